@@ -1,0 +1,117 @@
+#include "platform/render/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+namespace plat {
+
+namespace {
+SDL_Surface* toRgba(SDL_Surface* s) {
+    if (!s) return nullptr;
+    if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+} // namespace
+
+Image::Image(int width, int height) {
+    if (width > 0 && height > 0) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface_) SDL_FillRect(surface_, nullptr, 0);
+    }
+}
+
+Image::Image(SDL_Surface* adopt) : surface_(toRgba(adopt)) {}
+
+Image::Image(Image&& o) noexcept : surface_(o.surface_) { o.surface_ = nullptr; }
+
+Image& Image::operator=(Image&& o) noexcept {
+    if (this != &o) {
+        if (surface_) SDL_FreeSurface(surface_);
+        surface_ = o.surface_;
+        o.surface_ = nullptr;
+    }
+    return *this;
+}
+
+Image::~Image() {
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+Image Image::loadFile(const std::string& path) { return Image(IMG_Load(path.c_str())); }
+
+Image Image::loadMemory(const void* data, std::size_t size) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!rw) return Image();
+    return Image(IMG_Load_RW(rw, 1));
+}
+
+Image Image::loadSvgFile(const std::string& path, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return Image();
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return Image(s);
+}
+
+Image Image::loadSvgText(const std::string& svg, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) return Image();
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return Image(s);
+}
+
+int Image::width() const { return surface_ ? surface_->w : 0; }
+int Image::height() const { return surface_ ? surface_->h : 0; }
+
+unsigned Image::pixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+    const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    return (unsigned(p[0]) << 24) | (unsigned(p[1]) << 16) | (unsigned(p[2]) << 8) | unsigned(p[3]);
+}
+
+void Image::setPixel(int x, int y, unsigned rgba) {
+    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return;
+    auto* p = static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    p[0] = Uint8(rgba >> 24);
+    p[1] = Uint8(rgba >> 16);
+    p[2] = Uint8(rgba >> 8);
+    p[3] = Uint8(rgba);
+}
+
+void Image::fill(Color c) {
+    if (!surface_) return;
+    auto to8 = [](float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, to8(c.r), to8(c.g), to8(c.b), to8(c.a)));
+}
+
+void Image::draw(const Image& src, int x, int y) {
+    if (!surface_ || !src.surface_) return;
+    SDL_Rect dst{x, y, src.width(), src.height()};
+    SDL_SetSurfaceBlendMode(src.surface_, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(src.surface_, nullptr, surface_, &dst);
+}
+
+Image Image::copy() const {
+    if (!surface_) return Image();
+    return Image(SDL_DuplicateSurface(surface_));
+}
+
+bool Image::savePng(const std::string& path) const {
+    return surface_ && IMG_SavePNG(surface_, path.c_str()) == 0;
+}
+
+bool Image::isUniform() const {
+    if (!surface_ || surface_->w == 0 || surface_->h == 0) return true;
+    const unsigned first = pixel(0, 0);
+    for (int y = 0; y < surface_->h; ++y)
+        for (int x = 0; x < surface_->w; ++x)
+            if (pixel(x, y) != first) return false;
+    return true;
+}
+
+} // namespace plat

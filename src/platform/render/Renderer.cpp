@@ -1,0 +1,225 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace plat {
+
+Texture::Texture(SDL_Texture* texture, int width, int height, bool opaque, bool target)
+    : texture_(texture), width_(width), height_(height), opaque_(opaque), target_(target) {}
+
+Texture::~Texture() { dispose(); }
+
+void Texture::dispose() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+}
+
+namespace {
+Uint8 to8(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+bool imageOpaque(const Image& image) {
+    SDL_Surface* s = image.surface();
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+} // namespace
+
+std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) throw std::runtime_error(std::string("cannot create frame surface: ") + SDL_GetError());
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        SDL_FreeSurface(surface);
+        throw std::runtime_error(std::string("cannot create software renderer: ") + SDL_GetError());
+    }
+    return std::unique_ptr<Renderer>(new Renderer(r, surface, width, height));
+}
+
+std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, int width, int height) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                         SDL_RENDERER_TARGETTEXTURE);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!r) throw std::runtime_error(std::string("cannot create renderer: ") + SDL_GetError());
+    SDL_RenderSetLogicalSize(r, width, height);
+    return std::unique_ptr<Renderer>(new Renderer(r, nullptr, width, height));
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height)
+    : renderer_(renderer), surface_(surface), width_(width), height_(height) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+    target_.reset();
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+TexturePtr Renderer::upload(const Image& image) {
+    if (!image.valid()) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, image.surface());
+    if (!t) return nullptr;
+    const bool opaque = imageOpaque(image);
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return std::make_shared<Texture>(t, image.width(), image.height(), opaque, false);
+}
+
+TexturePtr Renderer::createTarget(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return std::make_shared<Texture>(t, width, height, false, true);
+}
+
+void Renderer::beginFrame(Color clear) {
+    setTarget(nullptr);
+    clips_.clear();
+    applyClip();
+    SDL_SetRenderDrawColor(renderer_, to8(clear.r), to8(clear.g), to8(clear.b), to8(clear.a));
+    SDL_RenderClear(renderer_);
+}
+
+void Renderer::endFrame() {
+    if (!surface_) SDL_RenderPresent(renderer_);
+}
+
+void Renderer::setBlend(SDL_Texture* t, BlendMode blend) {
+    SDL_BlendMode m = SDL_BLENDMODE_BLEND;
+    switch (blend) {
+    case BlendMode::Normal: m = SDL_BLENDMODE_BLEND; break;
+    case BlendMode::Add: m = SDL_BLENDMODE_ADD; break;
+    case BlendMode::Multiply: m = SDL_BLENDMODE_MOD; break;
+    case BlendMode::Opaque: m = SDL_BLENDMODE_NONE; break;
+    }
+    SDL_SetTextureBlendMode(t, m);
+}
+
+void Renderer::drawTexture(const Texture& texture, const Rect& srcIn, const Affine& m, Color tint, BlendMode blend) {
+    if (texture.disposed() || tint.a <= 0.0f) return;
+    Rect src = srcIn.empty() ? Rect{0, 0, double(texture.width()), double(texture.height())} : srcIn;
+    SDL_Texture* t = texture.sdl();
+    const bool opaqueDraw = blend == BlendMode::Normal && texture.opaque() && tint.a >= 1.0f;
+    setBlend(t, opaqueDraw ? BlendMode::Opaque : blend);
+    SDL_SetTextureColorMod(t, to8(tint.r), to8(tint.g), to8(tint.b));
+    SDL_SetTextureAlphaMod(t, to8(tint.a));
+    ++stats_.drawCalls;
+    if (m.axisAligned() && m.a > 0 && m.d > 0) {
+        const Point p0 = m.apply(0, 0), p1 = m.apply(src.w, src.h);
+        SDL_Rect s{int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.w)), int(std::lround(src.h))};
+        SDL_FRect d{float(p0.x), float(p0.y), float(p1.x - p0.x), float(p1.y - p0.y)};
+        SDL_RenderCopyF(renderer_, t, &s, &d);
+        return;
+    }
+    // Rotated, skewed or mirrored: two triangles.
+    const float tw = float(texture.width()), th = float(texture.height());
+    const float u0 = float(src.x) / tw, v0 = float(src.y) / th;
+    const float u1 = float(src.right()) / tw, v1 = float(src.bottom()) / th;
+    const Point q[4] = {m.apply(0, 0), m.apply(src.w, 0), m.apply(src.w, src.h), m.apply(0, src.h)};
+    const SDL_Color c{255, 255, 255, 255};
+    SDL_Vertex v[4] = {
+        {{float(q[0].x), float(q[0].y)}, c, {u0, v0}},
+        {{float(q[1].x), float(q[1].y)}, c, {u1, v0}},
+        {{float(q[2].x), float(q[2].y)}, c, {u1, v1}},
+        {{float(q[3].x), float(q[3].y)}, c, {u0, v1}},
+    };
+    for (auto& vx : v) vx.color = SDL_Color{to8(tint.r), to8(tint.g), to8(tint.b), to8(tint.a)};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    ++stats_.geometryCalls;
+    SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+}
+
+void Renderer::fillRect(const Rect& r, const Affine& m, Color color) {
+    if (color.a <= 0.0f || r.empty()) return;
+    ++stats_.drawCalls;
+    SDL_SetRenderDrawBlendMode(renderer_, color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, to8(color.r), to8(color.g), to8(color.b), to8(color.a));
+    if (m.axisAligned() && m.a > 0 && m.d > 0) {
+        const Point p0 = m.apply(r.x, r.y), p1 = m.apply(r.right(), r.bottom());
+        SDL_FRect d{float(p0.x), float(p0.y), float(p1.x - p0.x), float(p1.y - p0.y)};
+        SDL_RenderFillRectF(renderer_, &d);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const Point q[4] = {m.apply(r.x, r.y), m.apply(r.right(), r.y), m.apply(r.right(), r.bottom()),
+                        m.apply(r.x, r.bottom())};
+    const SDL_Color c{to8(color.r), to8(color.g), to8(color.b), to8(color.a)};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{float(q[i].x), float(q[i].y)}, c, {0, 0}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    ++stats_.geometryCalls;
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+}
+
+void Renderer::drawTriangles(const Texture* texture, const std::vector<Vertex>& vertices,
+                             const std::vector<int>& indices, BlendMode blend) {
+    if (vertices.empty()) return;
+    if (texture && texture->disposed()) return;
+    std::vector<SDL_Vertex> v;
+    v.reserve(vertices.size());
+    for (const auto& p : vertices)
+        v.push_back(SDL_Vertex{{p.x, p.y}, {to8(p.color.r), to8(p.color.g), to8(p.color.b), to8(p.color.a)}, {p.u, p.v}});
+    SDL_Texture* t = texture ? texture->sdl() : nullptr;
+    if (t) {
+        setBlend(t, blend);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    ++stats_.geometryCalls;
+    SDL_RenderGeometry(renderer_, t, v.data(), int(v.size()), indices.empty() ? nullptr : indices.data(),
+                       int(indices.size()));
+}
+
+void Renderer::pushClip(const Rect& r) {
+    clips_.push_back(clips_.empty() ? r : clips_.back().intersected(r));
+    applyClip();
+}
+
+void Renderer::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect& c = clips_.back();
+    SDL_Rect r{int(std::floor(c.x)), int(std::floor(c.y)), int(std::ceil(c.w)), int(std::ceil(c.h))};
+    if (r.w <= 0 || r.h <= 0) r = SDL_Rect{-10, -10, 1, 1}; // clip everything
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void Renderer::setTarget(const TexturePtr& target) {
+    target_ = target;
+    SDL_SetRenderTarget(renderer_, target && !target->disposed() ? target->sdl() : nullptr);
+    // SDL resets the logical size on a target change for windows; keep it for the screen.
+    if (!target_ && !surface_) SDL_RenderSetLogicalSize(renderer_, width_, height_);
+    applyClip();
+}
+
+Image Renderer::readPixels() {
+    int w = width_, h = height_;
+    if (target_) {
+        w = target_->width();
+        h = target_->height();
+    } else if (!surface_) {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
+    Image out(w, h);
+    if (!out.valid()) return out;
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.surface()->pixels, out.surface()->pitch);
+    return out;
+}
+
+} // namespace plat

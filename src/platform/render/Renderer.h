@@ -1,0 +1,123 @@
+#pragma once
+// The one drawing interface of both display trees. It draws textured and coloured quads and
+// triangles with full affine transforms, tints and alpha, clips to rectangles, renders into
+// offscreen targets and reads pixels back.
+//
+// Two backends share this class: a window's accelerated SDL renderer and, for the headless mode
+// and tests, SDL's software renderer over a memory surface. Axis-aligned quads go through
+// SDL_RenderCopy, rotated or skewed ones through SDL_RenderGeometry; opaque textures are drawn
+// without blending.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/Geometry.h"
+#include "platform/render/Image.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace plat {
+
+class Renderer;
+
+// A picture on the GPU (or in the software renderer). Drawing a disposed texture does nothing.
+class Texture {
+public:
+    Texture(SDL_Texture* texture, int width, int height, bool opaque, bool target);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool opaque() const { return opaque_; }
+    bool isTarget() const { return target_; }
+    bool disposed() const { return texture_ == nullptr; }
+    void dispose();
+    SDL_Texture* sdl() const { return texture_; }
+
+private:
+    SDL_Texture* texture_;
+    int width_, height_;
+    bool opaque_, target_;
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+enum class BlendMode { Normal, Add, Multiply, Opaque };
+
+struct Vertex {
+    float x, y;    // target pixels
+    Color color;   // multiplies the texture colour
+    float u, v;    // 0..1 texture coordinates (ignored without texture)
+};
+
+class Renderer {
+public:
+    // Headless: software rendering into a memory surface of the given size.
+    static std::unique_ptr<Renderer> createHeadless(int width, int height);
+    // Window: the window's accelerated renderer, letterboxed to the given logical size.
+    static std::unique_ptr<Renderer> createForWindow(SDL_Window* window, int width, int height);
+
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool headless() const { return surface_ != nullptr; }
+    SDL_Renderer* sdl() const { return renderer_; }
+
+    // Textures.
+    TexturePtr upload(const Image& image);
+    TexturePtr createTarget(int width, int height);
+
+    // Frame.
+    void beginFrame(Color clear);
+    void endFrame(); // presents on a window; nothing headless
+
+    // Draws a texture region; `toTarget` maps the region's own pixels (0,0)-(src.w,src.h) to
+    // the target. An empty src means the whole texture.
+    void drawTexture(const Texture& texture, const Rect& src, const Affine& toTarget,
+                     Color tint = {}, BlendMode blend = BlendMode::Normal);
+    // Fills a local rectangle mapped by `toTarget`.
+    void fillRect(const Rect& local, const Affine& toTarget, Color color);
+    // Filled triangles; texture may be null for plain colour.
+    void drawTriangles(const Texture* texture, const std::vector<Vertex>& vertices,
+                       const std::vector<int>& indices, BlendMode blend = BlendMode::Normal);
+
+    // Clipping to target-space rectangles; nested clips intersect.
+    void pushClip(const Rect& targetRect);
+    void popClip();
+
+    // Offscreen rendering: draws go to `target` until it is set back to null (the screen).
+    void setTarget(const TexturePtr& target);
+    const TexturePtr& target() const { return target_; }
+
+    // Reads back the current target (the frame, or the offscreen target).
+    Image readPixels();
+
+    // Counters for benchmarks and the statistics display.
+    struct Stats {
+        int drawCalls = 0;
+        int geometryCalls = 0;
+    };
+    const Stats& stats() const { return stats_; }
+    void resetStats() { stats_ = {}; }
+
+private:
+    Renderer(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height);
+    void applyClip();
+    void setBlend(SDL_Texture* t, BlendMode blend);
+
+    SDL_Renderer* renderer_;
+    SDL_Surface* surface_; // headless only
+    int width_, height_;
+    TexturePtr target_;
+    std::vector<Rect> clips_;
+    Stats stats_;
+};
+
+} // namespace plat

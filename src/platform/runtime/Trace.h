@@ -1,0 +1,39 @@
+#pragma once
+// The debug trace: a line sink that writes to stderr and, once a file is set, appends to it.
+// It never throws and never fails its caller; a line that cannot be written is dropped.
+// Tests can read back what was written.
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+class Trace {
+public:
+    Trace();
+    ~Trace();
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+
+    void write(std::string_view line) noexcept;
+    void operator()(std::string_view line) noexcept { write(line); }
+
+    void setEchoToStderr(bool on) noexcept { echo_ = on; }
+    // Appends from now on to this file (created when missing); false when it cannot be opened.
+    bool setFile(const std::string& path) noexcept;
+
+    // The most recent lines (at most 1000), for tests and the automation mode.
+    bool contains(std::string_view fragment) const;
+    std::deque<std::string> recent() const;
+    void clearRecent();
+
+private:
+    mutable std::mutex mutex_;
+    bool echo_ = true;
+    std::FILE* file_ = nullptr;
+    std::deque<std::string> recent_;
+};
+
+} // namespace plat

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Runtime.h"
+
+using namespace plat;
+
+namespace {
+struct VirtualRuntime : ::testing::Test {
+    VirtualClock clock;
+    Runtime rt{clock, DeviceProfile::defaultProfile()};
+};
+} // namespace
+
+TEST_F(VirtualRuntime, TimersFireInDueOrderThenCreationOrder) {
+    std::vector<std::string> log;
+    rt.loop().setTimeout(20, [&] { log.push_back("b20"); });
+    rt.loop().setTimeout(10, [&] { log.push_back("a10"); });
+    rt.loop().setTimeout(20, [&] { log.push_back("c20"); });
+    rt.advance(19);
+    EXPECT_EQ(log, (std::vector<std::string>{"a10"}));
+    rt.advance(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a10", "b20", "c20"}));
+}
+
+TEST_F(VirtualRuntime, CancelIsHarmlessForFiredAndUnknownIds) {
+    int n = 0;
+    const TimerId id = rt.loop().setTimeout(5, [&] { ++n; });
+    rt.advance(10);
+    EXPECT_EQ(n, 1);
+    rt.loop().cancel(id);
+    rt.loop().cancel(12345);
+    rt.loop().cancel(kNoTimer);
+    const TimerId id2 = rt.loop().setTimeout(5, [&] { ++n; });
+    rt.loop().cancel(id2);
+    rt.advance(10);
+    EXPECT_EQ(n, 1);
+}
+
+TEST_F(VirtualRuntime, ZeroDelayFromATimerRunsOnALaterTurn) {
+    std::vector<int> log;
+    rt.loop().setTimeout(1, [&] {
+        log.push_back(1);
+        rt.loop().setTimeout(0.2, [&] { log.push_back(2); });
+        EXPECT_EQ(log.size(), 1u);
+    });
+    rt.advance(2);
+    EXPECT_EQ(log, (std::vector<int>{1, 2}));
+}
+
+TEST_F(VirtualRuntime, RepeatingTimerRunsEveryIntervalUntilItCancelsItself) {
+    int n = 0;
+    TimerId id = kNoTimer;
+    id = rt.loop().setInterval(100, [&] {
+        if (++n == 3) rt.loop().cancel(id);
+    });
+    rt.advance(1000);
+    EXPECT_EQ(n, 3);
+    EXPECT_FALSE(rt.loop().isPending(id));
+}
+
+TEST_F(VirtualRuntime, FramePhasesRunInOrderAtTheFrameRate) {
+    std::vector<std::string> log;
+    rt.frames().setFrameRate(10);
+    rt.frames().timeline.add(this, [&] { log.push_back("timeline"); });
+    rt.frames().enterFrame.add(this, [&] { log.push_back("enter"); });
+    rt.frames().stage.add(this, [&] { log.push_back("stage"); });
+    rt.frames().exitFrame.add(this, [&] { log.push_back("exit"); });
+    rt.frames().render.add(this, [&] { log.push_back("render"); });
+    rt.advance(0, true);
+    EXPECT_EQ(log, (std::vector<std::string>{"timeline", "enter", "stage", "exit", "render"}));
+    log.clear();
+    rt.advance(1000);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "enter"), 10);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "render"), 0);
+}
+
+TEST_F(VirtualRuntime, FrameRateChangesTakeEffectFromTheNextFrame) {
+    int frames = 0;
+    rt.frames().enterFrame.add(this, [&] { ++frames; });
+    rt.frames().setFrameRate(12);
+    rt.advance(1000);
+    const int at12 = frames;
+    rt.frames().setFrameRate(60);
+    frames = 0;
+    rt.advance(1000);
+    EXPECT_NEAR(at12, 12, 1);
+    EXPECT_NEAR(frames, 60, 1);
+}
+
+TEST(SignalTest, ChangesDuringDispatchFollowTheDocumentedRule) {
+    Signal<> s;
+    std::vector<std::string> log;
+    int a, b, c, d;
+    s.add(&a, [&] {
+        log.push_back("a");
+        s.remove(&b);                                   // not yet called: skipped
+        s.add(&d, [&] { log.push_back("d"); });         // added: first heard next time
+        s.add(&a, [&] { log.push_back("a2"); });        // same key: replaced, not doubled
+    });
+    s.add(&b, [&] { log.push_back("b"); });
+    s.add(&c, [&] { log.push_back("c"); });
+    s.emit();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
+    log.clear();
+    s.emit();
+    EXPECT_EQ(log, (std::vector<std::string>{"a2", "c", "d"}));
+}
+
+TEST(SignalTest, ASignalDestroyedByItsListenerStopsAtOnce) {
+    auto s = std::make_unique<Signal<>>();
+    int calls = 0, a, b;
+    s->add(&a, [&] { ++calls; s.reset(); });
+    s->add(&b, [&] { ++calls; });
+    s->emit();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(SignalTest, RemoveOwnerDropsAllItsListeners) {
+    Signal<int> s;
+    int sum = 0, owner, other;
+    s.add(&owner, [&](int v) { sum += v; }, 1);
+    s.add(&owner, [&](int v) { sum += 10 * v; }, 2);
+    s.add(&other, [&](int v) { sum += 100 * v; });
+    s.removeOwner(&owner);
+    s.emit(1);
+    EXPECT_EQ(sum, 100);
+}
