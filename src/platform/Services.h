@@ -1,0 +1,35 @@
+#pragma once
+// The platform services of one running program, built by the program's start-up (src/main.cpp)
+// or by a test, and handed to the game as one reference. Pointers are not owned here; a service
+// that a program (or test) does not provide is null.
+namespace plat {
+
+class Runtime;
+class Folders;
+class Renderer;
+class LayerStack;
+class TextureCache;
+class FontLibrary;
+class SharedObjectStore;
+class FileSystem;
+class ExtensionRegistry;
+class UrlOpener;
+class AudioEngine;
+class HttpClient;
+
+struct Services {
+    Runtime* runtime = nullptr;
+    Folders* folders = nullptr;
+    Renderer* renderer = nullptr;          // null while nothing draws (some tests)
+    LayerStack* layers = nullptr;          // the frame's display layers in overlay order
+    TextureCache* textures = nullptr;
+    FontLibrary* fonts = nullptr;
+    SharedObjectStore* sharedObjects = nullptr;
+    FileSystem* files = nullptr;
+    ExtensionRegistry* extensions = nullptr;
+    UrlOpener* urls = nullptr;
+    AudioEngine* audio = nullptr;
+    HttpClient* http = nullptr;
+};
+
+} // namespace plat
