@@ -1,0 +1,76 @@
+#include "platform/particles/ParticleBatcher.h"
+
+#include <cmath>
+
+namespace plat::particles {
+
+ParticleBatcher::Batch& ParticleBatcher::batchFor(const Texture* texture, BlendMode blend) {
+    for (auto& b : batches_)
+        if (b.texture == texture && b.blend == blend) return b;
+    for (auto& b : batches_)
+        if (b.vertices.empty()) { // reuse a buffer left empty this frame
+            b.texture = texture;
+            b.blend = blend;
+            return b;
+        }
+    batches_.push_back(Batch{texture, blend, {}, {}});
+    return batches_.back();
+}
+
+void ParticleBatcher::build(const ParticleSystem& system, ImageLookup& images, const Affine& toTarget, double alpha) {
+    for (auto& b : batches_) {
+        b.vertices.clear();
+        b.indices.clear();
+        b.texture = nullptr;
+    }
+    for (const auto& e : system.emitters()) {
+        if (e.particles().empty()) continue;
+        resolved_.clear();
+        for (const auto& name : e.imageNames()) {
+            auto img = images.find(name);
+            if (img && (!img->texture || img->texture->width() <= 0 || img->texture->height() <= 0)) img.reset();
+            resolved_.push_back(img);
+        }
+        for (const auto& p : e.particles()) {
+            if (p.image < 0 || static_cast<std::size_t>(p.image) >= resolved_.size() || !resolved_[p.image]) continue;
+            const ParticleImage& img = *resolved_[p.image];
+            const float a = static_cast<float>(p.alpha * alpha) * p.colour.a;
+            if (a <= 0.002f) continue;
+            Batch& batch = batchFor(img.texture, e.blend());
+            const double sx = p.scale * p.widthFactor, sy = p.scale;
+            const Affine m = toTarget * Affine::translation(p.x, p.y) * Affine::rotation(p.rotation) * Affine::scaling(sx, sy);
+            const double tw = img.texture->width(), th = img.texture->height();
+            const float u0 = float(img.region.x / tw), v0 = float(img.region.y / th);
+            const float u1 = float(img.region.right() / tw), v1 = float(img.region.bottom() / th);
+            const Color c{p.colour.r, p.colour.g, p.colour.b, a};
+            const Point q[4] = {m.apply(img.quad.x, img.quad.y), m.apply(img.quad.right(), img.quad.y),
+                                m.apply(img.quad.right(), img.quad.bottom()), m.apply(img.quad.x, img.quad.bottom())};
+            const int base = static_cast<int>(batch.vertices.size());
+            batch.vertices.push_back({float(q[0].x), float(q[0].y), c, u0, v0});
+            batch.vertices.push_back({float(q[1].x), float(q[1].y), c, u1, v0});
+            batch.vertices.push_back({float(q[2].x), float(q[2].y), c, u1, v1});
+            batch.vertices.push_back({float(q[3].x), float(q[3].y), c, u0, v1});
+            for (int i : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(base + i);
+        }
+    }
+}
+
+void ParticleBatcher::draw(Renderer& renderer) const {
+    for (const auto& b : batches_)
+        if (!b.vertices.empty()) renderer.drawTriangles(b.texture, b.vertices, b.indices, b.blend);
+}
+
+std::vector<const ParticleBatcher::Batch*> ParticleBatcher::batches() const {
+    std::vector<const Batch*> out;
+    for (const auto& b : batches_)
+        if (!b.vertices.empty()) out.push_back(&b);
+    return out;
+}
+
+std::size_t ParticleBatcher::quadCount() const {
+    std::size_t n = 0;
+    for (const auto& b : batches_) n += b.vertices.size() / 4;
+    return n;
+}
+
+} // namespace plat::particles
