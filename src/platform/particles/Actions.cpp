@@ -11,6 +11,9 @@ constexpr double kTau = 2 * std::numbers::pi;
 
 double lerp(double a, double b, double t) { return a + (b - a) * t; }
 
+// Progress through the life rescaled so that it is 0 until `start` and 1 at the end.
+double after(double progress, double start) { return progress <= start ? 0.0 : (progress - start) / (1.0 - start); }
+
 // An action given by one function of (particle, dt): most actions are this simple.
 template <class Fn>
 class EachAction final : public Action {
@@ -71,9 +74,9 @@ std::unique_ptr<Action> makeAction(const ActionDesc& d) {
             p.vy *= k;
         });
     case ActionKind::Fade:
-        return each(d.kind, [a, b](Particle& p, double) { p.alpha = p.baseAlpha * lerp(a, b, p.progress()); });
+        return each(d.kind, [a, b, c](Particle& p, double) { p.alpha = p.baseAlpha * lerp(a, b, after(p.progress(), c)); });
     case ActionKind::Grow:
-        return each(d.kind, [a, b](Particle& p, double) { p.scale = p.baseScale * lerp(a, b, p.progress()); });
+        return each(d.kind, [a, b, c](Particle& p, double) { p.scale = p.baseScale * lerp(a, b, after(p.progress(), c)); });
     case ActionKind::Tint: {
         const Color from = d.from, to = d.to;
         return each(d.kind, [from, to](Particle& p, double) {
@@ -99,8 +102,8 @@ std::unique_ptr<Action> makeAction(const ActionDesc& d) {
             p.y += ny * sway;
         });
     case ActionKind::Orient:
-        return each(d.kind, [](Particle& p, double) {
-            if (p.vx != 0 || p.vy != 0) p.rotation = std::atan2(p.vy, p.vx);
+        return each(d.kind, [offset = a * std::numbers::pi / 180.0](Particle& p, double) {
+            if (p.vx != 0 || p.vy != 0) p.rotation = std::atan2(p.vy, p.vx) + offset;
         });
     case ActionKind::Kill:
         return each(d.kind, [a, b, c, e](Particle& p, double) {

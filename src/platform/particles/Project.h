@@ -55,13 +55,13 @@ enum class ActionKind {
     Gravity, // constant acceleration (x, y)
     Drift,   // random acceleration within +-x, +-y per second squared
     Damping, // velocity shrinks by factor exp(-k * dt)
-    Fade,    // alpha multiplier from `from` to `to` over the life
-    Grow,    // scale multiplier from `from` to `to` over the life
+    Fade,    // alpha multiplier from `from` to `to` over the life (after an optional start, 0..1)
+    Grow,    // scale multiplier from `from` to `to` over the life (after an optional start, 0..1)
     Tint,    // colour multiplier from one colour to another over the life
     Spin,    // "rotate": rotation += spin * dt
     Flap,    // width multiplier waves between `min` and 1 at `hz` (wings)
     Wobble,  // sideways sway of `amount` units at `hz`
-    Orient,  // the particle faces its direction of travel
+    Orient,  // the particle faces its direction of travel (plus an optional offset in degrees)
     Kill,    // particles outside a rectangle die
 };
 

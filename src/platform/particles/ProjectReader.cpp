@@ -254,8 +254,10 @@ bool readAction(Line& l, EmitterDesc& e) {
     switch (a.kind) {
     case ActionKind::Move:
     case ActionKind::Age:
-    case ActionKind::Spin:
-    case ActionKind::Orient: break;
+    case ActionKind::Spin: break;
+    case ActionKind::Orient:
+        if (!l.atEnd()) a.v[0] = l.number("offset in degrees");
+        break;
     case ActionKind::Gravity:
     case ActionKind::Drift:
         a.v[0] = l.number("x");
@@ -269,7 +271,9 @@ bool readAction(Line& l, EmitterDesc& e) {
     case ActionKind::Grow:
         a.v[0] = l.number("from");
         a.v[1] = l.number("to");
+        if (!l.atEnd()) a.v[2] = l.number("start");
         if (a.v[0] < 0 || a.v[1] < 0) l.fail(l.keyword() + ": values cannot be negative");
+        if (a.v[2] < 0 || a.v[2] >= 1) l.fail(l.keyword() + ": the start must lie in [0, 1)");
         break;
     case ActionKind::Tint:
         a.from = l.colour();
