@@ -14,8 +14,11 @@ namespace plat {
 // once existing symlinks are followed. The root itself need not exist yet.
 std::optional<std::filesystem::path> confine(const std::filesystem::path& root, std::string_view relative);
 
-// Reads a whole file; empty when it cannot be read.
+// Reads a whole regular file; empty when it cannot be read (missing, a folder, an I/O error).
 std::optional<std::string> readFile(const std::filesystem::path& path);
+
+// The two roots that relative paths are taken against.
+enum class Root { App, Storage };
 
 class Folders {
 public:
@@ -28,6 +31,10 @@ public:
     std::optional<std::filesystem::path> inApp(std::string_view relative) const { return confine(appDir_, relative); }
     std::optional<std::filesystem::path> inStorage(std::string_view relative) const {
         return confine(storageDir_, relative);
+    }
+    const std::filesystem::path& root(Root r) const { return r == Root::App ? appDir_ : storageDir_; }
+    std::optional<std::filesystem::path> resolve(Root r, std::string_view relative) const {
+        return confine(root(r), relative);
     }
     bool existsInApp(std::string_view relative) const;
     bool existsInStorage(std::string_view relative) const;
