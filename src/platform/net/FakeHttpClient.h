@@ -1,0 +1,102 @@
+#pragma once
+// A scripted transport for tests and the automation mode. Replies are scripted per address
+// (the query part is ignored when matching, so "?r=..." cache breakers need no script of their
+// own) and play on the event loop's clock: on the virtual clock a reply due at 30001 ms arrives
+// exactly then.
+//
+// A reply is one of:
+//   body    - chunks of the body, the first after delayMs, then one every chunkGapMs; the
+//             announced length is the sum of the chunks unless set (announce more than is sent
+//             to script a server that closes mid-file); status 400 and above ends in onError
+//   error   - onError(text) after delayMs
+//   silent  - never answers (a request that hangs)
+//   refused - start() returns kRefused
+// An address without a script answers with HTTP status 404 after 0 ms. The same rules as the
+// real transport apply (HttpClient.h): reports come later, never within start(); nothing is
+// reported after cancel(); the completion rule of completionError() decides onDone vs onError.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/net/HttpClient.h"
+#include "platform/runtime/EventLoop.h"
+
+namespace plat {
+
+struct FakeReply {
+    enum class Kind { Body, Error, Silent, Refused };
+    Kind kind = Kind::Body;
+    int status = 200;
+    double delayMs = 0;
+    double chunkGapMs = 0;
+    std::vector<std::string> chunks;
+    std::optional<std::uint64_t> announced;
+    std::string error;
+
+    static FakeReply body(std::string text, double delayMs = 0);
+    static FakeReply chunked(std::vector<std::string> chunks, double gapMs, double delayMs = 0);
+    static FakeReply httpStatus(int status, double delayMs = 0);
+    static FakeReply failure(std::string error, double delayMs = 0);
+    static FakeReply silent();
+    static FakeReply refused();
+};
+
+struct FakeCall {
+    HttpRequest::Method method;
+    std::string url; // as requested, query included
+    std::string body;
+    bool streaming;
+};
+
+class FakeHttpClient final : public HttpClient {
+public:
+    explicit FakeHttpClient(EventLoop& loop) : loop_(loop) {}
+    ~FakeHttpClient() override;
+    FakeHttpClient(const FakeHttpClient&) = delete;
+    FakeHttpClient& operator=(const FakeHttpClient&) = delete;
+
+    // Scripts the reply of every later request to this address (query ignored).
+    void route(const std::string& url, FakeReply reply);
+    // Scripts the probe of an address (its root is what counts): reachable or not after delayMs,
+    // or never (nullopt). An unscripted probe reports reachable after 0 ms.
+    void probeReply(const std::string& url, std::optional<bool> reachable, double delayMs = 0);
+
+    RequestId start(HttpRequest request, HttpHandlers handlers) override;
+    void cancel(RequestId id) override;
+    std::string refusalText() const override { return refusal_; }
+    RequestId probe(const std::string& url, std::function<void(bool)> onReport) override;
+    void cancelProbe(RequestId id) override { cancel(id); }
+
+    const std::vector<FakeCall>& calls() const { return calls_; }
+    // Requests started (not refused) whose address, query removed, is this one.
+    std::size_t callsTo(const std::string& url) const;
+    std::size_t probes() const { return probeCount_; }
+    // Requests and probes neither finished nor cancelled.
+    std::size_t active() const { return live_.size(); }
+
+    static std::string withoutQuery(const std::string& url);
+
+private:
+    struct Live {
+        std::vector<TimerId> timers;
+        std::uint64_t sent = 0;
+    };
+    void schedule(RequestId id, HttpRequest request, HttpHandlers handlers, const FakeReply& reply);
+    void end(RequestId id);
+
+    EventLoop& loop_;
+    std::map<std::string, FakeReply> routes_;
+    struct ProbeScript {
+        std::optional<bool> reachable;
+        double delayMs;
+    };
+    std::map<std::string, ProbeScript> probes_;
+    std::map<RequestId, Live> live_;
+    std::vector<FakeCall> calls_;
+    std::size_t probeCount_ = 0;
+    RequestId nextId_ = 1;
+    std::string refusal_;
+};
+
+} // namespace plat

@@ -1,0 +1,138 @@
+// The real transport against a server on 127.0.0.1 that the test starts and stops. Waits are
+// bounded on the real clock (a real socket is involved); nothing sleeps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/net/CurlHttpClient.h"
+#include "platform/runtime/Runtime.h"
+#include "support/LoopbackHttpServer.h"
+
+using namespace plat;
+using quorbit_test::LoopbackHttpServer;
+
+namespace {
+
+struct Result {
+    bool finished = false;
+    std::string error;
+    std::string body;
+    std::string streamed;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> progress;
+    int status = 0;
+    HttpHandlers handlers() {
+        HttpHandlers h;
+        h.onData = [this](std::string_view c, std::uint64_t l, std::uint64_t t) {
+            streamed.append(c);
+            progress.emplace_back(l, t);
+        };
+        h.onDone = [this](HttpResponse&& r) {
+            finished = true;
+            status = r.status;
+            body = std::move(r.body);
+        };
+        h.onError = [this](const std::string& e) {
+            finished = true;
+            error = e;
+        };
+        return h;
+    }
+};
+
+struct CurlHttp : ::testing::Test {
+    RealClock clock;
+    Runtime rt{clock, DeviceProfile::defaultProfile()};
+    LoopbackHttpServer server;
+    CurlHttpClient http{rt.loop(), &rt.trace()};
+
+    void SetUp() override { rt.trace().setEchoToStderr(false); }
+    bool waitFor(const std::function<bool()>& done) {
+        return quorbit_test::pumpRealUntil(rt, done, [this](int ms) { http.waitForActivity(ms); });
+    }
+};
+
+std::string bytesOf(std::size_t n) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 131 + 7) & 0xff);
+    return s;
+}
+
+} // namespace
+
+TEST_F(CurlHttp, GetReturnsTheBodyByteForByte) {
+    const std::string data = bytesOf(300000);
+    server.serveBody("/blob.bin", data);
+    Result r;
+    ASSERT_NE(http.get(server.base() + "/blob.bin?r=0.5", r.handlers()), kRefused);
+    EXPECT_FALSE(r.finished) << "never reported within start()";
+    ASSERT_TRUE(waitFor([&] { return r.finished; }));
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, data);
+    EXPECT_EQ(server.requests().at(0), "/blob.bin?r=0.5");
+}
+
+TEST_F(CurlHttp, StreamDeliversChunksWithProgressAndKeepsNoBody) {
+    const std::string data = bytesOf(500000);
+    server.serveBody("/big.bin", data);
+    Result r;
+    http.stream(server.base() + "/big.bin", r.handlers());
+    ASSERT_TRUE(waitFor([&] { return r.finished; }));
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.streamed, data);
+    EXPECT_EQ(r.body, "");
+    ASSERT_FALSE(r.progress.empty());
+    EXPECT_EQ(r.progress.back().first, data.size());
+    EXPECT_EQ(r.progress.back().second, data.size());
+    for (std::size_t i = 1; i < r.progress.size(); ++i) EXPECT_GT(r.progress[i].first, r.progress[i - 1].first);
+}
+
+TEST_F(CurlHttp, ErrorsAfterAStartTable) {
+    server.serve("/missing-on-purpose", LoopbackHttpServer::Reply{404, "nope", {}, "text/plain"});
+    server.serve("/broken", LoopbackHttpServer::Reply{500, "bad", {}, "text/plain"});
+    server.serve("/cut", LoopbackHttpServer::Reply{200, bytesOf(100000), 4000, "application/octet-stream"});
+    const std::string closed = "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::unusedPort()) + "/x";
+    for (const std::string& url : {server.base() + "/missing-on-purpose", server.base() + "/broken",
+                                   server.base() + "/cut", closed}) {
+        Result r;
+        ASSERT_NE(http.stream(url, r.handlers()), kRefused) << url;
+        ASSERT_TRUE(waitFor([&] { return r.finished; })) << url;
+        EXPECT_FALSE(r.error.empty()) << url << " must be an error, not a completed transfer";
+    }
+}
+
+TEST_F(CurlHttp, RefusedAtOnceIsNotAnError) {
+    for (const char* url : {"ftp://127.0.0.1/x", "file:///etc/hostname", "not a url", "http://"}) {
+        Result r;
+        EXPECT_EQ(http.get(url, r.handlers()), kRefused) << url;
+        EXPECT_FALSE(http.refusalText().empty());
+    }
+    EXPECT_EQ(http.active(), 0u);
+}
+
+TEST_F(CurlHttp, CancelStopsReportsAndPostSendsJson) {
+    server.serveBody("/slow.bin", bytesOf(2000000));
+    Result cancelled;
+    const RequestId id = http.stream(server.base() + "/slow.bin", cancelled.handlers());
+    http.cancel(id);
+    EXPECT_EQ(http.active(), 0u);
+
+    server.serveBody("/graphql", "{\"data\":1}");
+    Result post;
+    http.postJson(server.base() + "/graphql", "{\"query\":\"x\"}", post.handlers());
+    ASSERT_TRUE(waitFor([&] { return post.finished; }));
+    EXPECT_EQ(post.body, "{\"data\":1}");
+    EXPECT_FALSE(cancelled.finished);
+    EXPECT_TRUE(cancelled.streamed.empty());
+}
+
+TEST_F(CurlHttp, ProbeReportsOnceForOpenAndClosedPorts) {
+    std::vector<std::string> log;
+    http.probe(server.base() + "/any/path", [&](bool ok) { log.push_back(ok ? "open" : "closed"); });
+    http.probe("http://127.0.0.1:" + std::to_string(LoopbackHttpServer::unusedPort()) + "/",
+               [&](bool ok) { log.push_back(ok ? "open2" : "closed2"); });
+    ASSERT_TRUE(waitFor([&] { return log.size() == 2; }));
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"closed2", "open"}));
+}
