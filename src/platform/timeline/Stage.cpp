@@ -1,0 +1,198 @@
+#include "platform/timeline/Stage.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/timeline/Clip.h"
+#include "platform/timeline/DisplayEnv.h"
+#include "platform/timeline/TextField.h"
+
+namespace plat::timeline {
+
+Stage::Stage(Runtime& runtime, DisplayEnv& env)
+    : Container(Kind::Stage),
+      runtime_(runtime),
+      env_(env),
+      width_(runtime.device().screenWidth),
+      height_(runtime.device().screenHeight),
+      tweens_(runtime.clock()),
+      dispatch_(*this) {
+    setName("stage");
+    runtime_.frames().timeline.add(this, [this] { tick(); });
+    runtime_.pointers().addLayer(this, layer_z::kTimeline);
+    hooked_ = true;
+    walk_.reserve(256);
+}
+
+Stage::~Stage() { destroy(); }
+
+double Stage::frameRate() const { return runtime_.frames().frameRate(); }
+void Stage::setFrameRate(double fps) { runtime_.frames().setFrameRate(fps); }
+
+void Stage::destroy() {
+    if (hooked_) {
+        runtime_.frames().timeline.removeOwner(this);
+        runtime_.pointers().removeLayer(this);
+        hooked_ = false;
+    }
+    tweens_.clear();
+    dispatch_.reset();
+    focus_.reset();
+    Container::destroy();
+    removeChildren();
+    art_.clear();
+}
+
+void Stage::tick() {
+    if (destroyed()) return;
+    // Depth first, parents before children, children in order: a stack holding the children of
+    // each visited container in reverse. Children are pushed after their parent ticked, so
+    // instances it placed on this frame tick too.
+    walk_.clear();
+    const auto& top = children();
+    for (auto it = top.rbegin(); it != top.rend(); ++it) walk_.push_back(*it);
+    while (!walk_.empty()) {
+        std::shared_ptr<DisplayObject> o = std::move(walk_.back());
+        walk_.pop_back();
+        if (o->stage() != this) continue; // removed by an earlier tick this frame
+        if (o->kind() == Kind::Clip) static_cast<Clip&>(*o).tick();
+        if (o->isContainer() && o->stage() == this) {
+            const auto& kids = static_cast<Container&>(*o).children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) walk_.push_back(*it);
+        }
+    }
+    tweens_.step();
+}
+
+TextField* Stage::focus() const {
+    auto f = focus_.lock();
+    if (!f || f->stage() != this || f->destroyed()) return nullptr;
+    return static_cast<TextField*>(f.get());
+}
+
+void Stage::setFocus(TextField* field) {
+    if (!field) {
+        focus_.reset();
+        return;
+    }
+    focus_ = field->weak_from_this();
+}
+
+void Stage::textInput(std::string_view utf8) {
+    if (TextField* f = focus(); f && f->input()) f->insertText(utf8);
+}
+
+void Stage::backspace() {
+    if (TextField* f = focus(); f && f->input()) f->deleteBackward();
+}
+
+DisplayObject* Stage::hitTarget(Point p) const { return resolveTarget(hitContent(*this, p)); }
+
+Image Stage::renderToImage(Renderer& renderer, const DisplayObject& object, int w, int h, Color background,
+                           std::optional<Affine> transform) {
+    if (w <= 0 || h <= 0) return {};
+    TexturePtr target = renderer.createTarget(w, h);
+    if (!target) return {};
+    const TexturePtr previous = renderer.target();
+    renderer.setTarget(target);
+    auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    SDL_SetRenderDrawColor(renderer.sdl(), ch(background.r), ch(background.g), ch(background.b), ch(background.a));
+    SDL_RenderClear(renderer.sdl());
+    DrawContext ctx{renderer, art_};
+    const Affine m = transform.value_or(Affine{});
+    if (object.visible()) {
+        const float a = static_cast<float>(std::clamp(object.alpha(), 0.0, 1.0));
+        if (a > 0) object.draw(ctx, m, a);
+    }
+    Image out = renderer.readPixels();
+    renderer.setTarget(previous);
+    return out;
+}
+
+void Stage::draw(Renderer& renderer) {
+    if (destroyed() || !visible()) return;
+    DrawContext ctx{renderer, art_};
+    const float a = static_cast<float>(std::clamp(alpha(), 0.0, 1.0));
+    if (a > 0) Container::draw(ctx, localTransform(), a);
+    art_.prune(&renderer);
+}
+
+bool Stage::handlePointer(const PointerEvent& e) {
+    if (destroyed()) return false;
+    return dispatch_.handle(e);
+}
+
+namespace {
+
+bool matchesPath(const DisplayObject& o, const std::vector<std::string_view>& segs) {
+    // The last segment is the object's own name; earlier ones must name ancestors, in order.
+    if (segs.empty() || o.name() != segs.back()) return false;
+    std::size_t want = segs.size() - 1;
+    for (const DisplayObject* a = o.parent(); a && want > 0; a = a->parent())
+        if (a->name() == segs[want - 1]) --want;
+    return want == 0;
+}
+
+const DisplayObject* findVisible(const DisplayObject& o, const std::vector<std::string_view>& segs) {
+    if (!o.visible()) return nullptr;
+    if (o.isContainer()) {
+        const auto& kids = static_cast<const Container&>(o).children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if (const DisplayObject* f = findVisible(**it, segs)) return f;
+    }
+    return matchesPath(o, segs) ? &o : nullptr;
+}
+
+std::string fmt(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+void dump(std::ostream& out, const DisplayObject& o, int depth) {
+    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << (o.name().empty() ? "-" : o.name()) << ' '
+        << o.kindName();
+    if (o.kind() == DisplayObject::Kind::Clip) {
+        const auto& c = static_cast<const Clip&>(o);
+        out << " frame=" << c.currentFrame() << '/' << c.totalFrames();
+        if (const std::string* l = c.frameLabel()) out << " label=\"" << *l << '"';
+        out << (c.isPlaying() ? " playing" : " stopped");
+    }
+    const Rect b = o.bounds(nullptr);
+    out << " bounds=" << fmt(b.x) << ',' << fmt(b.y) << ',' << fmt(b.w) << ',' << fmt(b.h);
+    if (!o.visible()) out << " hidden";
+    out << '\n';
+    if (o.isContainer())
+        for (const auto& c : static_cast<const Container&>(o).children()) dump(out, *c, depth + 1);
+}
+
+} // namespace
+
+std::optional<Rect> Stage::findNamed(std::string_view path) const {
+    std::vector<std::string_view> segs;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const auto seg = path.substr(0, slash);
+        if (!seg.empty()) segs.push_back(seg);
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    if (segs.empty() || destroyed()) return std::nullopt;
+    const DisplayObject* f = nullptr;
+    const auto& kids = children();
+    for (auto it = kids.rbegin(); it != kids.rend() && !f; ++it) f = findVisible(**it, segs);
+    if (!f) return std::nullopt;
+    return f->bounds(nullptr);
+}
+
+void Stage::dumpTree(std::ostream& out) const { dump(out, *this, 0); }
+
+} // namespace plat::timeline

@@ -1,0 +1,219 @@
+#include "platform/timeline/TextField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/FontLibrary.h"
+#include "platform/timeline/DisplayEnv.h"
+#include "platform/timeline/DrawContext.h"
+#include "platform/timeline/Stage.h"
+
+namespace plat::timeline {
+
+namespace {
+constexpr double kGutter = 2;
+
+std::size_t codePoints(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+} // namespace
+
+TextField::TextField(DisplayEnv& env) : DisplayObject(Kind::Text), env_(&env) {}
+
+TextField::TextField(DisplayEnv& env, const TextDef& def) : DisplayObject(Kind::Text), env_(&env) {
+    format_ = def.format;
+    boxW_ = def.width;
+    boxH_ = def.height;
+    multiline_ = def.multiline;
+    wordWrap_ = def.wordWrap;
+    autoSize_ = def.autoSize;
+    input_ = def.input;
+    selectable_ = def.selectable;
+    maxChars_ = def.maxChars;
+    if (def.html) setHtmlText(def.text);
+    else setText(def.text);
+}
+
+TextField::~TextField() = default;
+
+void TextField::setText(std::string text) {
+    isHtml_ = false;
+    html_.clear();
+    runs_ = plainTextRuns(text, format_);
+    plain_ = runsText(runs_);
+    textChanged();
+}
+
+void TextField::appendText(std::string_view text) {
+    if (isHtml_) {
+        // Appending plain text to formatted text keeps the formatting of what is there.
+        auto more = plainTextRuns(text, runs_.empty() ? format_ : runs_.back().format);
+        for (auto& r : more) runs_.push_back(std::move(r));
+        plain_ = runsText(runs_);
+        textChanged();
+        return;
+    }
+    setText(plain_ + std::string(text));
+}
+
+void TextField::setHtmlText(std::string html) {
+    isHtml_ = true;
+    runs_ = htmlTextRuns(html, format_);
+    html_ = std::move(html);
+    plain_ = runsText(runs_);
+    textChanged();
+}
+
+void TextField::setDefaultFormat(const TextFormat& f) {
+    format_ = f;
+    if (isHtml_) setHtmlText(html_);
+    else setText(plain_);
+}
+
+void TextField::setMultiline(bool on) { multiline_ = on; textChanged(); }
+void TextField::setWordWrap(bool on) { wordWrap_ = on; textChanged(); }
+void TextField::setAutoSize(bool on) { autoSize_ = on; textChanged(); }
+
+void TextField::setBoxSize(double w, double h) {
+    boxW_ = std::max(0.0, w);
+    boxH_ = std::max(0.0, h);
+    textChanged();
+}
+
+void TextField::setWidth(double w) {
+    if (scaleX() != 0) setBoxSize(w / std::abs(scaleX()), boxH_);
+}
+void TextField::setHeight(double h) {
+    if (scaleY() != 0) setBoxSize(boxW_, h / std::abs(scaleY()));
+}
+
+void TextField::textChanged() {
+    dirty_ = true;
+    raster_.reset();
+}
+
+void TextField::relayout() const {
+    if (!dirty_) return;
+    dirty_ = false;
+    const double area = std::max(0.0, boxW_ - 2 * kGutter);
+    layout_ = layoutText(runs_, env_->fonts(), area, multiline_, wordWrap_);
+    if (autoSize_) {
+        auto* self = const_cast<TextField*>(this);
+        if (!(multiline_ && wordWrap_)) self->boxW_ = std::ceil(layout_.textWidth + 2 * kGutter);
+        self->boxH_ = std::ceil(layout_.textHeight + 2 * kGutter);
+        // Alignment inside the new width.
+        if (!(multiline_ && wordWrap_)) layout_ = layoutText(runs_, env_->fonts(), boxW_ - 2 * kGutter, multiline_, wordWrap_);
+    }
+}
+
+double TextField::boxWidth() const { relayout(); return boxW_; }
+double TextField::boxHeight() const { relayout(); return boxH_; }
+double TextField::textWidth() const { relayout(); return layout_.textWidth; }
+double TextField::textHeight() const { relayout(); return layout_.textHeight; }
+int TextField::numLines() const { relayout(); return static_cast<int>(layout_.lines.size()); }
+const TextLayout& TextField::layout() const { relayout(); return layout_; }
+
+std::string TextField::linkAt(Point p) const {
+    relayout();
+    for (const auto& line : layout_.lines) {
+        const double top = kGutter + line.y;
+        if (p.y < top || p.y >= top + line.height) continue;
+        for (const auto& s : line.spans) {
+            const double left = kGutter + line.x + s.x;
+            if (p.x >= left && p.x < left + s.width) return runs_[static_cast<std::size_t>(s.run)].href;
+        }
+    }
+    return {};
+}
+
+void TextField::insertText(std::string_view utf8) {
+    std::string add(utf8);
+    if (!multiline_) std::replace(add.begin(), add.end(), '\n', ' ');
+    if (maxChars_ > 0) {
+        const std::size_t have = codePoints(plain_);
+        if (have >= static_cast<std::size_t>(maxChars_)) return;
+        std::size_t room = static_cast<std::size_t>(maxChars_) - have, i = 0, n = 0;
+        while (i < add.size()) {
+            const auto c = static_cast<unsigned char>(add[i]);
+            if ((c & 0xC0) != 0x80) {
+                if (n == room) break;
+                ++n;
+            }
+            ++i;
+        }
+        add.resize(i);
+    }
+    if (add.empty()) return;
+    appendText(add);
+    changed.emit();
+}
+
+void TextField::deleteBackward() {
+    if (plain_.empty()) return;
+    std::string t = plain_;
+    std::size_t cut = t.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;
+    t.resize(cut);
+    setText(std::move(t));
+    changed.emit();
+}
+
+Rect TextField::contentBounds() const {
+    relayout();
+    return {0, 0, boxW_, boxH_};
+}
+
+bool TextField::hitsContent(Point p) const { return contentBounds().contains(p.x, p.y); }
+
+std::shared_ptr<const Image> TextField::raster() const {
+    relayout();
+    if (raster_) return raster_;
+    FontLibrary* fonts = env_->fonts();
+    const int w = static_cast<int>(std::ceil(boxW_)), h = static_cast<int>(std::ceil(boxH_));
+    if (!fonts || w <= 0 || h <= 0 || plain_.empty()) return nullptr;
+    auto img = std::make_shared<Image>(w, h);
+    for (const auto& line : layout_.lines) {
+        for (const auto& s : line.spans) {
+            const TextFormat& f = runs_[static_cast<std::size_t>(s.run)].format;
+            const FontStyle st{f.face, static_cast<int>(std::lround(f.size)), f.bold, f.italic, f.underline};
+            Image part = fonts->renderLine(st, s.text, f.color);
+            if (!part.valid()) continue;
+            const auto m = fonts->metrics(st);
+            img->draw(part, static_cast<int>(std::lround(kGutter + line.x + s.x)),
+                      static_cast<int>(std::lround(kGutter + line.y + line.ascent - m.ascent)));
+        }
+    }
+    raster_ = img;
+    return raster_;
+}
+
+void TextField::draw(DrawContext& ctx, const Affine& toTarget, float alpha) const {
+    auto img = raster();
+    if (!img) return;
+    TexturePtr tex = ctx.cache.image(ctx.renderer, img);
+    if (tex) ctx.renderer.drawTexture(*tex, {}, toTarget, Color{1, 1, 1, alpha});
+}
+
+void TextField::ownPointer(DisplayEvent& e) {
+    if (e.type == PointerType::Press) {
+        pressedLink_ = linkAt(globalToLocal(e.stagePoint));
+        if (input_)
+            if (Stage* s = stage()) s->setFocus(this);
+    } else if (e.type == PointerType::Release) {
+        const std::string href = linkAt(globalToLocal(e.stagePoint));
+        const bool same = !href.empty() && href == pressedLink_;
+        pressedLink_.clear();
+        if (same) link.emit(href);
+    }
+}
+
+void TextField::destroy() {
+    link.clear();
+    changed.clear();
+    DisplayObject::destroy();
+}
+
+} // namespace plat::timeline
