@@ -39,35 +39,42 @@ const char* attr(const GumboElement& el, const char* name) {
 
 struct HtmlWalker {
     std::vector<TextRun> runs;
-    bool pendingSpace = false;
 
     void text(std::string_view s, const TextFormat& f, const std::string& href) {
+        // A run of white space is one space, kept in the run it was written in; none at the start
+        // of a line or right after another space.
         std::string out;
         for (char c : s) {
             const bool ws = c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f';
             if (ws) {
-                pendingSpace = true;
+                if (!afterSpaceOrLineStart(out)) out += ' ';
                 continue;
             }
-            if (pendingSpace && !atLineStart(out)) out += ' ';
-            pendingSpace = false;
             out += c;
         }
         if (!out.empty()) push(out, f, href);
     }
-    bool atLineStart(const std::string& current) const {
-        if (!current.empty()) return false;
+    bool afterSpaceOrLineStart(const std::string& current) const {
+        if (!current.empty()) return current.back() == ' ';
         if (runs.empty()) return true;
         const std::string& t = runs.back().text;
-        return t.empty() || t.back() == '\n';
+        return t.empty() || t.back() == '\n' || t.back() == ' ';
     }
     void push(const std::string& s, const TextFormat& f, const std::string& href) {
         if (!runs.empty() && runs.back().href == href && sameFormat(runs.back().format, f)) runs.back().text += s;
         else runs.push_back(TextRun{s, f, href});
     }
     void lineBreak(const TextFormat& f) {
-        pendingSpace = false;
+        trimTrailingSpaces();
         push("\n", f, {});
+    }
+    void trimTrailingSpaces() {
+        while (!runs.empty()) {
+            std::string& t = runs.back().text;
+            while (!t.empty() && t.back() == ' ') t.pop_back();
+            if (!t.empty()) return;
+            runs.pop_back();
+        }
     }
     static bool sameFormat(const TextFormat& a, const TextFormat& b) {
         return a.face == b.face && a.size == b.size && a.bold == b.bold && a.italic == b.italic &&
@@ -155,6 +162,7 @@ std::vector<TextRun> htmlTextRuns(std::string_view html, const TextFormat& base)
     HtmlWalker w;
     if (out && out->root) w.walk(out->root, base, {});
     if (out) gumbo_destroy_output(&opts, out);
+    w.trimTrailingSpaces();
     // A trailing break (from a closing paragraph) adds no empty line.
     if (!w.runs.empty() && w.runs.back().text == "\n") w.runs.pop_back();
     else if (!w.runs.empty() && !w.runs.back().text.empty() && w.runs.back().text.back() == '\n')

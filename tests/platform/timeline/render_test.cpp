@@ -1,0 +1,139 @@
+// Pixels of rendered shapes, bitmaps and subtrees on the headless renderer.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "platform/render/Renderer.h"
+#include "platform/timeline/Bitmap.h"
+#include "platform/timeline/BitmapData.h"
+
+using namespace tlt;
+
+namespace {
+
+struct RenderFixture : StageFixture {
+    std::unique_ptr<plat::Renderer> renderer = plat::Renderer::createHeadless(480, 320);
+    plat::Image frame() {
+        renderer->beginFrame(plat::Color{0, 0, 0, 1});
+        stage.draw(*renderer);
+        return renderer->readPixels();
+    }
+};
+
+constexpr unsigned kBlack = 0x000000ff;
+
+// Channels of 0xRRGGBBAA within a tolerance (anti-aliasing and blending rounding).
+void expectNear(unsigned got, unsigned want, int tol = 3) {
+    for (int shift : {24, 16, 8, 0}) {
+        const int g = static_cast<int>((got >> shift) & 0xff), w = static_cast<int>((want >> shift) & 0xff);
+        EXPECT_LE(std::abs(g - w), tol) << std::hex << "got " << got << " want " << want;
+    }
+}
+
+TEST(Render, ShapesLandOnTheirPixels) {
+    RenderFixture f;
+    ASSERT_TRUE(f.renderer);
+    auto rect = std::make_shared<Shape>();
+    rect->drawRect({10, 10, 20, 20}, plat::Color::rgb(0xff0000));
+    auto ell = std::make_shared<Shape>();
+    ell->drawEllipse({0, 0, 40, 40}, plat::Color::rgb(0x0000ff));
+    ell->setPosition(100, 100);
+    auto half = std::make_shared<Shape>();
+    half->drawRect({0, 0, 10, 10}, plat::Color::rgb(0xffffff));
+    half->setPosition(200, 10);
+    half->setAlpha(0.5);
+    auto scaled = std::make_shared<Shape>();
+    scaled->drawRoundRect({0, 0, 10, 10}, 2, plat::Color::rgb(0x00ff00));
+    scaled->setPosition(300, 100);
+    scaled->setScale(4); // 40x40 at 300,100
+    for (auto& s : {rect, ell, half, scaled}) f.stage.addChild(s);
+    const plat::Image img = f.frame();
+
+    struct Probe {
+        int x, y;
+        unsigned want;
+    };
+    const Probe probes[] = {
+        {15, 15, 0xff0000ff}, {29, 29, 0xff0000ff}, {30, 30, kBlack}, {9, 15, kBlack},
+        {120, 120, 0x0000ffff}, {101, 101, kBlack}, // ellipse centre in, box corner out
+        {205, 15, 0x808080ff},                       // half alpha white over black
+        {320, 120, 0x00ff00ff}, {339, 120, 0x00ff00ff}, {345, 120, kBlack},
+    };
+    for (const auto& p : probes) {
+        SCOPED_TRACE(p.x);
+        SCOPED_TRACE(p.y);
+        expectNear(img.pixel(p.x, p.y), p.want, 4);
+    }
+}
+
+TEST(Render, HiddenAndTransparentObjectsDrawNothing) {
+    RenderFixture f;
+    auto a = std::make_shared<Shape>();
+    a->drawRect({0, 0, 50, 50}, plat::Color::rgb(0xffffff));
+    auto b = std::make_shared<Shape>();
+    b->drawRect({100, 0, 50, 50}, plat::Color::rgb(0xffffff));
+    a->setVisible(false);
+    b->setAlpha(0);
+    f.stage.addChild(a);
+    f.stage.addChild(b);
+    EXPECT_TRUE(f.frame().isUniform());
+}
+
+TEST(Render, BitmapsAndBitmapData) {
+    RenderFixture f;
+    auto data = std::make_shared<BitmapData>(20, 10, true, plat::Color::rgb(0xffffff));
+    plat::Image dot(4, 4);
+    dot.fill(plat::Color::rgb(0xff0000));
+    data->drawImage(dot, 2, 2);
+    auto bmp = std::make_shared<Bitmap>(data);
+    bmp->setPosition(50, 50);
+    f.stage.addChild(bmp);
+    EXPECT_EQ(bmp->width(), 20);
+    plat::Image img = f.frame();
+    expectNear(img.pixel(51, 51), 0xffffffff);
+    expectNear(img.pixel(53, 53), 0xff0000ff);
+    // Drawing again into the data shows on the next frame.
+    data->fill(plat::Color::rgb(0x0000ff));
+    img = f.frame();
+    expectNear(img.pixel(53, 53), 0x0000ffff);
+    data->dispose();
+    EXPECT_TRUE(f.frame().isUniform());
+    EXPECT_EQ(bmp->width(), 0);
+    data->drawImage(dot, 0, 0); // harmless after dispose
+}
+
+TEST(Render, SubtreeIntoAnImage) {
+    RenderFixture f;
+    auto holder = std::make_shared<Container>();
+    auto s = std::make_shared<Shape>();
+    s->drawRect({0, 0, 8, 8}, plat::Color::rgb(0x00ff00));
+    s->setPosition(4, 4);
+    holder->addChild(s);
+    holder->setPosition(300, 300); // ignored: the subtree is drawn in its own space
+    f.stage.addChild(holder);
+    plat::Image img = f.stage.renderToImage(*f.renderer, *holder, 16, 16, plat::Color::rgb(0xffffff));
+    ASSERT_TRUE(img.valid());
+    EXPECT_EQ(img.width(), 16);
+    expectNear(img.pixel(1, 1), 0xffffffff);
+    expectNear(img.pixel(6, 6), 0x00ff00ff);
+    // The screen is drawn normally afterwards.
+    const plat::Image frame = f.frame();
+    expectNear(frame.pixel(306, 306), 0x00ff00ff);
+}
+
+TEST(Render, PathsAndSvgItemsRasterise) {
+    RenderFixture f;
+    auto s = std::make_shared<Shape>();
+    s->drawPath("M0 0 L40 0 L40 40 Z", {0, 0, 40, 40}, plat::Color::rgb(0xffff00));
+    ShapeItem svg;
+    svg.kind = ShapeItem::Kind::Svg;
+    svg.box = {100, 0, 20, 20};
+    svg.data = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><rect width="20" height="20" fill="#00ffff"/></svg>)";
+    s->addItem(svg);
+    f.stage.addChild(s);
+    const plat::Image img = f.frame();
+    expectNear(img.pixel(35, 5), 0xffff00ff, 8); // inside the triangle (upper right)
+    expectNear(img.pixel(5, 35), kBlack, 8);     // below the diagonal
+    expectNear(img.pixel(110, 10), 0x00ffffff, 8);
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+// Tweens: easing curves against reference values, timing on the virtual clock, completion,
+// stopping, overlap and their life with their target.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "fixture.h"
+#include "platform/timeline/Easing.h"
+
+using namespace tlt;
+
+namespace {
+
+TEST(Easing, ReferenceValues) {
+    struct Row {
+        Ease e;
+        double t, want;
+    };
+    // Values of the standard curves worked out by hand from their formulas.
+    const Row rows[] = {
+        {Ease::Linear, 0.3, 0.3},
+        {Ease::QuadIn, 0.5, 0.25},
+        {Ease::QuadOut, 0.5, 0.75},
+        {Ease::CubicInOut, 0.25, 0.0625},
+        {Ease::CubicInOut, 0.75, 0.9375},
+        {Ease::QuintIn, 0.5, 0.03125},
+        {Ease::QuintOut, 0.5, 0.96875},
+        {Ease::SineIn, 0.5, 1 - std::cos(3.14159265358979 / 4)},
+        {Ease::ExpoOut, 0.5, 0.96875},
+        {Ease::CircOut, 0.5, std::sqrt(0.75)},
+        {Ease::BackOut, 0.5, 1.0876975},
+        {Ease::BounceOut, 0.2, 0.3025},
+        {Ease::BounceOut, 0.5, 0.765625},
+        {Ease::BounceOut, 0.9, 0.988125},
+        {Ease::BounceIn, 0.5, 1 - 0.765625},
+        {Ease::ElasticOut, 0.5, 1.015625},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.e));
+        SCOPED_TRACE(r.t);
+        EXPECT_NEAR(ease(r.e, r.t), r.want, 2e-5);
+    }
+    for (Ease e : {Ease::Linear, Ease::BounceOut, Ease::ElasticInOut, Ease::BackIn, Ease::QuintIn}) {
+        EXPECT_EQ(ease(e, 0), 0);
+        EXPECT_EQ(ease(e, 1), 1);
+        EXPECT_EQ(ease(e, -2), 0);
+        EXPECT_EQ(ease(e, 3), 1);
+    }
+}
+
+struct TweenFixture : StageFixture {
+    std::shared_ptr<Shape> s = std::make_shared<Shape>();
+    TweenFixture() {
+        rt.frames().setFrameRate(10); // a frame each 100 ms
+        stage.addChild(s);
+    }
+};
+
+TEST(Tween, FollowsTheClockAndCompletesOnce) {
+    TweenFixture f;
+    int done = 0;
+    double atDone = -1;
+    f.stage.tweens().start(f.s, {{TweenProperty::X, 100}, {TweenProperty::Alpha, 0}}, 1.0, Ease::Linear, [&] {
+        ++done;
+        atDone = f.s->x();
+    });
+    f.rt.advance(500);
+    EXPECT_NEAR(f.s->x(), 50, 10.0001); // within one frame of the half-way point
+    EXPECT_EQ(done, 0);
+    f.rt.advance(600);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(atDone, 100); // final value written before the completion
+    EXPECT_EQ(f.s->alpha(), 0);
+    f.rt.advance(500);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(f.stage.tweens().size(), 0u);
+}
+
+TEST(Tween, EasedValuesMidway) {
+    TweenFixture f;
+    f.stage.tweens().start(f.s, TweenProperty::ScaleX, 3, 1.0, Ease::BounceOut);
+    f.rt.advance(500); // frames at 0, 100, ..., 500 ms: the one at 500 ms applies t = 0.5
+    EXPECT_NEAR(f.s->scaleX(), 1 + 2 * 0.765625, 1e-4);
+}
+
+TEST(Tween, StopByHandleLeavesTheValueAndSkipsCompletion) {
+    TweenFixture f;
+    bool completed = false;
+    const TweenId id = f.stage.tweens().start(f.s, TweenProperty::Y, 100, 1.0, Ease::Linear, [&] { completed = true; });
+    f.rt.advance(300);
+    const double y = f.s->y();
+    EXPECT_TRUE(f.stage.tweens().stop(id));
+    EXPECT_FALSE(f.stage.tweens().stop(id));
+    f.rt.advance(1000);
+    EXPECT_EQ(f.s->y(), y);
+    EXPECT_FALSE(completed);
+}
+
+TEST(Tween, OverlappingTweensLastStartedWins) {
+    TweenFixture f;
+    f.stage.tweens().start(f.s, TweenProperty::X, 100, 1.0, Ease::Linear);
+    f.stage.tweens().start(f.s, TweenProperty::X, -100, 0.5, Ease::Linear);
+    f.rt.advance(500);
+    EXPECT_EQ(f.s->x(), -100);
+    f.rt.advance(600); // the first one still runs and ends at its own target
+    EXPECT_EQ(f.s->x(), 100);
+}
+
+TEST(Tween, CompletionMayStartTheNextTween) {
+    TweenFixture f;
+    std::vector<double> ends;
+    f.stage.tweens().start(f.s, TweenProperty::Rotation, 90, 0.2, Ease::QuintIn, [&] {
+        ends.push_back(f.s->rotation());
+        f.stage.tweens().start(f.s, TweenProperty::Rotation, 0, 0.2, Ease::QuintIn, [&] { ends.push_back(f.s->rotation()); });
+    });
+    f.rt.advance(1000);
+    EXPECT_EQ(ends, (std::vector<double>{90, 0}));
+}
+
+TEST(Tween, DieWithTheirTarget) {
+    TweenFixture f;
+    bool completed = false;
+    auto gone = std::make_shared<Shape>();
+    f.stage.tweens().start(gone, TweenProperty::X, 10, 0.5, Ease::Linear, [&] { completed = true; });
+    f.stage.tweens().start(f.s, TweenProperty::X, 10, 0.5, Ease::Linear, [&] { completed = true; });
+    gone.reset();
+    f.s->destroy();
+    f.rt.advance(1000);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(f.stage.tweens().size(), 0u);
+}
+
+TEST(Tween, TweenedPropertiesBelongToCode) {
+    TweenFixture f;
+    f.env.library().add(rectSymbol("box", 5, 5));
+    TimelineDef t;
+    t.totalFrames = 2;
+    Layer l;
+    l.keys.push_back({1, false, {place("a", "m", "box", 0, 0)}});
+    l.keys.push_back({2, false, {place("a", "m", "box", 50, 50)}});
+    t.layers.push_back(l);
+    f.env.library().add(clipSymbol("c", t));
+    auto c = f.add("c");
+    c->stop();
+    auto m = c->childByName("m");
+    f.stage.tweens().start(m, TweenProperty::X, 10, 0.1, Ease::Linear);
+    f.rt.advance(300);
+    c->gotoAndStop(2);
+    EXPECT_EQ(m->x(), 10); // tweened: code-set
+    EXPECT_EQ(m->y(), 50); // untouched: authored
+}
+
+} // namespace
