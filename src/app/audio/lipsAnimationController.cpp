@@ -1,0 +1,75 @@
+#include "app/audio/lipsAnimationController.h"
+
+#include <cmath>
+
+#include "app/audio/lipsManager.h"
+#include "platform/runtime/Runtime.h"
+
+namespace quorbit {
+
+int lipsMouthDigit(const std::string& lips, double positionMs, double lengthMs) {
+    const double N = static_cast<double>(lips.size());
+    const double q = positionMs / lengthMs * N;
+    double i = 0;
+    if (std::isfinite(q)) i = std::floor(q + 0.5);
+    if (i < 0 || i >= N) return 1; // below 0 counts as past the end
+    const char c = lips[static_cast<std::size_t>(i)];
+    return (c >= '1' && c <= '6') ? c - '0' : 1;
+}
+
+lipsAnimationController::lipsAnimationController(lipsManager* manager, lipsMouth* mouth, bool, audioXML* audioplayer)
+    : manager_(manager), mouth_(mouth), player_(audioplayer) {}
+
+lipsAnimationController::~lipsAnimationController() { destroy(); }
+
+void lipsAnimationController::startSequence(const std::string& saudioEvent, bool b_randomise, int ivoiceChannel) {
+    kind_ = ivoiceChannel == 1 ? channelKind::voiceOver : channelKind::voiceOver2;
+    std::optional<audioEntry> entry;
+    if (player_)
+        entry = player_->playSound(saudioEvent, kind_, [this](const soundNotice& n) { finishSequence(&n); },
+                                   b_randomise);
+    if (!entry) {
+        finishSequence(nullptr, true); // may delete this
+        return;
+    }
+    voiceOwned_ = true;
+    lips_ = entry->lips;
+    N_ = lips_.size();
+    if (player_) {
+        updating_ = true;
+        player_->runtime().frames().enterFrame.add(this, [this] { EnterFrameFunc(); });
+    }
+}
+
+void lipsAnimationController::EnterFrameFunc() {
+    if (!player_ || !mouth_) return;
+    const double L = player_->getTotalTime(kind_);
+    const double P = player_->getPosition(kind_);
+    mouth_->gotoAndStop("fr_" + std::to_string(lipsMouthDigit(lips_, P, L)));
+}
+
+void lipsAnimationController::stopUpdate() {
+    if (!updating_) return;
+    updating_ = false;
+    if (player_) player_->runtime().frames().enterFrame.remove(this);
+}
+
+void lipsAnimationController::interrupt() { stopUpdate(); }
+
+void lipsAnimationController::clearAudio() {
+    voiceOwned_ = false;
+    if (player_) player_->clearaudio(kind_);
+}
+
+void lipsAnimationController::finishSequence(const soundNotice* e, bool audioNotFound) {
+    stopUpdate();
+    clearAudio();
+    if ((e || audioNotFound) && manager_) manager_->lipsAnimationCompleted(); // may delete this
+}
+
+void lipsAnimationController::destroy() {
+    stopUpdate();
+    if (voiceOwned_) clearAudio();
+}
+
+} // namespace quorbit

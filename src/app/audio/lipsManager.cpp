@@ -1,0 +1,62 @@
+#include "app/audio/lipsManager.h"
+
+#include "platform/runtime/Runtime.h"
+
+namespace quorbit {
+
+lipsManager::lipsManager(audioXML* audioplayer, lipsMouth* mouth) : player_(audioplayer), mouth_(mouth) {}
+
+lipsManager::~lipsManager() {
+    *alive_ = false;
+    destroy();
+}
+
+bool lipsManager::playLipsAnimation(const std::string& sAudio, std::function<void()> funcCallbackFinished,
+                                    bool b_turnHead, bool b_randomise, std::function<void()>, bool, int ivoiceChannel) {
+    resetAndFinishAnimation();
+    event_ = sAudio;
+    finished_ = std::move(funcCallbackFinished);
+    randomise_ = b_randomise;
+    turnHead_ = b_turnHead;
+    b_playing = true;
+    if (b_turnHead) return false; // the menus have no head to turn
+    controller_ = std::make_unique<lipsAnimationController>(this, mouth_, false, player_);
+    controller_->startSequence(event_, randomise_, ivoiceChannel); // may report at once
+    return true;
+}
+
+void lipsManager::lipsAnimationCompleted(bool b_interupt) {
+    if (player_) player_->runtime().trace().write("Lips Animation Completed");
+    lipsAnimationController* ended = controller_.get();
+    if (b_playing) {
+        if (controller_) controller_->finishSequence();
+        b_playing = false;
+        std::function<void()> done = std::move(finished_);
+        finished_ = nullptr;
+        if (done && !b_interupt) {
+            std::weak_ptr<bool> alive = alive_;
+            done(); // may start the next line or destroy this manager
+            if (alive.expired() || !*alive.lock()) return;
+        }
+    }
+    // Drop the controller of the line that ended; a line the callback started stays.
+    if (!turnHead_ && controller_.get() == ended) controller_.reset();
+}
+
+void lipsManager::interrupt() {
+    b_playing = false;
+    if (controller_) controller_->interrupt();
+}
+
+void lipsManager::resetAndFinishAnimation() { controller_.reset(); }
+
+void lipsManager::clearAudio() {
+    if (controller_) controller_->clearAudio();
+}
+
+void lipsManager::destroy() {
+    finished_ = nullptr;
+    controller_.reset();
+}
+
+} // namespace quorbit

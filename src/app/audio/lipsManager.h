@@ -1,0 +1,55 @@
+#pragma once
+// The menu lip sync: plays a voice line of an audio event on the menu player and moves the mouth
+// clip in time with the chosen recording's lip-sync digits (through a lipsAnimationController).
+// The finished callback runs at most once per line, when its voice has ended or at once when the
+// line cannot start; a new line, interrupt() and destroy() make sure the cut line never calls it.
+// Callbacks may start the next line or destroy this manager.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/audio/lipsAnimationController.h"
+
+namespace quorbit {
+
+class lipsManager {
+public:
+    // Neither the player nor the mouth is owned; both must outlive the manager's lines.
+    lipsManager(audioXML* audioplayer, lipsMouth* mouth);
+    ~lipsManager();
+    lipsManager(const lipsManager&) = delete;
+    lipsManager& operator=(const lipsManager&) = delete;
+
+    // Starts a line; true when it started (also when it could not play: the finished callback
+    // has then already run). With the head-turn flag the menu copy starts nothing and returns
+    // false. funccallBack and b_playDifferentMouths have no effect in the menus.
+    bool playLipsAnimation(const std::string& sAudio, std::function<void()> funcCallbackFinished = {},
+                           bool b_turnHead = false, bool b_randomise = false, std::function<void()> funccallBack = {},
+                           bool b_playDifferentMouths = false, int ivoiceChannel = 1);
+    // The controller's report that its line has ended or failed to start.
+    void lipsAnimationCompleted(bool b_interupt = false);
+    // The mouth stops and the line's callback will not run; the voice plays on.
+    void interrupt();
+    // Destroys the running controller (its voice kind cleared, nothing reported).
+    void resetAndFinishAnimation();
+    // Stops the running line's voice without a report.
+    void clearAudio();
+    void pause(bool) {}
+    void destroy();
+
+    bool b_playing = false;
+
+    lipsAnimationController* controller() const { return controller_.get(); }
+
+private:
+    audioXML* player_;
+    lipsMouth* mouth_;
+    std::unique_ptr<lipsAnimationController> controller_;
+    std::function<void()> finished_;
+    std::string event_;
+    bool turnHead_ = false;
+    bool randomise_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace quorbit

@@ -1,0 +1,32 @@
+#include "platform/audio/VirtualAudioEngine.h"
+
+#include "platform/audio/Mp3Length.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/Folders.h"
+
+namespace plat {
+
+VirtualAudioEngine::VirtualAudioEngine(Runtime& runtime, Decoder decoder)
+    : AudioEngine(runtime), decoder_(decoder ? std::move(decoder) : Decoder(&decodeMp3File)) {}
+
+std::optional<double> VirtualAudioEngine::decodeMp3File(const std::filesystem::path& file) {
+    auto bytes = readFile(file);
+    if (!bytes) return std::nullopt;
+    return mp3LengthMs(*bytes);
+}
+
+SoundPtr VirtualAudioEngine::open(const std::filesystem::path& file) {
+    auto length = decoder_(file);
+    if (!length) {
+        runtime().trace().write("Sound could not be decoded: " + file.string());
+        return nullptr;
+    }
+    return std::make_shared<Sound>(file, *length);
+}
+
+bool VirtualAudioEngine::deviceStart(ChannelId id, const Sound& sound, int loops, double) {
+    plays_.push_back(PlayRecord{id, sound.file(), loops, volume(id), runtime().clock().nowMs()});
+    return false; // the engine times the end on the loop's clock
+}
+
+} // namespace plat

@@ -1,0 +1,52 @@
+#pragma once
+// The audio backend without a device: every channel behaves as on the device (position from the
+// loop's clock, completion after length x runs, pause, volumes) but nothing is heard. Used by the
+// tests and the automation mode on the virtual clock, and as the silent stand-in when no sound
+// device can be opened (then on the real clock).
+//
+// Lengths come from each file's frame headers (mp3LengthMs); a test may give its own decoder.
+// Every play is recorded for assertions.
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/audio/AudioEngine.h"
+
+namespace plat {
+
+class VirtualAudioEngine final : public AudioEngine {
+public:
+    // Length of a file in ms, or empty when it cannot be read or decoded.
+    using Decoder = std::function<std::optional<double>(const std::filesystem::path&)>;
+
+    explicit VirtualAudioEngine(Runtime& runtime, Decoder decoder = {});
+
+    const char* backendName() const override { return "virtual"; }
+    SoundPtr open(const std::filesystem::path& file) override;
+
+    struct PlayRecord {
+        ChannelId channel;
+        std::filesystem::path file;
+        int loops;
+        double volume; // the channel's own volume at the start
+        double startMs;
+    };
+    const std::vector<PlayRecord>& plays() const { return plays_; }
+    void clearPlays() { plays_.clear(); }
+
+    // The default decoder: reads the file and measures its mp3 frames.
+    static std::optional<double> decodeMp3File(const std::filesystem::path& file);
+
+protected:
+    bool deviceStart(ChannelId id, const Sound& sound, int loops, double outputVolume) override;
+    void deviceStop(ChannelId) override {}
+    void deviceVolume(ChannelId, double) override {}
+    void devicePause(ChannelId) override {}
+    void deviceResume(ChannelId) override {}
+
+private:
+    Decoder decoder_;
+    std::vector<PlayRecord> plays_;
+};
+
+} // namespace plat
