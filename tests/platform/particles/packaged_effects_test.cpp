@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <pugixml.hpp>
+#include <set>
 
 #include "platform/particles/ParticleSystem.h"
 #include "platform/particles/ProjectReader.h"
@@ -135,6 +137,32 @@ TEST(PackagedEffects, ConfettiUsesOnlyImpulseClocks) {
     for (const auto& e : project.emitters) {
         EXPECT_EQ(e.clock.kind, ClockKind::Impulse) << e.name;
         EXPECT_GT(e.clock.times, 0) << e.name;
+    }
+}
+
+// Every image a packaged project names is a frame of the packaged particle atlas at each scale,
+// and the background tile is there at 240, 320 and 480 pixels.
+TEST(PackagedEffects, EveryImageIsInTheParticleAtlasAtEveryScale) {
+    std::set<std::string> wanted;
+    for (const auto& c : kEffects)
+        for (const auto& e : load(c.file).emitters)
+            for (const auto& i : e.initializers) wanted.insert(i.images.begin(), i.images.end());
+    ASSERT_FALSE(wanted.empty());
+    const auto textures = std::filesystem::path(QUORBIT_TEST_APP_DIR) / "assets/glint/textures/game1";
+    for (const auto& [scale, tile] : {std::pair{"1x", 240}, {"2x", 320}, {"3x", 480}}) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file((textures / scale / "particles.xml").c_str())) << scale;
+        std::set<std::string> have;
+        for (auto s : doc.child("TextureAtlas").children("SubTexture")) have.insert(s.attribute("name").value());
+        for (const auto& n : wanted) EXPECT_TRUE(have.count(n)) << n << " missing at " << scale;
+        EXPECT_TRUE(std::filesystem::exists(textures / scale / "particles.png"));
+        pugi::xml_document bg;
+        ASSERT_TRUE(bg.load_file((textures / scale / "bgtile.xml").c_str())) << scale;
+        const auto t = bg.child("TextureAtlas").find_child_by_attribute("SubTexture", "name", "bgtile");
+        ASSERT_TRUE(t) << scale;
+        EXPECT_EQ(t.attribute("width").as_int(), tile);
+        EXPECT_EQ(t.attribute("height").as_int(), tile);
+        EXPECT_TRUE(t.attribute("frameX").empty()) << "the tile is opaque and must not be trimmed";
     }
 }
 

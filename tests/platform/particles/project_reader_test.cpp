@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/particles/ProjectReader.h"
+#include "support/CaseNames.h"
 
 using namespace plat::particles;
 
@@ -154,12 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown blend", emitter("  blend screen\n"), "unknown blend mode"},
         BadCase{"kill without area", emitter("  kill 0 0 0 10\n"), "positive size"},
         BadCase{"too large", "quorbit-particles 1\n" + std::string(300 * 1024, ' '), "file too large"}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    [](const auto& info) { return testsupport::caseName(info.param.what); });
 
 TEST(ProjectReader, TheLastLineNeedsNoNewline) {
     EXPECT_TRUE(readProject("quorbit-particles 1\nemitter e\nclock steady 1\nlife 1\nimage x\nage\nend"));

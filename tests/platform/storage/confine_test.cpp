@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/storage/Folders.h"
+#include "support/CaseNames.h"
 #include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
@@ -62,12 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConfineCase{"single backslash", "assets\\x.mp3", false, ""},
         ConfineCase{"NUL inside", std::string("assets/x\0/../../y", 17), false, ""},
         ConfineCase{"NUL at the end", std::string("x.mp3\0", 6), false, ""}),
-    [](const ::testing::TestParamInfo<ConfineCase>& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    [](const ::testing::TestParamInfo<ConfineCase>& info) { return testsupport::caseName(info.param.name); });
 
 TEST(ConfinementRoot, RootNeedNotExistYet) {
     testsupport::ScratchFolder scratch;
