@@ -1,7 +1,7 @@
 // The program: parses the options, builds the platform and hands control to the game.
-#include <cstdio>
+#include "platform/Program.h"
 
-int main() {
-    std::puts("quorbit");
-    return 0;
+int main(int argc, char** argv) {
+    // The game's one entry point; the shell's start-up takes the placeholder scene's place.
+    return plat::runProgram(argc, argv, plat::startPlaceholderScene);
 }

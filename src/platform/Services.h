@@ -16,6 +16,7 @@ class ExtensionRegistry;
 class UrlOpener;
 class AudioEngine;
 class HttpClient;
+struct AutomationHooks;
 
 struct Services {
     Runtime* runtime = nullptr;
@@ -30,6 +31,9 @@ struct Services {
     UrlOpener* urls = nullptr;
     AudioEngine* audio = nullptr;
     HttpClient* http = nullptr;
+    // Always present: the game fills the hooks it can answer (main label, settings, alerts);
+    // only the automation mode reads them.
+    AutomationHooks* automation = nullptr;
 };
 
 } // namespace plat

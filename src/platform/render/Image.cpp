@@ -3,7 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <pugixml.hpp>
 
 namespace plat {
 
@@ -14,6 +19,31 @@ SDL_Surface* toRgba(SDL_Surface* s) {
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
     return c;
+}
+
+double leadingNumber(const char* text) { return std::strtod(text, nullptr); }
+
+// The rasteriser leaks the parsed document when it finds no size, so only an XML document whose
+// root is <svg> with a positive viewBox, a positive width and height, or something to draw (the
+// size then comes from the drawing's bounds) goes to it.
+bool hasDrawableSize(const std::string& svg) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(svg.data(), svg.size())) return false;
+    const pugi::xml_node root = doc.document_element();
+    const std::string name = root.name();
+    if (name != "svg" && !name.ends_with(":svg")) return false;
+    if (const pugi::xml_attribute box = root.attribute("viewBox")) {
+        double x = 0, y = 0, w = 0, h = 0;
+        std::istringstream in(box.value());
+        for (double* v : {&x, &y, &w, &h}) {
+            in >> *v;
+            if (in.peek() == ',') in.get();
+        }
+        if (!in.fail() && w > 0 && h > 0) return true;
+    }
+    if (leadingNumber(root.attribute("width").as_string()) > 0 && leadingNumber(root.attribute("height").as_string()) > 0)
+        return true;
+    return root.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
 }
 } // namespace
 
@@ -50,14 +80,18 @@ Image Image::loadMemory(const void* data, std::size_t size) {
 }
 
 Image Image::loadSvgFile(const std::string& path, int width, int height) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return Image();
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
-    SDL_RWclose(rw);
-    return Image(s);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Image();
+    std::ostringstream text;
+    text << in.rdbuf();
+    return loadSvgText(text.str(), width, height);
 }
 
 Image Image::loadSvgText(const std::string& svg, int width, int height) {
+    if (!hasDrawableSize(svg)) {
+        SDL_SetError("not an SVG document with a size");
+        return Image();
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!rw) return Image();
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);

@@ -24,6 +24,7 @@ public:
     static Image loadFile(const std::string& path);               // PNG (or any SDL_image type)
     static Image loadMemory(const void* data, std::size_t size);
     // Rasterises an SVG file or text at the given pixel size (0 keeps the document's own size).
+    // A text that is no <svg> document, or an empty one without a size, gives an invalid image.
     static Image loadSvgFile(const std::string& path, int width, int height);
     static Image loadSvgText(const std::string& svg, int width, int height);
 

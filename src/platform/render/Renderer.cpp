@@ -223,3 +223,25 @@ Image Renderer::readPixels() {
 }
 
 } // namespace plat
+
+namespace plat {
+
+Image Renderer::renderToImage(int width, int height, Color clear, const std::function<void()>& draw) {
+    TexturePtr target = createTarget(width, height);
+    if (!target) return Image();
+    const TexturePtr previous = target_;
+    std::vector<Rect> savedClips;
+    savedClips.swap(clips_);
+    setTarget(target);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, to8(clear.r), to8(clear.g), to8(clear.b), to8(clear.a));
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    draw();
+    Image out = readPixels();
+    clips_.swap(savedClips);
+    setTarget(previous);
+    return out;
+}
+
+} // namespace plat

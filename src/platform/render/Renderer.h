@@ -7,6 +7,7 @@
 // and tests, SDL's software renderer over a memory surface. Axis-aligned quads go through
 // SDL_RenderCopy, rotated or skewed ones through SDL_RenderGeometry; opaque textures are drawn
 // without blending.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,12 @@ public:
 
     // Reads back the current target (the frame, or the offscreen target).
     Image readPixels();
+
+    // Draws `draw` into a fresh offscreen target of width x height cleared to `clear`, reads it
+    // back and frees the target. The current target and clip stack are put back afterwards, so
+    // this may run in the middle of a frame or inside another renderToImage. An empty image when
+    // the size is not positive or the target cannot be made.
+    Image renderToImage(int width, int height, Color clear, const std::function<void()>& draw);
 
     // Counters for benchmarks and the statistics display.
     struct Stats {

@@ -24,6 +24,10 @@ bool Application::pressKey(DeviceKey key) {
     return !press.isDefaultPrevented();
 }
 
+void Application::pressKeyWithDefault(DeviceKey key) {
+    if (pressKey(key) && key == DeviceKey::Back) requestExit();
+}
+
 void Application::notifyExiting() {
     if (exitingSent_) return;
     exitingSent_ = true;

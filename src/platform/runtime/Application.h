@@ -42,6 +42,9 @@ public:
     // Delivers a key; returns true when its default action should run (the back key's default
     // is to leave the application, which the driver turns into an exit request).
     bool pressKey(DeviceKey key);
+    // Delivers a key as the device does: unless a listener cancelled it, the default runs
+    // (the back key asks the application to exit; the home key does nothing more).
+    void pressKeyWithDefault(DeviceKey key);
 
     // Asks the application to end: the driver dispatches `exiting` and stops the loop.
     void requestExit() { exitRequested_ = true; }

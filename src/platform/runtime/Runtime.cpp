@@ -1,6 +1,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace plat {
@@ -20,7 +21,8 @@ bool Runtime::turn(bool render) {
 void Runtime::advance(double ms, bool render) {
     if (!clock_.isVirtual()) throw std::logic_error("Runtime::advance needs the virtual clock");
     auto& vclock = static_cast<VirtualClock&>(clock_);
-    const std::int64_t target = vclock.nowUs() + static_cast<std::int64_t>(ms * 1000.0);
+    if (!(ms > 0)) ms = 0; // negative and NaN: no time passes, due work still runs
+    const std::int64_t target = vclock.nowUs() + static_cast<std::int64_t>(std::llround(ms * 1000.0));
     for (;;) {
         turn(render);
         if (app_.exitRequested()) return;

@@ -1,0 +1,193 @@
+#include "platform/Program.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <iostream>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "platform/automation/ScriptRunner.h"
+#include "platform/render/DisplayLayer.h"
+#include "platform/render/PlaceholderScene.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Snapshot.h"
+#include "platform/render/TextureCache.h"
+#include "platform/render/Window.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/SdlEvents.h"
+#include "platform/storage/Folders.h"
+
+namespace plat {
+
+namespace {
+
+const Color kBackground{0, 0, 0, 1};
+
+// The services of one run, minus the renderer (which the mode brings).
+struct Platform {
+    Platform(const ProgramOptions& o, Clock& clock, std::uint64_t seed)
+        : runtime(clock, o.device, seed), folders(o.appDir, o.storageDir) {
+        prepareStorage(o, seed);
+        services.runtime = &runtime;
+        services.folders = &folders;
+        services.layers = &layers;
+        services.automation = &hooks;
+    }
+
+    void attachRenderer(Renderer& renderer) {
+        textures = std::make_unique<TextureCache>(renderer, &runtime.trace());
+        services.renderer = &renderer;
+        services.textures = textures.get();
+    }
+
+    void prepareStorage(const ProgramOptions& o, std::uint64_t seed) {
+        Trace& trace = runtime.trace();
+        std::error_code ec;
+        std::filesystem::create_directories(folders.storageDir(), ec);
+        if (ec) trace.write("storage: cannot create " + folders.storageDir().string() + ": " + ec.message());
+        const auto file = folders.storageDir() / "trace.log";
+        if (!trace.setFile(file.string())) trace.write("trace: cannot write " + file.string() + "; tracing to stderr only");
+        const DeviceProfile& d = runtime.device();
+        trace.write("quorbit: start " + std::string(o.headless ? "headless" : "window") + ", device " + d.name + " " +
+                    std::to_string(d.screenWidth) + "x" + std::to_string(d.screenHeight) + ", language " +
+                    (d.languages.empty() ? std::string("none") : d.languages.front()) + ", seed " + std::to_string(seed));
+    }
+
+    Runtime runtime;
+    Folders folders;
+    LayerStack layers;
+    AutomationHooks hooks;
+    Services services;
+    std::unique_ptr<TextureCache> textures;
+};
+
+// Starts the game and hands it the start arguments as its first event.
+std::unique_ptr<GameSession> startGame(Platform& p, const GameStart& start, const ProgramOptions& o) {
+    std::unique_ptr<GameSession> session = start(p.services, o);
+    p.runtime.loop().post([&p, args = o.arguments] { p.runtime.app().invoke(args); });
+    return session;
+}
+
+void endGame(Platform& p, std::unique_ptr<GameSession>& session) {
+    p.runtime.app().notifyExiting();
+    if (session) session->destroy();
+    session.reset();
+    p.runtime.trace().write("quorbit: exit");
+}
+
+class PlaceholderSession final : public GameSession {
+public:
+    PlaceholderSession(Runtime& runtime, LayerStack& layers) : scene_(runtime, layers) {}
+    void destroy() override { scene_.destroy(); }
+
+private:
+    PlaceholderScene scene_;
+};
+
+struct SdlVideo {
+    SdlVideo() : ok(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0) {}
+    ~SdlVideo() { SDL_Quit(); }
+    bool ok;
+};
+
+} // namespace
+
+std::unique_ptr<GameSession> startPlaceholderScene(Services& services, const ProgramOptions&) {
+    return std::make_unique<PlaceholderSession>(*services.runtime, *services.layers);
+}
+
+Program::Program(ProgramOptions options) : options_(std::move(options)) {}
+
+int Program::run(const GameStart& start) { return options_.headless ? runScript(start) : runWindow(start); }
+
+int Program::runWindow(const GameStart& start) {
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SdlVideo video;
+    if (!video.ok) {
+        std::fprintf(stderr, "quorbit: cannot start the video system: %s\n", SDL_GetError());
+        return 1;
+    }
+    RealClock clock;
+    const std::uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
+    Platform p(options_, clock, seed);
+    std::unique_ptr<Window> window;
+    try {
+        window = std::make_unique<Window>("Quorbit", p.runtime.device().screenWidth, p.runtime.device().screenHeight);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quorbit: %s\n", e.what());
+        return 1;
+    }
+    Renderer& renderer = window->renderer();
+    p.attachRenderer(renderer);
+    p.runtime.frames().render.add(&p, [&] {
+        renderer.beginFrame(kBackground);
+        p.layers.draw(renderer);
+        renderer.endFrame();
+    });
+
+    std::unique_ptr<GameSession> session = startGame(p, start, options_);
+    SdlEventTranslator input(p.runtime, [&] { window->toggleFullscreen(); });
+    Runtime& rt = p.runtime;
+    while (!rt.app().exitRequested()) {
+        std::int64_t next = rt.frames().nextFrameDueUs();
+        if (auto t = rt.loop().nextDueUs()) next = std::min(next, *t);
+        const std::int64_t waitUs = next - clock.nowUs();
+        SDL_Event e;
+        const bool got = waitUs > 0 ? SDL_WaitEventTimeout(&e, int(std::min<std::int64_t>((waitUs + 999) / 1000, 100)))
+                                    : SDL_PollEvent(&e);
+        if (got) {
+            input.handle(e);
+            while (!rt.app().exitRequested() && SDL_PollEvent(&e)) input.handle(e);
+        }
+        rt.turn(true);
+    }
+    p.runtime.frames().render.removeOwner(&p);
+    endGame(p, session);
+    return 0;
+}
+
+int Program::runScript(const GameStart& start) {
+    const ScriptParse parsed = loadScript(options_.script);
+    if (const auto* err = std::get_if<ScriptError>(&parsed)) {
+        if (err->line > 0) std::fprintf(stderr, "ERROR %s line %d: %s\n", options_.script.c_str(), err->line, err->message.c_str());
+        else std::fprintf(stderr, "ERROR: %s\n", err->message.c_str());
+        return 2;
+    }
+    VirtualClock clock;
+    Platform p(options_, clock, options_.seed.value_or(1));
+    std::unique_ptr<Renderer> renderer;
+    try {
+        renderer = Renderer::createHeadless(p.runtime.device().screenWidth, p.runtime.device().screenHeight);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quorbit: %s\n", e.what());
+        return 1;
+    }
+    p.attachRenderer(*renderer);
+    std::unique_ptr<GameSession> session = startGame(p, start, options_);
+    ScriptRunner runner(
+        p.runtime, p.layers,
+        [&] { return snapshotFrame(*renderer, p.layers, kBackground); }, p.hooks);
+    const ScriptOutcome outcome = runner.run(std::get<Script>(parsed));
+    if (outcome.status != 0) std::fprintf(stderr, "%s\n", outcome.message.c_str());
+    endGame(p, session);
+    return outcome.status;
+}
+
+int runProgram(int argc, char** argv, const GameStart& start) {
+    const std::vector<std::string> args(argv, argv + argc);
+    const ParseResult parsed = parseOptions(args);
+    if (std::holds_alternative<HelpRequested>(parsed)) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (const auto* err = std::get_if<OptionError>(&parsed)) {
+        std::fprintf(stderr, "quorbit: %s\n", err->message.c_str());
+        return 2;
+    }
+    Program program(std::get<ProgramOptions>(parsed));
+    return program.run(start);
+}
+
+} // namespace plat

@@ -1,0 +1,84 @@
+#include "platform/runtime/SdlEvents.h"
+
+#include <SDL.h>
+
+#include "platform/runtime/Runtime.h"
+
+namespace plat {
+
+SdlEventTranslator::SdlEventTranslator(Runtime& runtime, std::function<void()> toggleFullscreen)
+    : runtime_(runtime), toggleFullscreen_(std::move(toggleFullscreen)) {}
+
+void SdlEventTranslator::pointer(int phase, double x, double y) {
+    runtime_.pointers().dispatch(PointerEvent{0, static_cast<PointerPhase>(phase), x, y});
+}
+
+void SdlEventTranslator::handle(const SDL_Event& e) {
+    Application& app = runtime_.app();
+    switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+        app.requestExit();
+        return;
+    case SDL_APP_WILLENTERBACKGROUND:
+        app.deactivate();
+        return;
+    case SDL_APP_DIDENTERFOREGROUND:
+        app.activate();
+        return;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            app.requestExit();
+            return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (mouseDown_) {
+                mouseDown_ = false;
+                pointer(int(PointerPhase::Cancel), 0, 0);
+            }
+            app.deactivate();
+            return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            app.activate();
+            return;
+        default:
+            return;
+        }
+    case SDL_KEYDOWN:
+        if (e.key.repeat) return;
+        switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            app.pressKeyWithDefault(DeviceKey::Back);
+            return;
+        case SDLK_AC_HOME:
+        case SDLK_F12:
+            app.pressKeyWithDefault(DeviceKey::Home);
+            return;
+        case SDLK_F11:
+            if (toggleFullscreen_) toggleFullscreen_();
+            return;
+        default:
+            return;
+        }
+    case SDL_MOUSEMOTION:
+        pointer(int(PointerPhase::Move), e.motion.x, e.motion.y);
+        return;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button != SDL_BUTTON_LEFT || mouseDown_) return;
+        mouseDown_ = true;
+        pointer(int(PointerPhase::Down), e.button.x, e.button.y);
+        return;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return;
+        mouseDown_ = false;
+        pointer(int(PointerPhase::Up), e.button.x, e.button.y);
+        return;
+    default:
+        return;
+    }
+}
+
+} // namespace plat

@@ -1,0 +1,34 @@
+#pragma once
+// Turns the window's SDL events into what the mobile runtime reports:
+//   Escape, AC_Back        -> the back key (its default, unless cancelled: the app exits)
+//   AC_Home, F12           -> the home key
+//   F11                    -> full screen on / off (the window's own business)
+//   focus lost, minimised, app sent to the background -> deactivate
+//   focus gained, restored, app back in the foreground -> activate
+//   window close, quit, app terminating -> exit request
+//   left mouse button      -> touch pointer 0, in stage pixels (SDL maps window coordinates
+//                             to the renderer's logical size before we see them)
+// Key repeats are ignored. Touch-screen fingers reach us as SDL's synthesised mouse events.
+#include <functional>
+
+union SDL_Event;
+
+namespace plat {
+
+class Runtime;
+
+class SdlEventTranslator {
+public:
+    SdlEventTranslator(Runtime& runtime, std::function<void()> toggleFullscreen);
+
+    void handle(const SDL_Event& event);
+
+private:
+    void pointer(int phase, double x, double y);
+
+    Runtime& runtime_;
+    std::function<void()> toggleFullscreen_;
+    bool mouseDown_ = false;
+};
+
+} // namespace plat
