@@ -1,0 +1,60 @@
+#include "app/shell/updateHandOff.h"
+
+namespace quorbit {
+
+updateResult updateResult::forCode(int code, double videosVersion, double thedownversion) {
+    switch (code) {
+    case 0:
+    case 1: return {std::nullopt, videosVersion != thedownversion};
+    case 2: return {"accesserror", false};
+    case 3: return {"incompleteerror", false};
+    case 4: return {"internetunreachable", false};
+    case 5: return {"notenoughspace", false};
+    case 6: return {"internettimedout", false};
+    default: return {std::nullopt, false};
+    }
+}
+
+std::string contentLoadersWait::conditions::missing() const {
+    std::string out;
+    auto add = [&out](const char* what) {
+        if (!out.empty()) out += ", ";
+        out += what;
+    };
+    if (!tipsLoaded) add("information pages not read");
+    if (!crossSellsLoaded) add("cross-sells not loaded");
+    if (alertsLoading) add("alerts still loading");
+    if (!tipsTextAccepted) add("no accepted information-pages text");
+    return out;
+}
+
+contentLoadersWait::contentLoadersWait(plat::EventLoop& loop, plat::FramePump& frames,
+                                       std::function<conditions()> probe, std::function<void(bool)> done,
+                                       double deadlineMs)
+    : loop_(loop), frames_(frames), probe_(std::move(probe)), done_(std::move(done)), deadlineMs_(deadlineMs) {}
+
+void contentLoadersWait::start() {
+    stop();
+    waiting_ = true;
+    frames_.enterFrame.add(this, [this] {
+        if (probe_().met()) finish(true);
+    });
+    deadline_ = loop_.setTimeout(deadlineMs_, [this] {
+        deadline_ = plat::kNoTimer;
+        finish(false);
+    });
+}
+
+void contentLoadersWait::finish(bool met) {
+    stop();
+    if (done_) done_(met);
+}
+
+void contentLoadersWait::stop() {
+    waiting_ = false;
+    frames_.enterFrame.remove(this);
+    loop_.cancel(deadline_);
+    deadline_ = plat::kNoTimer;
+}
+
+} // namespace quorbit
