@@ -10,6 +10,7 @@
 #include "platform/timeline/DisplayEnv.h"
 #include "platform/timeline/Shape.h"
 #include "platform/timeline/Stage.h"
+#include "support/ScreenProfile.h"
 
 namespace tlt {
 
@@ -46,12 +47,7 @@ inline TimelineDef framesWithLabels(int n, std::vector<FrameLabel> labels) {
 
 struct StageFixture {
     plat::VirtualClock clock;
-    plat::Runtime rt{clock, [] {
-                         plat::DeviceProfile d;
-                         d.screenWidth = 480;
-                         d.screenHeight = 320;
-                         return d;
-                     }()};
+    plat::Runtime rt{clock, testsupport::screenProfile(480, 320)};
     DisplayEnv env{rt.trace()};
     Stage stage{rt, env};
 

@@ -1,0 +1,177 @@
+#include "platform/stage2d/DisplayObject.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/stage2d/ColorMatrixFilter.h"
+#include "platform/stage2d/Container.h"
+#include "platform/stage2d/DrawList.h"
+
+namespace plat::stage2d {
+
+Rect unionBoxes(const Rect& a, const Rect& b) {
+    const double l = std::min(a.x, b.x), t = std::min(a.y, b.y);
+    return {l, t, std::max(a.right(), b.right()) - l, std::max(a.bottom(), b.bottom()) - t};
+}
+
+DisplayObject::DisplayObject() = default;
+DisplayObject::~DisplayObject() = default;
+
+void DisplayObject::setRotation(double r) {
+    constexpr double kPi = std::numbers::pi, k2Pi = 2 * std::numbers::pi;
+    if (!std::isfinite(r)) r = 0;
+    r = std::fmod(r, k2Pi);
+    if (r <= -kPi) r += k2Pi;
+    if (r > kPi) r -= k2Pi;
+    rotation_ = r;
+    dirty_ = true;
+}
+
+const Affine& DisplayObject::transformationMatrix() const {
+    if (dirty_) {
+        dirty_ = false;
+        Affine m;
+        if (rotation_ == 0 && skewX_ == 0 && skewY_ == 0) {
+            m = Affine{scaleX_, 0, 0, scaleY_, 0, 0};
+        } else {
+            m.a = std::cos(skewY_ + rotation_) * scaleX_;
+            m.b = std::sin(skewY_ + rotation_) * scaleX_;
+            m.c = -std::sin(skewX_ + rotation_) * scaleY_;
+            m.d = std::cos(skewX_ + rotation_) * scaleY_;
+        }
+        m.tx = x_ - (m.a * pivotX_ + m.c * pivotY_);
+        m.ty = y_ - (m.b * pivotX_ + m.d * pivotY_);
+        matrix_ = m;
+    }
+    return matrix_;
+}
+
+namespace {
+// Local -> the space the topmost ancestor sits in.
+Affine toTop(const DisplayObject* o) {
+    Affine m;
+    for (; o; o = o->parent()) m = o->transformationMatrix() * m;
+    return m;
+}
+} // namespace
+
+Affine DisplayObject::getTransformationMatrix(const DisplayObject* target) const {
+    if (target == this) return Affine{};
+    if (target && target == parent_) return transformationMatrix();
+    const Affine mine = toTop(this);
+    if (!target) return mine;
+    return toTop(target).inverted() * mine;
+}
+
+Rect DisplayObject::boundsIn(const Affine& toTarget) const { return toTarget.mapRect(localBounds()); }
+
+Rect DisplayObject::boundsWithMask(const Affine& toTarget) const {
+    Rect r = boundsIn(toTarget);
+    Rect mr;
+    if (maskRect(mr)) r = r.intersected(toTarget.mapRect(mr));
+    return r;
+}
+
+Rect DisplayObject::getBounds(const DisplayObject* target) const {
+    return boundsWithMask(getTransformationMatrix(target));
+}
+
+// The parent's space, also for an object without a parent.
+double DisplayObject::width() const { return boundsWithMask(transformationMatrix()).w; }
+double DisplayObject::height() const { return boundsWithMask(transformationMatrix()).h; }
+
+namespace {
+double parentSpaceSize(const DisplayObject& o, bool horizontal) { return horizontal ? o.width() : o.height(); }
+} // namespace
+
+void DisplayObject::setWidth(double w) {
+    const double actual = parentSpaceSize(*this, true);
+    if (scaleX_ != 0 && actual != 0) setScaleX(scaleX_ * w / actual);
+    else if (actual == 0 && scaleX_ == 0) {
+        setScaleX(1);
+        const double unscaled = parentSpaceSize(*this, true);
+        setScaleX(unscaled != 0 ? w / unscaled : 0);
+    }
+}
+
+void DisplayObject::setHeight(double h) {
+    const double actual = parentSpaceSize(*this, false);
+    if (scaleY_ != 0 && actual != 0) setScaleY(scaleY_ * h / actual);
+    else if (actual == 0 && scaleY_ == 0) {
+        setScaleY(1);
+        const double unscaled = parentSpaceSize(*this, false);
+        setScaleY(unscaled != 0 ? h / unscaled : 0);
+    }
+}
+
+Stage* DisplayObject::stage() const {
+    DisplayObject* top = const_cast<DisplayObject*>(root());
+    return top->asStage();
+}
+
+const DisplayObject* DisplayObject::root() const {
+    const DisplayObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+void DisplayObject::removeFromParent(bool dispose) {
+    if (parent_) parent_->removeChild(this, dispose);
+    else if (dispose) this->dispose();
+}
+
+Point DisplayObject::localToGlobal(Point p) const { return getTransformationMatrix(nullptr).apply(p); }
+Point DisplayObject::globalToLocal(Point p) const { return getTransformationMatrix(nullptr).inverted().apply(p); }
+
+bool DisplayObject::maskRect(Rect& out) const {
+    if (!mask_) return false;
+    out = mask_->parent() ? mask_->getBounds(this) : mask_->getBounds(nullptr);
+    return true;
+}
+
+bool DisplayObject::maskHit(Point local) const {
+    Rect r;
+    if (!maskRect(r)) return true;
+    return r.contains(local.x, local.y);
+}
+
+DisplayObject* DisplayObject::hitTest(Point local) {
+    if (disposed_ || !visible_ || !touchable_) return nullptr;
+    if (!maskHit(local)) return nullptr;
+    return localBounds().contains(local.x, local.y) ? this : nullptr;
+}
+
+RenderState DisplayObject::childState(const RenderState& s) const {
+    RenderState out{s.toStage * transformationMatrix(), s.tint};
+    out.tint.a *= float(alpha_);
+    if (filter_) {
+        const Color m = filter_->multiplier();
+        out.tint.r *= m.r;
+        out.tint.g *= m.g;
+        out.tint.b *= m.b;
+        out.tint.a *= m.a;
+    }
+    return out;
+}
+
+void DisplayObject::render(DrawList&, const RenderState&) const {}
+
+void DisplayObject::dispose() {
+    disposed_ = true;
+    touch.clear();
+    enterFrame.clear();
+    addedToStage.clear();
+    removedFromStage.clear();
+    mask_.reset();
+    filter_.reset();
+}
+
+void DisplayObject::broadcastAddedToStage() { addedToStage.emit(); }
+void DisplayObject::broadcastRemovedFromStage() { removedFromStage.emit(); }
+
+void DisplayObject::describe(std::ostream& out) const {
+    out << typeName();
+    if (!name_.empty()) out << " \"" << name_ << "\"";
+}
+
+} // namespace plat::stage2d

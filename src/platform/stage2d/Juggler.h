@@ -1,0 +1,124 @@
+#pragma once
+// The frame scheduler of the GPU stage: time in seconds that advances only while its stage runs
+// (Stage::step). It drives animatables: texture clips, tweens and delayed or repeating calls.
+//
+// Handles: every entry gets an id (never 0, never reused); removing by id or by pointer drops it
+// without calling anything. Adding an animatable that is already present keeps its place and id.
+//
+// Changes while advancing follow the rule of platform/runtime/Signal.h: entries present when an
+// advance starts are advanced in the order added unless removed before their turn; entries added
+// during an advance are first advanced by the next one; the scheduler may be destroyed by one of
+// its own callbacks (the advance then stops at once). Finished tweens and calls are dropped after
+// their last callback.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <tuple>
+#include <utility>
+
+#include "platform/stage2d/Transitions.h"
+
+namespace plat::stage2d {
+
+class Tween;
+
+class Animatable {
+public:
+    virtual ~Animatable() = default;
+    virtual void advanceTime(double seconds) = 0;
+    // True once it has nothing more to do; the scheduler then drops it.
+    virtual bool isComplete() const { return false; }
+};
+
+using CallId = std::uint64_t;
+constexpr CallId kNoCall = 0;
+
+// A call after a delay, optionally repeated (repeatCount 0: forever). Time left over after a call
+// carries into the next interval, so a long advance can make several calls; an interval of 0 or
+// less calls at most once per advance.
+class DelayedCall : public Animatable {
+public:
+    DelayedCall(std::function<void()> fn, double delay, int repeatCount = 1)
+        : fn_(std::move(fn)), delay_(delay), repeatCount_(repeatCount) {}
+    void advanceTime(double seconds) override;
+    bool isComplete() const override { return complete_; }
+    // Calls it now (once) and ends it.
+    void complete();
+    double currentTime() const { return current_; }
+    double delay() const { return delay_; }
+
+private:
+    std::function<void()> fn_;
+    double delay_;
+    int repeatCount_;
+    double current_ = 0;
+    bool complete_ = false;
+};
+
+class Juggler {
+public:
+    Juggler() = default;
+    ~Juggler() { *alive_ = false; }
+    Juggler(const Juggler&) = delete;
+    Juggler& operator=(const Juggler&) = delete;
+
+    // `owner` groups entries for removeOwner() (a tween's target is its owner).
+    CallId add(std::shared_ptr<Animatable> a, const void* owner = nullptr);
+    bool remove(const Animatable* a);
+    bool removeByID(CallId id);
+    // Drops every entry of one owner (for tweens: every tween of that target).
+    void removeOwner(const void* owner);
+    void removeTweens(const void* target) { removeOwner(target); }
+    bool contains(const Animatable* a) const;
+    bool containsID(CallId id) const;
+    void purge();
+    std::size_t size() const;
+
+    // fn(args...) after `delay` seconds; the arguments are copied now.
+    template <class F, class... A>
+    CallId delayedCall(F&& fn, double delay, A&&... args) {
+        return add(std::make_shared<DelayedCall>(bindCall(std::forward<F>(fn), std::forward<A>(args)...), delay, 1));
+    }
+    // fn(args...) every `interval` seconds, repeatCount times (0: until removed).
+    template <class F, class... A>
+    CallId repeatCall(F&& fn, double interval, int repeatCount, A&&... args) {
+        return add(std::make_shared<DelayedCall>(bindCall(std::forward<F>(fn), std::forward<A>(args)...), interval,
+                                                 repeatCount));
+    }
+    // A new tween on this scheduler; set it up through the returned pointer before the next
+    // advance. Its id is tweenId(tween).
+    std::shared_ptr<Tween> tween(const void* target, double seconds, Transition transition = transitions::linear);
+    CallId idOf(const Animatable* a) const;
+
+    // Ends an entry now with its completion: a tween jumps to its end values and completes, a
+    // delayed call is made once; either is then dropped. False when there is no such entry.
+    bool finishNow(CallId id);
+
+    void advanceTime(double seconds);
+    double elapsedTime() const { return elapsed_; }
+
+private:
+    template <class F, class... A>
+    static std::function<void()> bindCall(F&& fn, A&&... args) {
+        return [f = std::forward<F>(fn), tup = std::make_tuple(std::forward<A>(args)...)]() mutable {
+            std::apply(f, tup);
+        };
+    }
+    struct Entry {
+        CallId id;
+        std::shared_ptr<Animatable> anim;
+        const void* owner;
+        bool live;
+    };
+    Entry* find(CallId id);
+    void compact();
+
+    std::deque<Entry> entries_;
+    CallId nextId_ = 1;
+    double elapsed_ = 0;
+    int depth_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace plat::stage2d

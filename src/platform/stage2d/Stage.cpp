@@ -1,0 +1,296 @@
+#include "platform/stage2d/Stage.h"
+
+#include <SDL.h>
+
+#include <sstream>
+#include <vector>
+
+#include "platform/stage2d/Quad.h"
+#include "platform/stage2d/TextField.h"
+
+namespace plat::stage2d {
+
+Stage::Stage(Runtime& runtime, int width, int height, Renderer* renderer)
+    : runtime_(runtime), width_(width), height_(height), context_(std::make_shared<GpuContext>(renderer)) {}
+
+Stage::~Stage() { uninstall(); }
+
+void Stage::install(LayerStack* layers) {
+    uninstall();
+    layers_ = layers;
+    if (layers_) layers_->add(this, layer_z::kGpuStage);
+    runtime_.pointers().addLayer(this, layer_z::kGpuStage);
+    runtime_.frames().stage.add(this, [this] { step(runtime_.frames().deltaMs() / 1000.0); });
+    installed_ = true;
+}
+
+void Stage::uninstall() {
+    if (!installed_) return;
+    if (layers_) layers_->remove(this);
+    layers_ = nullptr;
+    runtime_.pointers().removeLayer(this);
+    runtime_.frames().stage.removeOwner(this);
+    installed_ = false;
+}
+
+void Stage::dispose() {
+    uninstall();
+    started_ = false;
+    juggler_.purge();
+    touches_.clear();
+    statsField_.reset();
+    Container::dispose();
+}
+
+namespace {
+void collectListeners(const DisplayObject& o, std::vector<DisplayObjectPtr>& out) {
+    if (!o.enterFrame.empty())
+        if (auto p = const_cast<DisplayObject&>(o).self()) out.push_back(std::move(p));
+    if (auto* c = dynamic_cast<const Container*>(&o))
+        for (const auto& child : c->children()) collectListeners(*child, out);
+}
+} // namespace
+
+void Stage::step(double seconds) {
+    if (!started_ || disposed()) return;
+    if (seconds < 0) seconds = 0;
+    ++framesThisSecond_;
+    secondAcc_ += seconds;
+    if (secondAcc_ >= 1.0) {
+        fps_ = framesThisSecond_;
+        framesThisSecond_ = 0;
+        secondAcc_ = 0;
+    }
+    juggler_.advanceTime(seconds);
+    if (!started_ || disposed()) return;
+    std::vector<DisplayObjectPtr> listeners;
+    collectListeners(*this, listeners);
+    for (auto& o : listeners) {
+        if (!started_ || disposed()) return;
+        if (o->disposed() || o->stage() != this) continue;
+        o->enterFrame.emit(seconds);
+    }
+}
+
+void Stage::buildDrawList(DrawList& list) const {
+    list.clear();
+    RenderState root;
+    root.toStage = Affine{};
+    if (color_.a > 0) {
+        DrawItem bg;
+        bg.kind = DrawItem::Kind::Fill;
+        bg.rect = Rect{0, 0, double(width_), double(height_)};
+        bg.color = color_;
+        list.add(bg);
+    }
+    Container::render(list, root);
+    if (showStats_ && statsField_) {
+        const_cast<TextField&>(*statsField_).setText(statsText());
+        DrawItem box;
+        box.kind = DrawItem::Kind::Fill;
+        box.rect = Rect{0, 0, statsField_->boxWidth(), statsField_->boxHeight()};
+        box.color = Color{0, 0, 0, 0.6f};
+        list.add(box);
+        statsField_->render(list, root);
+    }
+}
+
+void Stage::draw(Renderer& renderer) {
+    if (!started_ || context_->lost() || disposed()) return;
+    if (!context_->renderer()) context_->setRenderer(&renderer);
+    buildDrawList(drawList_);
+    lastDrawItems_ = drawList_.size();
+    drawList_.execute(renderer, context_->generation());
+}
+
+plat::Image Stage::drawToImage(Renderer& renderer) {
+    if (!context_->renderer()) context_->setRenderer(&renderer);
+    TexturePtr target = renderer.createTarget(width_, height_);
+    if (!target) return plat::Image();
+    TexturePtr previous = renderer.target();
+    renderer.setTarget(target);
+    SDL_SetRenderDrawColor(renderer.sdl(), 0, 0, 0, 0);
+    SDL_RenderClear(renderer.sdl());
+    buildDrawList(drawList_);
+    drawList_.execute(renderer, context_->generation());
+    plat::Image out = renderer.readPixels();
+    renderer.setTarget(previous);
+    return out;
+}
+
+void Stage::setShowStats(bool on) {
+    showStats_ = on;
+    if (on && !statsField_) {
+        statsField_ = std::make_shared<TextField>(120, 16, "", "Verdana", 11, 0xffffff);
+        statsField_->setHAlign(TextAlign::Left);
+        statsField_->setTextRenderer(textRenderer_);
+    }
+}
+
+std::string Stage::statsText() const {
+    std::ostringstream s;
+    s << "FPS: " << fps_ << "  DRW: " << lastDrawItems_;
+    return s.str();
+}
+
+void Stage::simulateContextLoss() {
+    context_->lose();
+    std::weak_ptr<GpuContext> weak = context_;
+    runtime_.loop().post([weak] {
+        if (auto c = weak.lock()) c->recreate();
+    });
+}
+
+DisplayObject* Stage::hitTest(Point local) {
+    if (DisplayObject* hit = Container::hitTest(local)) return hit;
+    if (!visible() || !touchable()) return nullptr;
+    return (local.x >= 0 && local.y >= 0 && local.x < width_ && local.y < height_) ? this : nullptr;
+}
+
+DisplayObject* Stage::hitTestStage(double x, double y) { return hitTest(Point{x, y}); }
+
+bool Stage::handlePointer(const PointerEvent& e) {
+    if (!started_ || disposed()) return false;
+    switch (e.phase) {
+    case PointerPhase::Down: processTouch(e.id, TouchPhase::Began, e.x, e.y, false); return true;
+    case PointerPhase::Move:
+        if (e.pressed) processTouch(e.id, TouchPhase::Moved, e.x, e.y, false);
+        else if (!e.coveredAbove) processTouch(e.id, TouchPhase::Hover, e.x, e.y, false);
+        return true;
+    case PointerPhase::Up: processTouch(e.id, TouchPhase::Ended, e.x, e.y, false); return true;
+    case PointerPhase::Cancel: processTouch(e.id, TouchPhase::Ended, e.x, e.y, true); return true;
+    }
+    return false;
+}
+
+void Stage::injectTouch(int id, TouchPhase phase, double x, double y, bool cancelled) {
+    if (!started_ || disposed()) return;
+    processTouch(id, phase, x, y, cancelled);
+}
+
+namespace {
+Touch freshTouch(int id, TouchPhase phase, double x, double y, const std::shared_ptr<DisplayObject>& target) {
+    Touch t;
+    t.id = id;
+    t.phase = phase;
+    t.globalX = t.previousGlobalX = x;
+    t.globalY = t.previousGlobalY = y;
+    t.target = target;
+    return t;
+}
+} // namespace
+
+void Stage::processTouch(int id, TouchPhase phase, double x, double y, bool cancelled) {
+    switch (phase) {
+    case TouchPhase::Began: {
+        if (touches_.count(id)) return; // already down
+        if (!multitouch_ && !touches_.empty()) return;
+        DisplayObject* hit = hitTestStage(x, y);
+        std::shared_ptr<DisplayObject> target = hit ? hit->self() : nullptr;
+        if (!target) return;
+        const Touch t = freshTouch(id, TouchPhase::Began, x, y, target);
+        touches_[id] = t;
+        TouchEvent ev({t}, target);
+        dispatch(ev, target);
+        return;
+    }
+    case TouchPhase::Moved:
+    case TouchPhase::Ended: {
+        auto it = touches_.find(id);
+        if (it == touches_.end()) return;
+        Touch t = it->second;
+        t.previousGlobalX = t.globalX;
+        t.previousGlobalY = t.globalY;
+        t.globalX = x;
+        t.globalY = y;
+        t.phase = phase;
+        t.cancelled = cancelled && phase == TouchPhase::Ended;
+        if (phase == TouchPhase::Ended) touches_.erase(it);
+        else it->second = t;
+        std::shared_ptr<DisplayObject> target = t.target.lock();
+        if (!target) return;
+        TouchEvent ev({t}, target);
+        dispatch(ev, target);
+        return;
+    }
+    case TouchPhase::Hover: {
+        if (touches_.count(id)) return; // a pressed pointer moves, it does not hover
+        DisplayObject* hit = hitTestStage(x, y);
+        std::shared_ptr<DisplayObject> target = hit ? hit->self() : nullptr;
+        const Touch t = freshTouch(id, TouchPhase::Hover, x, y, target);
+        std::shared_ptr<DisplayObject> old = hoverTarget_.lock();
+        hoverTarget_ = target;
+        if (old && old != target && !old->disposed()) {
+            TouchEvent out({t}, target);
+            dispatch(out, old);
+        }
+        if (target) {
+            TouchEvent ev({t}, target);
+            dispatch(ev, target);
+        }
+        return;
+    }
+    }
+}
+
+void Stage::dispatch(TouchEvent& event, const std::shared_ptr<DisplayObject>& target) {
+    std::vector<DisplayObjectPtr> path;
+    for (DisplayObject* o = target.get(); o; o = o->parent())
+        if (auto p = o->self()) path.push_back(std::move(p));
+    for (auto& o : path) {
+        if (o->disposed()) continue;
+        o->touch.emit(event);
+        if (event.stopped()) break;
+    }
+}
+
+namespace {
+void splitPath(std::string_view path, std::vector<std::string_view>& parts) {
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        parts.push_back(path.substr(0, slash));
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+}
+
+bool ancestorsMatch(const DisplayObject* o, const std::vector<std::string_view>& parts) {
+    // parts.back() is o's own name; the others must appear in order among the ancestors.
+    int i = int(parts.size()) - 2;
+    for (const DisplayObject* p = o->parent(); p && i >= 0; p = p->parent())
+        if (p->name() == parts[std::size_t(i)]) --i;
+    return i < 0;
+}
+
+const DisplayObject* findIn(const DisplayObject& o, const std::vector<std::string_view>& parts) {
+    if (const auto* c = dynamic_cast<const Container*>(&o)) {
+        for (auto it = c->children().rbegin(); it != c->children().rend(); ++it)
+            if (const DisplayObject* f = findIn(**it, parts)) return f;
+    }
+    if (!parts.empty() && o.name() == parts.back() && ancestorsMatch(&o, parts)) return &o;
+    return nullptr;
+}
+
+void dump(const DisplayObject& o, int depth, std::ostream& out) {
+    const Rect b = o.getBounds(nullptr);
+    out << std::string(std::size_t(depth) * 2, ' ');
+    o.describe(out);
+    out << " bounds=(" << b.x << "," << b.y << "," << b.w << "," << b.h << ")";
+    if (!o.visible()) out << " hidden";
+    out << "\n";
+    if (const auto* c = dynamic_cast<const Container*>(&o))
+        for (const auto& child : c->children()) dump(*child, depth + 1, out);
+}
+} // namespace
+
+std::optional<Rect> Stage::findNamed(std::string_view path) const {
+    std::vector<std::string_view> parts;
+    splitPath(path, parts);
+    if (parts.empty()) return std::nullopt;
+    if (const DisplayObject* f = findIn(*this, parts)) return f->getBounds(nullptr);
+    return std::nullopt;
+}
+
+void Stage::dumpTree(std::ostream& out) const { dump(*this, 0, out); }
+
+} // namespace plat::stage2d

@@ -1,0 +1,116 @@
+#pragma once
+// Textures of the GPU stage.
+//
+// A TextureSource is one picture: its pixels stay in memory so that a lost GPU context can be
+// restored by uploading them again; the GPU copy is made lazily on the first draw with a renderer
+// (tests without a renderer never upload). Disposing frees both; drawing a disposed source draws
+// nothing and is harmless.
+//
+// A Texture is a view of a source: a region in source pixels, a scale (source pixels per point:
+// the asset store's texture scale), and an optional trim frame. Sizes are in points. For a
+// trimmed atlas frame, `frame()` holds the untrimmed frame relative to the trimmed image: its left
+// and top are the zero-or-negative offsets of the untrimmed frame, its width and height the
+// untrimmed size, all in points. Images draw the trimmed picture at (-frame.x, -frame.y).
+//
+// GpuContext stands for the GPU context of one stage: a generation number that a loss bumps (every
+// GPU copy made before is then stale and made again) and the context-created event that follows a
+// loss (never at start).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/render/Geometry.h"
+#include "platform/render/Image.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Signal.h"
+
+namespace plat::stage2d {
+
+class GpuContext {
+public:
+    explicit GpuContext(Renderer* renderer = nullptr) : renderer_(renderer) {}
+    Renderer* renderer() const { return renderer_; }
+    void setRenderer(Renderer* r) { renderer_ = r; ++generation_; }
+    std::uint64_t generation() const { return generation_; }
+    bool lost() const { return lost_; }
+
+    // The GPU copies of every texture are gone; nothing draws until recreated().
+    void lose() { lost_ = true; ++generation_; }
+    // A new context exists: emits contextCreated (listeners upload again).
+    void recreate() {
+        lost_ = false;
+        contextCreated.emit();
+    }
+
+    Signal<> contextCreated;
+
+private:
+    Renderer* renderer_;
+    std::uint64_t generation_ = 1;
+    bool lost_ = false;
+};
+
+class TextureSource {
+public:
+    explicit TextureSource(plat::Image pixels, std::string name = {});
+    TextureSource(const TextureSource&) = delete;
+    TextureSource& operator=(const TextureSource&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& name() const { return name_; }
+    bool disposed() const { return disposed_; }
+    void dispose();
+
+    // The GPU copy for this renderer and context generation; uploads when missing or stale.
+    // Null when disposed or when the upload fails.
+    const plat::Texture* gpu(Renderer& renderer, std::uint64_t generation);
+    bool uploadedFor(std::uint64_t generation) const { return gpu_ && generation_ == generation; }
+    const plat::Image& pixels() const { return pixels_; }
+
+private:
+    plat::Image pixels_;
+    std::string name_;
+    int width_, height_;
+    TexturePtr gpu_;
+    Renderer* renderer_ = nullptr;
+    std::uint64_t generation_ = 0;
+    bool disposed_ = false;
+};
+using TextureSourcePtr = std::shared_ptr<TextureSource>;
+
+class Texture {
+public:
+    // The whole source at the given scale.
+    Texture(TextureSourcePtr source, double scale = 1.0);
+    // A region (source pixels) with an optional trim frame (points, see above).
+    Texture(TextureSourcePtr source, Rect regionPx, double scale, std::optional<Rect> frame);
+
+    static std::shared_ptr<Texture> fromImage(plat::Image pixels, double scale = 1.0, std::string name = {});
+
+    // Trimmed size in points.
+    double width() const { return region_.w / scale_; }
+    double height() const { return region_.h / scale_; }
+    // Untrimmed size in points (the trimmed size without a frame).
+    double frameWidth() const { return frame_ ? frame_->w : width(); }
+    double frameHeight() const { return frame_ ? frame_->h : height(); }
+    const std::optional<Rect>& frame() const { return frame_; }
+    double scale() const { return scale_; }
+    const Rect& region() const { return region_; }
+    const TextureSourcePtr& source() const { return source_; }
+    bool disposed() const { return !source_ || source_->disposed(); }
+    // Disposes the source (and so every texture of the same atlas).
+    void dispose() {
+        if (source_) source_->dispose();
+    }
+
+private:
+    TextureSourcePtr source_;
+    Rect region_;
+    double scale_;
+    std::optional<Rect> frame_;
+};
+using TextureRef = std::shared_ptr<Texture>;
+
+} // namespace plat::stage2d

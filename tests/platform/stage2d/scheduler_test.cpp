@@ -1,0 +1,289 @@
+// The frame scheduler: delayed and repeating calls, tweens and easing curves, texture clips.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "platform/stage2d/Juggler.h"
+#include "platform/stage2d/MovieClip.h"
+#include "platform/stage2d/Quad.h"
+#include "platform/stage2d/Tween.h"
+
+using namespace s2t;
+namespace tr = plat::stage2d::transitions;
+
+namespace {
+
+TEST(DelayedCall, RunsOnceWithItsArgumentsAndCanBeCancelled) {
+    Juggler j;
+    std::vector<std::string> log;
+    auto fn = [&](std::string s, int n) { log.push_back(s + std::to_string(n)); };
+    const CallId a = j.delayedCall(fn, 0.5, std::string("a"), 1);
+    const CallId b = j.delayedCall(fn, 0.5, std::string("b"), 2);
+    EXPECT_NE(a, kNoCall);
+    EXPECT_NE(a, b);
+    j.advanceTime(0.3);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(j.removeByID(b));
+    j.advanceTime(0.3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1"}));
+    j.advanceTime(5);
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(j.size(), 0u);
+    EXPECT_FALSE(j.removeByID(a)); // gone after its call
+}
+
+TEST(DelayedCall, RepeatingCallsCarryLeftoverTimeAndStopAtTheirCount) {
+    Juggler j;
+    int calls = 0;
+    j.repeatCall([&] { ++calls; }, 0.1, 3);
+    j.advanceTime(0.25); // two intervals in one advance
+    EXPECT_EQ(calls, 2);
+    j.advanceTime(1.0);
+    EXPECT_EQ(calls, 3);
+
+    int forever = 0;
+    const CallId id = j.repeatCall([&] { ++forever; }, 0.02, 0);
+    for (int i = 0; i < 100; ++i) j.advanceTime(0.02);
+    EXPECT_NEAR(forever, 100, 1);
+    j.removeByID(id);
+    j.advanceTime(1);
+    EXPECT_NEAR(forever, 100, 1);
+}
+
+TEST(DelayedCall, CallbackMayAddAndRemoveEntriesAndDestroyTheScheduler) {
+    auto j = std::make_unique<Juggler>();
+    int later = 0;
+    CallId second = kNoCall;
+    j->delayedCall([&] {
+        j->delayedCall([&] { ++later; }, 0.1);
+        j->removeByID(second);
+    }, 0.1);
+    second = j->delayedCall([&] { ADD_FAILURE() << "removed before its turn"; }, 0.1);
+    j->advanceTime(0.1);
+    EXPECT_EQ(later, 0); // added during the advance: not advanced by it
+    j->advanceTime(0.1);
+    EXPECT_EQ(later, 1);
+
+    j->delayedCall([&] { j.reset(); }, 0.1);
+    j->delayedCall([&] { ADD_FAILURE() << "ran after destruction"; }, 0.1);
+    j->advanceTime(0.1);
+    EXPECT_EQ(j, nullptr);
+}
+
+TEST(DelayedCall, FinishNowCallsOnceAndDrops) {
+    Juggler j;
+    int calls = 0;
+    const CallId id = j.delayedCall([&] { ++calls; }, 10);
+    EXPECT_TRUE(j.finishNow(id));
+    EXPECT_EQ(calls, 1);
+    j.advanceTime(20);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(j.finishNow(id));
+}
+
+// Reference values of the easing curves (computed from their textbook definitions).
+struct EaseCase {
+    const char* name;
+    double (*fn)(double);
+    double r, expected;
+};
+
+class EasingTable : public ::testing::TestWithParam<EaseCase> {};
+
+TEST_P(EasingTable, MatchesReference) {
+    const auto& c = GetParam();
+    EXPECT_NEAR(c.fn(c.r), c.expected, 1e-6) << c.name << " at " << c.r;
+    EXPECT_NEAR(c.fn(0), 0, 1e-9) << c.name;
+    EXPECT_NEAR(c.fn(1), 1, 1e-9) << c.name;
+    EXPECT_DOUBLE_EQ(tr::byName(c.name)(c.r), c.fn(c.r));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Curves, EasingTable,
+    ::testing::Values(EaseCase{"linear", tr::linear, 0.3, 0.3},
+                      EaseCase{"easeIn", tr::easeIn, 0.5, 0.125},
+                      EaseCase{"easeOut", tr::easeOut, 0.5, 0.875},
+                      EaseCase{"easeInQuint", tr::easeInQuint, 0.5, 0.03125},
+                      EaseCase{"easeOutQuint", tr::easeOutQuint, 0.5, 0.96875},
+                      EaseCase{"easeOutBounce", tr::easeOutBounce, 0.2, 0.3025},
+                      EaseCase{"easeOutBounce", tr::easeOutBounce, 0.5, 0.765625},
+                      EaseCase{"easeOutBounce", tr::easeOutBounce, 0.9, 0.988125},
+                      EaseCase{"easeInBounce", tr::easeInBounce, 0.5, 0.234375},
+                      EaseCase{"easeInBounce", tr::easeInBounce, 0.1, 0.011875},
+                      // 0.5 * easeInElastic(0.5): -0.5 * 2^-5 * sin((-0.5 - 0.075) * 2pi / 0.3)
+                      EaseCase{"easeInOutElastic", tr::easeInOutElastic, 0.25, -0.0078125},
+                      EaseCase{"easeInOutElastic", tr::easeInOutElastic, 0.5, 0.5},
+                      EaseCase{"easeInOutElastic", tr::easeInOutElastic, 0.75, 1.0078125}),
+    [](const auto& info) { return std::string(info.param.name) + "_" + std::to_string(info.index); });
+
+TEST(Tween, MovesPropertiesAlongTheCurveAndCompletesOnce) {
+    Juggler j;
+    auto q = make<Quad>(10, 10);
+    q->setX(100);
+    int updates = 0, completes = 0;
+    auto t = j.tween(q.get(), 1.0, tr::easeIn);
+    t->animate(*q, TweenProperty::X, 200).animate(*q, TweenProperty::Alpha, 0);
+    t->onUpdate = [&] { ++updates; };
+    t->onComplete = [&] { ++completes; };
+    j.advanceTime(0.5);
+    EXPECT_NEAR(q->x(), 112.5, 1e-9);
+    EXPECT_NEAR(q->alpha(), 0.875, 1e-6);
+    j.advanceTime(0.7);
+    EXPECT_DOUBLE_EQ(q->x(), 200);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(updates, 2);
+    j.advanceTime(1);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(j.size(), 0u);
+}
+
+TEST(Tween, AnyNumberAndStartValuesReadAfterTheDelay) {
+    Juggler j;
+    double v = 0;
+    auto t = j.tween(&v, 1.0);
+    t->animate(v, 10).setDelay(0.5);
+    v = 4; // changed before the tween starts: it starts from 4
+    j.advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(v, 4);
+    j.advanceTime(0.5);
+    EXPECT_NEAR(v, 7, 1e-9);
+}
+
+TEST(Tween, RemovalStopsWithoutCompletionFinishNowCompletes) {
+    Juggler j;
+    auto q = make<Quad>(1, 1);
+    bool done = false;
+    auto t = j.tween(q.get(), 1.0);
+    t->moveTo(*q, 10, 20);
+    t->onComplete = [&] { done = true; };
+    j.advanceTime(0.5);
+    j.removeTweens(q.get());
+    j.advanceTime(1);
+    EXPECT_FALSE(done);
+    EXPECT_NEAR(q->x(), 5, 1e-9);
+
+    auto t2 = j.tween(q.get(), 1.0, tr::easeOutBounce);
+    t2->scaleTo(*q, 3);
+    t2->onComplete = [&] { done = true; };
+    j.advanceTime(0.1);
+    EXPECT_TRUE(j.finishNow(j.idOf(t2.get())));
+    EXPECT_TRUE(done);
+    EXPECT_DOUBLE_EQ(q->scaleX(), 3);
+}
+
+TEST(Tween, FreedTargetIsLeftAlone) {
+    Juggler j;
+    auto q = make<Quad>(1, 1);
+    auto t = j.tween(q.get(), 1.0);
+    t->animate(*q, TweenProperty::Rotation, 1.0);
+    q.reset();
+    j.advanceTime(0.5); // must not touch freed memory
+    j.advanceTime(1);
+    EXPECT_EQ(j.size(), 0u);
+}
+
+TEST(Scheduler, AdvancesOnlyWhileTheStageRuns) {
+    StageFixture f;
+    int calls = 0, frames = 0;
+    f.stage->juggler().delayedCall([&] { ++calls; }, 0.5);
+    auto q = make<Quad>(1, 1);
+    q->enterFrame.add(nullptr, [&](double) { ++frames; });
+    f.stage->addChild(q);
+    f.stage->stop();
+    f.run(2000);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(frames, 0);
+    f.stage->start();
+    f.run(400);
+    EXPECT_EQ(calls, 0);
+    EXPECT_GT(frames, 20);
+    f.run(200);
+    EXPECT_EQ(calls, 1);
+}
+
+struct ClipFixture {
+    std::vector<TextureRef> frames;
+    std::shared_ptr<MovieClip> clip;
+    Juggler j;
+    int completions = 0;
+    explicit ClipFixture(int n = 4, double fps = 10) {
+        for (int i = 0; i < n; ++i) frames.push_back(solid(2 + i, 2));
+        clip = make<MovieClip>(frames, fps);
+        clip->completed.add(nullptr, [this] { ++completions; });
+        j.add(clip);
+    }
+};
+
+TEST(MovieClip, StepsFramesFromZeroAndCompletesOncePerPass) {
+    ClipFixture c;
+    EXPECT_EQ(c.clip->currentFrame(), 0);
+    c.j.advanceTime(0.1);
+    EXPECT_EQ(c.clip->currentFrame(), 1);
+    EXPECT_EQ(c.clip->texture(), c.frames[1]);
+    c.j.advanceTime(0.25);
+    EXPECT_EQ(c.clip->currentFrame(), 3);
+    EXPECT_EQ(c.completions, 0);
+    c.j.advanceTime(0.1); // past the last frame: one pass done, loops to 0
+    EXPECT_EQ(c.completions, 1);
+    EXPECT_EQ(c.clip->currentFrame(), 0);
+    c.j.advanceTime(0.8); // two more passes in one advance
+    EXPECT_EQ(c.completions, 3);
+}
+
+TEST(MovieClip, NonLoopingStopsOnLastFrameUntilTheFrameIsSetAgain) {
+    ClipFixture c;
+    c.clip->setLoop(false);
+    c.j.advanceTime(1.0);
+    EXPECT_EQ(c.completions, 1);
+    EXPECT_EQ(c.clip->currentFrame(), 3);
+    EXPECT_TRUE(c.clip->ended());
+    c.j.advanceTime(1.0);
+    EXPECT_EQ(c.completions, 1);
+    EXPECT_TRUE(c.j.contains(c.clip.get()));
+    c.clip->setCurrentFrame(2);
+    c.j.advanceTime(0.1);
+    EXPECT_EQ(c.clip->currentFrame(), 3);
+    c.j.advanceTime(0.1);
+    EXPECT_EQ(c.completions, 2);
+}
+
+TEST(MovieClip, FpsChangeWhilePlayingKeepsTheFrameAndItsShare) {
+    ClipFixture c;
+    c.j.advanceTime(0.15); // frame 1, half shown at 10 fps
+    EXPECT_EQ(c.clip->currentFrame(), 1);
+    c.clip->setFps(20); // the other half now lasts 0.025 s
+    c.j.advanceTime(0.02);
+    EXPECT_EQ(c.clip->currentFrame(), 1);
+    c.j.advanceTime(0.01);
+    EXPECT_EQ(c.clip->currentFrame(), 2);
+}
+
+TEST(MovieClip, AdvancesOnlyWhileOnTheSchedulerAndPlaying) {
+    ClipFixture c;
+    c.j.remove(c.clip.get());
+    c.j.advanceTime(1);
+    EXPECT_EQ(c.clip->currentFrame(), 0);
+    c.j.add(c.clip);
+    c.clip->pause();
+    c.j.advanceTime(1);
+    EXPECT_EQ(c.clip->currentFrame(), 0);
+    c.clip->play();
+    c.clip->setCurrentFrame(2);
+    EXPECT_EQ(c.clip->texture(), c.frames[2]);
+    c.j.advanceTime(0.1);
+    EXPECT_EQ(c.clip->currentFrame(), 3);
+}
+
+TEST(MovieClip, CompletionListenerMayStopTheClip) {
+    ClipFixture c;
+    c.clip->completed.add(&c, [&] { c.clip->stop(); });
+    c.j.advanceTime(2.0);
+    EXPECT_EQ(c.completions, 1);
+    EXPECT_EQ(c.clip->currentFrame(), 0);
+    EXPECT_FALSE(c.clip->isPlaying());
+}
+
+} // namespace
