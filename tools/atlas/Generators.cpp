@@ -154,7 +154,7 @@ std::string leaf(Args& a, int w, int h) {
 }
 
 std::string crumb(Args& a, int w, int h) {
-    const std::string fill = a.colour("fill", "#7bc043");
+    const std::string fill = a.colour("fill", "#8bd34a");
     Dice dice(a.number("seed", 1));
     std::string d;
     const int n = 6;
@@ -272,8 +272,8 @@ std::string grassTile(Args& a, int w, int h) {
 
 const std::map<std::string, Draw>& generators() {
     static const std::map<std::string, Draw> all = {
-        {"glow", [](Args& a, int w, int h) { return glow(a, w, h, {{0, 1}, {0.35, 0.6}, {1, 0}}); }},
-        {"spot", [](Args& a, int w, int h) { return glow(a, w, h, {{0, 0.85}, {0.55, 0.4}, {1, 0}}); }},
+        {"glow", [](Args& a, int w, int h) { return glow(a, w, h, {{0, 1}, {0.45, 0.8}, {1, 0}}); }},
+        {"spot", [](Args& a, int w, int h) { return glow(a, w, h, {{0, 0.95}, {0.5, 0.75}, {0.8, 0.3}, {1, 0}}); }},
         {"sparkle", sparkle},
         {"star", star},
         {"leaf", leaf},
