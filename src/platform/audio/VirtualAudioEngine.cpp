@@ -1,6 +1,6 @@
 #include "platform/audio/VirtualAudioEngine.h"
 
-#include "platform/audio/Mp3Length.h"
+#include "platform/audio/Mp3Decoder.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Folders.h"
 
@@ -10,9 +10,9 @@ VirtualAudioEngine::VirtualAudioEngine(Runtime& runtime, Decoder decoder)
     : AudioEngine(runtime), decoder_(decoder ? std::move(decoder) : Decoder(&decodeMp3File)) {}
 
 std::optional<double> VirtualAudioEngine::decodeMp3File(const std::filesystem::path& file) {
-    auto bytes = readFile(file);
-    if (!bytes) return std::nullopt;
-    return mp3LengthMs(*bytes);
+    auto decoded = decodeMp3(file);
+    if (!decoded) return std::nullopt;
+    return decoded->lengthMs();
 }
 
 SoundPtr VirtualAudioEngine::open(const std::filesystem::path& file) {

@@ -4,7 +4,8 @@
 // tests and the automation mode on the virtual clock, and as the silent stand-in when no sound
 // device can be opened (then on the real clock).
 //
-// Lengths come from each file's frame headers (mp3LengthMs); a test may give its own decoder.
+// Lengths come from decoding each file (decodeMp3, as the mixer would); a test may give its own
+// decoder.
 // Every play is recorded for assertions.
 #include <functional>
 #include <optional>
@@ -34,7 +35,7 @@ public:
     const std::vector<PlayRecord>& plays() const { return plays_; }
     void clearPlays() { plays_.clear(); }
 
-    // The default decoder: reads the file and measures its mp3 frames.
+    // The default decoder: decodes the whole file and measures it.
     static std::optional<double> decodeMp3File(const std::filesystem::path& file);
 
 protected:
