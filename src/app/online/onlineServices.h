@@ -18,6 +18,9 @@ class HttpClient;
 class FileSystem;
 struct Services;
 } // namespace plat
+namespace plat::timeline {
+class Container;
+}
 
 namespace quorbit {
 
@@ -48,8 +51,9 @@ struct onlineServices {
     // The native alert wrapper.
     std::function<void(systemAlert)> showAlert;
     std::function<void()> hideAlert;
-    // The download dialog: a new instance of the library clip "progress", already on display.
-    std::function<std::unique_ptr<progressClip>()> makeProgress;
+    // The download dialog: a new instance of the library clip "progress", added to `parent` (the
+    // content update's display container). Unset or null: the update runs without a dialog.
+    std::function<std::unique_ptr<progressClip>(plat::timeline::Container& parent)> makeProgress;
     // Free bytes in the storage folder; empty when unknown. Unset: the file system's answer.
     std::function<std::optional<std::uintmax_t>()> freeSpace;
 

@@ -32,7 +32,7 @@ public:
 // elements for n files). When the server announces no length (total 0) the bar stays at the
 // file's start until the file completes; when the announced sizes add up to 0 each file counts
 // as an equal share. The result is clamped to [0, 1]; a plan without files is full.
-double downloadFraction(const std::vector<std::uint32_t>& sizes, std::size_t n, std::uint64_t loaded,
+double downloadFraction(const std::vector<std::uint64_t>& sizes, std::size_t n, std::uint64_t loaded,
                         std::uint64_t total);
 
 // x of mcIndicator for a fraction: width x (fraction - 1).

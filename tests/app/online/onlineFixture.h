@@ -62,7 +62,7 @@ struct OnlineWorld : ::testing::Test {
         services.track = [this](const std::string& e) { events.push_back(e); };
         services.showAlert = [this](quorbit::systemAlert a) { alerts.push_back(std::move(a)); };
         services.hideAlert = [this] { ++hides; };
-        services.makeProgress = [this] { return std::make_unique<FakeProgress>(dialog); };
+        services.makeProgress = [this](plat::timeline::Container&) { return std::make_unique<FakeProgress>(dialog); };
         services.freeSpace = [this] { return freeBytes; };
         services.readText = [this](plat::Root root, const std::string& rel,
                                    std::function<void(plat::TextReadResult)> done) {

@@ -1,0 +1,299 @@
+#include "app/online/checkUpdate.h"
+
+#include <pugixml.hpp>
+
+#include "app/online/storageFiles.h"
+#include "app/online/xmlText.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/timeline/Container.h"
+
+namespace quorbit {
+
+std::optional<std::string> problemAlertFor(int code) {
+    switch (code) {
+    case updateResultCode::unreachable: return "internetunreachable";
+    case updateResultCode::refused: return "accesserror";
+    case updateResultCode::incomplete: return "incompleteerror";
+    case updateResultCode::noSpace: return "notenoughspace";
+    case updateResultCode::timedOut: return "internettimedout";
+    default: return std::nullopt;
+    }
+}
+
+checkUpdate::checkUpdate(onlineServices& services, std::string sourcefolder, std::string xmlfile)
+    : services_(services), sourcefolder_(std::move(sourcefolder)), xmlfile_(std::move(xmlfile)),
+      display_(std::make_shared<plat::timeline::Container>()) {
+    display_->setName("checkUpdate");
+    plat::HttpClient* http = services_.http;
+    if (http) probe_ = http->probe(services_.settings->reachabilityURL, [this](bool ok) {
+        probe_ = plat::kRefused;
+        onProbe(ok);
+    });
+    if (probe_ == plat::kRefused) {
+        // No transport, or an address that cannot be probed: the server counts as unreachable,
+        // reported on a later turn like every other result.
+        trace("checkUpdate: the update server cannot be probed");
+        deferred_ = services_.runtime->loop().setTimeout(0, [this] {
+            deferred_ = plat::kNoTimer;
+            onProbe(false);
+        });
+    }
+}
+
+checkUpdate::~checkUpdate() { destroy(); }
+
+void checkUpdate::addEventListener(const std::string& type, std::function<void(const CustomEvent&)> fn) {
+    listeners_[type] = std::move(fn);
+}
+
+void checkUpdate::removeEventListener(const std::string& type) { listeners_.erase(type); }
+
+void checkUpdate::trace(const std::string& line) const { onlineTrace(services_, line); }
+
+std::string checkUpdate::target() const { return filestoDownload_[filenum_] + "dup"; }
+
+void checkUpdate::onProbe(bool reachable) {
+    if (!reachable) {
+        if (services_.track) services_.track("Internet_error");
+        finish(updateResultCode::unreachable);
+        return;
+    }
+    requestManifest();
+}
+
+void checkUpdate::requestManifest() {
+    const std::string url =
+        plat::withCacheBreaker(sourcefolder_ + xmlfile_, services_.runtime->random().next());
+    plat::HttpHandlers h;
+    h.onDone = [this](plat::HttpResponse&& r) {
+        request_ = plat::kRefused;
+        services_.runtime->loop().cancel(myTimeout_);
+        myTimeout_ = plat::kNoTimer;
+        decide(r.body);
+    };
+    h.onError = [this](const std::string& error) {
+        request_ = plat::kRefused;
+        trace("checkUpdate: manifest request failed: " + error);
+        finish(updateResultCode::failed);
+    };
+    request_ = services_.http->get(url, std::move(h));
+    if (request_ == plat::kRefused) {
+        trace("checkUpdate: manifest request refused: " + services_.http->refusalText());
+        // Reported on a later turn, so that the shell's listener is in place.
+        deferred_ = services_.runtime->loop().setTimeout(0, [this] {
+            deferred_ = plat::kNoTimer;
+            finish(updateResultCode::refused);
+        });
+        return;
+    }
+    myTimeout_ = services_.runtime->loop().setTimeout(kManifestTimeoutMs, [this] {
+        myTimeout_ = plat::kNoTimer;
+        trace("checkUpdate: no manifest answer in time");
+        finish(updateResultCode::timedOut);
+    });
+}
+
+void checkUpdate::decide(const std::string& body) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(body.data(), body.size())) {
+        trace("checkUpdate: the manifest is not XML; nothing to update");
+        finish(updateResultCode::done);
+        return;
+    }
+    const pugi::xml_node files = doc.document_element().child("files");
+    filesVersion_ = numberOf(files.attribute("version").value());
+    // A missing version reads 0 and a non-number NaN: neither is ever newer.
+    if (!(services_.settings->videosVersion < filesVersion_)) {
+        finish(updateResultCode::done);
+        return;
+    }
+    std::vector<std::string> names;
+    std::vector<std::uint32_t> announced;
+    for (pugi::xml_node f : files.children("file")) {
+        names.push_back(trimmed(f.child("filename").text().get()));
+        announced.push_back(sizeOf(f.child("size").text().get()));
+    }
+    plan(names, announced);
+}
+
+void checkUpdate::plan(const std::vector<std::string>& names, const std::vector<std::uint32_t>& announced) {
+    plat::FileSystem* fs = services_.files;
+    // Every entry must stay inside the storage folder before anything is written.
+    for (const std::string& name : names)
+        if (!fs || !confinedToStorage(*fs, name)) {
+            trace("checkUpdate: manifest entry \"" + name + "\" leaves the storage folder; nothing is fetched");
+            finish(updateResultCode::incomplete);
+            return;
+        }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        filestoDownload_.push_back(names[i]);
+        totalsize_ += announced[i];
+        sizes_.push_back(totalsize_);
+    }
+    if (!makeStorageFolder(*fs, "assets")) trace("checkUpdate: the storage folder \"assets\" cannot be made");
+    const std::optional<std::uintmax_t> free =
+        services_.freeSpace ? services_.freeSpace() : fs->freeSpace(plat::Root::Storage);
+    if (!free)
+        trace("checkUpdate: free space unknown; trying the download");
+    else if (!(*free > totalsize_ + kSpaceMargin)) {
+        finish(updateResultCode::noSpace);
+        return;
+    }
+    showDialog();
+    fetchNext();
+}
+
+void checkUpdate::showDialog() {
+    filenum_ = 0;
+    downloading_ = true;
+    if (services_.makeProgress) mcProgress_ = services_.makeProgress(*display_);
+    if (!mcProgress_) return;
+    mcProgress_->gotoLanguage(services_.settings->Language);
+    mcProgress_->place(1 + services_.stageHeight / 320 * 0.2, services_.stageWidth / 2, services_.stageHeight / 2);
+    mcProgress_->onCancel([this] { cancel(); });
+}
+
+void checkUpdate::placeIndicator(double fraction) {
+    if (mcProgress_) mcProgress_->setIndicatorX(indicatorXFor(mcProgress_->indicatorWidth(), fraction));
+}
+
+void checkUpdate::fetchNext() {
+    if (filenum_ >= filestoDownload_.size()) {
+        install();
+        return;
+    }
+    removeStorageFile(*services_.files, target());
+    const std::string url =
+        plat::withCacheBreaker(sourcefolder_ + filestoDownload_[filenum_], services_.runtime->random().next());
+    plat::HttpHandlers h;
+    h.onData = [this](std::string_view chunk, std::uint64_t loaded, std::uint64_t total) {
+        onChunk(chunk, loaded, total);
+    };
+    h.onDone = [this](plat::HttpResponse&& r) {
+        request_ = plat::kRefused;
+        onFileDone(r);
+    };
+    h.onError = [this](const std::string& error) {
+        request_ = plat::kRefused;
+        onFileError(error);
+    };
+    request_ = services_.http->stream(url, std::move(h));
+    if (request_ == plat::kRefused) {
+        trace("checkUpdate: request for " + filestoDownload_[filenum_] +
+              " refused: " + services_.http->refusalText());
+        deferred_ = services_.runtime->loop().setTimeout(0, [this] {
+            deferred_ = plat::kNoTimer;
+            finish(updateResultCode::incomplete);
+        });
+    }
+}
+
+void checkUpdate::onChunk(std::string_view chunk, std::uint64_t loaded, std::uint64_t total) {
+    placeIndicator(downloadFraction(sizes_, filenum_, loaded, total));
+    if (chunk.empty()) return;
+    const plat::IoResult w = services_.files->append(target(), chunk);
+    if (!w) {
+        // The partial copy stays until the next check deletes it before fetching again.
+        trace("checkUpdate: cannot write " + target() + ": " + w.error);
+        finish(updateResultCode::incomplete);
+    }
+}
+
+void checkUpdate::onFileDone(const plat::HttpResponse& r) {
+    if (r.announced > 0 && r.bytes != r.announced) {
+        onFileError("transfer ended at " + std::to_string(r.bytes) + " of " + std::to_string(r.announced) +
+                    " bytes");
+        return;
+    }
+    placeIndicator(downloadFraction(sizes_, filenum_ + 1, 0, 0));
+    if (!services_.files->isFile(plat::Root::Storage, target())) {
+        // An empty file: no chunk made it, so make the copy now.
+        const plat::IoResult w = services_.files->write(target(), "");
+        if (!w) {
+            trace("checkUpdate: cannot write " + target() + ": " + w.error);
+            finish(updateResultCode::incomplete);
+            return;
+        }
+    }
+    services_.files->setDoNotBackUp(target(), true);
+    ++filenum_;
+    fetchNext();
+}
+
+void checkUpdate::onFileError(const std::string& error) {
+    trace("checkUpdate: download of " + filestoDownload_[filenum_] + " failed: " + error);
+    removeStorageFile(*services_.files, target());
+    finish(updateResultCode::incomplete);
+}
+
+void checkUpdate::install() {
+    if (services_.track) services_.track("Download_new_content");
+    plat::FileSystem& fs = *services_.files;
+    for (const std::string& name : filestoDownload_) {
+        const plat::IoResult c = fs.copy(plat::Root::Storage, name + "dup", name);
+        if (!c) {
+            // Files copied before this one stay; videosVersion stays, so the next start fetches
+            // the whole list again.
+            trace("checkUpdate: cannot install " + name + ": " + c.error);
+            finish(updateResultCode::incomplete);
+            return;
+        }
+        removeStorageFile(fs, name + "dup");
+    }
+    services_.settings->videosVersion = filesVersion_;
+    if (services_.saveData) services_.saveData();
+    finish(updateResultCode::done);
+}
+
+void checkUpdate::cancel() {
+    if (!downloading_ || ended_) return;
+    trace("checkUpdate: download cancelled");
+    deleteCopies();
+    finish(updateResultCode::cancelled);
+}
+
+void checkUpdate::deleteCopies() {
+    for (const std::string& name : filestoDownload_) removeStorageFile(*services_.files, name + "dup");
+}
+
+void checkUpdate::stopAll() {
+    if (services_.runtime) {
+        services_.runtime->loop().cancel(myTimeout_);
+        services_.runtime->loop().cancel(deferred_);
+    }
+    myTimeout_ = deferred_ = plat::kNoTimer;
+    if (services_.http) {
+        if (probe_ != plat::kRefused) services_.http->cancelProbe(probe_);
+        if (request_ != plat::kRefused) services_.http->cancel(request_);
+    }
+    probe_ = request_ = plat::kRefused;
+    if (mcProgress_) {
+        mcProgress_->onCancel(nullptr);
+        mcProgress_->remove();
+        mcProgress_.reset();
+    }
+    downloading_ = false;
+}
+
+void checkUpdate::finish(int code) {
+    if (ended_) return;
+    ended_ = true;
+    stopAll();
+    auto it = listeners_.find("finished");
+    if (it == listeners_.end() || !it->second) return;
+    auto fn = it->second; // the listener may destroy the check
+    fn(CustomEvent("finished", code));
+}
+
+void checkUpdate::destroy() {
+    if (!ended_) {
+        ended_ = true;
+        if (downloading_ && services_.files) deleteCopies();
+        stopAll();
+    }
+    listeners_.clear();
+    if (display_) display_->removeChildren();
+}
+
+} // namespace quorbit

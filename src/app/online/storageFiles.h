@@ -1,0 +1,25 @@
+#pragma once
+// Storage-folder helpers of the online content that the file system does not offer as such:
+// a confined relative path check, removing one file now, and making one folder now. Every path
+// is taken through the storage root's confinement; a refused path does nothing and fails.
+#include <string>
+#include <string_view>
+
+namespace plat {
+class FileSystem;
+}
+
+namespace quorbit {
+
+// True when `relative` names a place inside the storage folder (and, with "dup" appended, its
+// temporary copy too): not empty, not absolute, no "..", no backslash, nothing that resolves
+// outside the folder.
+bool confinedToStorage(const plat::FileSystem& files, std::string_view relative);
+
+// Removes a storage file if it exists. False only when the path is refused or removal failed.
+bool removeStorageFile(const plat::FileSystem& files, std::string_view relative);
+
+// Makes a storage folder (and its parents) if missing. False when refused or not possible.
+bool makeStorageFolder(const plat::FileSystem& files, std::string_view relative);
+
+} // namespace quorbit
