@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/ProgramPlatform.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/render/DisplayLayer.h"
 #include "platform/render/PlaceholderScene.h"
@@ -25,56 +26,19 @@ namespace {
 
 const Color kBackground{0, 0, 0, 1};
 
-// The services of one run, minus the renderer (which the mode brings).
-struct Platform {
-    Platform(const ProgramOptions& o, Clock& clock, std::uint64_t seed)
-        : runtime(clock, o.device, seed), folders(o.appDir, o.storageDir) {
-        prepareStorage(o, seed);
-        services.runtime = &runtime;
-        services.folders = &folders;
-        services.layers = &layers;
-        services.automation = &hooks;
-    }
-
-    void attachRenderer(Renderer& renderer) {
-        textures = std::make_unique<TextureCache>(renderer, &runtime.trace());
-        services.renderer = &renderer;
-        services.textures = textures.get();
-    }
-
-    void prepareStorage(const ProgramOptions& o, std::uint64_t seed) {
-        Trace& trace = runtime.trace();
-        std::error_code ec;
-        std::filesystem::create_directories(folders.storageDir(), ec);
-        if (ec) trace.write("storage: cannot create " + folders.storageDir().string() + ": " + ec.message());
-        const auto file = folders.storageDir() / "trace.log";
-        if (!trace.setFile(file.string())) trace.write("trace: cannot write " + file.string() + "; tracing to stderr only");
-        const DeviceProfile& d = runtime.device();
-        trace.write("quorbit: start " + std::string(o.headless ? "headless" : "window") + ", device " + d.name + " " +
-                    std::to_string(d.screenWidth) + "x" + std::to_string(d.screenHeight) + ", language " +
-                    (d.languages.empty() ? std::string("none") : d.languages.front()) + ", seed " + std::to_string(seed));
-    }
-
-    Runtime runtime;
-    Folders folders;
-    LayerStack layers;
-    AutomationHooks hooks;
-    Services services;
-    std::unique_ptr<TextureCache> textures;
-};
-
 // Starts the game and hands it the start arguments as its first event.
-std::unique_ptr<GameSession> startGame(Platform& p, const GameStart& start, const ProgramOptions& o) {
-    std::unique_ptr<GameSession> session = start(p.services, o);
-    p.runtime.loop().post([&p, args = o.arguments] { p.runtime.app().invoke(args); });
+std::unique_ptr<GameSession> startGame(ProgramPlatform& p, const GameStart& start, const ProgramOptions& o) {
+    std::unique_ptr<GameSession> session = start(p.services(), o);
+    Runtime& rt = p.runtime();
+    rt.loop().post([&rt, args = o.arguments] { rt.app().invoke(args); });
     return session;
 }
 
-void endGame(Platform& p, std::unique_ptr<GameSession>& session) {
-    p.runtime.app().notifyExiting();
+void endGame(ProgramPlatform& p, std::unique_ptr<GameSession>& session) {
+    p.runtime().app().notifyExiting();
     if (session) session->destroy();
     session.reset();
-    p.runtime.trace().write("quorbit: exit");
+    p.runtime().trace().write("quorbit: exit");
 }
 
 class PlaceholderSession final : public GameSession {
@@ -111,25 +75,27 @@ int Program::runWindow(const GameStart& start) {
     }
     RealClock clock;
     const std::uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
-    Platform p(options_, clock, seed);
+    const DeviceProfile& device = options_.device;
     std::unique_ptr<Window> window;
     try {
-        window = std::make_unique<Window>("Quorbit", p.runtime.device().screenWidth, p.runtime.device().screenHeight);
+        window = std::make_unique<Window>("Quorbit", device.screenWidth, device.screenHeight);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorbit: %s\n", e.what());
         return 1;
     }
+    ProgramPlatform p(options_, clock, seed, ProgramPlatform::Mode::Window);
     Renderer& renderer = window->renderer();
     p.attachRenderer(renderer);
-    p.runtime.frames().render.add(&p, [&] {
+    p.runtime().trace().write("render: " + renderer.backendName());
+    Runtime& rt = p.runtime();
+    rt.frames().render.add(&p, [&] {
         renderer.beginFrame(kBackground);
-        p.layers.draw(renderer);
+        p.layers().draw(renderer);
         renderer.endFrame();
     });
 
     std::unique_ptr<GameSession> session = startGame(p, start, options_);
-    SdlEventTranslator input(p.runtime, [&] { window->toggleFullscreen(); });
-    Runtime& rt = p.runtime;
+    SdlEventTranslator input(rt, [&] { window->toggleFullscreen(); });
     while (!rt.app().exitRequested()) {
         std::int64_t next = rt.frames().nextFrameDueUs();
         if (auto t = rt.loop().nextDueUs()) next = std::min(next, *t);
@@ -143,7 +109,7 @@ int Program::runWindow(const GameStart& start) {
         }
         rt.turn(true);
     }
-    p.runtime.frames().render.removeOwner(&p);
+    rt.frames().render.removeOwner(&p);
     endGame(p, session);
     return 0;
 }
@@ -156,19 +122,18 @@ int Program::runScript(const GameStart& start) {
         return 2;
     }
     VirtualClock clock;
-    Platform p(options_, clock, options_.seed.value_or(1));
     std::unique_ptr<Renderer> renderer;
     try {
-        renderer = Renderer::createHeadless(p.runtime.device().screenWidth, p.runtime.device().screenHeight);
+        renderer = Renderer::createHeadless(options_.device.screenWidth, options_.device.screenHeight);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorbit: %s\n", e.what());
         return 1;
     }
+    ProgramPlatform p(options_, clock, options_.seed.value_or(1), ProgramPlatform::Mode::Automation);
     p.attachRenderer(*renderer);
     std::unique_ptr<GameSession> session = startGame(p, start, options_);
     ScriptRunner runner(
-        p.runtime, p.layers,
-        [&] { return snapshotFrame(*renderer, p.layers, kBackground); }, p.hooks);
+        p.runtime(), p.layers(), [&] { return snapshotFrame(*renderer, p.layers(), kBackground); }, p.hooks());
     const ScriptOutcome outcome = runner.run(std::get<Script>(parsed));
     if (outcome.status != 0) std::fprintf(stderr, "%s\n", outcome.message.c_str());
     endGame(p, session);

@@ -226,6 +226,12 @@ Image Renderer::readPixels() {
 
 namespace plat {
 
+std::string Renderer::backendName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "unknown";
+    return std::string(info.name) + ((info.flags & SDL_RENDERER_ACCELERATED) ? " (accelerated)" : "");
+}
+
 Image Renderer::renderToImage(int width, int height, Color clear, const std::function<void()>& draw) {
     TexturePtr target = createTarget(width, height);
     if (!target) return Image();

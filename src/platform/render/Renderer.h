@@ -97,6 +97,10 @@ public:
     void setTarget(const TexturePtr& target);
     const TexturePtr& target() const { return target_; }
 
+    // The SDL render driver in use ("opengl", "opengles2", "software", ...), with "(accelerated)"
+    // when SDL reports it as such.
+    std::string backendName() const;
+
     // Reads back the current target (the frame, or the offscreen target).
     Image readPixels();
 

@@ -1,0 +1,126 @@
+#include "platform/ProgramPlatform.h"
+
+#include <algorithm>
+#include <string>
+#include <system_error>
+
+#include "platform/audio/SdlAudioEngine.h"
+#include "platform/audio/VirtualAudioEngine.h"
+#include "platform/native/DesktopExtensions.h"
+#include "platform/native/ScriptedExtension.h"
+#include "platform/native/UrlOpener.h"
+#include "platform/net/CurlHttpClient.h"
+#include "platform/net/FakeHttpClient.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/TextureCache.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/storage/SharedObjectStore.h"
+
+namespace plat {
+
+namespace {
+
+// Alerts shown and not yet answered or hidden, from the calls the scripted extension recorded.
+long alertsOpen(const ScriptedExtension& alerts, long answered) {
+    long shown = 0;
+    for (const auto& c : alerts.calls()) {
+        if (c.name == "AirAlertShowAlert") ++shown;
+        else if (c.name == "AirAlertHideAlert" && shown > answered) --shown;
+    }
+    return shown - answered;
+}
+
+} // namespace
+
+std::filesystem::path ProgramPlatform::sharedObjectFolder(const Folders& folders) {
+    return folders.storageDir() / "shared";
+}
+
+ProgramPlatform::ProgramPlatform(const ProgramOptions& o, Clock& clock, std::uint64_t seed, Mode mode)
+    : runtime_(clock, o.device, seed), folders_(o.appDir, o.storageDir) {
+    prepareStorage(o, seed, mode);
+    Trace& trace = runtime_.trace();
+    sharedObjects_ = std::make_unique<SharedObjectStore>(sharedObjectFolder(folders_), trace, writer_);
+    files_ = std::make_unique<FileSystem>(folders_, runtime_.loop(), trace, writer_);
+    fonts_ = std::make_unique<FontLibrary>((folders_.appDir() / "assets" / "fonts").string(), &trace);
+    makeSound(mode);
+    makeNetwork(o, mode);
+    makeExtensions(mode);
+
+    services_.runtime = &runtime_;
+    services_.folders = &folders_;
+    services_.layers = &layers_;
+    services_.fonts = fonts_.get();
+    services_.sharedObjects = sharedObjects_.get();
+    services_.files = files_.get();
+    services_.extensions = &extensions_;
+    services_.urls = urls_.get();
+    services_.audio = audio_.get();
+    services_.http = http_.get();
+    services_.automation = &hooks_;
+}
+
+// Members go in reverse order of declaration: the texture cache first, the runtime last.
+ProgramPlatform::~ProgramPlatform() = default;
+
+void ProgramPlatform::attachRenderer(Renderer& renderer) {
+    textures_ = std::make_unique<TextureCache>(renderer, &runtime_.trace());
+    services_.renderer = &renderer;
+    services_.textures = textures_.get();
+}
+
+void ProgramPlatform::prepareStorage(const ProgramOptions& o, std::uint64_t seed, Mode mode) {
+    Trace& trace = runtime_.trace();
+    std::error_code ec;
+    std::filesystem::create_directories(folders_.storageDir(), ec);
+    if (ec) trace.write("storage: cannot create " + folders_.storageDir().string() + ": " + ec.message());
+    const auto file = folders_.storageDir() / "trace.log";
+    if (!trace.setFile(file.string())) trace.write("trace: cannot write " + file.string() + "; tracing to stderr only");
+    const DeviceProfile& d = runtime_.device();
+    trace.write("quorbit: start " + std::string(mode == Mode::Automation ? "headless" : "window") + ", device " +
+                d.name + " " + std::to_string(d.screenWidth) + "x" + std::to_string(d.screenHeight) + ", language " +
+                (d.languages.empty() ? std::string("none") : d.languages.front()) + ", seed " + std::to_string(seed) +
+                ", app folder " + o.appDir.string());
+}
+
+void ProgramPlatform::makeSound(Mode mode) {
+    if (mode == Mode::Window) {
+        std::string why;
+        audio_ = SdlAudioEngine::open(runtime_, &why);
+        if (audio_) return;
+        runtime_.trace().write("audio: no sound device (" + why + "); playing silently");
+    }
+    audio_ = std::make_unique<VirtualAudioEngine>(runtime_);
+}
+
+void ProgramPlatform::makeNetwork(const ProgramOptions& o, Mode mode) {
+    if (mode == Mode::Window || !o.contentServer.empty()) {
+        http_ = std::make_unique<CurlHttpClient>(runtime_.loop(), &runtime_.trace());
+        return;
+    }
+    http_ = std::make_unique<FakeHttpClient>(runtime_.loop());
+}
+
+void ProgramPlatform::makeExtensions(Mode mode) {
+    Trace& trace = runtime_.trace();
+    if (mode == Mode::Window) {
+        alertPresenter_ = std::make_unique<SdlMessageBoxPresenter>();
+        addDesktopExtensions(extensions_, runtime_.loop(), trace, *alertPresenter_);
+        urls_ = std::make_unique<DesktopUrlOpener>(trace);
+        return;
+    }
+    scriptedPinning_ = std::make_unique<ScriptedExtension>(kPinningExtensionId, runtime_.loop());
+    scriptedPinning_->answerCallsWith("isPinned", "CHECK_PINNED", "false");
+    scriptedPinning_->install(extensions_);
+    scriptedAlerts_ = std::make_unique<ScriptedExtension>(kAlertExtensionId, runtime_.loop());
+    scriptedAlerts_->install(extensions_);
+    hooks_.answerAlert = [this, answered = 0L](int button) mutable {
+        if (alertsOpen(*scriptedAlerts_, answered) <= 0) return false;
+        if (!scriptedAlerts_->answer("CLICK", button == 1 ? "1" : "0")) return false;
+        ++answered;
+        return true;
+    };
+    urls_ = std::make_unique<RecordingUrlOpener>();
+}
+
+} // namespace plat

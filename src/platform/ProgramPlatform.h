@@ -1,0 +1,82 @@
+#pragma once
+// Everything the platform provides for one run of the program, built in dependency order and
+// torn down in reverse: the runtime, the two folders and the trace file, the writer, the shared
+// object store, the file system, the fonts, the layer stack, the automation hooks; then what the
+// mode chooses (renderer and texture cache, sound backend, HTTP transport, extension contexts,
+// URL opener). `services()` hands them to the game as one reference.
+//
+//   window mode:     SDL_mixer sound (the virtual backend when no device opens), libcurl, the
+//                    desktop extensions with SDL message boxes, xdg-open
+//   automation mode: virtual sound, scripted extensions (pinning answers "not pinned", alerts wait
+//                    for answer-alert), a recording URL opener, and no network unless
+//                    --content-server is given (then libcurl); without it every request fails
+//                    with HTTP 404, as if the content server had nothing
+#include <memory>
+
+#include "platform/ProgramOptions.h"
+#include "platform/Services.h"
+#include "platform/automation/AutomationHooks.h"
+#include "platform/native/ExtensionRegistry.h"
+#include "platform/render/DisplayLayer.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/FileWriter.h"
+#include "platform/storage/Folders.h"
+
+namespace plat {
+
+class AlertPresenter;
+class AudioEngine;
+class FileSystem;
+class FontLibrary;
+class HttpClient;
+class Renderer;
+class ScriptedExtension;
+class SharedObjectStore;
+class TextureCache;
+class UrlOpener;
+
+class ProgramPlatform {
+public:
+    enum class Mode { Window, Automation };
+
+    ProgramPlatform(const ProgramOptions& options, Clock& clock, std::uint64_t seed, Mode mode);
+    ~ProgramPlatform();
+    ProgramPlatform(const ProgramPlatform&) = delete;
+    ProgramPlatform& operator=(const ProgramPlatform&) = delete;
+
+    // The renderer comes from the mode's window or headless surface and must outlive this.
+    void attachRenderer(Renderer& renderer);
+
+    Runtime& runtime() { return runtime_; }
+    LayerStack& layers() { return layers_; }
+    AutomationHooks& hooks() { return hooks_; }
+    Services& services() { return services_; }
+
+    // Where the shared objects live: <storage>/shared.
+    static std::filesystem::path sharedObjectFolder(const Folders& folders);
+
+private:
+    void prepareStorage(const ProgramOptions& options, std::uint64_t seed, Mode mode);
+    void makeSound(Mode mode);
+    void makeNetwork(const ProgramOptions& options, Mode mode);
+    void makeExtensions(Mode mode);
+
+    Runtime runtime_;
+    Folders folders_;
+    FileWriter writer_;
+    LayerStack layers_;
+    AutomationHooks hooks_;
+    ExtensionRegistry extensions_;
+    std::unique_ptr<SharedObjectStore> sharedObjects_;
+    std::unique_ptr<FileSystem> files_;
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<AudioEngine> audio_;
+    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<AlertPresenter> alertPresenter_;
+    std::unique_ptr<ScriptedExtension> scriptedPinning_, scriptedAlerts_;
+    std::unique_ptr<UrlOpener> urls_;
+    std::unique_ptr<TextureCache> textures_;
+    Services services_;
+};
+
+} // namespace plat
