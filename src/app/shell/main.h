@@ -4,6 +4,12 @@
 //
 // Each static service is defined (and its operations implemented) next to the subsystem that
 // builds it; the shell's start-up creates them in order.
+#include <memory>
+
+namespace plat::timeline {
+class BitmapData;
+}
+
 namespace quorbit {
 
 class saveRetrieveDetails;
@@ -28,6 +34,11 @@ public:
     // Write / read the settings record; do nothing while no record keeper exists.
     static void saveData();
     static void loadData();
+
+    // The screen cover (displayPreloadImage.cpp): shows it (with a handed-in picture, which the
+    // cover then owns) or removes it, and re-arms its removal. Nothing while no cover exists.
+    static void showScreenShot(bool b_show = true, std::shared_ptr<plat::timeline::BitmapData> picture = nullptr);
+    static void screenShotResetTimer();
 };
 
 } // namespace quorbit
