@@ -4,14 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "app/online/onlineSettings.h"
 #include "platform/storage/Value.h"
 
 namespace quorbit {
 
 namespace {
-// The update servers of this build: production and test, both with the path "/vrqupdate/infant/".
-constexpr const char* kProductionUpdateBase = "https://updates.quorbit.example/vrqupdate/infant/";
-constexpr const char* kTestUpdateBase = "https://updates-test.quorbit.example/vrqupdate/infant/";
 // Analytics application keys: build configuration (see src/CMakeLists.txt).
 #ifndef QUORBIT_ANALYTICS_KEY_ANDROID
 #error "QUORBIT_ANALYTICS_KEY_ANDROID must be set by the build"
