@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "app/shell/globalSettings.h"
@@ -14,11 +15,15 @@
 
 namespace {
 
+std::filesystem::path freshTemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorbit-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+    return pattern;
+}
+
 // A store in a fresh temporary folder holding a record like a player's after some weeks.
 struct BenchStore {
     BenchStore() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorbit-bench-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data()) ? pattern : std::string();
         trace.setEchoToStderr(false);
         quorbit::globalSettings::restoreDefaults();
         quorbit::globalSettings::maxLevel = 9;
@@ -34,7 +39,7 @@ struct BenchStore {
         quorbit::globalSettings::restoreDefaults();
     }
 
-    std::filesystem::path folder;
+    std::filesystem::path folder = freshTemporaryFolder(); // before the store that uses it
     plat::Trace trace;
     plat::FileWriter writer;
     plat::SharedObjectStore store{folder / "sharedobjects", trace, writer};
