@@ -1,7 +1,8 @@
 # The two commands that matter: `make run` plays the game, `make test` runs every test suite.
 .PHONY: setup build run test bench debug release clean
 
-JOBS ?= $(shell nproc)
+# At most 8 compile jobs: the machines this runs on are shared.
+JOBS ?= $(shell n=$$(nproc); [ $$n -gt 8 ] && n=8; echo $$n)
 
 setup:
 	@bash scripts/setup

@@ -1,7 +1,18 @@
 // The program: parses the options, builds the platform and hands control to the game.
+#include <memory>
+
 #include "platform/Program.h"
 
-int main(int argc, char** argv) {
-    // The game's one entry point; the shell's start-up takes the placeholder scene's place.
-    return plat::runProgram(argc, argv, plat::startPlaceholderScene);
+namespace {
+
+// Where the game is made: the one place the app layer is constructed. It gets the run's services
+// (runtime, renderer, layers, storage, sound, network, extensions, automation hooks) and the
+// options, and returns the session the program destroys at exit, before the platform goes.
+// Until the shell's `main` takes over here, a placeholder scene stands in for the game.
+std::unique_ptr<plat::GameSession> makeGame(plat::Services& services, const plat::ProgramOptions& options) {
+    return plat::startPlaceholderScene(services, options);
 }
+
+} // namespace
+
+int main(int argc, char** argv) { return plat::runProgram(argc, argv, makeGame); }

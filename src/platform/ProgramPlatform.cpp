@@ -33,7 +33,7 @@ long alertsOpen(const ScriptedExtension& alerts, long answered) {
 } // namespace
 
 std::filesystem::path ProgramPlatform::sharedObjectFolder(const Folders& folders) {
-    return folders.storageDir() / "shared";
+    return folders.storageDir() / "sharedobjects";
 }
 
 ProgramPlatform::ProgramPlatform(const ProgramOptions& o, Clock& clock, std::uint64_t seed, Mode mode)

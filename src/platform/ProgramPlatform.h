@@ -52,7 +52,7 @@ public:
     AutomationHooks& hooks() { return hooks_; }
     Services& services() { return services_; }
 
-    // Where the shared objects live: <storage>/shared.
+    // Where the shared objects live: <storage>/sharedobjects (docs/formats/settings-store.md).
     static std::filesystem::path sharedObjectFolder(const Folders& folders);
 
 private:
