@@ -24,4 +24,9 @@ struct Particle {
     double progress() const { return life > 0 ? (age < life ? age / life : 1.0) : 1.0; }
 };
 
+// Where a particle's picture goes: its own units (centred on the particle) to canvas units.
+inline Affine placement(const Particle& p) {
+    return Affine::translation(p.x, p.y) * Affine::rotation(p.rotation) * Affine::scaling(p.scale * p.widthFactor, p.scale);
+}
+
 } // namespace plat::particles

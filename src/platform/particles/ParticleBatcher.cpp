@@ -37,8 +37,7 @@ void ParticleBatcher::build(const ParticleSystem& system, ImageLookup& images, c
             const float a = static_cast<float>(p.alpha * alpha) * p.colour.a;
             if (a <= 0.002f) continue;
             Batch& batch = batchFor(img.texture, e.blend());
-            const double sx = p.scale * p.widthFactor, sy = p.scale;
-            const Affine m = toTarget * Affine::translation(p.x, p.y) * Affine::rotation(p.rotation) * Affine::scaling(sx, sy);
+            const Affine m = toTarget * placement(p);
             const double tw = img.texture->width(), th = img.texture->height();
             const float u0 = float(img.region.x / tw), v0 = float(img.region.y / th);
             const float u1 = float(img.region.right() / tw), v1 = float(img.region.bottom() / th);
