@@ -62,6 +62,8 @@ SharedObject SharedObjectStore::getLocal(std::string_view name) {
             for (const auto& p : decoded.problems)
                 trace_.write("shared object " + obj.name + ": entry left out (" + p + ")");
             unreadable_.erase(obj.name);
+            if (decoded.problems.empty()) partlyReadable_.erase(obj.name);
+            else partlyReadable_.insert(obj.name);
             return obj;
         }
     }
@@ -80,6 +82,7 @@ IoResult SharedObjectStore::save(std::string_view name, const Record& data) {
         getLocal(name);
     }
     if (unreadable_.contains(name)) moveAsideIfUnreadable(name, file);
+    if (partlyReadable_.contains(name)) copyAsideIfPartlyReadable(name, file);
     IoResult r = writer_.replaceFile(file, encodeSharedObject(data));
     if (!r) {
         trace_.write("shared object " + std::string(name) + " not saved: " + r.error);
@@ -89,25 +92,44 @@ IoResult SharedObjectStore::save(std::string_view name, const Record& data) {
     return r;
 }
 
+fs::path SharedObjectStore::asidePath(std::string_view name) const {
+    std::error_code ec;
+    for (int n = 1; n < 1000; ++n) {
+        fs::path aside = folder_ / (std::string(name) + ".unreadable-" + std::to_string(n) + ".json");
+        if (!fs::exists(aside, ec)) return aside;
+    }
+    return {};
+}
+
+void SharedObjectStore::copyAsideIfPartlyReadable(std::string_view name, const fs::path& file) {
+    // The file stays in place (its good entries are still the record until the new one is
+    // written); a copy keeps the entries that could not be read.
+    const fs::path aside = asidePath(name);
+    std::error_code ec;
+    if (aside.empty() || !fs::copy_file(file, aside, ec) || ec) {
+        trace_.write("shared object " + std::string(name) + ": cannot keep a copy of the damaged entries");
+        return;
+    }
+    trace_.write("shared object " + std::string(name) + ": file with damaged entries kept as " +
+                 aside.filename().string());
+    partlyReadable_.erase(std::string(name));
+}
+
 void SharedObjectStore::moveAsideIfUnreadable(std::string_view name, const fs::path& file) {
     std::error_code ec;
     if (!fs::exists(file, ec)) {
         unreadable_.erase(std::string(name));
         return;
     }
-    for (int n = 1; n < 1000; ++n) {
-        const fs::path aside = folder_ / (std::string(name) + ".unreadable-" + std::to_string(n) + ".json");
-        if (fs::exists(aside, ec)) continue;
-        fs::rename(file, aside, ec);
-        if (ec) {
-            trace_.write("shared object " + std::string(name) + ": cannot move the unreadable file aside (" +
-                         ec.message() + ")");
-            return;
-        }
-        trace_.write("shared object " + std::string(name) + ": unreadable file kept as " + aside.filename().string());
-        unreadable_.erase(std::string(name));
+    const fs::path aside = asidePath(name);
+    if (!aside.empty()) fs::rename(file, aside, ec);
+    if (aside.empty() || ec) {
+        trace_.write("shared object " + std::string(name) + ": cannot move the unreadable file aside (" +
+                     ec.message() + ")");
         return;
     }
+    trace_.write("shared object " + std::string(name) + ": unreadable file kept as " + aside.filename().string());
+    unreadable_.erase(std::string(name));
 }
 
 void SharedObjectStore::sweepTemporaries(const fs::path& file) {

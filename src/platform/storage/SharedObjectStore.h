@@ -10,7 +10,8 @@
 // - flush() writes the whole object at once and atomically (see FileWriter): on failure the old
 //   file is untouched and the reason is returned (and traced without any value).
 // - Before a file that could not be read is replaced by a save, it is moved aside to
-//   "<name>.unreadable-N.json" so nothing that might still be recovered is lost.
+//   "<name>.unreadable-N.json" so nothing that might still be recovered is lost. A file read with
+//   entries left out is copied there before the first save replaces it.
 // - Backups: the store is marked excluded from platform backups; on this desktop there is no
 //   backup service, so the mark is recorded and has no effect.
 //
@@ -57,6 +58,9 @@ public:
 
 private:
     void moveAsideIfUnreadable(std::string_view name, const std::filesystem::path& file);
+    void copyAsideIfPartlyReadable(std::string_view name, const std::filesystem::path& file);
+    // The first free "<name>.unreadable-N.json"; empty when none is free.
+    std::filesystem::path asidePath(std::string_view name) const;
     void sweepTemporaries(const std::filesystem::path& file);
 
     std::filesystem::path folder_;
@@ -64,6 +68,7 @@ private:
     FileWriter& writer_;
     bool excludedFromBackup_ = false;
     std::set<std::string, std::less<>> unreadable_; // names found unreadable and not saved since
+    std::set<std::string, std::less<>> partlyReadable_; // read with entries left out, not copied since
     std::set<std::string, std::less<>> checked_;    // names read or written in this run
 };
 

@@ -135,6 +135,13 @@ TEST_F(Store, AReadableFileWithBadEntriesKeepsTheGoodOnesAndTracesTheRest) {
     EXPECT_FALSE(r.has("maxLevel"));
     EXPECT_EQ(*r.find("Language"), Value::text("fr"));
     EXPECT_TRUE(trace.contains("maxLevel"));
+
+    // The first save keeps a copy with the entry that could not be read; later saves do not.
+    const std::string original = fileText();
+    ASSERT_TRUE(store.save("appinfo", obj.data));
+    EXPECT_EQ(readFile(store.folder() / "appinfo.unreadable-1.json").value_or(""), original);
+    ASSERT_TRUE(store.save("appinfo", obj.data));
+    EXPECT_FALSE(fs::exists(store.folder() / "appinfo.unreadable-2.json"));
 }
 
 // A crash at any step of a save leaves the old record or the new one, never a mix. The crash is
