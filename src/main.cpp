@@ -1,7 +1,10 @@
 // The program: parses the options, builds the platform and hands control to the game.
 #include <memory>
 
+#include "app/shell/globalSettings.h"
 #include "platform/Program.h"
+#include "platform/Services.h"
+#include "platform/automation/AutomationHooks.h"
 
 namespace {
 
@@ -10,6 +13,8 @@ namespace {
 // options, and returns the session the program destroys at exit, before the platform goes.
 // Until the shell's `main` takes over here, a placeholder scene stands in for the game.
 std::unique_ptr<plat::GameSession> makeGame(plat::Services& services, const plat::ProgramOptions& options) {
+    if (services.automation)
+        services.automation->settingText = [](const std::string& name) { return quorbit::globalSettings::valueText(name); };
     return plat::startPlaceholderScene(services, options);
 }
 
