@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/audio/soundFiles.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Folders.h"
 
@@ -12,8 +13,6 @@ namespace quorbit {
 
 namespace {
 
-constexpr const char* kStorageSounds = "assets/audio/";
-constexpr const char* kPackagedSounds = "assets/glint/audio/game2/audio/";
 constexpr double kEpsilon = 1e-9;
 
 std::string lower(std::string s) {
@@ -119,28 +118,14 @@ std::optional<audioEntry> audioXML::getAudioToPlay(const std::string& eventName,
     return (*list)[static_cast<std::size_t>(index)];
 }
 
-std::optional<std::filesystem::path> audioXML::findFile(const std::string& name) {
-    const std::string file = name + ".mp3";
-    auto storage = services_.folders.inStorage(kStorageSounds + file);
-    auto packaged = services_.folders.inApp(kPackagedSounds + file);
-    if (!storage || !packaged) {
-        services_.runtime.trace().write("Refused audio file name \"" + name + "\" (it leaves its folder)");
-        return std::nullopt;
-    }
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(*storage, ec)) return storage;
-    if (std::filesystem::is_regular_file(*packaged, ec)) return packaged;
-    return std::nullopt;
-}
-
 plat::SoundPtr audioXML::getSound(const std::string& name, const std::string& stype) {
     // Looked for anew on every call; a file that exists but does not decode counts as missing.
-    if (auto path = findFile(name)) {
+    if (auto path = findSoundFile(services_.folders, services_.runtime.trace(), name)) {
         if (auto sound = services_.engine.open(*path)) return sound;
     }
     services_.runtime.trace().write("Could not find audio asset " + name + ".mp3");
     const char* fallback = stype == channelKind::BACKGROUNDMUSIC ? "silence.mp3" : "beep.mp3";
-    auto path = services_.folders.inApp(std::string(kPackagedSounds) + fallback);
+    auto path = packagedSoundFile(services_.folders, fallback);
     return path ? services_.engine.open(*path) : nullptr;
 }
 
@@ -389,25 +374,10 @@ void audioXML::crossTrackEnded(plat::ChannelId channel) {
     crossStepping_ = services_.fades.every(rules_.crossBackInterval, [this] { crossStep(); });
 }
 
-void audioXML::playFrameSound(const std::string& sEvent) {
-    if (destroyed_) return;
-    auto entries = getAudio(sEvent);
-    if (entries.empty()) {
-        services_.runtime.trace().write("Could not find Event sound " + sEvent);
-        return;
-    }
-    int percent = 0;
-    const double volume = playVolume(entries.front().volume, &percent);
-    services_.engine.stop(frameSoundChannel_);
-    frameSoundChannel_ = services_.engine.play(getSound(entries.front().name, channelKind::SFX), 0, volume);
-}
-
 void audioXML::destroy() {
     if (destroyed_) return;
     cancelFades();
     clearaudio(channelKind::ALL);
-    services_.engine.stop(frameSoundChannel_);
-    frameSoundChannel_ = plat::kNoChannel;
     services_.runtime.frames().enterFrame.removeOwner(this);
     list_.reset();
     destroyed_ = true;

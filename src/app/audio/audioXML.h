@@ -123,11 +123,6 @@ public:
     void clearXml() { list_.reset(); }
     void destroy();
 
-    // A sound of the screen documents' timelines (frame sounds): the event's first recording on
-    // a channel of its own, apart from the four kinds, so it never cuts or ends them. A new frame
-    // sound replaces the previous one. Nothing when the event is unknown (traced).
-    void playFrameSound(const std::string& sEvent);
-
     // State the Part names (read by the owner and by tests).
     int MusicVolumeLevel = 100;
     int orginalMusicLevel = 100;
@@ -158,7 +153,6 @@ private:
     std::optional<audioEntry> unplayable(int k, audioCallback cb);
     bool refused(const std::string& sEvent) const;
     static double playVolume(const std::string& volumeText, int* percent);
-    std::optional<std::filesystem::path> findFile(const std::string& name);
 
     void fadeOutStep();
     void crossStep();
@@ -180,7 +174,6 @@ private:
         plat::ChannelId channel = plat::kNoChannel;
         double volume = 0; // the track's volume as the steps compute it (unclamped)
     } cross_;
-    plat::ChannelId frameSoundChannel_ = plat::kNoChannel;
     fadeClock::Handle fadeOut_ = fadeClock::none;
     fadeClock::Handle crossStepping_ = fadeClock::none;
 };

@@ -266,14 +266,15 @@ TEST_F(Player, CorruptAndEscapingFilesCountAsMissing) {
     write(root / "app/assets/glint/audio/secret.mp3", "len 999");
     auto p = player(audioVariant::menu, list(R"(<event eventname="B"><audio file="broken"/></event>)"
                                              R"(<event eventname="Up"><audio file="../../secret"/></event>)"
-                                             R"(<event eventname="Abs"><audio file="/etc/passwd"/></event>)"));
-    for (const char* event : {"B", "Up", "Abs"}) {
+                                             R"(<event eventname="Abs"><audio file="/etc/passwd"/></event>)"
+                                             R"(<event eventname="Sub"><audio file="../audio/beep"/></event>)"));
+    for (const char* event : {"B", "Up", "Abs", "Sub"}) {
         SCOPED_TRACE(event);
         rt.trace().clearRecent();
         ASSERT_TRUE(p->playSound(event, "sfx"));
         EXPECT_EQ(lastFile(), "beep.mp3");
         EXPECT_TRUE(rt.trace().contains("Could not find audio asset"));
-        EXPECT_EQ(rt.trace().contains("Refused audio file name"), std::string(event) == "Up");
+        EXPECT_EQ(rt.trace().contains("Refused audio file name"), std::string(event) != "B");
     }
 }
 
@@ -381,18 +382,4 @@ TEST_F(Player, GameVariantTakesTheAssetStoresListWhenGivenNone) {
     audioXML menu(audioVariant::menu, s, "audio");
     EXPECT_EQ(asked, "");
     EXPECT_FALSE(menu.playSound("SFX_Pop", "sfx"));
-}
-
-TEST_F(Player, FrameSoundsPlayApartFromTheKinds) {
-    auto p = menu();
-    int done = 0;
-    p->playSound("SFX_Long", "sfx", [&](const soundNotice&) { ++done; });
-    const plat::ChannelId sfx = p->channelOf("sfx");
-    p->playFrameSound("sfx_pop");
-    EXPECT_EQ(lastFile(), "pop.mp3");
-    EXPECT_TRUE(engine.isActive(sfx));
-    p->playFrameSound("nothing_like_it");
-    EXPECT_TRUE(rt.trace().contains("Could not find Event sound nothing_like_it"));
-    rt.advance(10000);
-    EXPECT_EQ(done, 1);
 }

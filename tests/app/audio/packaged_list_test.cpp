@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -217,6 +218,7 @@ TEST(GeneratedSound, DecodedLengthMatchesTheRecipe) {
     }
     ASSERT_GE(lengths.size(), 12u);
     // The mixer decodes them to the same length (the tests run it on SDL's dummy sound driver).
+    setenv("SDL_AUDIODRIVER", "dummy", 0); // as ctest runs it; no sound card needed
     plat::RealClock clock;
     plat::Runtime rt{clock, plat::DeviceProfile::defaultProfile()};
     std::string error;

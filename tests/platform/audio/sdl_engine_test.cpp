@@ -1,0 +1,90 @@
+// The SDL_mixer backend on SDL's dummy sound driver (no sound card), and the silent fallback
+// when no sound device can be opened.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/audio/SdlAudioEngine.h"
+#include "platform/runtime/Runtime.h"
+
+using namespace plat;
+
+namespace {
+
+const std::filesystem::path kBeep = std::filesystem::path(QUORBIT_TEST_APP_DIR) / "assets/glint/audio/game2/audio/beep.mp3";
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_.empty()) unsetenv(name_);
+        else setenv(name_, old_.c_str(), 1);
+    }
+
+private:
+    const char* name_;
+    std::string old_;
+};
+
+struct Mixer : ::testing::Test {
+    ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+    RealClock clock;
+    Runtime rt{clock, DeviceProfile::defaultProfile()};
+    void SetUp() override { rt.trace().setEchoToStderr(false); }
+};
+
+} // namespace
+
+TEST_F(Mixer, DecodesAndPlaysAndAHaltedPlayNeverReports) {
+    std::string error;
+    auto engine = SdlAudioEngine::open(rt, &error);
+    ASSERT_TRUE(engine) << error;
+    EXPECT_STREQ(engine->backendName(), "sdl_mixer");
+    SoundPtr beep = engine->open(kBeep);
+    ASSERT_TRUE(beep);
+    EXPECT_NEAR(beep->lengthMs(), 250, 1);
+    int done = 0;
+    for (int round = 0; round < 3; ++round) { // the same mixer channel is used again each time
+        const ChannelId id = engine->play(beep, 2, 0.5, [&] { ++done; });
+        EXPECT_TRUE(engine->isActive(id));
+        EXPECT_DOUBLE_EQ(engine->volume(id), 0.5);
+        engine->setGlobalVolume(0.25);
+        EXPECT_DOUBLE_EQ(engine->volume(id), 0.5); // the channel keeps its own volume
+        engine->stop(id);
+        EXPECT_FALSE(engine->isActive(id));
+    }
+    rt.loop().runDue();
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(engine->activeChannels(), 0u);
+    // A second engine cannot take the device while the first has it.
+    EXPECT_FALSE(SdlAudioEngine::open(rt, &error));
+    EXPECT_NE(error.find("already open"), std::string::npos);
+}
+
+TEST_F(Mixer, ACorruptFileOpensAsNothing) {
+    auto engine = SdlAudioEngine::open(rt, nullptr);
+    ASSERT_TRUE(engine);
+    EXPECT_FALSE(engine->open(std::filesystem::path(QUORBIT_TEST_APP_DIR) / "assets/glint/audio/game2/audio.xml"));
+    EXPECT_TRUE(rt.trace().contains("Sound could not be decoded"));
+}
+
+TEST(AudioEngineChoice, NoSoundDeviceRunsSilentWithATrace) {
+    ScopedEnv driver{"SDL_AUDIODRIVER", "no_such_driver"};
+    RealClock clock;
+    Runtime rt{clock, DeviceProfile::defaultProfile()};
+    rt.trace().setEchoToStderr(false);
+    auto engine = openAudioEngine(rt);
+    ASSERT_TRUE(engine);
+    EXPECT_STREQ(engine->backendName(), "virtual");
+    EXPECT_TRUE(rt.trace().contains("Sound device could not be opened"));
+    EXPECT_TRUE(rt.trace().contains("the game runs silent"));
+    // It still opens sounds at their real length and times them.
+    SoundPtr beep = engine->open(kBeep);
+    ASSERT_TRUE(beep);
+    EXPECT_NEAR(beep->lengthMs(), 250, 1);
+}
