@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
+#include <cstdint>
+#include <unordered_map>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -38,17 +39,31 @@ plat::Image crop(const plat::Image& src, const PixelBox& box) {
     return out;
 }
 
-std::string pixelKey(const plat::Image& img) {
-    std::string key = std::to_string(img.width()) + "x" + std::to_string(img.height()) + ":";
-    key.reserve(key.size() + std::size_t(img.width()) * img.height() * 4);
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            const unsigned p = img.pixel(x, y);
-            // Fully transparent pixels are alike whatever their colour channels hold.
-            const unsigned v = (p & 0xffu) ? p : 0u;
-            key.append(reinterpret_cast<const char*>(&v), 4);
+// A fully transparent pixel is alike whatever its colour channels hold.
+unsigned visible(unsigned rgba) { return (rgba & 0xffu) ? rgba : 0u; }
+
+// FNV-1a over the size and the visible pixels: the bucket of frames that may be identical.
+std::uint64_t pixelHash(const plat::Image& img) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](unsigned v) {
+        for (int i = 0; i < 4; ++i) {
+            h ^= (v >> (8 * i)) & 0xffu;
+            h *= 1099511628211ull;
         }
-    return key;
+    };
+    mix(unsigned(img.width()));
+    mix(unsigned(img.height()));
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) mix(visible(img.pixel(x, y)));
+    return h;
+}
+
+bool samePixels(const plat::Image& a, const plat::Image& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (visible(a.pixel(x, y)) != visible(b.pixel(x, y))) return false;
+    return true;
 }
 
 // Copies `src` to (x, y) and repeats its outermost pixels `extrude` pixels outwards.
@@ -74,7 +89,7 @@ PackResult pack(std::vector<SourceFrame> frames, int padding) {
     PackResult result;
     PackedAtlas out;
     std::vector<Unique> uniques;
-    std::map<std::string, int> byPixels;
+    std::unordered_map<std::uint64_t, std::vector<int>> byHash;
     std::vector<int> uniqueOf;
     for (const auto& f : frames) {
         if (!f.image.valid() || f.image.width() <= 0) {
@@ -92,10 +107,18 @@ PackResult pack(std::vector<SourceFrame> frames, int padding) {
         pf.frameY = -box.y;
         pf.trimmed = box.x != 0 || box.y != 0 || box.width != f.image.width() || box.height != f.image.height();
         plat::Image trimmed = crop(f.image, box);
-        const std::string key = pixelKey(trimmed);
-        auto [it, fresh] = byPixels.emplace(key, int(uniques.size()));
-        if (fresh) uniques.push_back(Unique{std::move(trimmed)});
-        uniqueOf.push_back(it->second);
+        // Frames with the same trimmed pixels share one rectangle; only the hash is kept per
+        // picture, so long sequences cost no more memory than their distinct frames.
+        std::vector<int>& bucket = byHash[pixelHash(trimmed)];
+        int same = -1;
+        for (int u : bucket)
+            if (samePixels(uniques[std::size_t(u)].pixels, trimmed)) same = u;
+        if (same < 0) {
+            same = int(uniques.size());
+            bucket.push_back(same);
+            uniques.push_back(Unique{std::move(trimmed)});
+        }
+        uniqueOf.push_back(same);
         out.frames.push_back(pf);
     }
     // Each rectangle keeps `padding` pixels on every side (half extruded edge, half gap).

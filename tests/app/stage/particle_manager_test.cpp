@@ -157,6 +157,21 @@ TEST(ParticleManager, ANameRunsOnceAtATimeUntilItEndsOrIsCleared) {
     EXPECT_TRUE(m.createParticles("eat", f.layer.get(), 0, 0, 1));
 }
 
+// The eating mess restarts itself from its completion: the effect is already detached then, so
+// the name is free.
+TEST(ParticleManager, ACompletionMayStartItsOwnNameAgain) {
+    EffectsFixture f;
+    particleManager m(f.services);
+    int ends = 0;
+    std::function<void()> again = [&] {
+        if (++ends < 3) EXPECT_TRUE(m.createParticles("eat", f.layer.get(), 0, 0, 0.5, again)) << ends;
+    };
+    ASSERT_TRUE(m.createParticles("eat", f.layer.get(), 0, 0, 0.5, again));
+    f.run(6);
+    EXPECT_EQ(ends, 3);
+    EXPECT_EQ(f.layer->numChildren(), 0);
+}
+
 TEST(ParticleManager, TheFiveConfettiNamesRunIndependently) {
     EffectsFixture f;
     particleManager m(f.services);

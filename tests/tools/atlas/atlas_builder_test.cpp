@@ -141,6 +141,25 @@ TEST_F(AtlasTest, IdenticalFramesArePackedOnce) {
     EXPECT_FALSE(fd.x == fa.x && fd.y == fa.y);
 }
 
+// A drawn sequence whose poses repeat (here two poses, alternating by a parameter that only
+// takes two values) packs each distinct pose once and names it for every frame.
+TEST_F(AtlasTest, ASequenceOfRepeatedPosesPacksEachPoseOnce) {
+    const ManifestResult m = readManifest("atlas walk game2\nsequence step_ 60 40 40 gen star points=5 inner=0.{i}\n");
+    ASSERT_TRUE(m.manifest) << m.error;
+    Manifest twoPoses = *m.manifest;
+    for (std::size_t i = 0; i < twoPoses.frames.size(); ++i) twoPoses.frames[i].params["inner"] = i % 2 ? "0.3" : "0.6";
+    std::string error;
+    auto frames = renderFrames(twoPoses, ".", 1.0, error);
+    ASSERT_TRUE(frames) << error;
+    const PackResult r = pack(std::move(*frames), 2);
+    ASSERT_TRUE(r.atlas);
+    EXPECT_EQ(r.atlas->frames.size(), 60u);
+    EXPECT_EQ(r.atlas->distinctRectangles, 2);
+    const auto &a = named(*r.atlas, "step_0000"), &b = named(*r.atlas, "step_0001"), &c = named(*r.atlas, "step_0058");
+    EXPECT_TRUE(a.x == c.x && a.y == c.y);
+    EXPECT_FALSE(a.x == b.x && a.y == b.y);
+}
+
 TEST_F(AtlasTest, TrimOffsetsRebuildTheOriginalFrame) {
     plat::Image original(24, 18);
     for (int y = 4; y < 15; ++y)
