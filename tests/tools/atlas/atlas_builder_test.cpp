@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <filesystem>
 #include <pugixml.hpp>
 
@@ -108,6 +109,35 @@ TEST_F(AtlasTest, EveryGeneratorDrawsSomething) {
         ASSERT_TRUE(img.valid()) << g;
         const PixelBox box = opaqueBounds(img);
         EXPECT_GT(box.width * box.height, 64 * 48 / 20) << g << " draws (almost) nothing";
+    }
+}
+
+// The background tile is tiled edge to edge: at every folder size the step from its last column
+// (row) to its first is no bigger than a typical step between neighbouring columns (rows).
+TEST_F(AtlasTest, TheGrassTileIsSeamlessAtEveryScale) {
+    for (int size : {240, 320, 480}) {
+        const SvgResult r = generateSvg("grasstile", {{"seed", "7"}}, 480, 480);
+        ASSERT_TRUE(r.svg) << r.error;
+        const plat::Image tile = plat::Image::loadSvgText(*r.svg, size, size);
+        ASSERT_EQ(tile.width(), size);
+        auto step = [&](int x0, int y0, int x1, int y1) {
+            const unsigned a = tile.pixel(x0, y0), b = tile.pixel(x1, y1);
+            double d = 0;
+            for (int shift : {8, 16, 24}) d += std::abs(int((a >> shift) & 0xffu) - int((b >> shift) & 0xffu));
+            return d;
+        };
+        double across = 0, inside = 0, down = 0, insideRows = 0;
+        for (int i = 0; i < size; ++i) {
+            across += step(size - 1, i, 0, i);
+            down += step(i, size - 1, i, 0);
+            for (int k = 0; k + 1 < size; k += size / 8) {
+                inside += step(k, i, k + 1, i) / 8;
+                insideRows += step(i, k, i, k + 1) / 8;
+            }
+        }
+        EXPECT_LE(across, inside * 1.5 + size) << size;
+        EXPECT_LE(down, insideRows * 1.5 + size) << size;
+        for (int x = 0; x < size; x += 17) EXPECT_EQ(tile.pixel(x, size / 2) & 0xffu, 0xffu) << "the tile is opaque";
     }
 }
 
