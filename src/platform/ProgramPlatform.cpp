@@ -4,8 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/audio/SdlAudioEngine.h"
-#include "platform/audio/VirtualAudioEngine.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/native/DesktopExtensions.h"
 #include "platform/native/ScriptedExtension.h"
 #include "platform/native/UrlOpener.h"
@@ -83,14 +82,9 @@ void ProgramPlatform::prepareStorage(const ProgramOptions& o, std::uint64_t seed
                 ", app folder " + o.appDir.string());
 }
 
-void ProgramPlatform::makeSound(Mode mode) {
-    if (mode == Mode::Window) {
-        std::string why;
-        audio_ = SdlAudioEngine::open(runtime_, &why);
-        if (audio_) return;
-        runtime_.trace().write("audio: no sound device (" + why + "); playing silently");
-    }
-    audio_ = std::make_unique<VirtualAudioEngine>(runtime_);
+void ProgramPlatform::makeSound(Mode) {
+    // The automation mode runs on the virtual clock, which always gets the virtual backend.
+    audio_ = openAudioEngine(runtime_);
 }
 
 void ProgramPlatform::makeNetwork(const ProgramOptions& o, Mode mode) {

@@ -15,6 +15,7 @@
 #include "platform/audio/VirtualAudioEngine.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Folders.h"
+#include "support/ScratchFolder.h"
 
 namespace audiotest {
 
@@ -74,6 +75,7 @@ private:
 };
 
 struct AudioWorld : ::testing::Test {
+    testsupport::ScratchFolder scratch; // unique per process and test, removed afterwards
     fs::path root;
     plat::VirtualClock clock;
     plat::Runtime rt{clock, plat::DeviceProfile::defaultProfile()};
@@ -84,10 +86,7 @@ struct AudioWorld : ::testing::Test {
     bool musicOn = true;
 
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("quorbit-audio-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        fs::remove_all(root);
+        root = scratch.path();
         fs::create_directories(root / "app");
         fs::create_directories(root / "storage");
         folders = std::make_unique<plat::Folders>(root / "app", root / "storage");
@@ -95,7 +94,6 @@ struct AudioWorld : ::testing::Test {
         packaged("silence", 500);
         packaged("beep", 250);
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void write(const fs::path& p, const std::string& text) {
         fs::create_directories(p.parent_path());
