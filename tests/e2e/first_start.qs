@@ -1,15 +1,37 @@
-# The program starts headless, draws a frame that is not blank, takes input and keeps running
-# on the virtual clock for ten minutes.
-frames 2
+# First start on a fresh storage folder, the update server unreachable: the intro logo plays,
+# the update check reports "unreachable" (code 4) with its alert, start-up goes on after the
+# alert's button through the menu preload to the main menu. The app survives a trip to the
+# background and ten minutes on the main menu; the back key there ends it.
+# options: --content-server http://127.0.0.1:9
+frames 1
+expect-label ""
 expect-not-blank
-screenshot first-start.png
-expect-named caterpillar
-tap-name leaf
-drag 100 600 900 600 500
+until-label startappiphone 2000
+advance 1800
+expect-label startappiphone
+screenshot intro.png
+expect-not-blank
+until-label update 10000
+advance 500
+expect-trace content update finished with code 4
+expect-trace shell: system alert [] Internet Unreachable
+expect-label update
+answer-alert 0
+until-label mommyMenu1 15000
+expect-setting Language us
+expect-setting LanguageDownloaded ppp
+expect-setting launchNum 0
+expect-setting videosVersion 1
+expect-setting b_resetSettingsVersion 4
+expect-setting b_resetSettingsVersionNewVariable 2
+expect-setting AcceptLicence 0
+expect-setting b_showLienceAgreement true
+expect-not-blank
+screenshot main-menu.png
 lifecycle deactivate
 advance 1000
 lifecycle activate
 advance 600000
-expect-not-blank
+expect-label mommyMenu1
 dump-tree tree.txt
 key back

@@ -4,11 +4,30 @@
 //
 // Each static service is defined (and its operations implemented) next to the subsystem that
 // builds it; the shell's start-up creates them in order.
+//
+// The shell object (docs/shell.md): constructed once the main timeline document has loaded, it
+// owns that timeline, whose frames are the screen states, and runs start-up: stage set-up,
+// partner query, intro logo, content update, the wait for the content loaders, the menu preload
+// and the main menu. It answers the back and Home keys, activation, deactivation, exiting and
+// invoke events. destroy() removes every listener and timer it installed.
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+namespace plat {
+struct Services;
+class KeyPress;
+} // namespace plat
 namespace plat::timeline {
 class BitmapData;
-}
+class Clip;
+class DisplayEnv;
+class DisplayObject;
+class Stage;
+} // namespace plat::timeline
 
 namespace quorbit {
 
@@ -18,6 +37,30 @@ class alertManager;
 class playtipsloader;
 class displayPreloadImage;
 class audioXML;
+class titleTimeout;
+class showversionInfoFromScroller;
+class playLogo;
+class checkUpdate;
+class partnerQuery;
+class contentLoadersWait;
+class CustomEvent;
+struct scrdocServices;
+struct onlineServices;
+struct partnerEndpoints;
+
+// What the shell is built on: the program's services, the display list of the menus, the
+// loaded-screen services, the online services and the start-up choices of this run.
+struct shellContext {
+    plat::Services& services;
+    plat::timeline::DisplayEnv& display;
+    plat::timeline::Stage& stage;
+    scrdocServices& screens;
+    onlineServices& online;
+    // Partner endpoints of this run.
+    std::function<partnerEndpoints()> partner;
+    // Screen pinning: runs exactly one of the two later (or at once where pinning is unknown).
+    std::function<void(std::function<void()> pinned, std::function<void()> notPinned)> checkPinning;
+};
 
 class main {
 public:
@@ -28,17 +71,128 @@ public:
     static alertManager* myAlert;
     static playtipsloader* theplaytipsloader;
     static displayPreloadImage* thedisplayPreloadImage;
-    // The menu audio player.
-    static audioXML* sndEffects;
+    // The timeline child "effects": its frame labels are the menu sound effects.
+    static plat::timeline::Clip* sndEffects;
+    static titleTimeout* theidleTimeouts;
+    static showversionInfoFromScroller* theshowversionInfo;
+    static bool b_isIPAD;
+    static bool b_lowSpecDevice;
+    static bool isLandscape;
+    static bool b_languageChanged;
 
     // Write / read the settings record; do nothing while no record keeper exists.
     static void saveData();
     static void loadData();
-
+    // Restarts the idle timer (see titleTimeout); without force nothing after a time-out.
+    static void startTimeoutFromMenus(bool force = false);
+    static void keepAway() {}
+    static void gotoSleep() {}
+    static void showdebuggerTxt(const std::string&) {}
+    // Plays the menu sound effect of the effects clip's label; nothing for none or "".
+    static void playSfx(const std::optional<std::string>& label);
     // The screen cover (displayPreloadImage.cpp): shows it (with a handed-in picture, which the
     // cover then owns) or removes it, and re-arms its removal. Nothing while no cover exists.
     static void showScreenShot(bool b_show = true, std::shared_ptr<plat::timeline::BitmapData> picture = nullptr);
     static void screenShotResetTimer();
+
+    // ---- the shell object ------------------------------------------------------------------
+    // `timeline` is the loaded main timeline (not yet on the stage); the constructor adds it.
+    main(shellContext& context, std::shared_ptr<plat::timeline::Clip> timeline);
+    ~main();
+    main(const main&) = delete;
+    main& operator=(const main&) = delete;
+    void destroy();
+
+    // The steps of construction, in the order they ran (read by tests and traces).
+    const std::vector<std::string>& constructionSteps() const { return steps_; }
+    plat::timeline::Clip& timeline() const { return *timeline_; }
+    std::string currentLabel() const;
+
+    // Keys, activation and start arguments.
+    void checkKeyDown(plat::KeyPress& key);
+    void reboot();
+    void activateListener();
+    void deactivateListener();
+    void onExiting();
+    void onLaunch(const std::vector<std::string>& arguments);
+
+    // Start-up states and the update hand-off.
+    void gotoSkipSettings();
+    void fixOrientationForAndroid();
+    void getLanguage();
+    void loadAudioXML();
+    void VideoEnded();
+    void calledForDrumlet();
+    void update();
+    void downloadfinished(const CustomEvent& e);
+    void skipCheck();
+    void nativeAlertCancel();
+    void checkUpdatesLoaded();
+    void imagesLoaded();
+    void gotoMain();
+    void reloadForLanguage();
+
+    double deviceScreenWidth = -1;
+    double deviceScreenHeight = -1;
+    int ilangid = 1;
+    bool b_SendLanguage = false;
+    bool updateSuccess = false;
+    double thedownversion = 1;
+    audioXML* audioPlayer() const { return audioPlayer_.get(); }
+    bool updateRunning() const { return chkUpdate_ != nullptr; }
+    // The storage "assets" folder of a language reset is still being removed.
+    bool assetsRemovalPending() const { return removalJob_ != 0; }
+
+private:
+    struct impl;
+    void step(const char* name) { steps_.push_back(name); }
+    void registerFrames();
+    void runMigrations();
+    void resetLanguageContent();
+    void frame1();
+    void frame2();
+    void frame4();
+    void frame5();
+    void frame10();
+    void frame16();
+    void frame17();
+    void startLogo();
+    void exitUnlessPinned();
+    void copyStageSize();
+    void listenForNextFrame(bool on);
+    void audioXmlLoaded(const std::string& text);
+    void startBGAudio();
+    void fitMainTimeline();
+    std::shared_ptr<plat::timeline::DisplayObject> cancelButton() const;
+    void startTrackingTallyhub();
+    void stopTrackingTallyhub();
+    void dropUpdateCheck();
+    void renewAlertManager();
+    void syncOnline();
+    void trace(const std::string& line) const;
+
+    shellContext& ctx_;
+    std::shared_ptr<plat::timeline::Clip> timeline_;
+    std::vector<std::string> steps_;
+    std::unique_ptr<saveRetrieveDetails> record_;
+    std::unique_ptr<alertManager> alerts_;
+    std::unique_ptr<titleTimeout> idle_;
+    std::unique_ptr<showversionInfoFromScroller> versionInfo_;
+    std::unique_ptr<partnerQuery> partner_;
+    std::unique_ptr<playLogo> theplayVideo_;
+    std::unique_ptr<checkUpdate> chkUpdate_;
+    std::unique_ptr<checkUpdate> retiredUpdate_; // dropped from inside its own event, deleted later
+    std::unique_ptr<contentLoadersWait> wait_;
+    std::unique_ptr<audioXML> audioPlayer_;
+    std::unique_ptr<impl> impl_;
+    bool frameListening_ = false;
+    bool listeningForLogo_ = false;
+    bool continuing_ = false; // the continuation after the update step has run
+    bool destroyed_ = false;
+    bool updateDeferred_ = false;
+    std::uint64_t removalJob_ = 0;
+    std::uint64_t audioRead_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace quorbit

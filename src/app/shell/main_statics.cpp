@@ -1,5 +1,8 @@
 #include "app/shell/main.h"
 
+#include "app/shell/titleTimeout.h"
+#include "platform/timeline/Clip.h"
+
 namespace quorbit {
 
 saveRetrieveDetails* main::thesaveRetrieveDetails = nullptr;
@@ -7,6 +10,25 @@ trackUsageApps* main::TallyhubTracker = nullptr;
 alertManager* main::myAlert = nullptr;
 playtipsloader* main::theplaytipsloader = nullptr;
 displayPreloadImage* main::thedisplayPreloadImage = nullptr;
-audioXML* main::sndEffects = nullptr;
+plat::timeline::Clip* main::sndEffects = nullptr;
+titleTimeout* main::theidleTimeouts = nullptr;
+showversionInfoFromScroller* main::theshowversionInfo = nullptr;
+bool main::b_isIPAD = false;
+bool main::b_lowSpecDevice = false;
+bool main::isLandscape = false;
+bool main::b_languageChanged = false;
+
+void main::startTimeoutFromMenus(bool force) {
+    if (!theidleTimeouts) return;
+    if (force || !titleTimeout::timedOut) {
+        titleTimeout::timedOut = false;
+        theidleTimeouts->resetAndStartTimer();
+    }
+}
+
+void main::playSfx(const std::optional<std::string>& label) {
+    if (!sndEffects || !label || label->empty()) return;
+    sndEffects->gotoAndPlay(*label);
+}
 
 } // namespace quorbit

@@ -1,18 +1,13 @@
 #include "app/shell/updateHandOff.h"
 
+#include "app/online/checkUpdate.h"
+
 namespace quorbit {
 
 updateResult updateResult::forCode(int code, double videosVersion, double thedownversion) {
-    switch (code) {
-    case 0:
-    case 1: return {std::nullopt, videosVersion != thedownversion};
-    case 2: return {"accesserror", false};
-    case 3: return {"incompleteerror", false};
-    case 4: return {"internetunreachable", false};
-    case 5: return {"notenoughspace", false};
-    case 6: return {"internettimedout", false};
-    default: return {std::nullopt, false};
-    }
+    if (code == updateResultCode::done || code == updateResultCode::cancelled)
+        return {std::nullopt, videosVersion != thedownversion};
+    return {problemAlertFor(code), false};
 }
 
 std::string contentLoadersWait::conditions::missing() const {

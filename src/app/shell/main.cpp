@@ -1,0 +1,530 @@
+// The shell object: construction, the start-up states up to the intro, keys, activation and
+// start arguments. The update hand-off and the menu preload are in mainUpdate.cpp.
+#include "app/shell/main.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "app/audio/audioXML.h"
+#include "app/online/alertManager.h"
+#include "app/online/checkUpdate.h"
+#include "app/shell/Tallyhub/eventNames.h"
+#include "app/shell/Tallyhub/trackUsageApps.h"
+#include "app/shell/contentLanguage.h"
+#include "app/shell/displayPreloadImage.h"
+#include "app/shell/cornerButtons.h"
+#include "app/shell/globalSettings.h"
+#include "app/shell/keyRule.h"
+#include "app/shell/mainParts.h"
+#include "app/shell/onlineBridge.h"
+#include "app/shell/partnerQuery.h"
+#include "app/shell/playLogo.h"
+#include "app/shell/resizeForAndroid.h"
+#include "app/shell/saveRetrieveDetails.h"
+#include "app/shell/scrdocLoader/scrdocServices.h"
+#include "app/shell/showversionInfoFromScroller.h"
+#include "app/shell/startupCounters.h"
+#include "app/shell/titleTimeout.h"
+#include "app/shell/updateHandOff.h"
+#include "platform/Services.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/storage/SharedObjectStore.h"
+#include "platform/timeline/Clip.h"
+#include "platform/timeline/DisplayEnv.h"
+#include "platform/timeline/DisplayEvent.h"
+#include "platform/timeline/Stage.h"
+
+namespace quorbit {
+
+namespace {
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+} // namespace
+
+main::main(shellContext& context, std::shared_ptr<plat::timeline::Clip> timelineClip)
+    : ctx_(context), timeline_(std::move(timelineClip)), impl_(std::make_unique<impl>(context)) {
+    plat::Runtime& rt = *ctx_.services.runtime;
+    plat::Application& app = rt.app();
+
+    registerFrames();
+    step("frame actions");
+    impl_->crossSellsLoaded = true;
+    step("cross-sells loaded");
+    b_languageChanged = false;
+    step("language not changed");
+    {
+        plat::Renderer* renderer = ctx_.services.renderer;
+        plat::timeline::Stage& stage = ctx_.stage;
+        displayPreloadImage::sceneRenderer draw;
+        if (renderer)
+            draw = [renderer, &stage](const plat::timeline::DisplayObject& scene, int w, int h) {
+                return stage.renderToImage(*renderer, scene, w, h);
+            };
+        impl_->cover = std::make_unique<displayPreloadImage>(rt, ctx_.stage, timeline_, std::move(draw));
+        thedisplayPreloadImage = impl_->cover.get();
+    }
+    step("screen cover");
+    b_isIPAD = lower(rt.device().osName).find("ipad") != std::string::npos;
+    step("device kind");
+    step("touch-point input"); // the pointer router already delivers touch points
+    sndEffects = timeline_->childByNameAs<plat::timeline::Clip>("effects").get();
+    if (!sndEffects) trace("main timeline has no \"effects\" clip; menu sound effects are silent");
+    step("sound effects clip");
+    if (ctx_.services.sharedObjects) {
+        record_ = std::make_unique<saveRetrieveDetails>(*ctx_.services.sharedObjects, rt.trace());
+        record_->setPlayTipsText({[this] { return impl_->playTipsText; },
+                                  [this](const std::string& t) { impl_->playTipsText = t; }});
+        record_->setAdXmlText({[this] { return impl_->adXmlText; },
+                               [this](const std::string& t) { impl_->adXmlText = t; }});
+        thesaveRetrieveDetails = record_.get();
+    }
+    step("settings record");
+    app.activated.add(this, [this] { activateListener(); });
+    app.deactivated.add(this, [this] { deactivateListener(); });
+    step("activation listeners");
+    loadData();
+    step("load settings");
+    runMigrations();
+    step("migrations");
+    globalSettings::launchNum = launchCounter::atStart(globalSettings::launchNum);
+    step("launch count");
+    getLanguage();
+    step("content language");
+    syncOnline();
+    alerts_ = std::make_unique<alertManager>(ctx_.online);
+    myAlert = alerts_.get();
+    step("alert manager");
+    versionInfo_ = std::make_unique<showversionInfoFromScroller>(
+        rt.loop(), ctx_.display, *timeline_,
+        showversionInfoFromScroller::hooks{[this] { return ctx_.stage.stageWidth(); },
+                                           [this](bool on) {
+                                               useVersionInfoServer(*ctx_.online.settings, on);
+                                           },
+                                           [] { saveData(); }});
+    theshowversionInfo = versionInfo_.get();
+    step("version-info mode");
+    step("information pages loader"); // made by the online content when it exists
+    {
+        const std::string os = lower(rt.device().osName);
+        b_lowSpecDevice = os.find("iphone2") != std::string::npos || os.find("ipad1") != std::string::npos;
+    }
+    step("low-spec device");
+    app.keyDown.add(this, [this](plat::KeyPress& k) { checkKeyDown(k); });
+    app.invoked.add(this, [this](const std::vector<std::string>& a) { onLaunch(a); });
+    step("key and invoke listeners");
+    keepAway();
+    step("keep awake");
+    idle_ = std::make_unique<titleTimeout>(
+        rt.loop(), [] { return static_cast<double>(globalSettings::timebeforepowerOff); }, [] { keepAway(); },
+        [] { gotoSleep(); });
+    theidleTimeouts = idle_.get();
+    step("idle timer");
+    startTrackingTallyhub();
+    step("analytics");
+    app.exiting.add(this, [this] { onExiting(); });
+    step("exiting listener");
+    if (b_SendLanguage && TallyhubTracker) TallyhubTracker->customevent(eventNames::Language, ilangid);
+    step("language event");
+
+    ctx_.display.language = [] { return globalSettings::Language; };
+    ctx_.display.frameSound = [this](const std::string& sound, plat::timeline::Clip&) {
+        if (audioPlayer_) audioPlayer_->playFrameSound(sound);
+    };
+    ctx_.stage.addChild(timeline_);
+}
+
+main::~main() { destroy(); }
+
+void main::trace(const std::string& line) const { ctx_.services.runtime->trace().write("shell: " + line); }
+
+std::string main::currentLabel() const { return timeline_ ? timeline_->currentLabel() : std::string(); }
+
+void main::registerFrames() {
+    timeline_->addFrameScript(1, [this] { frame1(); });
+    timeline_->addFrameScript(2, [this] { frame2(); });
+    timeline_->addFrameScript(4, [this] { frame4(); });
+    timeline_->addFrameScript(5, [this] { frame5(); });
+    timeline_->addFrameScript(10, [this] { frame10(); });
+    timeline_->addFrameScript(16, [this] { frame16(); });
+    timeline_->addFrameScript(17, [this] { frame17(); });
+    // The level menu and the game arm the exit dialog; their screens come with the menus.
+    timeline_->addFrameScript(22, [] { exitAnimationForAndroid::b_exitAnimationForAndroid = true; });
+    timeline_->addFrameScript(29, [] { exitAnimationForAndroid::b_exitAnimationForAndroid = true; });
+    timeline_->addFrameScript(31, [this] {
+        if (auto cover = timeline_->childByName("lostcontextcover")) resizeForAndroid::expandToFillScreen(cover.get());
+    });
+}
+
+void main::runMigrations() {
+    const settingsMigrations due =
+        settingsMigrations::due(globalSettings::b_resetSettingsVersion, globalSettings::b_resetSettingsVersionNewVariable);
+    auto askAgain = [this] {
+        globalSettings::AcceptLicence = 0;
+        impl_->playTipsText.clear();
+        globalSettings::b_showLienceAgreement = true;
+    };
+    if (due.first) {
+        askAgain();
+        globalSettings::b_resetSettingsVersion = 4;
+        saveData();
+    }
+    if (due.second) {
+        globalSettings::b_resetSettingsVersionNewVariable = 2;
+        askAgain();
+        saveData();
+    }
+}
+
+void main::getLanguage() {
+    const contentLanguage device = contentLanguage::fromDevice(ctx_.services.runtime->device().languages);
+    ilangid = device.id;
+    const languageRule::outcome out = languageRule::decide({globalSettings::Language, device.code,
+                                                            globalSettings::LanguageDownloaded,
+                                                            globalSettings::b_showUSLanguage,
+                                                            globalSettings::b_firstTimeStarted});
+    globalSettings::Language = out.Language;
+    globalSettings::LanguageDownloaded = out.LanguageDownloaded;
+    if (out.reset) resetLanguageContent();
+    if (out.sendLanguageEvent) b_SendLanguage = true;
+}
+
+void main::resetLanguageContent() {
+    globalSettings::b_showUSLanguage = false;
+    globalSettings::b_forceLoadingFromInsideApp = false;
+    b_languageChanged = true;
+    impl_->playTipsText.clear();
+    impl_->adXmlText.clear();
+    globalSettings::playTipsUpdated = 1;
+    globalSettings::adUpdated = 1;
+    globalSettings::launchNum = 0;
+    globalSettings::videosVersion = 1;
+    // The old language's downloads go before anything reads the storage folder: the folder is
+    // moved out of the way at once, and the update step waits for the deletion to finish.
+    plat::FileSystem* files = ctx_.services.files;
+    if (files && files->exists(plat::Root::Storage, "assets")) {
+        const std::shared_ptr<bool> alive = alive_;
+        removalJob_ = files->removeRecursively("assets", [this, alive](plat::IoResult r) {
+            if (!*alive) return;
+            removalJob_ = 0;
+            if (!r.ok) trace("old downloaded content could not be deleted: " + r.error);
+            if (updateDeferred_) {
+                updateDeferred_ = false;
+                frame10();
+            }
+        });
+    }
+    saveData();
+}
+
+void main::syncOnline() { onlineBridge::toOnline(*ctx_.online.settings); }
+
+void main::fixOrientationForAndroid() {
+    if (deviceScreenHeight == -1) {
+        deviceScreenWidth = resizeForAndroid::stageWidth;
+        deviceScreenHeight = resizeForAndroid::stageHeight;
+    }
+    const bool narrower = resizeForAndroid::stageWidth < resizeForAndroid::stageHeight;
+    if (isLandscape ? narrower : !narrower) {
+        resizeForAndroid::stageWidth = deviceScreenWidth;
+        resizeForAndroid::stageHeight = deviceScreenHeight;
+    }
+}
+
+void main::copyStageSize() {
+    const double w = ctx_.stage.stageWidth(), h = ctx_.stage.stageHeight();
+    resizeForAndroid::stageWidth = std::max(w, h);
+    resizeForAndroid::stageHeight = std::min(w, h);
+}
+
+// ---------------------------------------------------------------- start-up states
+
+void main::frame1() {
+    isLandscape = true;
+    globalSettings::iPhoneOnly = false;
+    timeline_->stop();
+    resizeForAndroid::WIDTH = 480;
+    resizeForAndroid::HEIGHT = 320;
+    resizeForAndroid::b_isAndroid = true;
+    copyStageSize();
+    fixOrientationForAndroid();
+    resizeForAndroid::isAndroidDevice();
+    resizeForAndroid::recalulateScaleFactor();
+    fitMainTimeline();
+    if (auto splash = timeline_->childByNameAs<plat::timeline::Clip>("mcSplash")) splash->gotoAndStop(1);
+    listenForNextFrame(true);
+}
+
+void main::listenForNextFrame(bool on) {
+    plat::FramePump& frames = ctx_.services.runtime->frames();
+    frames.enterFrame.remove(&frameListening_);
+    frameListening_ = on;
+    if (on) frames.enterFrame.add(&frameListening_, [this] { gotoSkipSettings(); });
+}
+
+void main::gotoSkipSettings() {
+    copyStageSize();
+    fixOrientationForAndroid();
+    deviceScreenWidth = resizeForAndroid::stageWidth;
+    deviceScreenHeight = resizeForAndroid::stageHeight;
+    listenForNextFrame(false);
+    if (globalSettings::b_showSettings) timeline_->gotoAndStop(2);
+    else timeline_->gotoAndPlay("startappiphone");
+}
+
+void main::frame2() {
+    auto screen = timeline_->childByNameAs<plat::timeline::Clip>("settingsScreen");
+    if (!screen) return;
+    resizeForAndroid::expandToScreen(screen.get());
+    auto sw = screen->childByNameAs<plat::timeline::Clip>("showDownloadable");
+    auto start = screen->childByName("butStart");
+    auto show = [sw] {
+        if (sw) sw->gotoAndStop(globalSettings::g_VideoDownloadFeatureOn ? 2 : 1);
+    };
+    show();
+    if (sw)
+        sw->addListener(plat::timeline::PointerType::Release, this, [show](plat::timeline::DisplayEvent&) {
+            globalSettings::g_VideoDownloadFeatureOn = !globalSettings::g_VideoDownloadFeatureOn;
+            show();
+        });
+    if (start)
+        start->addListener(plat::timeline::PointerType::Release, this, [this, sw, start](plat::timeline::DisplayEvent&) {
+            if (sw) sw->removeListenersOf(this);
+            start->removeListenersOf(this);
+            timeline_->gotoAndPlay("startappiphone");
+        });
+}
+
+void main::frame4() {
+    copyStageSize();
+    fixOrientationForAndroid();
+    timeline_->play();
+    if (!partner_) {
+        partner_ = std::make_unique<partnerQuery>(*ctx_.services.files, *ctx_.services.http,
+                                                  ctx_.services.runtime->trace(),
+                                                  ctx_.partner ? ctx_.partner() : partnerEndpoints{},
+                                                  [](const std::string& variant) {
+                                                      globalSettings::pondleVariable = variant;
+                                                      saveData();
+                                                  });
+    }
+    partner_->start(); // once per run: later calls do nothing
+}
+
+void main::frame5() {
+    if (globalSettings::b_showSettings) {
+        copyStageSize();
+        resizeForAndroid::isAndroidDevice();
+    }
+    fixOrientationForAndroid();
+    timeline_->stop();
+    loadAudioXML();
+    startLogo();
+}
+
+void main::startLogo() {
+    constexpr const char* kStorageLogo = "assets/pw_logolandscape.scrdoc";
+    constexpr const char* kPackagedLogo = "assets/pwintros/us/pw_logolandscape.scrdoc";
+    const plat::Folders& folders = *ctx_.services.folders;
+    std::vector<plat::scrdoc::LoadCandidate> candidates;
+    if (folders.existsInStorage(kStorageLogo) && globalSettings::videosVersion != 1)
+        if (auto p = folders.inStorage(kStorageLogo)) candidates.push_back({*p, kStorageLogo});
+    if (auto p = folders.inApp(kPackagedLogo)) candidates.push_back({*p, kPackagedLogo});
+    playLogo::callbacks cb;
+    cb.endLogo = [this] { VideoEnded(); };
+    cb.calledForDrumlet = [this] { calledForDrumlet(); };
+    cb.launchedFromDrumlet = [] { return globalSettings::b_LaunchedFromDrumlet; };
+    cb.stageWidth = [] { return resizeForAndroid::stageWidth; };
+    cb.stageHeight = [] { return resizeForAndroid::stageHeight; };
+    listeningForLogo_ = true;
+    theplayVideo_ = std::make_unique<playLogo>(*ctx_.services.runtime, ctx_.display, std::move(candidates), 480, 320,
+                                               *timeline_, timeline_->childByName("pwIndex"), std::move(cb));
+}
+
+void main::VideoEnded() {
+    if (!listeningForLogo_) return;
+    listeningForLogo_ = false;
+    if (globalSettings::g_VideoDownloadFeatureOn) {
+        timeline_->gotoAndStop("update");
+    } else {
+        showScreenShot(true);
+        timeline_->gotoAndStop("preloadmommyMenu1");
+        if (theplayVideo_) theplayVideo_->destroy();
+    }
+    copyStageSize();
+    fixOrientationForAndroid();
+}
+
+void main::calledForDrumlet() {
+    listeningForLogo_ = false;
+    timeline_->gotoAndStop("update");
+    copyStageSize();
+    fixOrientationForAndroid();
+}
+
+void main::loadAudioXML() {
+    plat::FileSystem* files = ctx_.services.files;
+    if (!files || !ctx_.services.audio || audioRead_) return;
+    const bool downloaded = files->exists(plat::Root::Storage, "assets/audio.xml");
+    const std::shared_ptr<bool> alive = alive_;
+    audioRead_ = files->readText(downloaded ? plat::Root::Storage : plat::Root::App,
+                                 downloaded ? "assets/audio.xml" : "assets/glint/audio/game2/audio.xml",
+                                 [this, alive](plat::TextReadResult r) {
+                                     if (!*alive) return;
+                                     audioRead_ = 0;
+                                     if (!r.ok) {
+                                         trace("menu audio list cannot be read: " + r.error);
+                                         return;
+                                     }
+                                     audioXmlLoaded(r.text);
+                                 });
+}
+
+void main::audioXmlLoaded(const std::string& text) {
+    audioList list = parseAudioList(text, ctx_.services.runtime->trace(), "menu audio list");
+    if (!list) return;
+    audioPlayer_ = std::make_unique<audioXML>(
+        audioVariant::menu,
+        audioServices{*ctx_.services.runtime, *ctx_.services.audio, *ctx_.services.folders, impl_->fades,
+                      [] { return globalSettings::BG_Ground_Music_ON; }, {}},
+        "", list);
+    startBGAudio();
+}
+
+void main::startBGAudio() {
+    if (!audioPlayer_) return;
+    if (!globalSettings::BG_Ground_Music_ON) {
+        audioPlayer_->clearaudio(audioXML::BACKGROUNDMUSIC);
+        return;
+    }
+    if (!globalSettings::playRewardCelebration) audioPlayer_->playSound("MUS_App_Background", audioXML::BACKGROUNDMUSIC);
+}
+
+void main::fitMainTimeline() {
+    // The timeline's own art is fitted piece by piece: the backdrop covers the stage, the splash
+    // keeps its proportions; the dialogs are placed by their states.
+    if (auto backdrop = timeline_->childByName("mainBackdrop")) resizeForAndroid::expandToFillScreen(backdrop.get());
+    if (auto splash = timeline_->childByName("mcSplash")) resizeForAndroid::expandToScreen(splash.get());
+}
+
+// ---------------------------------------------------------------- keys and life cycle
+
+void main::checkKeyDown(plat::KeyPress& key) {
+    key.preventDefault();
+    reboot();
+}
+
+void main::reboot() {
+    keyRule::state s;
+    s.frame = timeline_->currentFrame();
+    const std::string label = currentLabel();
+    s.label = label;
+    s.exitDialogArmed = exitAnimationForAndroid::b_exitAnimationForAndroid;
+    s.exitDialogReady = impl_->exitDialog && impl_->exitDialog->ready();
+    s.mainMenuExists = false; // the main-menu controller comes with the menus
+    switch (keyRule::forState(s)) {
+    case keyRule::action::playExitDialog: impl_->exitDialog->playAnimation(); break;
+    case keyRule::action::exitUnlessPinned: exitUnlessPinned(); break;
+    case keyRule::action::offerToMainMenu:
+    case keyRule::action::ignore: break;
+    }
+}
+
+void main::exitUnlessPinned() {
+    plat::Application& app = ctx_.services.runtime->app();
+    auto notPinned = [&app] { app.requestExit(); };
+    if (ctx_.checkPinning) ctx_.checkPinning([] {}, notPinned);
+    else notPinned();
+}
+
+void main::activateListener() {
+    startTrackingTallyhub();
+    if (idle_) idle_->pause(false);
+    if (!globalSettings::b_MuteAudio) ctx_.services.runtime->app().setSoundVolume(1);
+    if (timeline_->currentFrame() == 1) listenForNextFrame(true);
+    if (isLandscape) ctx_.services.runtime->app().requestLandscape();
+}
+
+void main::deactivateListener() {
+    stopTrackingTallyhub();
+    if (idle_) idle_->pause(true);
+    if (!globalSettings::b_MuteAudio) ctx_.services.runtime->app().setSoundVolume(0);
+    if (timeline_->currentFrame() == 1) {
+        listenForNextFrame(false);
+        timeline_->stop();
+    }
+}
+
+void main::onExiting() { stopTrackingTallyhub(); }
+
+void main::onLaunch(const std::vector<std::string>& arguments) {
+    if (launchArguments::fromSiblingApp(arguments)) globalSettings::b_LaunchedFromDrumlet = true;
+}
+
+void main::startTrackingTallyhub() {
+    stopTrackingTallyhub();
+    impl_->tracker = std::make_unique<trackUsageApps>();
+    impl_->tracker->startTracking(globalSettings::TallyHubAndroid, globalSettings::TallyHubMode,
+                                  ctx_.services.runtime->device().descriptorVersion);
+    TallyhubTracker = impl_->tracker.get();
+}
+
+void main::stopTrackingTallyhub() {
+    if (impl_->tracker) impl_->tracker->destroy();
+    impl_->tracker.reset();
+    TallyhubTracker = nullptr;
+}
+
+// ---------------------------------------------------------------- tear-down
+
+void main::destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    *alive_ = false;
+    plat::Runtime& rt = *ctx_.services.runtime;
+    rt.app().activated.remove(this);
+    rt.app().deactivated.remove(this);
+    rt.app().keyDown.remove(this);
+    rt.app().invoked.remove(this);
+    rt.app().exiting.remove(this);
+    listenForNextFrame(false);
+    if (wait_) wait_->stop();
+    if (chkUpdate_) chkUpdate_->destroy();
+    chkUpdate_.reset();
+    retiredUpdate_.reset();
+    if (auto cancel = cancelButton()) cancel->removeListenersOf(this);
+    if (theplayVideo_) theplayVideo_->destroy();
+    theplayVideo_.reset();
+    if (partner_) partner_->destroy();
+    if (impl_->exitDialog) impl_->exitDialog->destroy();
+    impl_->exitDialog.reset();
+    if (audioPlayer_) audioPlayer_->destroy();
+    audioPlayer_.reset();
+    if (audioRead_ && ctx_.services.files) ctx_.services.files->cancel(audioRead_);
+    if (removalJob_ && ctx_.services.files) ctx_.services.files->cancel(removalJob_);
+    if (versionInfo_) versionInfo_->destroy();
+    theshowversionInfo = nullptr;
+    if (idle_) idle_->destroy();
+    theidleTimeouts = nullptr;
+    if (alerts_) alerts_->destroy(true);
+    myAlert = nullptr;
+    stopTrackingTallyhub();
+    if (sndEffects) sndEffects->gotoAndStop(1);
+    sndEffects = nullptr;
+    if (impl_->cover) impl_->cover->destroy();
+    thedisplayPreloadImage = nullptr;
+    ctx_.display.frameSound = nullptr;
+    ctx_.display.language = nullptr;
+    if (timeline_) {
+        timeline_->removeFrameScripts();
+        timeline_->stop();
+        if (timeline_->parent()) timeline_->parent()->removeChild(timeline_.get());
+    }
+    thesaveRetrieveDetails = nullptr;
+}
+
+} // namespace quorbit

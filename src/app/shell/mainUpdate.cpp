@@ -1,0 +1,191 @@
+// The shell's content update hand-off, the wait for the content loaders, the menu preload and the
+// main-menu state.
+#include "app/audio/audioXML.h"
+#include "app/online/alertManager.h"
+#include "app/online/checkUpdate.h"
+#include "app/shell/globalSettings.h"
+#include "app/shell/main.h"
+#include "app/shell/mainParts.h"
+#include "app/shell/onlineBridge.h"
+#include "app/shell/playLogo.h"
+#include "app/shell/resizeForAndroid.h"
+#include "app/shell/startupCounters.h"
+#include "app/shell/updateHandOff.h"
+#include "platform/timeline/Clip.h"
+#include "platform/timeline/DisplayEvent.h"
+#include "platform/timeline/Stage.h"
+
+namespace quorbit {
+
+std::shared_ptr<plat::timeline::DisplayObject> main::cancelButton() const {
+    auto check = timeline_ ? timeline_->childByNameAs<plat::timeline::Clip>("mcCheck") : nullptr;
+    return check ? check->childByName("mcCancel") : nullptr;
+}
+
+void main::frame10() {
+    timeline_->stop();
+    if (auto check = timeline_->childByName("mcCheck")) {
+        const double s = 1 + 0.2 * (resizeForAndroid::stageHeight / 320);
+        check->setScale(s);
+        check->setPosition(resizeForAndroid::stageWidth / 2, resizeForAndroid::stageHeight / 2);
+    }
+    // The old language's downloads are deleted before the update writes into the storage folder.
+    if (removalJob_) {
+        updateDeferred_ = true;
+        trace("update waits for the old downloaded content to be deleted");
+        return;
+    }
+    update();
+    updateSuccess = false;
+    thedownversion = globalSettings::videosVersion;
+}
+
+void main::update() {
+    syncOnline();
+    const std::string folder = ctx_.online.settings->contentFolder();
+    if (auto cancel = cancelButton()) {
+        cancel->removeListenersOf(this);
+        cancel->addListener(plat::timeline::PointerType::Release, this, [this](plat::timeline::DisplayEvent& e) {
+            e.stopPropagation();
+            skipCheck();
+        });
+    }
+    updateSuccess = false;
+    continuing_ = false;
+    if (globalSettings::g_VideoDownloadFeatureOn) {
+        chkUpdate_ = std::make_unique<checkUpdate>(ctx_.online, folder, "assets.xml");
+        chkUpdate_->addEventListener("finished", [this](const CustomEvent& e) { downloadfinished(e); });
+        timeline_->addChild(chkUpdate_->display());
+    } else {
+        globalSettings::videosVersion = 1;
+        saveData();
+        nativeAlertCancel();
+    }
+}
+
+void main::dropUpdateCheck() {
+    if (!chkUpdate_) return;
+    chkUpdate_->removeEventListener("finished");
+    if (auto d = chkUpdate_->display(); d && d->parent()) d->parent()->removeChild(d.get());
+}
+
+void main::downloadfinished(const CustomEvent& e) {
+    dropUpdateCheck();
+    // The check is inside its own event: it is deleted on a later turn.
+    retiredUpdate_ = std::move(chkUpdate_);
+    const std::shared_ptr<bool> alive = alive_;
+    ctx_.services.runtime->loop().setTimeout(0, [this, alive] {
+        if (*alive) retiredUpdate_.reset();
+    });
+    onlineBridge::fromOnline(*ctx_.online.settings);
+    const updateResult r = updateResult::forCode(e.param(), globalSettings::videosVersion, thedownversion);
+    trace("content update finished with code " + std::to_string(e.param()));
+    updateSuccess = r.updateSuccess;
+    if (r.alertId && alerts_) alerts_->showProblemConnecting(*r.alertId, [this, alive] {
+        if (*alive) nativeAlertCancel();
+    });
+    else nativeAlertCancel();
+}
+
+void main::skipCheck() {
+    if (chkUpdate_) {
+        dropUpdateCheck();
+        chkUpdate_->destroy();
+        chkUpdate_.reset();
+    }
+    nativeAlertCancel();
+}
+
+void main::renewAlertManager() {
+    if (alerts_) alerts_->destroy(true);
+    syncOnline();
+    alerts_ = std::make_unique<alertManager>(ctx_.online);
+    myAlert = alerts_.get();
+}
+
+void main::nativeAlertCancel() {
+    if (continuing_) return; // the alert's button and the skip button lead here once per step
+    continuing_ = true;
+    if (alerts_) alerts_->b_isAlertOn = false;
+    if (auto cancel = cancelButton()) cancel->removeListenersOf(this);
+    showScreenShot(true);
+    if (theplayVideo_) theplayVideo_->destroy();
+    theplayVideo_.reset();
+    fixOrientationForAndroid();
+    if (b_languageChanged && updateSuccess) {
+        impl_->playTipsText.clear();
+        impl_->adXmlText.clear();
+        globalSettings::playTipsUpdated = 1;
+        globalSettings::adUpdated = 1;
+        globalSettings::b_firstTimeStarted = true;
+        globalSettings::launchNum = 0;
+        renewAlertManager();
+        globalSettings::b_showUSLanguage = false;
+        if (globalSettings::Language != "us") {
+            globalSettings::LanguageDownloaded = globalSettings::Language;
+            globalSettings::videosVersionDownloaded = globalSettings::videosVersion;
+        } else {
+            globalSettings::LanguageDownloaded = "";
+        }
+        saveData();
+        b_languageChanged = false;
+    } else {
+        renewAlertManager();
+        if (updateSuccess) saveData();
+    }
+    checkUpdatesLoaded();
+}
+
+void main::checkUpdatesLoaded() {
+    if (!wait_) {
+        wait_ = std::make_unique<contentLoadersWait>(
+            ctx_.services.runtime->loop(), ctx_.services.runtime->frames(),
+            [this] {
+                contentLoadersWait::conditions c;
+                // Without an information-pages loader there is nothing of it to wait for.
+                c.tipsLoaded = true;
+                c.tipsTextAccepted = true;
+                c.crossSellsLoaded = impl_->crossSellsLoaded;
+                c.alertsLoading = alerts_ && alerts_->b_loading;
+                return c;
+            },
+            [this](bool met) {
+                if (!met) trace("content loaders not ready in time; going on with what is there");
+                saveData();
+                timeline_->gotoAndPlay("preloadmommyMenu1");
+            });
+    }
+    wait_->start();
+}
+
+void main::frame16() {
+    timeline_->stop();
+    exitAnimationForAndroid::b_exitAnimationForAndroid = false;
+    // The information-pages loader names no pictures: they are ready at once.
+    imagesLoaded();
+}
+
+void main::imagesLoaded() {
+    gotoMain();
+    globalSettings::launchNum = launchCounter::atMainMenu(globalSettings::launchNum);
+    saveData();
+}
+
+void main::gotoMain() { timeline_->gotoAndStop("mommyMenu1"); }
+
+void main::frame17() {
+    // The main menu takes the cover down once its document shows; until the menus exist the
+    // main-menu state does it on entry.
+    showScreenShot(false);
+    if (auto events = timeline_->childByName("mcStageEvents")) resizeForAndroid::expandToFillScreen(events.get());
+    exitAnimationForAndroid::b_exitAnimationForAndroid = false;
+    if (!audioPlayer_) loadAudioXML();
+}
+
+void main::reloadForLanguage() {
+    renewAlertManager();
+    saveData();
+    checkUpdatesLoaded();
+}
+
+} // namespace quorbit

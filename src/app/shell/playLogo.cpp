@@ -1,0 +1,94 @@
+#include "app/shell/playLogo.h"
+
+#include "app/shell/logoFit.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/timeline/Clip.h"
+
+namespace quorbit {
+
+playLogo::playLogo(plat::Runtime& runtime, plat::timeline::DisplayEnv& env,
+                   std::vector<plat::scrdoc::LoadCandidate> candidates, int designWidth, int designHeight,
+                   plat::timeline::Container& owner, std::shared_ptr<plat::timeline::DisplayObject> placeholder,
+                   callbacks cb)
+    : runtime_(runtime), loader_(std::make_unique<plat::scrdoc::DocumentLoader>(runtime.loop(), env)),
+      designWidth_(designWidth), designHeight_(designHeight), owner_(owner), placeholder_(std::move(placeholder)),
+      cb_(std::move(cb)) {
+    loader_->onComplete = [this](plat::scrdoc::DocumentLoader&) { ready(); };
+    loader_->onError = [this](plat::scrdoc::DocumentLoader&, const plat::scrdoc::ReadError& e) {
+        runtime_.trace().write("intro logo cannot be loaded (" + e.text() + "); the intro goes on");
+        ended_ = true;
+        if (cb_.endLogo) cb_.endLogo();
+    };
+    loader_->load(std::move(candidates));
+}
+
+playLogo::~playLogo() {
+    destroyed_ = true;
+    watching_ = false;
+    runtime_.frames().exitFrame.remove(this);
+    runtime_.loop().cancel(teardown_);
+    clearLoader();
+}
+
+void playLogo::ready() {
+    movie_ = loader_->content();
+    if (!movie_) return;
+    const double w = cb_.stageWidth ? cb_.stageWidth() : designWidth_;
+    const double h = cb_.stageHeight ? cb_.stageHeight() : designHeight_;
+    const logoFit fit = logoFit::forStage(w, h, designWidth_, designHeight_);
+    owner_.addChild(movie_);
+    if (placeholder_ && placeholder_->parent() == &owner_) owner_.swapChildren(movie_.get(), placeholder_.get());
+    movie_->setScale(fit.scale);
+    movie_->setPosition(fit.x, fit.y);
+    watching_ = true;
+    runtime_.frames().exitFrame.add(this, [this] { watch(); });
+    if (cb_.launchedFromDrumlet && cb_.launchedFromDrumlet()) {
+        stopVideo();
+        if (cb_.calledForDrumlet) cb_.calledForDrumlet();
+    }
+}
+
+void playLogo::watch() {
+    if (!watching_ || !movie_) return;
+    if (movie_->currentFrame() != movie_->totalFrames()) return;
+    movie_->stop();
+    watching_ = false;
+    runtime_.frames().exitFrame.remove(this);
+    ended_ = true;
+    if (cb_.endLogo) cb_.endLogo();
+}
+
+void playLogo::stopVideo() {
+    if (!movie_) return;
+    movie_->gotoAndStop(1);
+    watching_ = false;
+    runtime_.frames().exitFrame.remove(this);
+}
+
+void playLogo::clearLoader() {
+    if (!loader_) return;
+    if (movie_) {
+        movie_->stop();
+        if (movie_->parent() == &owner_) owner_.removeChild(movie_.get());
+    }
+    loader_->cancel();
+    loader_->unloadAndStop();
+}
+
+void playLogo::destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    watching_ = false;
+    runtime_.frames().exitFrame.remove(this);
+    clearLoader();
+    teardownCount_ = 0;
+    teardown_ = runtime_.loop().setInterval(100, [this] {
+        clearLoader();
+        if (++teardownCount_ >= kTeardownRepeats) {
+            runtime_.loop().cancel(teardown_);
+            teardown_ = plat::kNoTimer;
+        }
+    });
+}
+
+} // namespace quorbit

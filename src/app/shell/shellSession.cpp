@@ -1,0 +1,166 @@
+#include "app/shell/shellSession.h"
+
+#include <optional>
+
+#include "app/online/onlineServices.h"
+#include "app/online/timelineProgress.h"
+#include "app/shell/globalSettings.h"
+#include "app/shell/kelvane/AirAlert.h"
+#include "app/shell/kelvane/Pinning.h"
+#include "app/shell/main.h"
+#include "app/shell/onlineBridge.h"
+#include "app/shell/partnerQuery.h"
+#include "app/shell/resizeForAndroid.h"
+#include "app/shell/scrdocLoader/scrdocServices.h"
+#include "platform/automation/AutomationHooks.h"
+#include "platform/render/DisplayLayer.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/Folders.h"
+#include "platform/timeline/DisplayEnv.h"
+#include "platform/timeline/Stage.h"
+#include "platform/timeline/scrdoc/DocumentLoader.h"
+
+namespace quorbit {
+
+namespace {
+
+constexpr const char* kMainTimeline = "assets/mainTimeline.scrdoc";
+
+class shellSession final : public plat::GameSession {
+public:
+    shellSession(plat::Services& s, const plat::ProgramOptions& o)
+        : services_(s), runtime_(*s.runtime), env_(runtime_.trace(), s.fonts), stage_(runtime_, env_),
+          screens_{runtime_, env_, *s.folders, [] { return globalSettings::b_forceLoadingFromInsideApp; },
+                   [] { return globalSettings::videosVersion; },
+                   shellHooks{[](bool force) { main::startTimeoutFromMenus(force); },
+                              [](const std::optional<std::string>& l) { main::playSfx(l); },
+                              [this] { runtime_.app().requestExit(); }}},
+          online_(onlineServicesFrom(s)), context_{s, env_, stage_, screens_, online_, {}, {}},
+          documents_(runtime_.loop(), env_) {
+        if (s.layers) s.layers->add(&stage_, plat::layer_z::kTimeline);
+        resizeForAndroid::resetStatics();
+        resizeForAndroid::trace = &runtime_.trace();
+        globalSettings::restoreDefaults();
+        if (!o.contentServer.empty()) {
+            onlineBridge::toOnline(onlineValues_);
+            if (applyContentServer(onlineValues_, o.contentServer)) {
+                globalSettings::theURL = onlineValues_.theURL;
+                globalSettings::orginaltheURL = onlineValues_.orginaltheURL;
+                globalSettings::testURL = onlineValues_.testURL;
+                std::string base = o.contentServer;
+                while (!base.empty() && base.back() == '/') base.pop_back();
+                partner_.production = partner_.staging = base + "/graphql";
+            } else {
+                runtime_.trace().write("shell: --content-server " + o.contentServer + " is not an http(s) address");
+            }
+        }
+        wireOnline();
+        extensions_ = extensionHost{s.extensions, runtime_.device().manufacturer, &runtime_.trace()};
+        context_.partner = [this] { return partner_; };
+        context_.checkPinning = [this](std::function<void()> pinned, std::function<void()> notPinned) {
+            Pinning::getInstance(extensions_).checkPinning(std::move(pinned), std::move(notPinned));
+        };
+        if (plat::AutomationHooks* h = s.automation) {
+            h->mainLabel = [this]() -> std::optional<std::string> {
+                if (!shell_) return std::nullopt;
+                return shell_->currentLabel();
+            };
+            h->settingText = [](const std::string& name) { return globalSettings::valueText(name); };
+        }
+        loadDocuments();
+    }
+    ~shellSession() override { destroy(); }
+
+    void destroy() override {
+        if (destroyed_) return;
+        destroyed_ = true;
+        if (plat::AutomationHooks* h = services_.automation) {
+            h->mainLabel = nullptr;
+            h->settingText = nullptr;
+        }
+        documents_.cancel();
+        if (shell_) shell_->destroy();
+        shell_.reset();
+        Pinning::destroyInstance();
+        AirAlert::destroyInstance();
+        stage_.destroy();
+        if (services_.layers) services_.layers->remove(&stage_);
+        documents_.unloadAndStop();
+    }
+
+private:
+    void wireOnline() {
+        online_.settings = &onlineValues_;
+        online_.saveData = [this] {
+            onlineBridge::fromOnline(onlineValues_);
+            main::saveData();
+        };
+        online_.showAlert = [this](systemAlert a) {
+            runtime_.trace().write("shell: system alert [" + a.title + "] " + a.message);
+            AirAlert::getInstance(extensions_).showAlert(a.title, a.message, a.first, std::move(a.onFirst), a.second,
+                                                         std::move(a.onSecond));
+        };
+        online_.hideAlert = [this] { AirAlert::getInstance(extensions_).hideAlert(); };
+        online_.makeProgress = [this](plat::timeline::Container& parent) {
+            return timelineProgress::create(env_, parent);
+        };
+        online_.stageWidth = stage_.stageWidth();
+        online_.stageHeight = stage_.stageHeight();
+    }
+
+    // The download dialog's document first (its class is made by name), then the main timeline.
+    void loadDocuments() {
+        documents_.onError = [this](plat::scrdoc::DocumentLoader&, const plat::scrdoc::ReadError& e) {
+            if (!progressLoaded_) {
+                runtime_.trace().write("shell: the download dialog cannot be loaded (" + e.text() + ")");
+                progressLoaded_ = true;
+                loadMainTimeline();
+                return;
+            }
+            runtime_.trace().write("shell: the main timeline cannot be loaded (" + e.text() + "); the app ends");
+            runtime_.app().requestExit();
+        };
+        documents_.onComplete = [this](plat::scrdoc::DocumentLoader& loader) {
+            if (!progressLoaded_) {
+                progressLoaded_ = true;
+                progressDocument_ = loader.content(); // its symbols stay in the class domain
+                loadMainTimeline();
+                return;
+            }
+            shell_ = std::make_unique<main>(context_, loader.content());
+        };
+        load(timelineProgress::kDocument);
+    }
+
+    void loadMainTimeline() { load(kMainTimeline); }
+
+    void load(const char* relative) {
+        std::vector<plat::scrdoc::LoadCandidate> candidates;
+        if (auto p = services_.folders->inApp(relative)) candidates.push_back({*p, relative});
+        documents_.load(std::move(candidates));
+    }
+
+    plat::Services& services_;
+    plat::Runtime& runtime_;
+    plat::timeline::DisplayEnv env_;
+    plat::timeline::Stage stage_;
+    scrdocServices screens_;
+    onlineSettings onlineValues_;
+    onlineServices online_;
+    partnerEndpoints partner_;
+    extensionHost extensions_;
+    shellContext context_;
+    plat::scrdoc::DocumentLoader documents_;
+    std::shared_ptr<plat::timeline::Clip> progressDocument_;
+    std::unique_ptr<main> shell_;
+    bool progressLoaded_ = false;
+    bool destroyed_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<plat::GameSession> startShell(plat::Services& services, const plat::ProgramOptions& options) {
+    return std::make_unique<shellSession>(services, options);
+}
+
+} // namespace quorbit

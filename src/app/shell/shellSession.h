@@ -1,0 +1,16 @@
+#pragma once
+// The game's entry point for the program: builds what the shell stands on (the menus' display
+// list on its layer, the loaded-screen and online services, the native extension wrappers),
+// loads the main timeline document and constructs the shell `main` on it. It answers the
+// automation mode's questions (the main timeline's label, the settings) while it runs.
+//
+// A main timeline that cannot be loaded ends the program with a trace line: nothing can be shown.
+#include <memory>
+
+#include "platform/Program.h"
+
+namespace quorbit {
+
+std::unique_ptr<plat::GameSession> startShell(plat::Services& services, const plat::ProgramOptions& options);
+
+} // namespace quorbit
