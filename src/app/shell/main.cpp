@@ -132,9 +132,6 @@ main::main(shellContext& context, std::shared_ptr<plat::timeline::Clip> timeline
     step("language event");
 
     ctx_.display.language = [] { return globalSettings::Language; };
-    ctx_.display.frameSound = [this](const std::string& sound, plat::timeline::Clip&) {
-        if (audioPlayer_) audioPlayer_->playFrameSound(sound);
-    };
     ctx_.stage.addChild(timeline_);
 }
 
@@ -517,7 +514,6 @@ void main::destroy() {
     sndEffects = nullptr;
     if (impl_->cover) impl_->cover->destroy();
     thedisplayPreloadImage = nullptr;
-    ctx_.display.frameSound = nullptr;
     ctx_.display.language = nullptr;
     if (timeline_) {
         timeline_->removeFrameScripts();

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/audio/soundFiles.h"
 #include "app/online/onlineServices.h"
 #include "app/online/timelineProgress.h"
 #include "app/shell/globalSettings.h"
@@ -12,6 +13,7 @@
 #include "app/shell/partnerQuery.h"
 #include "app/shell/resizeForAndroid.h"
 #include "app/shell/scrdocLoader/scrdocServices.h"
+#include "platform/audio/FrameSounds.h"
 #include "platform/automation/AutomationHooks.h"
 #include "platform/render/DisplayLayer.h"
 #include "platform/runtime/Runtime.h"
@@ -38,6 +40,11 @@ public:
           online_(onlineServicesFrom(s)), context_{s, env_, stage_, screens_, online_, {}, {}},
           documents_(runtime_.loop(), env_) {
         if (s.layers) s.layers->add(&stage_, plat::layer_z::kTimeline);
+        if (s.audio) {
+            frameSounds_ = std::make_unique<plat::FrameSounds>(*s.audio, runtime_.trace(),
+                                                               frameSoundLocator(*s.folders, runtime_.trace()));
+            frameSounds_->attach(env_);
+        }
         resizeForAndroid::resetStatics();
         resizeForAndroid::trace = &runtime_.trace();
         globalSettings::restoreDefaults();
@@ -81,6 +88,7 @@ public:
         documents_.cancel();
         if (shell_) shell_->destroy();
         shell_.reset();
+        if (frameSounds_) frameSounds_->destroy();
         Pinning::destroyInstance();
         AirAlert::destroyInstance();
         stage_.destroy();
@@ -152,6 +160,7 @@ private:
     shellContext context_;
     plat::scrdoc::DocumentLoader documents_;
     std::shared_ptr<plat::timeline::Clip> progressDocument_;
+    std::unique_ptr<plat::FrameSounds> frameSounds_;
     std::unique_ptr<main> shell_;
     bool progressLoaded_ = false;
     bool destroyed_ = false;
