@@ -41,6 +41,9 @@ public:
     // Frame sounds: called with the sound name and the clip whose frame holds it. Silent while
     // unset (the audio subsystem sets it).
     std::function<void(const std::string& sound, Clip& clip)> frameSound;
+    // Stops what the frames of a clip's subtree started through frameSound (a document being
+    // unloaded passes its root). Nothing while unset.
+    std::function<void(Clip& root)> stopFrameSounds;
     // The content language ("us", "fr", ...) for the go-to-language frame action.
     std::function<std::string()> language;
 

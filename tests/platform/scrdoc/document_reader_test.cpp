@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 
 #include "platform/runtime/Clock.h"
@@ -170,12 +171,16 @@ TEST_F(LoaderFixture, UnloadStopsEverythingAndRepeatsHarmlessly) {
     auto root = loader.content();
     auto button = std::dynamic_pointer_cast<timeline::Clip>(root->childByName("butPlay"));
     ASSERT_NE(button, nullptr);
-    int stopped = 0;
+    button->addListener(timeline::PointerType::Press, this, [](timeline::DisplayEvent&) {});
+    int stopped = 0, envStopped = 0;
     loader.stopSounds = [&](timeline::Clip&) { ++stopped; };
+    env.stopFrameSounds = [&](timeline::Clip& r) { envStopped += &r == root.get(); };
     loader.unloadAndStop();
     loader.unloadAndStop();
     loader.unloadAndStop();
     EXPECT_EQ(stopped, 1);
+    EXPECT_EQ(envStopped, 1);
+    EXPECT_FALSE(button->hasListener(timeline::PointerType::Press));
     EXPECT_FALSE(root->isPlaying());
     EXPECT_FALSE(button->isPlaying());
     EXPECT_EQ(loader.content(), nullptr);
@@ -210,4 +215,33 @@ TEST_F(LoaderFixture, CallbackMayDestroyTheLoader) {
     owned->load({{kSample, "a"}});
     rt.advance(1);
     EXPECT_EQ(owned, nullptr);
+}
+
+// Every truncation and a few hundred byte changes of a real document either read or fail with a
+// reason; none crashes (the sanitizers watch) or reads past the text.
+TEST(DocumentReader, DamagedCopiesOfTheSampleFailCleanly) {
+    const std::optional<std::string> text = readFile(kSample);
+    ASSERT_TRUE(text);
+    ReadOptions opt;
+    opt.resolveAsset = [](std::string_view) { return std::optional<std::filesystem::path>{}; };
+    int failures = 0;
+    auto check = [&](const std::string& damaged) {
+        const ReadResult r = readDocument(damaged, "damaged.scrdoc", opt);
+        if (r.ok()) return;
+        ++failures;
+        ASSERT_TRUE(r.error);
+        EXPECT_FALSE(r.error->reason.empty());
+        EXPECT_GE(r.error->line, 0);
+        EXPECT_LE(r.error->line, 1 + static_cast<int>(std::count(damaged.begin(), damaged.end(), '\n')));
+    };
+    for (std::size_t cut = 0; cut < text->size(); cut += 5) check(text->substr(0, cut));
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    const char bytes[] = {'<', '>', '"', '/', '=', '&', '\0', 'x', '9', ' ', '\n', '\xff'};
+    for (int i = 0; i < 400; ++i) {
+        std::string d = *text;
+        for (int k = 0; k < 3; ++k) d[next() % d.size()] = bytes[next() % sizeof(bytes)];
+        check(d);
+    }
+    EXPECT_GT(failures, 300); // the damage is mostly caught
 }

@@ -71,7 +71,8 @@ void DocumentLoader::unloadAndStop() {
     if (!content) return;
     const std::shared_ptr<bool> alive = alive_;
     stopAllTimelines(*content);
-    if (stopSounds) stopSounds(*content);
+    if (env_.stopFrameSounds) env_.stopFrameSounds(*content);
+    if (stopSounds && *alive) stopSounds(*content);
     if (!*alive) return;
     content->destroy();
 }

@@ -61,8 +61,8 @@ public:
 
     std::function<void(DocumentLoader&)> onComplete;
     std::function<void(DocumentLoader&, const ReadError&)> onError;
-    // Called for the content root when it is unloaded, before it is destroyed, so the sound side
-    // can stop what the content's frames started.
+    // Called for the content root when it is unloaded, before it is destroyed, after the display
+    // environment's stopFrameSounds, so an owner can stop what it started for the content.
     std::function<void(timeline::Clip& root)> stopSounds;
 
 private:
