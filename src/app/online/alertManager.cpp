@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "app/online/xmlText.h"
+#include "app/shell/globalSettings.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/FileSystem.h"
 
@@ -100,7 +101,7 @@ void alertManager::endLoad() {
 
 std::string alertManager::getAlertMessage(const std::string& id, const std::string& languageCode) const {
     if (rawText_.empty()) return "";
-    const std::string lang = languageCode.empty() ? services_.settings->Language : languageCode;
+    const std::string lang = languageCode.empty() ? globalSettings::Language : languageCode;
     pugi::xml_document doc;
     if (!doc.load_buffer(rawText_.data(), rawText_.size())) return "";
     for (pugi::xml_node strings : doc.document_element().children("strings")) {
@@ -142,7 +143,7 @@ void alertManager::setAlertStrings() {
         if (key == "internetunreachablemessage") okConnection_ = texts_["ok"];
     }
     const std::string link = getAlertMessage("adurl");
-    adURL = !link.empty() ? link : getLangURL(services_.settings->Language);
+    adURL = !link.empty() ? link : getLangURL(globalSettings::Language);
 }
 
 bool alertManager::blocked(const std::function<void()>& callback) {

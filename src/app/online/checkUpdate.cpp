@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "app/online/storageFiles.h"
+#include "app/shell/globalSettings.h"
 #include "app/online/xmlText.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/FileSystem.h"
@@ -104,7 +105,7 @@ void checkUpdate::decide(const std::string& body) {
     const pugi::xml_node files = doc.document_element().child("files");
     filesVersion_ = numberOf(files.attribute("version").value());
     // A missing version reads 0 and a non-number NaN: neither is ever newer.
-    if (!(services_.settings->videosVersion < filesVersion_)) {
+    if (!(globalSettings::videosVersion < filesVersion_)) {
         finish(updateResultCode::done);
         return;
     }
@@ -149,7 +150,7 @@ void checkUpdate::showDialog() {
     downloading_ = true;
     if (services_.makeProgress) mcProgress_ = services_.makeProgress(*display_);
     if (!mcProgress_) return;
-    mcProgress_->gotoLanguage(services_.settings->Language);
+    mcProgress_->gotoLanguage(globalSettings::Language);
     mcProgress_->place(1 + services_.stageHeight / 320 * 0.2, services_.stageWidth / 2, services_.stageHeight / 2);
     mcProgress_->onCancel([this] { cancel(); });
 }
@@ -241,7 +242,7 @@ void checkUpdate::install() {
         }
         removeStorageFile(fs, name + "dup");
     }
-    services_.settings->videosVersion = filesVersion_;
+    globalSettings::videosVersion = filesVersion_;
     if (services_.saveData) services_.saveData();
     finish(updateResultCode::done);
 }

@@ -38,7 +38,7 @@ struct systemAlert {
 };
 
 struct onlineServices {
-    // The settings store's members of the online content (never null while a class uses it).
+    // The addresses of the online content (never null while a class uses it).
     onlineSettings* settings = nullptr;
     plat::Runtime* runtime = nullptr;
     plat::HttpClient* http = nullptr;

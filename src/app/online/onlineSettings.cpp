@@ -1,18 +1,22 @@
 #include "app/online/onlineSettings.h"
 
+#include "app/shell/globalSettings.h"
 #include "platform/net/HttpClient.h"
 
 namespace quorbit {
 
-std::string onlineSettings::contentFolder() const {
-    return theURL + nameAppUpdateFolder + "/" + Language + "/content/";
+std::string contentFolder() {
+    return globalSettings::theURL + globalSettings::nameAppUpdateFolder + "/" + globalSettings::Language + "/content/";
 }
 
-std::string onlineSettings::infoPagesURL() const {
-    return theURL + nameAppUpdateFolder + "/" + Language + "/webupdates/info_google.xml";
+std::string infoPagesURL() {
+    return globalSettings::theURL + globalSettings::nameAppUpdateFolder + "/" + globalSettings::Language +
+           "/webupdates/info_google.xml";
 }
 
-void useVersionInfoServer(onlineSettings& s, bool on) { s.theURL = on ? s.testURL : s.orginaltheURL; }
+void useVersionInfoServer(bool on) {
+    globalSettings::theURL = on ? globalSettings::testURL : globalSettings::orginaltheURL;
+}
 
 bool applyContentServer(onlineSettings& s, std::string_view url) {
     if (!plat::isWebUrl(url)) return false;
@@ -24,7 +28,7 @@ bool applyContentServer(onlineSettings& s, std::string_view url) {
         base = root + kUpdateBasePath;
     else if (base.back() != '/')
         base += '/';
-    s.orginaltheURL = s.testURL = s.theURL = base;
+    globalSettings::orginaltheURL = globalSettings::testURL = globalSettings::theURL = base;
     s.reachabilityURL = root;
     return true;
 }

@@ -63,7 +63,7 @@ TEST_F(Alerts, PackagedFileWhenNoStorageCopyAndDefaultsForMissingEntries) {
 }
 
 TEST_F(Alerts, NotWellFormedFileCountsAsNoFile) {
-    settings.Language = "laam";
+    globalSettings::Language = "laam";
     writeApp("assets/alerts.xml", alertsFile("<strings id=\"ok\"><string lang=\"laam\">Vale</string>"));
     auto m = make();
     EXPECT_EQ(m->text("ok"), "OK");
@@ -96,7 +96,7 @@ TEST_F(Alerts, AppsPageLinkTable) {
     for (const auto& c : cases) {
         std::filesystem::remove(app.path() / "assets/alerts.xml");
         if (c.file) writeApp("assets/alerts.xml", *c.file);
-        settings.Language = c.lang;
+        globalSettings::Language = c.lang;
         auto m = make();
         const std::string expect = c.expect.find("://") != std::string::npos
                                        ? c.expect
@@ -313,7 +313,7 @@ TEST_F(Alerts, ThePackagedFileAppliesForEachMainLanguage) {
         {"it", "", "", "it_IT"},
     };
     for (const auto& c : cases) {
-        settings.Language = c.lang;
+        globalSettings::Language = c.lang;
         auto m = make();
         if (!c.timedOut.empty()) EXPECT_EQ(m->text("internettimedout"), c.timedOut);
         if (!c.zero.empty()) EXPECT_EQ(m->number0, c.zero) << c.lang;

@@ -66,7 +66,7 @@ TEST_P(ResultCodes, EndWithExactlyOneCodeAndChangeOnlyWhatTheyShould) {
     EXPECT_EQ(results, c.results);
     EXPECT_EQ(dialog.created, c.installs);
     EXPECT_EQ(dialog.removed, c.installs);
-    EXPECT_EQ(settings.videosVersion, c.installs ? 3 : 1);
+    EXPECT_EQ(globalSettings::videosVersion, c.installs ? 3 : 1);
     EXPECT_EQ(saves, c.installs ? 1 : 0);
     EXPECT_EQ(http.callsTo(folder() + "assets.xml"), c.manifestCalls);
     EXPECT_EQ(events, c.events);
@@ -81,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ResultCodes, ::testing::ValuesIn(codeCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Update, ProbeTargetsTheProductionRootWhateverTheBase) {
-    useVersionInfoServer(settings, true);
+    useVersionInfoServer(true);
     http.probeReply(settings.reachabilityURL, false);
-    http.probeReply(settings.testURL, true);
+    http.probeReply(globalSettings::testURL, true);
     manifest(FakeReply::body(manifestXml("3", {})));
     auto check = start();
     rt.advance(10);
@@ -123,7 +123,7 @@ TEST_F(Update, InstallsEveryFileChunkByChunkInOrderAndThenRaisesTheVersion) {
     services.track = [&](const std::string& e) {
         order.push_back(e + (inStorage("assets/one.txt") ? " (installed)" : " (not yet)"));
     };
-    services.saveData = [&] { order.push_back("save " + std::to_string(settings.videosVersion)); };
+    services.saveData = [&] { order.push_back("save " + std::to_string(globalSettings::videosVersion)); };
     auto check = start();
     check->addEventListener("finished", [&](const CustomEvent& e) {
         order.push_back("finished " + std::to_string(e.param()));
@@ -138,7 +138,7 @@ TEST_F(Update, InstallsEveryFileChunkByChunkInOrderAndThenRaisesTheVersion) {
     EXPECT_EQ(storageFile("assets/sub/deep/three.bin").value_or(""), std::string("\0\1\xff\n", 4));
     for (const char* dup : {"assets/one.txtdup", "assets/old.txtdup", "assets/sub/deep/three.bindup"})
         EXPECT_FALSE(inStorage(dup)) << dup;
-    EXPECT_EQ(settings.videosVersion, 4);
+    EXPECT_EQ(globalSettings::videosVersion, 4);
     EXPECT_EQ(check->sizes(), (std::vector<std::uint64_t>{0, 100, 400, 1000}));
     // Every request carried its own cache breaker.
     std::set<std::string> breakers;
@@ -204,7 +204,7 @@ TEST_F(Update, CancelDuringTheSecondFileDeletesEveryCopyAndInstallsNothing) {
     EXPECT_EQ(http.active(), 0u) << "the transfer under way is abandoned";
     rt.advance(5000);
     EXPECT_EQ(results, std::vector<int>{1});
-    EXPECT_EQ(settings.videosVersion, 1);
+    EXPECT_EQ(globalSettings::videosVersion, 1);
     EXPECT_EQ(http.callsTo(folder() + "assets/c.txt"), 0u);
 }
 
@@ -237,7 +237,7 @@ TEST_F(Update, FailuresEndWithThreeAndKeepWhatIsInstalled) {
         EXPECT_EQ(inStorage("assets/b.txtdup"), c.secondDupKept) << c.name;
         EXPECT_EQ(storageFile("assets/b.txt").value_or(""), "old b") << c.name;
         EXPECT_FALSE(inStorage("assets/a.txt")) << c.name;
-        EXPECT_EQ(settings.videosVersion, 1) << c.name;
+        EXPECT_EQ(globalSettings::videosVersion, 1) << c.name;
         EXPECT_FALSE(dialog.cancel) << "the dialog is gone";
     }
     EXPECT_EQ(http.callsTo(folder() + "assets/c.txt"), 0u);
@@ -253,7 +253,7 @@ TEST_F(Update, AWriteFailureStopsTheCheckThere) {
     EXPECT_EQ(results, std::vector<int>{3});
     EXPECT_EQ(http.callsTo(folder() + "assets/b.txt"), 0u) << "no further file is fetched";
     EXPECT_EQ(http.active(), 0u);
-    EXPECT_EQ(settings.videosVersion, 1);
+    EXPECT_EQ(globalSettings::videosVersion, 1);
 }
 
 TEST_F(Update, ACopyFailureKeepsTheFilesInstalledBeforeIt) {
@@ -273,7 +273,7 @@ TEST_F(Update, ACopyFailureKeepsTheFilesInstalledBeforeIt) {
     EXPECT_FALSE(inStorage("assets/b.txt"));
     EXPECT_TRUE(inStorage("assets/b.txtdup"));
     EXPECT_TRUE(inStorage("assets/c.txtdup"));
-    EXPECT_EQ(settings.videosVersion, 1);
+    EXPECT_EQ(globalSettings::videosVersion, 1);
     EXPECT_EQ(saves, 0);
 }
 
@@ -296,7 +296,7 @@ TEST_F(Update, ADroppedCheckStopsAtOnceAndChangesNothing) {
         rt.advance(60000);
         check.reset();
         EXPECT_TRUE(results.empty()) << c.name;
-        EXPECT_EQ(settings.videosVersion, 1) << c.name;
+        EXPECT_EQ(globalSettings::videosVersion, 1) << c.name;
         EXPECT_EQ(saves, 0) << c.name;
         EXPECT_FALSE(inStorage("assets/a.txt")) << c.name;
         EXPECT_FALSE(inStorage("assets/a.txtdup")) << c.name;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/online/onlineServices.h"
+#include "app/shell/globalSettings.h"
 #include "app/online/progressClip.h"
 #include "platform/net/FakeHttpClient.h"
 #include "platform/runtime/Runtime.h"
@@ -79,9 +80,14 @@ struct OnlineWorld : ::testing::Test {
         services.stageWidth = 960;
         services.stageHeight = 640;
         services.settings = &settings;
-        settings.AcceptLicence = 1;
-        settings.b_firstTimeStarted = false;
+        using G = quorbit::globalSettings;
+        G::restoreDefaults();
+        G::Language = "us";
+        G::AcceptLicence = 1;
+        G::b_firstTimeStarted = false;
     }
+
+    ~OnlineWorld() override { quorbit::globalSettings::restoreDefaults(); }
 
     void writeFile(const std::filesystem::path& p, const std::string& bytes) {
         std::filesystem::create_directories(p.parent_path());

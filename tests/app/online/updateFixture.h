@@ -27,7 +27,7 @@ inline std::string manifestXml(const std::string& version, const std::vector<Man
 }
 
 struct UpdateWorld : OnlineWorld {
-    std::string folder() const { return settings.contentFolder(); }
+    std::string folder() const { return quorbit::contentFolder(); }
     void manifest(plat::FakeReply reply) { http.route(folder() + "assets.xml", std::move(reply)); }
     void serve(const std::string& filename, plat::FakeReply reply) { http.route(folder() + filename, std::move(reply)); }
 
