@@ -12,6 +12,9 @@
 
 namespace quorbit {
 
+// The defaults of globalSettings::orginaltheURL (and theURL) and globalSettings::testURL.
+inline constexpr const char* kProductionUpdateBase = "https://updates.quorbit.example/vrqupdate/infant/";
+inline constexpr const char* kTestUpdateBase = "https://updates-test.quorbit.example/vrqupdate/infant/";
 inline constexpr const char* kProductionUpdateRoot = "https://updates.quorbit.example/";
 inline constexpr const char* kMakerSite = "https://www.quorbit-games.example";
 // The path of the update base on a content server.
