@@ -103,7 +103,7 @@ main::main(shellContext& context, std::shared_ptr<plat::timeline::Clip> timeline
         rt.loop(), ctx_.display, *timeline_,
         showversionInfoFromScroller::hooks{[this] { return ctx_.stage.stageWidth(); },
                                            [this](bool on) {
-                                               useVersionInfoServer(*ctx_.online.settings, on);
+                                               useVersionInfoServer(on);
                                            },
                                            [] { saveData(); }});
     theshowversionInfo = versionInfo_.get();

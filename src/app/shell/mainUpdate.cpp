@@ -42,7 +42,7 @@ void main::frame10() {
 
 void main::update() {
     syncOnline();
-    const std::string folder = ctx_.online.settings->contentFolder();
+    const std::string folder = contentFolder();
     if (auto cancel = cancelButton()) {
         cancel->removeListenersOf(this);
         cancel->addListener(plat::timeline::PointerType::Release, this, [this](plat::timeline::DisplayEvent& e) {

@@ -1,7 +1,8 @@
 #pragma once
-// The online content keeps its own copy of the settings it reads and writes (onlineSettings).
-// The shell copies the settings store into it before handing over to an online class, and back
-// when that class saves.
+// The hand-over points between the shell and the online content. The online content reads and
+// writes the settings store (globalSettings) itself and keeps only its own addresses in
+// onlineSettings, so there is nothing to copy today; the shell calls these where a copy would
+// belong, so that a future online-only setting has its place.
 #include "app/online/onlineSettings.h"
 
 namespace quorbit::onlineBridge {

@@ -49,11 +49,7 @@ public:
         resizeForAndroid::trace = &runtime_.trace();
         globalSettings::restoreDefaults();
         if (!o.contentServer.empty()) {
-            onlineBridge::toOnline(onlineValues_);
             if (applyContentServer(onlineValues_, o.contentServer)) {
-                globalSettings::theURL = onlineValues_.theURL;
-                globalSettings::orginaltheURL = onlineValues_.orginaltheURL;
-                globalSettings::testURL = onlineValues_.testURL;
                 std::string base = o.contentServer;
                 while (!base.empty() && base.back() == '/') base.pop_back();
                 partner_.production = partner_.staging = base + "/graphql";
