@@ -5,12 +5,14 @@
 // overlap. A name is a sound file's base name; `locate` finds its file (the app gives the
 // storage-first lookup of its sounds). An unknown or undecodable sound is skipped with a trace.
 //
-// attach() installs the display environment's frame-sound hook; destroy() removes it and stops
-// what still plays. Must not outlive the engine.
+// attach() installs the display environment's frame-sound hooks: a frame's sound plays, and a
+// document being unloaded stops the sounds its clips started (stopSoundsOf). destroy() removes
+// them and stops what still plays. Must not outlive the engine.
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "platform/audio/AudioEngine.h"
@@ -19,8 +21,10 @@ namespace plat {
 
 class Trace;
 namespace timeline {
+class Clip;
 class DisplayEnv;
-}
+class DisplayObject;
+} // namespace timeline
 
 class FrameSounds {
 public:
@@ -32,7 +36,10 @@ public:
     FrameSounds& operator=(const FrameSounds&) = delete;
 
     void attach(timeline::DisplayEnv& env);
-    void play(const std::string& name);
+    // `from` is the clip whose frame holds the sound (none when played by name from code).
+    void play(const std::string& name, timeline::Clip* from = nullptr);
+    // Stops the sounds started by `root` or a clip inside it.
+    void stopSoundsOf(const timeline::DisplayObject& root);
     std::size_t playing() const { return channels_.size(); }
     void destroy();
 
@@ -41,7 +48,7 @@ private:
     Trace& trace_;
     Locate locate_;
     timeline::DisplayEnv* env_ = nullptr;
-    std::set<ChannelId> channels_;
+    std::map<ChannelId, std::weak_ptr<timeline::DisplayObject>> channels_; // channel -> the clip that started it
 };
 
 } // namespace plat

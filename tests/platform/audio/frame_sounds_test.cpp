@@ -73,3 +73,25 @@ TEST(FrameSounds, DestroyDetachesTheHookAndStopsWhatPlays) {
     clip->gotoAndStop(std::string("button"));
     EXPECT_EQ(w.engine.plays().size(), 1u);
 }
+
+TEST(FrameSounds, UnloadingADocumentStopsOnlyTheSoundsItsClipsStarted) {
+    FrameSoundWorld w;
+    w.sounds.attach(w.env);
+    auto doc = std::make_shared<Clip>(w.env);
+    w.stage.addChild(doc);
+    auto inside = w.effects(); // on the stage, then moved into the document
+    doc->addChild(inside);
+    auto outside = w.effects();
+    inside->gotoAndStop(std::string("button"));
+    outside->gotoAndStop(std::string("button"));
+    w.sounds.play("5000"); // by name from code: belongs to no clip
+    ASSERT_EQ(w.sounds.playing(), 3u);
+    ASSERT_TRUE(w.env.stopFrameSounds);
+    w.env.stopFrameSounds(*doc);
+    EXPECT_EQ(w.sounds.playing(), 2u);
+    EXPECT_EQ(w.engine.activeChannels(), 2u);
+    w.env.stopFrameSounds(*doc); // again: nothing more
+    EXPECT_EQ(w.sounds.playing(), 2u);
+    w.sounds.destroy();
+    EXPECT_FALSE(w.env.stopFrameSounds);
+}
