@@ -3,15 +3,17 @@
 // (milliseconds, running whenever the app runs); the game player uses the GPU stage's frame
 // scheduler (seconds of stage time, standing still while the stage is stopped), through an
 // adapter that the stage provides. Delays are in the clock's own unit.
+#include <cstdint>
 #include <functional>
 
 #include "platform/runtime/EventLoop.h"
+#include "platform/stage2d/Juggler.h"
 
 namespace quorbit {
 
 class fadeClock {
 public:
-    using Handle = int;
+    using Handle = std::int64_t;
     static constexpr Handle none = -1;
     virtual ~fadeClock() = default;
     // fn runs once, `delay` from now.
@@ -30,10 +32,31 @@ public:
     Handle every(double interval, std::function<void()> fn) override {
         return loop_.setInterval(interval, std::move(fn));
     }
-    void cancel(Handle h) override { loop_.cancel(h); }
+    void cancel(Handle h) override {
+        if (h != none) loop_.cancel(static_cast<plat::TimerId>(h));
+    }
 
 private:
     plat::EventLoop& loop_;
+};
+
+// The GPU stage's frame scheduler, delays in seconds of stage time (standing still while the
+// stage is stopped). The scheduler must outlive the player that steps on it.
+class stageFadeClock final : public fadeClock {
+public:
+    explicit stageFadeClock(plat::stage2d::Juggler& juggler) : juggler_(juggler) {}
+    Handle after(double delay, std::function<void()> fn) override {
+        return static_cast<Handle>(juggler_.delayedCall(std::move(fn), delay));
+    }
+    Handle every(double interval, std::function<void()> fn) override {
+        return static_cast<Handle>(juggler_.repeatCall(std::move(fn), interval, 0));
+    }
+    void cancel(Handle h) override {
+        if (h > 0) juggler_.removeByID(static_cast<plat::stage2d::CallId>(h));
+    }
+
+private:
+    plat::stage2d::Juggler& juggler_;
 };
 
 } // namespace quorbit

@@ -4,6 +4,7 @@
 
 #include "app/audio/lipsManager.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/timeline/Clip.h"
 
 namespace quorbit {
 
@@ -15,6 +16,10 @@ int lipsMouthDigit(const std::string& lips, double positionMs, double lengthMs) 
     if (i < 0 || i >= N) return 1; // below 0 counts as past the end
     const char c = lips[static_cast<std::size_t>(i)];
     return (c >= '1' && c <= '6') ? c - '0' : 1;
+}
+
+void clipMouth::gotoAndStop(const std::string& label) {
+    if (auto clip = clip_.lock()) clip->gotoAndStop(std::string_view(label));
 }
 
 lipsAnimationController::lipsAnimationController(lipsManager* manager, lipsMouth* mouth, bool, audioXML* audioplayer)

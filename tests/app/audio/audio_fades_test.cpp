@@ -28,21 +28,21 @@ struct Fades : AudioWorld {
 TEST_F(Fades, GameFadeOutReachesExactlyZeroOnStageTimeAndKeepsTheMusicPlaying) {
     auto p = player(audioVariant::game, list(kEvents));
     p->fadeoutMusic(); // without music: nothing happens
-    EXPECT_EQ(stageFades.pending(), 0u);
+    EXPECT_EQ(stage.pending(), 0u);
     p->playSound("Mus_Maze_Background", "bgmusic");
     ASSERT_DOUBLE_EQ(volumeOf(*p, "bgmusic"), 0.8);
     p->fadeoutMusic();
-    stageFades.advance(0.8);
+    stage.advance(0.8);
     EXPECT_NEAR(volumeOf(*p, "bgmusic"), 0.4, 0.011); // 0.01 every 0.02 s
     // The stage stops: the fade stands still however long the app runs.
-    stageFades.running = false;
-    stageFades.advance(5);
+    stage.running = false;
+    stage.advance(5);
     rt.advance(5000);
     EXPECT_NEAR(volumeOf(*p, "bgmusic"), 0.4, 0.011);
-    stageFades.running = true;
-    stageFades.advance(0.9);
+    stage.running = true;
+    stage.advance(0.9);
     EXPECT_EQ(volumeOf(*p, "bgmusic"), 0.0);
-    EXPECT_EQ(stageFades.pending(), 0u); // the chain ended by itself
+    EXPECT_EQ(stage.pending(), 0u); // the chain ended by itself
     EXPECT_TRUE(engine.isActive(p->channelOf("bgmusic")));
 }
 
@@ -60,7 +60,7 @@ TEST_F(Fades, ClearingTheMusicCancelsTheGameFadeButNotTheMenuFade) {
         p->clearaudio("bgmusic");
         EXPECT_EQ(p->fadePending(), !c.cancelled);
         // A pending step finds no music and ends; nothing plays.
-        stageFades.advance(1);
+        stage.advance(1);
         rt.advance(10);
         EXPECT_FALSE(p->fadePending());
         EXPECT_EQ(engine.activeChannels(), 0u);
@@ -88,10 +88,10 @@ TEST_F(Fades, GameCrossFadeInThenBackAfterTheShowTrack) {
     EXPECT_EQ(lastFile(), "show.mp3"); // the first recording, never a random one
     EXPECT_EQ(engine.plays().back().loops, 0);
     EXPECT_EQ(trackVolume(*p), 0.0);
-    stageFades.advance(0.4); // 20 steps of 0.02 every 0.02 s
+    stage.advance(0.4); // 20 steps of 0.02 every 0.02 s
     EXPECT_NEAR(trackVolume(*p), 0.4, 0.021);
     EXPECT_NEAR(volumeOf(*p, "bgmusic"), 0.4, 0.021);
-    stageFades.advance(0.5);
+    stage.advance(0.5);
     EXPECT_DOUBLE_EQ(trackVolume(*p), 0.8); // exactly the music's level
     EXPECT_EQ(volumeOf(*p, "bgmusic"), 0.0);
     EXPECT_FALSE(p->fadePending());
@@ -99,9 +99,9 @@ TEST_F(Fades, GameCrossFadeInThenBackAfterTheShowTrack) {
     rt.advance(3000);
     EXPECT_EQ(p->crossFadeChannel(), plat::kNoChannel);
     EXPECT_LT(p->fadeinValue, 0);
-    stageFades.advance(1.0);
+    stage.advance(1.0);
     EXPECT_NEAR(volumeOf(*p, "bgmusic"), 0.4, 0.021);
-    stageFades.advance(1.1);
+    stage.advance(1.1);
     EXPECT_DOUBLE_EQ(volumeOf(*p, "bgmusic"), 0.8);
     EXPECT_FALSE(p->fadePending());
 }
@@ -121,7 +121,7 @@ TEST_F(Fades, MenuCrossFadeRunsOnTheRuntimeTimers) {
     auto p = player(audioVariant::menu, list(kEvents));
     p->playSound("MUS_App_Background", "bgmusic");
     p->fadeinMusic("MUS_Dance");
-    stageFades.advance(10); // the stage clock plays no part
+    stage.advance(10); // the stage clock plays no part
     EXPECT_EQ(trackVolume(*p), 0.0);
     rt.advance(100); // intervals below a millisecond step once per millisecond
     EXPECT_DOUBLE_EQ(trackVolume(*p), 0.8);
@@ -134,9 +134,9 @@ TEST_F(Fades, MenuCrossFadeRunsOnTheRuntimeTimers) {
 TEST_F(Fades, TheFadeBackWithoutMusicEndsAtOnce) {
     auto p = player(audioVariant::game, list(kEvents));
     p->fadeinMusic("MUS_Dance");
-    stageFades.advance(1);
+    stage.advance(1);
     rt.advance(3000);
-    stageFades.advance(0.05);
+    stage.advance(0.06); // one step of the fade back
     EXPECT_FALSE(p->fadePending()); // no endless stepping until the level clears everything
     EXPECT_EQ(engine.activeChannels(), 0u);
 }
@@ -151,7 +151,7 @@ TEST_F(Fades, DestroyCancelsEveryFadeAndStopsEverything) {
         EXPECT_FALSE(p->fadePending());
         EXPECT_EQ(engine.activeChannels(), 0u);
         EXPECT_FALSE(p->playSound("MUS_App_Background", "bgmusic"));
-        stageFades.advance(5);
+        stage.advance(5);
         rt.advance(5000);
         EXPECT_EQ(engine.activeChannels(), 0u);
     }

@@ -27,51 +27,16 @@ inline std::optional<double> lengthFromText(const fs::path& p) {
     return std::stod(text->substr(4));
 }
 
-// The GPU stage's frame scheduler as the game player sees it: seconds of stage time that move
-// only while the stage runs.
-class stageFadeClock final : public quorbit::fadeClock {
-public:
-    Handle after(double delay, std::function<void()> fn) override { return add(delay, 0, std::move(fn)); }
-    Handle every(double interval, std::function<void()> fn) override { return add(interval, interval, std::move(fn)); }
-    void cancel(Handle h) override { calls_.erase(h); }
+// Stage time for the game player: the GPU stage's frame scheduler, stepped in frames of 10 ms
+// while the stage runs (fine enough that a 0.02 s step comes every 0.02 s).
+struct StageTime {
+    plat::stage2d::Juggler juggler;
     bool running = true;
-    int stepsRun = 0;
-    // Moves stage time on in steps of `step` seconds (nothing moves while stopped).
-    void advance(double seconds, double step = 0.005) {
+    void advance(double seconds) {
         if (!running) return;
-        const double end = now_ + seconds;
-        while (now_ + 1e-12 < end) {
-            now_ = std::min(end, now_ + step);
-            for (;;) {
-                auto due = calls_.end();
-                for (auto it = calls_.begin(); it != calls_.end(); ++it)
-                    if (it->second.at <= now_ + 1e-9 && (due == calls_.end() || it->second.at < due->second.at)) due = it;
-                if (due == calls_.end()) break;
-                auto fn = due->second.fn;
-                if (due->second.interval > 0)
-                    due->second.at += due->second.interval;
-                else
-                    calls_.erase(due);
-                ++stepsRun;
-                fn();
-            }
-        }
+        for (double left = seconds; left > 1e-9; left -= 0.01) juggler.advanceTime(std::min(left, 0.01));
     }
-    std::size_t pending() const { return calls_.size(); }
-
-private:
-    struct Call {
-        double at;
-        double interval;
-        std::function<void()> fn;
-    };
-    Handle add(double delay, double interval, std::function<void()> fn) {
-        calls_[next_] = Call{now_ + delay, interval, std::move(fn)};
-        return next_++;
-    }
-    std::map<Handle, Call> calls_;
-    Handle next_ = 1;
-    double now_ = 0;
+    std::size_t pending() const { return juggler.size(); }
 };
 
 struct AudioWorld : ::testing::Test {
@@ -82,7 +47,8 @@ struct AudioWorld : ::testing::Test {
     plat::VirtualAudioEngine engine{rt, &lengthFromText};
     std::unique_ptr<plat::Folders> folders;
     quorbit::runtimeFadeClock menuFades{rt.loop()};
-    stageFadeClock stageFades;
+    StageTime stage;
+    quorbit::stageFadeClock stageFades{stage.juggler};
     bool musicOn = true;
 
     void SetUp() override {

@@ -342,7 +342,7 @@ TEST_F(Player, NoListAndAfterDestroyNothingPlaysOrReports) {
     EXPECT_FALSE(p->playSound("SFX_Pop", "sfx", [&](const soundNotice&) { ++done; }));
     EXPECT_TRUE(rt.trace().contains("Could not find Event sound SFX_Pop"));
     rt.advance(20000);
-    stageFades.advance(5);
+    stage.advance(5);
     EXPECT_EQ(done, 1);
     p.reset(); // deleting after destroy is fine
 }

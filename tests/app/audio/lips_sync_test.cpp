@@ -4,6 +4,7 @@
 #include "audio_fixture.h"
 
 #include "app/audio/lipsManager.h"
+#include "platform/timeline/fixture.h"
 
 using namespace quorbit;
 using audiotest::AudioWorld;
@@ -196,4 +197,26 @@ TEST_F(Lips, ClearAudioStopsOnlyTheVoice) {
     EXPECT_TRUE(m.b_playing);
     rt.advance(5000);
     EXPECT_EQ(finished, 0);
+}
+
+TEST_F(Lips, AHeadClipShowsTheMouthLabels) {
+    tlt::StageFixture stage;
+    stage.env.library().add(tlt::clipSymbol(
+        "mcHead", tlt::framesWithLabels(6, {{1, "fr_1"}, {2, "fr_2"}, {3, "fr_3"}, {4, "fr_4"}, {5, "fr_5"}, {6, "fr_6"}})));
+    auto head = stage.add("mcHead");
+    clipMouth mouthClip(head);
+    lipsManager m(p.get(), &mouthClip);
+    m.playLipsAnimation("QRB_Line");
+    rt.advance(1000);
+    m.controller()->EnterFrameFunc();
+    EXPECT_EQ(head->currentFrame(), 3);
+    EXPECT_FALSE(head->isPlaying());
+    rt.advance(500);
+    m.controller()->EnterFrameFunc();
+    EXPECT_EQ(head->currentFrame(), 5);
+    // The clip goes away while the line runs: the mouth does nothing.
+    stage.stage.removeChild(head.get());
+    head.reset();
+    rt.advance(2000);
+    EXPECT_EQ(m.controller(), nullptr);
 }
