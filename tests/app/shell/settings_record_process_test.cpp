@@ -68,7 +68,7 @@ struct Texts {
 using SettingsRecordInAnotherProcess = RecordFixture;
 
 int runChild(const std::string& folder) {
-    const std::string filter = "--gtest_filter=SettingsRecordInAnotherProcess.ChildLoadsAndSavesAgain";
+    const std::string filter = "--gtest_filter=SettingsRecordChildProcess.LoadsAndSavesAgain";
     const std::string variable = std::string(kChildFolderVariable) + "=" + folder;
     std::vector<char*> env;
     for (char** e = environ; *e; ++e) env.push_back(*e);
@@ -106,8 +106,11 @@ TEST_F(SettingsRecordInAnotherProcess, EveryKeyKeepsItsValueAndType) {
     EXPECT_EQ(*r.find("aNullKey"), Value::null());
 }
 
-// Runs only as the new process of the test above.
-TEST_F(SettingsRecordInAnotherProcess, ChildLoadsAndSavesAgain) {
+// Runs only as the new process of the test above; suites named *ChildProcess are not registered
+// with ctest on their own.
+class SettingsRecordChildProcess : public SettingsRecordInAnotherProcess {};
+
+TEST_F(SettingsRecordChildProcess, LoadsAndSavesAgain) {
     const char* folder = std::getenv(kChildFolderVariable);
     if (!folder) GTEST_SKIP() << "runs as the second process of EveryKeyKeepsItsValueAndType";
     plat::SharedObjectStore there(folder, trace, writer);
