@@ -330,6 +330,7 @@ void main::startLogo() {
     std::vector<plat::scrdoc::LoadCandidate> candidates;
     if (folders.existsInStorage(kStorageLogo) && globalSettings::videosVersion != 1)
         if (auto p = folders.inStorage(kStorageLogo)) candidates.push_back({*p, kStorageLogo});
+    trace(std::string("intro logo from the ") + (candidates.empty() ? "application" : "storage") + " folder");
     if (auto p = folders.inApp(kPackagedLogo)) candidates.push_back({*p, kPackagedLogo});
     playLogo::callbacks cb;
     cb.endLogo = [this] { VideoEnded(); };

@@ -5,6 +5,7 @@
 #include "app/audio/soundFiles.h"
 #include "app/online/onlineServices.h"
 #include "app/online/timelineProgress.h"
+#include "app/shell/Tallyhub/trackUsageApps.h"
 #include "app/shell/globalSettings.h"
 #include "app/shell/kelvane/AirAlert.h"
 #include "app/shell/kelvane/Pinning.h"
@@ -106,7 +107,12 @@ private:
         };
         online_.hideAlert = [this] { AirAlert::getInstance(extensions_).hideAlert(); };
         online_.makeProgress = [this](plat::timeline::Container& parent) {
+            runtime_.trace().write("shell: download dialog shown");
             return timelineProgress::create(env_, parent);
+        };
+        online_.track = [this](const std::string& eventName) {
+            runtime_.trace().write("shell: analytics event " + eventName);
+            if (main::TallyhubTracker) main::TallyhubTracker->customevent(eventName);
         };
         online_.stageWidth = stage_.stageWidth();
         online_.stageHeight = stage_.stageHeight();
