@@ -228,9 +228,11 @@ const TextureAtlas* AssetStore::getTextureAtlas(std::string_view name) const {
     return it == atlases_.end() ? nullptr : it->second.get();
 }
 
-const pugi::xml_document* AssetStore::getXml(std::string_view name) const {
+const pugi::xml_document* AssetStore::getXml(std::string_view name) const { return getXmlShared(name).get(); }
+
+std::shared_ptr<const pugi::xml_document> AssetStore::getXmlShared(std::string_view name) const {
     auto it = xmls_.find(name);
-    return it == xmls_.end() ? nullptr : it->second.get();
+    return it == xmls_.end() ? nullptr : it->second;
 }
 
 std::vector<std::string> AssetStore::getXmlNames(std::string_view prefix) const { return namesWithPrefix(xmls_, prefix); }

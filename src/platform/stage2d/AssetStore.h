@@ -76,6 +76,8 @@ public:
     std::vector<std::string> getTextureNames(std::string_view prefix = {}) const;
     const TextureAtlas* getTextureAtlas(std::string_view name) const;
     const pugi::xml_document* getXml(std::string_view name) const;
+    // The same document, shared: it stays valid after the store drops or replaces it.
+    std::shared_ptr<const pugi::xml_document> getXmlShared(std::string_view name) const;
     std::vector<std::string> getXmlNames(std::string_view prefix = {}) const;
     const std::string* getByteArray(std::string_view name) const;
     std::vector<std::string> getByteArrayNames(std::string_view prefix = {}) const;
@@ -118,7 +120,7 @@ private:
 
     std::map<std::string, TextureRef, std::less<>> textures_;
     std::map<std::string, std::unique_ptr<TextureAtlas>, std::less<>> atlases_;
-    std::map<std::string, std::unique_ptr<pugi::xml_document>, std::less<>> xmls_;
+    std::map<std::string, std::shared_ptr<const pugi::xml_document>, std::less<>> xmls_;
     std::map<std::string, std::string, std::less<>> bytes_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,0 +1,199 @@
+#include "app/stage/Scaffold_Mobile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/stage/Root.h"
+#include "app/stage/glintResizer.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/stage2d/AssetStore.h"
+#include "platform/stage2d/Stage.h"
+#include "platform/storage/Folders.h"
+
+namespace quorbit {
+
+using plat::stage2d::AssetStore;
+using plat::stage2d::FolderRoot;
+
+int Scaffold_Mobile::scaleFactor = 1;
+double Scaffold_Mobile::scaleupdownfix = 1;
+double Scaffold_Mobile::xOffset = 0;
+double Scaffold_Mobile::yOffset = 0;
+double Scaffold_Mobile::timeoutforDestroy = 500;
+bool Scaffold_Mobile::b_loadGame2Content = false;
+int Scaffold_Mobile::StageWidth = 320;
+int Scaffold_Mobile::StageHeight = 480;
+
+namespace {
+bool storageHas(const plat::Folders& folders, std::string_view relative) {
+    auto p = folders.inStorage(relative);
+    std::error_code ec;
+    return p && std::filesystem::is_regular_file(*p, ec);
+}
+std::string folderOf(int game, int scale) {
+    return "assets/glint/textures/game" + std::to_string(game) + "/" + std::to_string(scale) + "x";
+}
+} // namespace
+
+std::pair<int, double> Scaffold_Mobile::folderFor(double vw, double vh) {
+    if (vw < 500 || vh <= 768) return {1, 2.0};
+    if (vw <= 1960 || vh <= 1500) return {2, 1.0 / 0.66666};
+    return {3, 1.0};
+}
+
+Scaffold_Mobile::Scaffold_Mobile(gameStageServices services, int stageWidth, int stageHeight, bool, bool, int gameNum,
+                                 commandsHelp* thecommandshelp)
+    : GameNum(gameNum), services_(std::move(services)), commandsHelp_(thecommandshelp) {
+    plat::Runtime& rt = services_.runtime;
+    timeoutforDestroy = 500;
+    StageWidth = stageWidth;
+    StageHeight = stageHeight;
+    const plat::DeviceProfile& device = rt.device();
+    W = device.desktopRuntime ? 704 : device.screenWidth;
+    H = device.desktopRuntime ? 320 : device.screenHeight;
+    glintResizer::b_iphonex = W == 2436 && H == 1125;
+    glintResizer::ifullscreenWidth = unsigned(W);
+    glintResizer::ifullscreenheight = unsigned(H);
+    glintResizer::WIDTH = unsigned(stageWidth);
+    glintResizer::HEIGHT = unsigned(stageHeight);
+    glintResizer::updateScaleValue();
+    const double k = std::min(double(W) / 480.0, double(H) / 320.0);
+    const double vw = 480.0 * k, vh = 320.0 * k;
+    std::tie(scaleFactor, scaleupdownfix) = folderFor(vw, vh);
+    glintResizer::assetScale = 4;
+
+    glint_ = plat::stage2d::Stage::create(rt, W, H, services_.renderer);
+    glint_->setMultitouchEnabled(true);
+    glint_->setTextRenderer(services_.text);
+    glint_->install(services_.layers);
+    const double s = glintResizer::scaleFactor;
+    xOffset = (W - vw) / (2 * s);
+    yOffset = (H - vh) / (2 * s);
+    if (services_.settings.showVersionInfo()) glint_->setShowStats(true);
+
+    root_ = std::make_shared<Root>(services_, *glint_);
+    glint_->addChild(root_);
+    // The root exists: the first load begins on the next loop turn, once the caller holds us.
+    std::weak_ptr<bool> alive = alive_;
+    rt.loop().post([this, alive] {
+        if (alive.expired() || destroying_) return;
+        loadAssets(scaleFactor, [this](AssetStore& store) { startGame(store); });
+    });
+    glint_->start();
+    if (!device.desktopRuntime) followActivation(true);
+}
+
+Scaffold_Mobile::~Scaffold_Mobile() {
+    *alive_ = false;
+    plat::EventLoop& loop = services_.runtime.loop();
+    loop.cancel(startTimer_);
+    loop.cancel(destroyTimer_);
+    followActivation(false);
+    if (root_) root_->destroy();
+    if (glint_) glint_->dispose();
+}
+
+void Scaffold_Mobile::followActivation(bool on) {
+    plat::Application& app = services_.runtime.app();
+    app.activated.removeOwner(this);
+    app.deactivated.removeOwner(this);
+    if (!on) return;
+    app.activated.add(this, [this] {
+        if (glint_) glint_->start();
+    });
+    app.deactivated.add(this, [this] {
+        if (glint_) glint_->stop();
+    });
+}
+
+void Scaffold_Mobile::loadAssets(int folderScale, std::function<void(AssetStore&)> onComplete, bool b_game2) {
+    plat::Runtime& rt = services_.runtime;
+    std::shared_ptr<AssetStore> store = b_game2 && root_ ? root_->storeHandle() : nullptr;
+    if (!store) store = std::make_shared<AssetStore>(rt, 4.0, glint_->context());
+    if (root_) root_->initforlostcontextwhileloading(store, this, &services_.shell);
+    const plat::Folders& folders = services_.folders;
+    if (b_game2) {
+        store->enqueue(folders, FolderRoot::App, folderOf(2, folderScale));
+    } else {
+        store->enqueue(folders, FolderRoot::App, folderOf(1, folderScale));
+        if (!b_loadGame2Content) store->enqueue(folders, FolderRoot::App, folderOf(2, folderScale));
+        const char* mazes = "assets/glint/textures/game1/mazes.xml";
+        const bool storageMazes = !services_.settings.forceLoadingFromInsideApp() &&
+                                  services_.settings.videosVersion() != 1 && storageHas(folders, mazes);
+        store->enqueue(folders, storageMazes ? FolderRoot::Storage : FolderRoot::App, mazes);
+        if (storageHas(folders, "assets/audio.xml")) store->enqueue(folders, FolderRoot::Storage, "assets/audio.xml");
+        else store->enqueue(folders, FolderRoot::App, "assets/glint/audio/game2/audio.xml");
+    }
+    const bool first = !b_game2;
+    std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<AssetStore> weakStore = store;
+    store->loadQueue([this, alive, weakStore, first, onComplete = std::move(onComplete)](double ratio) {
+        if (alive.expired()) return;
+        services_.shell.setProgress(ratio);
+        if (ratio >= 1.0) {
+            if (auto s = weakStore.lock(); s && onComplete) onComplete(*s);
+        } else if (first) {
+            services_.shell.screenShotResetTimer();
+        }
+    });
+}
+
+void Scaffold_Mobile::startGame(AssetStore& store) {
+    if (destroying_ || !root_) return;
+    firstLoadDone_ = true;
+    std::shared_ptr<AssetStore> handle = root_->storeHandle();
+    if (handle.get() != &store) return; // a load that was replaced
+    root_->start(handle, GameNum == 1 ? 1 : 2, &services_.shell, this);
+    std::weak_ptr<bool> alive = alive_;
+    startTimer_ = services_.runtime.loop().setTimeout(150, [this, alive] {
+        if (alive.expired()) return;
+        startTimer_ = plat::kNoTimer;
+        services_.shell.showScreenShot(false, plat::Image());
+        services_.shell.endProgress();
+    });
+}
+
+void Scaffold_Mobile::loadMazeLevel(int iLevel, int iMaze) {
+    if (root_ && !destroying_) root_->loadMazeLevel(iLevel, iMaze);
+}
+
+plat::Image Scaffold_Mobile::snapshot() {
+    if (glint_ && services_.renderer) {
+        plat::Image img = glint_->drawToImage(*services_.renderer);
+        if (img.valid()) return img;
+    }
+    return plat::Image(std::max(W, 1), std::max(H, 1));
+}
+
+void Scaffold_Mobile::destroy() {
+    if (destroying_) return;
+    destroying_ = true;
+    services_.shell.showScreenShot(true, snapshot());
+    std::weak_ptr<bool> alive = alive_;
+    services_.runtime.loop().cancel(startTimer_);
+    startTimer_ = plat::kNoTimer;
+    destroyTimer_ = services_.runtime.loop().setTimeout(timeoutforDestroy, [this, alive] {
+        if (alive.expired()) return;
+        destroyTimer_ = plat::kNoTimer;
+        destroyall();
+    });
+    if (glint_) glint_->stop();
+}
+
+void Scaffold_Mobile::destroyall() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    destroying_ = true;
+    services_.runtime.loop().cancel(destroyTimer_);
+    destroyTimer_ = plat::kNoTimer;
+    services_.shell.showScreenShot(false, plat::Image());
+    services_.shell.endProgress();
+    commandsHelp_ = nullptr;
+    if (root_) root_->destroy();
+    if (glint_) glint_->dispose();
+    followActivation(false);
+}
+
+} // namespace quorbit

@@ -1,0 +1,45 @@
+#pragma once
+// What the game stage needs of the shell and of the settings store, as two narrow interfaces:
+// the shell (`main`) implements stageShell, the settings store stageSettings. Tests use fakes.
+#include <string>
+
+#include "platform/render/Image.h"
+
+namespace quorbit {
+
+class stageShell {
+public:
+    virtual ~stageShell() = default;
+    // The loading bar.
+    virtual void setProgress(double ratio) = 0;
+    virtual void addProgress() = 0;
+    virtual void endProgress() = 0;
+    // Back to the level menu after a level (unlocks the next level unless bTimeout).
+    virtual void gotoLevelMenu(bool bTimeout) = 0;
+    // Back to the level menu without unlocking.
+    virtual void goBacktoLevels(bool bTimeout, bool fromLostContext) = 0;
+    // The lost-context screen (true) or the restored screen (false).
+    virtual void showmessageContext(bool show) = 0;
+    // Opens the tester's level-jump dialog.
+    virtual void getMazeLevel() = 0;
+    // The screen cover: takes the picture (an empty picture with show false).
+    virtual void showScreenShot(bool show, plat::Image picture) = 0;
+    virtual void screenShotResetTimer() = 0;
+    virtual void saveData() = 0;
+    // The analytics hook; false when it does not exist (the report is then skipped).
+    virtual bool customevent(const std::string& name, int level) = 0;
+};
+
+class stageSettings {
+public:
+    virtual ~stageSettings() = default;
+    virtual int gameLevel() const = 0;
+    virtual bool showVersionInfo() const = 0;
+    virtual bool forceLoadingFromInsideApp() const = 0;
+    virtual int videosVersion() const = 0;
+    virtual bool musicOn() const = 0;
+    virtual void setGameCompleted(bool v) = 0;
+    virtual void setPlayRewardCelebration(bool v) = 0;
+};
+
+} // namespace quorbit
