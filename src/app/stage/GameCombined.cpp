@@ -116,7 +116,8 @@ void GameCombined::showNextSceneFromTransistion() {
     if (phase_ != phase::transition) return;
     phase_ = phase::loadingGame2;
     theRoot_.shell().addProgress();
-    if (theparticles_) theparticles_->pauseResumeAnimation(true);
+    if (theparticles_)
+        if (particleRegistry* p = theRoot_.particles()) p->pauseResumeAnimation(*theparticles_, true);
     destroy(true);
     Scaffold_Mobile* sc = theRoot_.theScaffold();
     if (!sc) return;
@@ -129,8 +130,10 @@ void GameCombined::showNextSceneFromTransistion() {
 void GameCombined::loadedCompleted(plat::stage2d::AssetStore&) {
     if (phase_ != phase::loadingGame2) return;
     theRoot_.shell().endProgress();
-    if (theparticles_) theparticles_->pauseResumeAnimation(false);
-    if (particleRegistry* p = theRoot_.particles()) p->stopAnim(kTransition);
+    if (particleRegistry* p = theRoot_.particles()) {
+        if (theparticles_) p->pauseResumeAnimation(*theparticles_, false);
+        p->stopAnim(kTransition);
+    }
     if (auto& make = theRoot_.services().games.game2) thegame2_ = make(theRoot_);
     if (thegame2_) {
         theRoot_.addChild(thegame2_);

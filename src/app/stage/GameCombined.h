@@ -53,7 +53,7 @@ public:
 
     const std::shared_ptr<mazeScene>& thegame1() const { return thegame1_; }
     const std::shared_ptr<feedingScene>& thegame2() const { return thegame2_; }
-    const std::shared_ptr<runningEffect>& theparticles() const { return theparticles_; }
+    const std::shared_ptr<plat::stage2d::DisplayObject>& theparticles() const { return theparticles_; }
     bool b_timeout() const { return b_timeout_; }
     phase currentPhase() const { return phase_; }
 
@@ -65,7 +65,7 @@ private:
     Root& theRoot_;
     std::shared_ptr<mazeScene> thegame1_;
     std::shared_ptr<feedingScene> thegame2_;
-    std::shared_ptr<runningEffect> theparticles_;
+    std::shared_ptr<plat::stage2d::DisplayObject> theparticles_;
     std::shared_ptr<QAScreen> qa_;
     bool b_timeout_ = false;
     bool transitionEnded_ = false;

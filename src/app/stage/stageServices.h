@@ -29,6 +29,8 @@ struct gameFactories {
     std::function<std::shared_ptr<mazeScene>(Root&)> game1;
     std::function<std::shared_ptr<feedingScene>(Root&)> game2;
     std::function<std::unique_ptr<particleRegistry>(Root&)> particles;
+    // The stage's own registry (stageParticles) as the maker of effects.
+    static std::function<std::unique_ptr<particleRegistry>(Root&)> standardParticles();
 };
 
 struct gameStageServices {

@@ -102,16 +102,15 @@ struct FakeFeeding : feedingScene {
     void loadlevel(int n) override { log.add("loadlevel " + std::to_string(n)); }
 };
 
-struct FakeEffect : runningEffect {
+struct FakeEffect : plat::stage2d::Sprite {
     CallLog& log;
     std::function<void()> done;
     bool paused = false, stopped = false;
     explicit FakeEffect(CallLog& l) : log(l) {}
-    void pauseResumeAnimation(bool p) override {
+    void pause(bool p) {
         paused = p;
         log.add(std::string("effect.pause ") + (p ? "1" : "0"));
     }
-    void stopAnim() override { stopped = true; }
     // The last particle is gone: detached first, then the completion.
     void finish() {
         removeFromParent();
@@ -124,7 +123,7 @@ struct FakeRegistry : particleRegistry {
     std::shared_ptr<FakeEffect> last;
     double x = 0, y = 0, scale = 0;
     explicit FakeRegistry(CallLog& l) : log(l) {}
-    std::shared_ptr<runningEffect> createParticles(const std::string& sid, plat::stage2d::Container& parent, double xpos,
+    std::shared_ptr<plat::stage2d::DisplayObject> createParticles(const std::string& sid, plat::stage2d::Container& parent, double xpos,
                                                    double ypos, double, std::function<void()> cb, double s) override {
         log.add("createParticles " + sid);
         last = std::make_shared<FakeEffect>(log);
@@ -136,9 +135,12 @@ struct FakeRegistry : particleRegistry {
         parent.addChild(last);
         return last;
     }
+    void pauseResumeAnimation(plat::stage2d::DisplayObject& e, bool p) override {
+        if (auto* f = dynamic_cast<FakeEffect*>(&e)) f->pause(p);
+    }
     void stopAnim(const std::string& sid) override {
         log.add("stopAnim " + sid);
-        if (last) last->stopAnim();
+        if (last) last->stopped = true;
     }
     void clearReset(const std::string&) override {}
     void destroy() override { log.add("registry.destroy"); }

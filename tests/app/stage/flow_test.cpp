@@ -364,3 +364,26 @@ TEST(Activation, StopsAndStartsTheStageExceptOnDesktop) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LevelFlow, StandardRegistryCarriesTheFlowToTheFeedingGame) {
+    // The stage's own registry; its effects find no project file here and end as empty effects.
+    struct Standard : FlowFixture {
+        gameStageServices mine() {
+            auto s = services();
+            s.games.particles = gameFactories::standardParticles();
+            return s;
+        }
+    };
+    Standard g;
+    Scaffold_Mobile::b_loadGame2Content = true;
+    g.scaffold = std::make_unique<Scaffold_Mobile>(g.mine(), 480, 320, true, false, 1, nullptr);
+    g.run(100);
+    ASSERT_TRUE(GameCombined::theparticleManager);
+    g.flow().playGame(2);
+    g.run(4000);
+    EXPECT_EQ(g.log.count("startGame"), 1);
+}
+
+} // namespace

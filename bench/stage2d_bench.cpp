@@ -1,0 +1,66 @@
+// GPU stage frame costs without effects: one frame of 2,000 images (scheduler step plus the
+// draw-list build), and drawing that list with the software renderer, once axis-aligned (rectangle
+// copies) and once turned (two triangles per picture).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/stage2d/DrawList.h"
+#include "platform/stage2d/Image.h"
+#include "platform/stage2d/Stage.h"
+#include "platform/stage2d/Tween.h"
+
+namespace {
+
+using namespace plat::stage2d;
+
+struct Scene {
+    plat::VirtualClock clock;
+    plat::Runtime rt{clock, plat::DeviceProfile{}};
+    std::shared_ptr<Stage> stage = Stage::create(rt, 1280, 800);
+    DrawList list;
+
+    explicit Scene(bool turned) {
+        rt.trace().setEchoToStderr(false);
+        stage->start();
+        plat::Image pic(32, 32);
+        pic.fill({0.2f, 0.6f, 0.9f, 1});
+        auto tex = Texture::fromImage(std::move(pic), 2.0);
+        for (int i = 0; i < 2000; ++i) {
+            auto img = make<Image>(tex);
+            img->setPosition(double(i % 50) * 25, double(i / 50) * 20);
+            if (turned) img->setRotation(0.01 * i);
+            stage->addChild(img);
+            // A tenth of them move, as game pieces do.
+            if (i % 10 == 0) stage->juggler().tween(img.get(), 100.0)->animate(*img, TweenProperty::X, 1000);
+        }
+    }
+};
+
+void BM_StageFrame2000Images(benchmark::State& state) {
+    Scene s(true);
+    for (auto _ : state) {
+        s.stage->step(1.0 / 60);
+        s.stage->buildDrawList(s.list);
+    }
+    state.counters["draw_items"] = double(s.list.size());
+}
+BENCHMARK(BM_StageFrame2000Images)->Unit(benchmark::kMicrosecond);
+
+void BM_StageDraw2000Images(benchmark::State& state) {
+    const bool turned = state.range(0) != 0;
+    Scene s(turned);
+    auto renderer = plat::Renderer::createHeadless(1280, 800);
+    s.stage->buildDrawList(s.list);
+    for (auto _ : state) {
+        renderer->beginFrame({0, 0, 0, 1});
+        s.list.execute(*renderer, s.stage->context()->generation());
+    }
+    state.SetLabel(turned ? "turned (triangles)" : "axis-aligned (copies)");
+}
+BENCHMARK(BM_StageDraw2000Images)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
