@@ -2,7 +2,7 @@
 
 #include "app/audio/audioXML.h"
 #include "app/stage/Scaffold_Mobile.h"
-#include "app/stage/stageFadeClock.h"
+#include "app/audio/fadeClock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/stage2d/AssetStore.h"
 #include "platform/stage2d/Stage.h"
