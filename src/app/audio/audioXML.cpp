@@ -92,6 +92,11 @@ std::vector<audioEntry> audioXML::getAudio(const std::string& event) const {
     if (!list_) return out;
     const std::string want = lower(event);
     for (pugi::xml_node e : list_->document_element().children("event")) {
+        if (!e.attribute("eventname")) {
+            // A damaged list: the lookup gives what it gathered before this element.
+            services_.runtime.trace().write("Event " + event + " does not exist in xml file");
+            break;
+        }
         if (lower(e.attribute("eventname").as_string()) != want) continue;
         std::string volume = e.attribute("volume").as_string();
         if (volume.empty()) volume = "100";

@@ -5,9 +5,10 @@
 // device can be opened (then on the real clock).
 //
 // Lengths come from decoding each file (decodeMp3, as the mixer would); a test may give its own
-// decoder.
+// decoder. A file is decoded once while its size and modification time stay the same.
 // Every play is recorded for assertions.
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -46,7 +47,13 @@ protected:
     void deviceResume(ChannelId) override {}
 
 private:
+    struct Known {
+        std::uintmax_t size;
+        std::filesystem::file_time_type modified;
+        double lengthMs;
+    };
     Decoder decoder_;
+    std::map<std::filesystem::path, Known> lengths_;
     std::vector<PlayRecord> plays_;
 };
 

@@ -347,6 +347,16 @@ TEST_F(Player, NoListAndAfterDestroyNothingPlaysOrReports) {
     p.reset(); // deleting after destroy is fine
 }
 
+TEST_F(Player, AnEventWithoutANameEndsTheLookupWithWhatWasGathered) {
+    auto p = player(audioVariant::game, list(R"(<event eventname="A"><audio file="pop"/></event>)"
+                                             R"(<event volume="100"><audio file="two_1"/></event>)"
+                                             R"(<event eventname="A"><audio file="two_2"/></event>)"));
+    auto entries = p->getAudio("a");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "pop");
+    EXPECT_TRUE(rt.trace().contains("Event a does not exist in xml file"));
+}
+
 TEST_F(Player, MalformedListKeepsTheEventsReadBeforeTheFault) {
     auto xml = parseAudioList(R"(<?xml version="1.0"?><xml><event eventname="SFX_Pop"><audio file="pop"/></event>)"
                               R"(<event eventname="Broken"><audio file="pop"></event></xml>)",

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/audio/VirtualAudioEngine.h"
+#include "support/ScratchFolder.h"
 #include "platform/runtime/Runtime.h"
 
 using namespace plat;
@@ -159,4 +161,31 @@ TEST(AudioEngineChoice, VirtualClockGetsTheVirtualBackend) {
     Runtime rt{clock, DeviceProfile::defaultProfile()};
     auto engine = openAudioEngine(rt);
     EXPECT_STREQ(engine->backendName(), "virtual");
+}
+
+TEST(VirtualBackend, DecodesAFileOnceUntilItChanges) {
+    testsupport::ScratchFolder dir;
+    const auto file = dir / "voice.mp3";
+    auto write = [&](const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
+    VirtualClock clock;
+    Runtime rt{clock, DeviceProfile::defaultProfile()};
+    int decodes = 0;
+    VirtualAudioEngine engine{rt, [&](const std::filesystem::path& p) -> std::optional<double> {
+                                  ++decodes;
+                                  std::error_code ec;
+                                  const auto size = std::filesystem::file_size(p, ec);
+                                  if (ec) return std::nullopt;
+                                  return static_cast<double>(size) * 100;
+                              }};
+    write("abc");
+    EXPECT_EQ(engine.open(file)->lengthMs(), 300);
+    EXPECT_EQ(engine.open(file)->lengthMs(), 300);
+    EXPECT_EQ(decodes, 1);
+    write("abcdef"); // a downloaded replacement
+    EXPECT_EQ(engine.open(file)->lengthMs(), 600);
+    EXPECT_EQ(decodes, 2);
+    std::filesystem::remove(file);
+    rt.trace().setEchoToStderr(false);
+    EXPECT_FALSE(engine.open(file)); // gone: asked again, and it fails
+    EXPECT_EQ(decodes, 3);
 }
