@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/online/checkConnection.h"
+#include "app/online/contentLoader.h"
 #include "app/online/downloader.h"
 #include "app/online/imageLoader.h"
 #include "app/online/updateManager.h"
@@ -261,4 +262,25 @@ TEST_F(Downloads, ConnectionProbeReportsOncePerCheck) {
     rt.advance(100);
     EXPECT_EQ(owner.log.size(), 3u);
     EXPECT_EQ(http.active(), 0u);
+}
+
+TEST_F(Downloads, TheContentLoaderTellsItsOwner) {
+    writeApp("assets/dummy.png", kPng);
+    writeStorage("pics/a.png", kPng);
+    Strings log;
+    contentLoader loader(services, [&](contentLoader* l, const std::string& message) {
+        log.push_back(l ? "loaded" : "failed: " + message);
+    });
+    globalSettings::Language = "fr";
+    loader.loadContent("pics/a.png", "a");
+    writeStorage("pics/bad.png", "not a png");
+    loader.loadContent("pics/bad.png", "b");
+    rt.advance(1);
+    EXPECT_EQ(log, (Strings{"loaded", "failed: downloader:ioErrorHandler: not a picture: bad.png"}));
+    EXPECT_TRUE(loader.getAssets("a"));
+    EXPECT_FALSE(loader.getAssets("b"));
+    loader.loadContent("pics/a.png", "c");
+    loader.destroy();
+    rt.advance(1);
+    EXPECT_EQ(log.size(), 2u) << "nothing after destroy";
 }
