@@ -222,11 +222,9 @@ std::optional<audioEntry> audioXML::playSound(const std::string& sEvent, const s
                                               audioCallback functCallBack, bool b_randomise, int iIndexAudio,
                                               bool b_forLipsync, int iloopCnt) {
     const int k = kindIndex(stype);
-    // 1. Stop the kind (for "*" every kind); no callback runs.
-    if (k >= 0)
-        clearKind(k);
-    else if (stype == channelKind::ALL)
-        for (int i = 0; i < 4; ++i) clearKind(i);
+    // 1. Stop the kind as clearaudio does (for "*" every kind; on the game player a new music
+    // also ends a pending fade step); no callback runs.
+    if (k >= 0 || stype == channelKind::ALL) clearaudio(stype);
     // 2. Look the event up. 3. The music switch refuses the variant's music names.
     const std::vector<audioEntry> entries = getAudio(sEvent);
     if (refused(sEvent)) return unplayable(k, std::move(functCallBack));

@@ -67,6 +67,17 @@ TEST_F(Fades, ClearingTheMusicCancelsTheGameFadeButNotTheMenuFade) {
     }
 }
 
+TEST_F(Fades, NewGameMusicEndsAFadeOutThatStillSteps) {
+    auto p = player(audioVariant::game, list(kEvents));
+    p->playSound("Mus_Maze_Background", "bgmusic");
+    p->fadeoutMusic();
+    stage.advance(0.2);
+    p->playSound("MUS_App_Background", "bgmusic");
+    EXPECT_FALSE(p->fadePending());
+    stage.advance(2);
+    EXPECT_DOUBLE_EQ(volumeOf(*p, "bgmusic"), 0.8);
+}
+
 TEST_F(Fades, MenuFadeOutStepsInMilliseconds) {
     auto p = player(audioVariant::menu, list(kEvents));
     p->playSound("MUS_App_Background", "bgmusic");
