@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/shell/scrdocLoader/labelCommand.h"
 #include "platform/timeline/SymbolLibrary.h"
 #include "platform/timeline/scrdoc/DocumentReader.h"
 
@@ -177,6 +178,25 @@ std::vector<std::string> check(const Table& table, const DocumentSet& docs) {
             const bool has =
                 std::any_of(tl.labels.begin(), tl.labels.end(), [&](const FrameLabel& l) { return l.name == r.value; });
             if (!has) fail("'" + r.clip + "' has no label '" + r.value + "'");
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> checkLabels(const DocumentSet& docs) {
+    std::vector<std::string> out;
+    auto timeline = [&](const std::string& doc, const std::string& clip, const TimelineDef& tl) {
+        for (const FrameLabel& l : tl.labels)
+            for (const std::string& piece : quorbit::labelgrammar::pieces(l.name))
+                if (const auto problem = quorbit::labelgrammar::pieceProblem(piece))
+                    out.push_back(doc + ": " + clip + " frame " + std::to_string(l.frame) + " label '" + l.name +
+                                  "': " + *problem);
+    };
+    for (const auto& [rel, d] : docs.documents) {
+        if (d->root && d->root->isClip()) timeline(rel, "the root", d->root->clip()->timeline);
+        for (const std::string& cls : d->library.classNames()) {
+            const SymbolPtr s = d->library.find(cls);
+            if (s && s->isClip()) timeline(rel, "clip '" + cls + "'", s->clip()->timeline);
         }
     }
     return out;

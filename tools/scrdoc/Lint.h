@@ -39,4 +39,8 @@ DocumentSet readAll(const std::filesystem::path& appDir);
 // One line per unmet requirement.
 std::vector<std::string> check(const Table& table, const DocumentSet& docs);
 
+// One line per label command of any clip of any document that cannot run as written (no "(",
+// no operation name, more than 9 arguments). Table-independent.
+std::vector<std::string> checkLabels(const DocumentSet& docs);
+
 } // namespace scrdoclint

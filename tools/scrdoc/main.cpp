@@ -2,7 +2,8 @@
 //   quorbit-scrdoc render DOC FRAME OUT.png [--size WxH] [--with DOC]... [--appdir DIR] [--background RRGGBBAA]
 //       renders one frame (a number or a label's text) of a document to a PNG.
 //   quorbit-scrdoc lint [APPDIR] [--table FILE]
-//       reads every .scrdoc under APPDIR and checks the requirements table.
+//       reads every .scrdoc under APPDIR, checks the requirements table and that every label
+//       command can run as written.
 // Exit codes: 0 fine, 1 a document or requirement failed, 2 bad arguments.
 #include <SDL.h>
 
@@ -91,6 +92,7 @@ int lint(const std::vector<std::string>& args) {
     std::vector<std::string> problems = table.errors;
     problems.insert(problems.end(), docs.errors.begin(), docs.errors.end());
     for (auto& p : scrdoclint::check(table, docs)) problems.push_back(std::move(p));
+    for (auto& p : scrdoclint::checkLabels(docs)) problems.push_back(std::move(p));
     for (const auto& p : problems) std::printf("%s\n", p.c_str());
     std::printf("quorbit-scrdoc lint: %zu documents, %zu requirements, %zu problems\n", docs.documents.size(),
                 table.rows.size(), problems.size());

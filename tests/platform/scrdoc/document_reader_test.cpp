@@ -245,3 +245,14 @@ TEST(DocumentReader, DamagedCopiesOfTheSampleFailCleanly) {
     }
     EXPECT_GT(failures, 300); // the damage is mostly caught
 }
+
+// The complete example of docs/scrdoc.md is the packaged sample, so the documented example reads.
+TEST(DocumentReader, TheDocumentedExampleIsThePackagedSample) {
+    const std::optional<std::string> doc = readFile(std::filesystem::path(QUORBIT_SOURCE_ROOT) / "docs/scrdoc.md");
+    const std::optional<std::string> sample = readFile(kSample);
+    ASSERT_TRUE(doc && sample);
+    const auto start = doc->find("```xml\n");
+    ASSERT_NE(start, std::string::npos);
+    const auto end = doc->find("```", start + 7);
+    EXPECT_EQ(doc->substr(start + 7, end - start - 7), *sample);
+}

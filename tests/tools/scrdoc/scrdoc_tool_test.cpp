@@ -124,3 +124,23 @@ TEST(ScrdocLint, ReportsUnmetRequirementsAndUnreadableDocuments) {
     EXPECT_NE(problems[3].find("does not define 'nothing'"), std::string::npos) << problems[3];
     EXPECT_NE(problems[4].find("assets/missing.scrdoc: missing or unreadable"), std::string::npos) << problems[4];
 }
+
+TEST(ScrdocLint, LabelCommandsThatCannotRunAreReported) {
+    ScratchFolder app;
+    std::ofstream(app / "d.scrdoc") << "<scrdoc version=\"1\"><library><clip class=\"k\" frames=\"2\">"
+                                       "<label frame=\"2\" name=\"open_custom:animationCompleted\"/></clip></library>"
+                                       "<root frames=\"3\"><label frame=\"1\" name=\"intro_custom:setVisible(1)\"/>"
+                                       "<label frame=\"2\" name=\"custom:f(1,2,3,4,5,6,7,8,9,10)\"/>"
+                                       "<label frame=\"3\" name=\"flash:(2)\"/></root></scrdoc>";
+    const DocumentSet docs = readAll(app.path());
+    ASSERT_EQ(docs.documents.size(), 1u);
+    const std::vector<std::string> problems = checkLabels(docs);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_NE(problems[0].find("the root frame 2 label 'custom:f(1,2,3,4,5,6,7,8,9,10)': more than 9"), std::string::npos)
+        << problems[0];
+    EXPECT_NE(problems[1].find("frame 3 label 'flash:(2)': a command without an operation name"), std::string::npos)
+        << problems[1];
+    EXPECT_NE(problems[2].find("clip 'k' frame 2 label 'open_custom:animationCompleted': a command without '('"),
+              std::string::npos)
+        << problems[2];
+}

@@ -44,21 +44,38 @@ bool parsePiece(std::string_view piece, labelCommand& out) {
 
 } // namespace
 
-std::vector<labelCommand> parseLabels(std::string_view label) {
-    std::vector<labelCommand> commands;
+std::vector<std::string> pieces(std::string_view label) {
+    std::vector<std::string> out;
     std::size_t start = 0;
-    bool first = true;
     while (true) {
         const std::size_t at = label.find(kSplit, start);
         std::string piece(label.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (!first) piece.insert(0, kCustom);
-        labelCommand cmd;
-        if (parsePiece(piece, cmd)) commands.push_back(std::move(cmd));
+        if (!out.empty()) piece.insert(0, kCustom);
+        out.push_back(std::move(piece));
         if (at == std::string_view::npos) break;
         start = at + kSplit.size();
-        first = false;
+    }
+    return out;
+}
+
+std::vector<labelCommand> parseLabels(std::string_view label) {
+    std::vector<labelCommand> commands;
+    for (const std::string& piece : pieces(label)) {
+        labelCommand cmd;
+        if (parsePiece(piece, cmd)) commands.push_back(std::move(cmd));
     }
     return commands;
+}
+
+std::optional<std::string> pieceProblem(std::string_view piece) {
+    const bool command = piece.starts_with("flash:") || piece.starts_with(kCustom);
+    if (!command) return std::nullopt;
+    labelCommand cmd;
+    if (!parsePiece(std::string(piece), cmd)) return "a command without '(' runs nothing";
+    if (cmd.functionStr.empty()) return "a command without an operation name";
+    if (cmd.parametersStr.size() > kMaxLabelArgsInGrammar)
+        return "more than " + std::to_string(kMaxLabelArgsInGrammar) + " arguments: the command is not run";
+    return std::nullopt;
 }
 
 std::string entryName(std::string_view label) {

@@ -10,6 +10,7 @@
 // Double quotes are removed from the argument text; an empty argument text gives no arguments,
 // otherwise it is split at every "," and each part (spaces kept) becomes a number when it is the
 // canonical text of one, null when it is "null", else a text (see labelValue.h).
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,14 @@ struct frameLabelEntry {
 namespace labelgrammar {
 
 std::vector<labelCommand> parseLabels(std::string_view label);
+
+// The pieces of a label ("custom:" put back on every piece after the first).
+std::vector<std::string> pieces(std::string_view label);
+// Calls take at most this many arguments (a longer call is not run).
+constexpr std::size_t kMaxLabelArgsInGrammar = 9;
+// For authors and the document lint: what is wrong with a command piece ("flash:..." or
+// "custom:..."), none when it parses into a command that can run, or is no command at all.
+std::optional<std::string> pieceProblem(std::string_view piece);
 
 // The table row name of a label text ("open_custom:x()" -> "open").
 std::string entryName(std::string_view label);

@@ -22,11 +22,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/shell/scrdocLoader/labelCommand.h"
 #include "app/shell/scrdocLoader/labelValue.h"
 
 namespace quorbit {
 
-constexpr std::size_t kMaxLabelArgs = 9;
+constexpr std::size_t kMaxLabelArgs = labelgrammar::kMaxLabelArgsInGrammar;
 
 enum class labelParamType { Text, Number, Int, Flag };
 
