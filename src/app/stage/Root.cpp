@@ -100,6 +100,21 @@ void Root::loadMazeLevel(int iLevel, int iMaze) {
     if (flow_) flow_->loadMazeLevel(iLevel, iMaze);
 }
 
+std::optional<std::string> Root::getPropertyFromXmls(const std::string& prefix, const std::string& textureName,
+                                                     const std::string& attribute) {
+    AssetStore* store = assets();
+    if (!store) return std::nullopt;
+    for (const std::string& name : store->getXmlNames(prefix)) {
+        const pugi::xml_document* doc = store->getXml(name);
+        if (!doc || std::string_view(doc->document_element().name()) != "TextureAtlas") continue;
+        const pugi::xml_node sub = doc->document_element().find_child_by_attribute("SubTexture", "name", textureName.c_str());
+        if (!sub) continue;
+        if (const pugi::xml_attribute a = sub.attribute(attribute.c_str())) return std::string(a.value());
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 void Root::destroy() {
     addContext3dforContextlost(false);
     if (returnCall_ != plat::stage2d::kNoCall) juggler().removeByID(returnCall_);

@@ -7,6 +7,8 @@
 // It watches for a lost GPU context: a new context after a loss leaves the level (code 4), or,
 // when the loss came during the first load, frees the load and returns to the level menu.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/stage/GameCombined.h"
 #include "app/stage/stageServices.h"
@@ -44,6 +46,10 @@ public:
     void AssetManagerAfterlostContext();
     void loadMazeLevel(int iLevel = -1, int iMaze = -1);
     void destroy();
+    // From the first atlas description in the store whose name begins with prefix and that
+    // describes a sub-texture of that name: the attribute's value; empty when there is none.
+    static std::optional<std::string> getPropertyFromXmls(const std::string& prefix, const std::string& textureName,
+                                                          const std::string& attribute);
 
     // Own services.
     plat::stage2d::AssetStore* store() const { return store_.get(); }

@@ -179,3 +179,20 @@ TEST(Utils, AddZeros) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AtlasAttributes, LookedUpInTheFirstMatchingAtlasDescription) {
+    StageFixture f;
+    f.open();
+    f.run(100);
+    auto doc = std::make_unique<pugi::xml_document>();
+    doc->load_string(R"(<TextureAtlas imagePath="game1p.png"><SubTexture name="tile" x="4" frameX="-2"/></TextureAtlas>)");
+    Root::assets()->addXml("game1p", std::move(doc));
+    EXPECT_EQ(Root::getPropertyFromXmls("game1", "tile", "frameX"), std::optional<std::string>("-2"));
+    EXPECT_FALSE(Root::getPropertyFromXmls("game1", "tile", "frameY"));
+    EXPECT_FALSE(Root::getPropertyFromXmls("game2", "tile", "x"));
+    EXPECT_FALSE(Root::getPropertyFromXmls("game1", "nothing", "x"));
+}
+
+} // namespace

@@ -159,3 +159,31 @@ TEST(TextField, AutoSizeFollowsTheText) {
 }
 
 } // namespace
+
+#include "platform/render/FontLibrary.h"
+#include "platform/stage2d/FontTextRenderer.h"
+
+namespace {
+
+TEST(TextField, PackagedFontsMeasureAndDrawGlyphs) {
+    DrawFixture f;
+    plat::FontLibrary fonts(std::string(QUORBIT_TEST_APP_DIR) + "/assets/fonts", &f.rt.trace());
+    ASSERT_TRUE(fonts.available());
+    FontTextRenderer glyphs(fonts);
+    f.stage->setTextRenderer(&glyphs);
+    auto t = make<TextField>(200, 40, "Level 3, Round 1", "Verdana", 24, 0xffffff);
+    t->setAutoSize(TextAutoSize::Both);
+    f.stage->addChild(t);
+    t->setTextRenderer(&glyphs);
+    const double oneLine = t->boxHeight();
+    EXPECT_GT(t->boxWidth(), 100);
+    t->setText("Level 3,\nRound 1");
+    EXPECT_NEAR(t->boxHeight(), 2 * oneLine, 6); // one line skip more, the padding once
+    const plat::Image shot = f.stage->drawToImage(*f.renderer);
+    bool lit = false;
+    for (int y = 0; y < int(t->boxHeight()) && !lit; ++y)
+        for (int x = 0; x < int(t->boxWidth()) && !lit; ++x) lit = (at(shot, x, y) >> 24) > 128;
+    EXPECT_TRUE(lit);
+}
+
+} // namespace
