@@ -95,3 +95,22 @@ TEST(FrameSounds, UnloadingADocumentStopsOnlyTheSoundsItsClipsStarted) {
     w.sounds.destroy();
     EXPECT_FALSE(w.env.stopFrameSounds);
 }
+
+TEST(FrameSounds, UnloadingADocumentStopsOnlyTheSoundsOfItsClips) {
+    FrameSoundWorld w;
+    w.sounds.attach(w.env);
+    auto first = w.effects();
+    auto second = w.add("effects");
+    second->stop();
+    first->gotoAndStop(std::string("button"));
+    second->gotoAndStop(std::string("button"));
+    w.sounds.play("900"); // played directly, by no clip
+    ASSERT_EQ(w.sounds.playing(), 3u);
+    w.sounds.stopSoundsOf(*first);
+    EXPECT_EQ(w.sounds.playing(), 2u);
+    w.sounds.stopSoundsOf(w.stage); // the whole display list: every clip's sound
+    EXPECT_EQ(w.sounds.playing(), 1u);
+    EXPECT_EQ(w.engine.activeChannels(), 1u);
+    w.rt.advance(1000);
+    EXPECT_EQ(w.sounds.playing(), 0u);
+}
