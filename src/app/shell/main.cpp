@@ -253,14 +253,20 @@ void main::frame1() {
     resizeForAndroid::recalulateScaleFactor();
     fitMainTimeline();
     if (auto splash = timeline_->childByNameAs<plat::timeline::Clip>("mcSplash")) splash->gotoAndStop(1);
-    listenForNextFrame(true);
+    // A start-up deactivated before its first frame waits for the activation.
+    if (ctx_.services.runtime->app().isActive()) listenForNextFrame(true);
 }
 
 void main::listenForNextFrame(bool on) {
     plat::FramePump& frames = ctx_.services.runtime->frames();
     frames.enterFrame.remove(&frameListening_);
     frameListening_ = on;
-    if (on) frames.enterFrame.add(&frameListening_, [this] { gotoSkipSettings(); });
+    // The next frame event: not the one of the frame that is running now.
+    const std::uint64_t armedAt = frames.frameCount();
+    if (on)
+        frames.enterFrame.add(&frameListening_, [this, armedAt] {
+            if (ctx_.services.runtime->frames().frameCount() != armedAt) gotoSkipSettings();
+        });
 }
 
 void main::gotoSkipSettings() {

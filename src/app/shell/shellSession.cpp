@@ -26,12 +26,11 @@
 namespace quorbit {
 
 namespace {
-
 constexpr const char* kMainTimeline = "assets/mainTimeline.scrdoc";
 
-class shellSession final : public plat::GameSession {
+class shellSessionImpl final : public shellSession {
 public:
-    shellSession(plat::Services& s, const plat::ProgramOptions& o)
+    shellSessionImpl(plat::Services& s, const plat::ProgramOptions& o)
         : services_(s), runtime_(*s.runtime), env_(runtime_.trace(), s.fonts), stage_(runtime_, env_),
           screens_{runtime_, env_, *s.folders, [] { return globalSettings::b_forceLoadingFromInsideApp; },
                    [] { return globalSettings::videosVersion; },
@@ -73,7 +72,9 @@ public:
         }
         loadDocuments();
     }
-    ~shellSession() override { destroy(); }
+    ~shellSessionImpl() override { destroy(); }
+
+    main* shell() const override { return shell_.get(); }
 
     void destroy() override {
         if (destroyed_) return;
@@ -170,8 +171,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<plat::GameSession> startShell(plat::Services& services, const plat::ProgramOptions& options) {
-    return std::make_unique<shellSession>(services, options);
+std::unique_ptr<shellSession> startShell(plat::Services& services, const plat::ProgramOptions& options) {
+    return std::make_unique<shellSessionImpl>(services, options);
 }
 
 } // namespace quorbit

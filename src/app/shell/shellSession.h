@@ -11,6 +11,14 @@
 
 namespace quorbit {
 
-std::unique_ptr<plat::GameSession> startShell(plat::Services& services, const plat::ProgramOptions& options);
+class main;
+
+class shellSession : public plat::GameSession {
+public:
+    // The shell object once the main timeline has loaded; null before (and after destroy()).
+    virtual main* shell() const = 0;
+};
+
+std::unique_ptr<shellSession> startShell(plat::Services& services, const plat::ProgramOptions& options);
 
 } // namespace quorbit

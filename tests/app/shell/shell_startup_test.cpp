@@ -1,0 +1,329 @@
+// The shell on the real main timeline, driven on the virtual clock with the scripted transport
+// and scripted native extensions: construction order, first start, the language reset, the
+// update result paths, the key rule by state, activation, the version-info mode and the intro
+// logo's fallbacks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/online/onlineSettings.h"
+#include "app/shell/globalSettings.h"
+#include "app/shell/main.h"
+#include "app/shell/shellSession.h"
+#include "app/shell/showversionInfoFromScroller.h"
+#include "app/shell/titleTimeout.h"
+#include "platform/Services.h"
+#include "platform/automation/AutomationHooks.h"
+#include "platform/net/FakeHttpClient.h"
+#include "platform/native/ExtensionRegistry.h"
+#include "platform/native/ScriptedExtension.h"
+#include "platform/render/DisplayLayer.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/storage/SharedObjectStore.h"
+#include "platform/timeline/Clip.h"
+#include "platform/timeline/Container.h"
+#include "platform/timeline/DisplayEvent.h"
+#include "support/ScratchFolder.h"
+
+using namespace quorbit;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kPackaged = QUORBIT_TEST_APP_DIR;
+
+struct Shell : ::testing::Test {
+    testsupport::ScratchFolder app, storage;
+    plat::VirtualClock clock;
+    std::unique_ptr<plat::Runtime> rt;
+    std::unique_ptr<plat::Folders> folders;
+    plat::FileWriter writer;
+    std::unique_ptr<plat::FileSystem> files;
+    std::unique_ptr<plat::SharedObjectStore> store;
+    std::unique_ptr<plat::FakeHttpClient> http;
+    plat::ExtensionRegistry registry;
+    std::unique_ptr<plat::ScriptedExtension> pinning, alerts;
+    plat::LayerStack layers;
+    plat::AutomationHooks hooks;
+    plat::Services services;
+    plat::ProgramOptions options;
+    std::unique_ptr<shellSession> session;
+    std::vector<std::string> languages{"en-US"};
+    // Runs once the scripted transport exists, before the shell starts.
+    std::function<void()> scriptHttp;
+
+    void SetUp() override {
+        for (const char* f : {"assets/mainTimeline.scrdoc", "assets/progress.scrdoc", "assets/alerts.xml",
+                              "assets/pwintros/us/pw_logolandscape.scrdoc"})
+            copy(f);
+    }
+    void TearDown() override {
+        if (session) session->destroy();
+        session.reset();
+        titleTimeout::timedOut = false;
+    }
+    void copy(const std::string& rel) {
+        fs::create_directories((app.path() / rel).parent_path());
+        fs::copy_file(kPackaged / rel, app.path() / rel, fs::copy_options::overwrite_existing);
+    }
+    void writeStorage(const std::string& rel, const std::string& text) {
+        fs::create_directories((storage.path() / rel).parent_path());
+        std::ofstream(storage.path() / rel, std::ios::binary) << text;
+    }
+
+    // Builds the platform and starts the shell; runs until the main timeline is constructed.
+    void start() {
+        plat::DeviceProfile device = plat::DeviceProfile::defaultProfile();
+        device.languages = languages;
+        rt = std::make_unique<plat::Runtime>(clock, device);
+        folders = std::make_unique<plat::Folders>(app.path(), storage.path());
+        files = std::make_unique<plat::FileSystem>(*folders, rt->loop(), rt->trace(), writer);
+        store = std::make_unique<plat::SharedObjectStore>(storage.path() / "shared", rt->trace(), writer);
+        http = std::make_unique<plat::FakeHttpClient>(rt->loop());
+        if (scriptHttp) scriptHttp();
+        pinning = std::make_unique<plat::ScriptedExtension>("kelvane.pinning", rt->loop());
+        pinning->answerCallsWith("isPinned", "CHECK_PINNED", "false");
+        pinning->install(registry);
+        alerts = std::make_unique<plat::ScriptedExtension>("kelvane.AirAlert", rt->loop());
+        alerts->install(registry);
+        services.runtime = rt.get();
+        services.folders = folders.get();
+        services.files = files.get();
+        services.sharedObjects = store.get();
+        services.http = http.get();
+        services.extensions = &registry;
+        services.layers = &layers;
+        services.automation = &hooks;
+        session = startShell(services, options);
+        for (int i = 0; i < 50 && !session->shell(); ++i) settle(10);
+        ASSERT_NE(session->shell(), nullptr) << "the main timeline did not load";
+    }
+    void settle(double ms) {
+        files->waitUntilIdle();
+        rt->advance(ms);
+    }
+    main& shell() { return *session->shell(); }
+    std::string label() { return shell().currentLabel(); }
+    bool runUntil(const std::string& wanted, double ms) {
+        for (double t = 0; t < ms; t += 50) {
+            if (label() == wanted) return true;
+            settle(50);
+        }
+        return label() == wanted;
+    }
+    void answerAlert() {
+        ASSERT_TRUE(alerts->answer("CLICK", "0"));
+        settle(10);
+    }
+    bool shownAlert(const std::string& text) const {
+        for (const auto& c : alerts->calls())
+            if (c.name == "AirAlertShowAlert")
+                for (const auto& a : c.args)
+                    if (a == text) return true;
+        return false;
+    }
+    // No reachable update server: the probe fails (result 4).
+    void unreachable() {
+        scriptHttp = [this] { http->probeReply(kProductionUpdateRoot, false, 10); };
+    }
+};
+
+} // namespace
+
+TEST_F(Shell, ConstructsInItsOrder) {
+    start();
+    const std::vector<std::string> expected = {
+        "frame actions", "cross-sells loaded", "language not changed", "screen cover", "device kind",
+        "touch-point input", "sound effects clip", "settings record", "activation listeners", "load settings",
+        "migrations", "launch count", "content language", "alert manager", "version-info mode",
+        "information pages loader", "low-spec device", "key and invoke listeners", "keep awake", "idle timer",
+        "analytics", "exiting listener", "language event"};
+    EXPECT_EQ(shell().constructionSteps(), expected);
+    EXPECT_NE(main::sndEffects, nullptr);
+    EXPECT_NE(main::theidleTimeouts, nullptr);
+    EXPECT_FALSE(main::theidleTimeouts->isRunning) << "the idle timer is made, not started";
+}
+
+TEST_F(Shell, FirstStartRunsTheMigrationsAndTheLanguageResetAndReachesTheMainMenu) {
+    unreachable();
+    start();
+    EXPECT_EQ(globalSettings::b_resetSettingsVersion, 4);
+    EXPECT_EQ(globalSettings::b_resetSettingsVersionNewVariable, 2);
+    EXPECT_EQ(globalSettings::AcceptLicence, 0);
+    EXPECT_EQ(globalSettings::Language, "us");
+    EXPECT_EQ(globalSettings::LanguageDownloaded, "ppp");
+    EXPECT_EQ(globalSettings::launchNum, 0);
+    EXPECT_TRUE(main::b_languageChanged);
+    EXPECT_TRUE(shell().b_SendLanguage);
+    EXPECT_EQ(shell().ilangid, 1);
+
+    ASSERT_TRUE(runUntil("update", 10000));
+    settle(500);
+    EXPECT_TRUE(shownAlert("Internet Unreachable"));
+    settle(5000);
+    EXPECT_EQ(label(), "update") << "start-up waits for the alert's button";
+    answerAlert();
+    ASSERT_TRUE(runUntil("mommyMenu1", 5000));
+    EXPECT_FALSE(shell().updateSuccess);
+}
+
+TEST_F(Shell, ALanguageResetMovesTheOldDownloadsAwayBeforeAnythingReadsThem) {
+    writeStorage("assets/pw_logolandscape.scrdoc", "<not a document>");
+    writeStorage("assets/audio.xml", "<old/>");
+    languages = {"es-MX"};
+    start(); // the fresh record counts as a change: "" -> "laam"
+    EXPECT_EQ(globalSettings::Language, "laam");
+    EXPECT_EQ(shell().ilangid, 4);
+    EXPECT_FALSE(fs::exists(storage.path() / "assets/pw_logolandscape.scrdoc"))
+        << "gone at once, before the intro or the update can read it";
+    EXPECT_EQ(globalSettings::videosVersion, 1);
+    ASSERT_TRUE(runUntil("update", 10000));
+    settle(200);
+    files->waitUntilIdle();
+    settle(200);
+    EXPECT_FALSE(shell().assetsRemovalPending());
+    EXPECT_FALSE(fs::exists(storage.path() / "assets/audio.xml"));
+}
+
+TEST_F(Shell, UpdateResultsWithoutAlertOrSkippedGoStraightOn) {
+    // The manifest request fails (result 10): no alert.
+    start();
+    ASSERT_TRUE(runUntil("update", 10000));
+    ASSERT_TRUE(runUntil("mommyMenu1", 5000));
+    EXPECT_TRUE(alerts->calls().empty());
+}
+
+TEST_F(Shell, TheSkipButtonEndsTheCheckAtOnce) {
+    scriptHttp = [this] {
+        http->route(std::string(kProductionUpdateBase) + "quorbit/us/content/assets.xml", plat::FakeReply::silent());
+    };
+    start();
+    ASSERT_TRUE(runUntil("update", 10000));
+    settle(100);
+    EXPECT_TRUE(shell().updateRunning());
+    auto check = shell().timeline().childByNameAs<plat::timeline::Clip>("mcCheck");
+    ASSERT_NE(check, nullptr);
+    auto cancel = check->childByName("mcCancel");
+    ASSERT_NE(cancel, nullptr);
+    plat::timeline::DisplayEvent release;
+    release.type = plat::timeline::PointerType::Release;
+    release.target = cancel.get();
+    cancel->deliver(release);
+    EXPECT_FALSE(shell().updateRunning());
+    ASSERT_TRUE(runUntil("mommyMenu1", 3000));
+    EXPECT_FALSE(shell().updateSuccess);
+}
+
+TEST_F(Shell, BackKeyExitsOnEveryStateUpToTheMainMenu) {
+    struct Case { const char* label; bool exits; };
+    const Case cases[] = {{"", true}, {"startappiphone", true}, {"update", true}, {"mommyMenu1", true}};
+    for (const auto& c : cases) {
+        if (session) session->destroy();
+        session.reset();
+        start();
+        if (*c.label) ASSERT_TRUE(runUntil(c.label, 20000)) << c.label;
+        rt->app().pressKey(plat::DeviceKey::Back);
+        settle(50);
+        EXPECT_EQ(rt->app().exitRequested(), c.exits) << c.label;
+    }
+}
+
+TEST_F(Shell, BackKeyIsDroppedWhileTheScreenIsPinned) {
+    start();
+    pinning->answerCallsWith("isPinned", "CHECK_PINNED", "true");
+    EXPECT_FALSE(rt->app().pressKey(plat::DeviceKey::Back)) << "the default exit is cancelled";
+    settle(50);
+    EXPECT_FALSE(rt->app().exitRequested());
+}
+
+TEST_F(Shell, DeactivationOnTheFirstFrameHaltsStartUpUntilActivation) {
+    start();
+    rt->app().deactivate();
+    EXPECT_EQ(rt->app().soundVolume(), 0);
+    settle(2000);
+    EXPECT_EQ(shell().timeline().currentFrame(), 1);
+    EXPECT_EQ(main::TallyhubTracker, nullptr);
+    rt->app().activate();
+    EXPECT_EQ(rt->app().soundVolume(), 1);
+    EXPECT_NE(main::TallyhubTracker, nullptr);
+    ASSERT_TRUE(runUntil("startappiphone", 1000));
+}
+
+TEST_F(Shell, MuteSwitchKeepsTheVolumeThroughDeactivation) {
+    start();
+    globalSettings::b_MuteAudio = true;
+    rt->app().setSoundVolume(0.25);
+    rt->app().deactivate();
+    rt->app().activate();
+    EXPECT_EQ(rt->app().soundVolume(), 0.25);
+    globalSettings::b_MuteAudio = false;
+}
+
+TEST_F(Shell, SiblingAppLinkSkipsTheLogo) {
+    start();
+    rt->app().invoke({"pennowick://drumlet"});
+    rt->app().invoke({""});
+    EXPECT_TRUE(globalSettings::b_LaunchedFromDrumlet);
+    ASSERT_TRUE(runUntil("update", 1500)) << "straight on once the logo is ready";
+}
+
+TEST_F(Shell, VersionInfoSequenceSwitchesTheTestServerAndBackToLevelOne) {
+    start();
+    auto container = std::make_shared<plat::timeline::Container>();
+    std::vector<std::shared_ptr<plat::timeline::Container>> items;
+    for (const char* n : {"item1", "item2", "item3"}) {
+        auto item = std::make_shared<plat::timeline::Container>();
+        item->setName(n);
+        container->addChild(item);
+        items.push_back(item);
+    }
+    showversionInfoFromScroller& mode = *main::theshowversionInfo;
+    mode.init(nullptr, container);
+    EXPECT_TRUE(items[0]->visible());
+    EXPECT_FALSE(items[1]->visible());
+    auto press = [&](int i) {
+        plat::timeline::DisplayEvent e;
+        e.target = items[i].get();
+        mode.checkClickOn(container.get(), e);
+    };
+    press(0), press(1), press(2);
+    EXPECT_TRUE(globalSettings::b_showVersionInfo);
+    EXPECT_EQ(globalSettings::theURL, globalSettings::testURL);
+    auto line = shell().timeline().childByName("infoBox");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(showversionInfoFromScroller::versionLine(), "V5.0:RC 2 CrossCell:1 PlayTips:1 Content:1 Language:us");
+
+    globalSettings::maxLevel = 9;
+    globalSettings::gameLevel = 4;
+    press(0), press(1), press(2);
+    EXPECT_FALSE(globalSettings::b_showVersionInfo);
+    EXPECT_EQ(globalSettings::theURL, globalSettings::orginaltheURL);
+    EXPECT_EQ(globalSettings::maxLevel, 1);
+    EXPECT_EQ(globalSettings::gameLevel, 1);
+    EXPECT_EQ(shell().timeline().childByName("infoBox"), nullptr);
+    mode.reset();
+}
+
+TEST_F(Shell, ABrokenDownloadedLogoFallsBackToThePackagedOne) {
+    start();
+    // As after an installed update in "us": the language counts as installed, content version 2.
+    globalSettings::LanguageDownloaded = "";
+    globalSettings::videosVersion = 2;
+    main::saveData();
+    session->destroy();
+    session.reset();
+    writeStorage("assets/pw_logolandscape.scrdoc", "<scrdoc version=\"1\"><broken/></scrdoc>");
+    start();
+    ASSERT_TRUE(runUntil("update", 10000));
+    EXPECT_TRUE(rt->trace().contains("intro logo from the storage folder"));
+    EXPECT_TRUE(rt->trace().contains("scrdoc: assets/pw_logolandscape.scrdoc"));
+    EXPECT_FALSE(rt->trace().contains("intro logo cannot be loaded")) << "the packaged logo played";
+}
+
+TEST_F(Shell, NoLogoAtAllStillEndsTheIntro) {
+    fs::remove(app.path() / "assets/pwintros/us/pw_logolandscape.scrdoc");
+    start();
+    ASSERT_TRUE(runUntil("update", 3000));
+}
