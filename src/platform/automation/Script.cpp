@@ -36,6 +36,8 @@ const std::vector<Spec>& specs() {
         {"tap", CommandKind::Tap, "tap X Y", Shape::Numbers, 2},
         {"tap-name", CommandKind::TapName, "tap-name NAME", Shape::Text},
         {"drag", CommandKind::Drag, "drag X1 Y1 X2 Y2 MS", Shape::Numbers, 5, true},
+        {"type", CommandKind::Type, "type TEXT", Shape::Text},
+        {"erase", CommandKind::Erase, "erase N", Shape::Numbers, 1, true, true},
         {"key", CommandKind::Key, "key back|home", Shape::Word, 0, false, false, {"back", "home"}},
         {"lifecycle", CommandKind::Lifecycle, "lifecycle deactivate|activate", Shape::Word, 0, false, false,
          {"deactivate", "activate"}},

@@ -16,6 +16,8 @@ enum class CommandKind {
     Tap,           // tap X Y
     TapName,       // tap-name NAME
     Drag,          // drag X1 Y1 X2 Y2 MS
+    Type,          // type TEXT
+    Erase,         // erase N
     Key,           // key back|home
     Lifecycle,     // lifecycle deactivate|activate
     Invoke,        // invoke ARGUMENT

@@ -122,6 +122,14 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         runtime_.advance(0);
         return {};
     }
+    case CommandKind::Type:
+        runtime_.text().type(c.text);
+        runtime_.advance(0);
+        return {};
+    case CommandKind::Erase:
+        for (double i = 0; i < c.numbers[0]; ++i) runtime_.text().erase();
+        runtime_.advance(0);
+        return {};
     case CommandKind::Key:
         app.pressKeyWithDefault(c.name == "home" ? DeviceKey::Home : DeviceKey::Back);
         runtime_.advance(0);

@@ -1,7 +1,7 @@
 #pragma once
 // The runtime services handed down to everything that needs them (nothing grabs a global):
 // the clock, the event loop with its timers, the frame pump, the application life cycle, the
-// device profile, the seeded random source, the trace and the pointer router.
+// device profile, the seeded random source, the trace, the pointer router and typed text.
 #include <cstdint>
 
 #include "platform/runtime/Application.h"
@@ -11,6 +11,7 @@
 #include "platform/runtime/FramePump.h"
 #include "platform/runtime/Pointer.h"
 #include "platform/runtime/Random.h"
+#include "platform/runtime/TextInput.h"
 #include "platform/runtime/Trace.h"
 
 namespace plat {
@@ -30,6 +31,7 @@ public:
     Random& random() { return random_; }
     Trace& trace() { return trace_; }
     PointerRouter& pointers() { return pointers_; }
+    TextInput& text() { return text_; }
 
     // Runs one turn: posted work and due timers, then one frame when it is due.
     // Returns true when a frame ran.
@@ -48,6 +50,7 @@ private:
     Random random_;
     Trace trace_;
     PointerRouter pointers_;
+    TextInput text_;
 };
 
 } // namespace plat

@@ -46,7 +46,14 @@ void SdlEventTranslator::handle(const SDL_Event& e) {
         default:
             return;
         }
+    case SDL_TEXTINPUT:
+        runtime_.text().type(e.text.text);
+        return;
     case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_BACKSPACE) { // held down, it keeps erasing
+            runtime_.text().erase();
+            return;
+        }
         if (e.key.repeat) return;
         switch (e.key.keysym.sym) {
         case SDLK_ESCAPE:

@@ -3,6 +3,7 @@
 //   Escape, AC_Back        -> the back key (its default, unless cancelled: the app exits)
 //   AC_Home, F12           -> the home key
 //   F11                    -> full screen on / off (the window's own business)
+//   typed text, Backspace  -> the runtime's text input (Backspace repeats while held)
 //   focus lost, minimised, app sent to the background -> deactivate
 //   focus gained, restored, app back in the foreground -> activate
 //   window close, quit, app terminating -> exit request

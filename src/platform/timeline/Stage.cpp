@@ -28,6 +28,8 @@ Stage::Stage(Runtime& runtime, DisplayEnv& env)
     setName("stage");
     runtime_.frames().timeline.add(this, [this] { tick(); });
     runtime_.pointers().addLayer(this, layer_z::kTimeline);
+    runtime_.text().typed.add(this, [this](const std::string& utf8) { textInput(utf8); });
+    runtime_.text().erased.add(this, [this] { backspace(); });
     hooked_ = true;
     walk_.reserve(256);
 }
@@ -41,6 +43,8 @@ void Stage::destroy() {
     if (hooked_) {
         runtime_.frames().timeline.removeOwner(this);
         runtime_.pointers().removeLayer(this);
+        runtime_.text().typed.removeOwner(this);
+        runtime_.text().erased.removeOwner(this);
         hooked_ = false;
     }
     tweens_.clear();

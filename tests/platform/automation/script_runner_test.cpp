@@ -175,6 +175,16 @@ TEST_F(Runner, LifecycleAndInvokeReachTheApplication) {
     EXPECT_EQ(log, (std::vector<std::string>{"deactivated", "activated", "invoke x://y"}));
 }
 
+TEST_F(Runner, TypeAndEraseReachTheTextInput) {
+    std::string field;
+    rt.text().typed.add(this, [&](const std::string& s) { field += s; });
+    rt.text().erased.add(this, [&] {
+        if (!field.empty()) field.pop_back();
+    });
+    EXPECT_EQ(run("type Anna\nerase 2\ntype \" b\"\nerase 0").status, 0);
+    EXPECT_EQ(field, "An b");
+}
+
 TEST_F(Runner, LabelCommandsNeedTheMainTimeline) {
     for (const char* script : {"expect-label menu", "until-label menu 100"}) {
         auto out = run(script);

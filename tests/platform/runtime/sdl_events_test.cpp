@@ -83,6 +83,20 @@ TEST_F(Translate, DeviceKeys) {
     }
 }
 
+TEST_F(Translate, TypedTextAndBackspaceGoToTheTextInput) {
+    std::vector<std::string> got;
+    rt.text().typed.add(this, [&](const std::string& s) { got.push_back(s); });
+    rt.text().erased.add(this, [&] { got.push_back("<erase>"); });
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    SDL_strlcpy(t.text.text, "\xC3\xA9" "a", sizeof t.text.text);
+    input.handle(t);
+    input.handle(key(SDLK_BACKSPACE));
+    input.handle(key(SDLK_BACKSPACE, true)); // held down, it keeps erasing
+    EXPECT_EQ(got, (std::vector<std::string>{"\xC3\xA9" "a", "<erase>", "<erase>"}));
+    EXPECT_TRUE(keys.empty());
+}
+
 TEST_F(Translate, CancelledBackKeyDoesNotExit) {
     rt.app().keyDown.add(&layer, [](KeyPress& k) { k.preventDefault(); });
     input.handle(key(SDLK_ESCAPE));

@@ -201,6 +201,22 @@ TEST(TextField, InputTakesFocusAndTypedText) {
     EXPECT_EQ(edits, 5);
 }
 
+TEST(TextField, TheRuntimesKeyboardTypesIntoTheFocusedField) {
+    TextFixture f;
+    auto t = f.field("");
+    t->setInput(true);
+    t->setBoxSize(200, 30);
+    f.stage.addChild(t);
+    f.stage.setFocus(t.get());
+    f.rt.text().type("ab");
+    f.rt.text().erase();
+    f.rt.text().type("c");
+    EXPECT_EQ(t->text(), "ac");
+    f.stage.destroy(); // a destroyed stage hears nothing more
+    f.rt.text().type("x");
+    EXPECT_EQ(t->text(), "ac");
+}
+
 TEST(TextField, DrawsGlyphPixels) {
     TextFixture f;
     auto r = plat::Renderer::createHeadless(200, 50);
