@@ -166,7 +166,8 @@ void checkUpdate::fetchNext() {
     }
     removeStorageFile(*services_.files, target());
     const std::string url =
-        plat::withCacheBreaker(sourcefolder_ + filestoDownload_[filenum_], services_.runtime->random().next());
+        plat::withCacheBreaker(sourcefolder_ + plat::encodePath(filestoDownload_[filenum_]),
+                                services_.runtime->random().next());
     plat::HttpHandlers h;
     h.onData = [this](std::string_view chunk, std::uint64_t loaded, std::uint64_t total) {
         onChunk(chunk, loaded, total);

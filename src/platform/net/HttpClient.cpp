@@ -61,6 +61,24 @@ std::string urlRoot(std::string_view url) {
     return std::string(url.substr(0, sep + 3)) + std::string(rest.substr(0, end)) + "/";
 }
 
+std::string encodePath(std::string_view path) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (const char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~' || c == '/') {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 std::string withCacheBreaker(std::string_view url, double random01) {
     char num[32];
     std::snprintf(num, sizeof num, "%.17g", random01);

@@ -82,6 +82,9 @@ std::optional<std::string> completionError(int status, std::uint64_t bytes, std:
 std::string urlRoot(std::string_view url);
 // "http" or "https" scheme (case-insensitive) with a non-empty host.
 bool isWebUrl(std::string_view url);
+// A relative path made fit for an address: every byte but letters, digits, "-", ".", "_", "~"
+// and "/" is percent-encoded ("assets/Target Celebration.spj" -> "assets/Target%20Celebration.spj").
+std::string encodePath(std::string_view path);
 // Appends "?r=" + the decimal text of a number in [0, 1) (or "&r=" when a query exists),
 // the cache breaker of the content downloads.
 std::string withCacheBreaker(std::string_view url, double random01);

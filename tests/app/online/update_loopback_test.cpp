@@ -83,10 +83,12 @@ TEST_F(UpdateOverLoopback, ANewerManifestInstallsEveryFileByteForByte) {
     const std::string small = bytesOf(17, 2);
     server.serveBody(onServer("assets.xml"),
                      manifest("3", {{"assets/alerts.xml", alerts.size()}, {"assets/LevelUp.scrdoc", big.size()},
-                                    {"assets/audio/tick.bin", small.size()}}));
+                                    {"assets/audio/tick.bin", small.size()},
+                                    {"assets/particles/Target Celebration.spj", small.size()}}));
     server.serveBody(onServer("assets/alerts.xml"), alerts);
     server.serveBody(onServer("assets/LevelUp.scrdoc"), big);
     server.serveBody(onServer("assets/audio/tick.bin"), small);
+    server.serveBody(onServer("assets/particles/Target%20Celebration.spj"), small);
     std::filesystem::create_directories(storage.path() / "quorbit/assets");
     std::ofstream(storage.path() / "quorbit/assets/LevelUp.scrdoc") << "previous";
 
@@ -94,6 +96,7 @@ TEST_F(UpdateOverLoopback, ANewerManifestInstallsEveryFileByteForByte) {
     EXPECT_EQ(stored("quorbit/assets/alerts.xml"), alerts);
     EXPECT_EQ(stored("quorbit/assets/LevelUp.scrdoc"), big);
     EXPECT_EQ(stored("quorbit/assets/audio/tick.bin"), small);
+    EXPECT_EQ(stored("quorbit/assets/particles/Target Celebration.spj"), small) << "a name with a space";
     EXPECT_FALSE(std::filesystem::exists(storage.path() / "quorbit/assets/LevelUp.scrdocdup"));
     EXPECT_EQ(globalSettings::videosVersion, 3);
     EXPECT_EQ(saves, 1);

@@ -61,6 +61,9 @@ TEST(HttpRules, AddressHelpers) {
     EXPECT_FALSE(isWebUrl("javascript:alert(1)"));
     EXPECT_TRUE(isWebUrl("http://a"));
     EXPECT_EQ(withCacheBreaker("http://a/x.xml", 0.25), "http://a/x.xml?r=0.25");
+    EXPECT_EQ(encodePath("assets/Target Celebration.spj"), "assets/Target%20Celebration.spj");
+    EXPECT_EQ(encodePath("a/b-c_d.e~f/Z9"), "a/b-c_d.e~f/Z9");
+    EXPECT_EQ(encodePath("x?y#z%\xc3\xa9"), "x%3Fy%23z%25%C3%A9");
     EXPECT_EQ(withCacheBreaker("http://a/x.xml?v=1", 0.5), "http://a/x.xml?v=1&r=0.5");
 }
 
