@@ -32,6 +32,8 @@ public:
     Signal<const std::vector<std::string>&> invoked;
     Signal<KeyPress&> keyDown;
     Signal<double> volumeChanged;
+    // The graphics device was reset: every GPU texture is gone (the GPU stage then restores).
+    Signal<> graphicsReset;
 
     bool isActive() const { return active_; }
 

@@ -49,6 +49,9 @@ void SdlEventTranslator::handle(const SDL_Event& e) {
     case SDL_TEXTINPUT:
         runtime_.text().type(e.text.text);
         return;
+    case SDL_RENDER_DEVICE_RESET:
+        app.graphicsReset.emit();
+        return;
     case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_BACKSPACE) { // held down, it keeps erasing
             runtime_.text().erase();

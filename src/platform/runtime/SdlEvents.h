@@ -7,6 +7,7 @@
 //   focus lost, minimised, app sent to the background -> deactivate
 //   focus gained, restored, app back in the foreground -> activate
 //   window close, quit, app terminating -> exit request
+//   render device reset    -> graphicsReset (the GPU stage treats it as a lost context)
 //   left mouse button      -> touch pointer 0, in stage pixels (SDL maps window coordinates
 //                             to the renderer's logical size before we see them)
 // Key repeats are ignored. Touch-screen fingers reach us as SDL's synthesised mouse events.

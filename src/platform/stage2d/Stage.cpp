@@ -21,6 +21,7 @@ void Stage::install(LayerStack* layers) {
     if (layers_) layers_->add(this, layer_z::kGpuStage);
     runtime_.pointers().addLayer(this, layer_z::kGpuStage);
     runtime_.frames().stage.add(this, [this] { step(runtime_.frames().deltaMs() / 1000.0); });
+    runtime_.app().graphicsReset.add(this, [this] { simulateContextLoss(); });
     installed_ = true;
 }
 
@@ -30,6 +31,7 @@ void Stage::uninstall() {
     layers_ = nullptr;
     runtime_.pointers().removeLayer(this);
     runtime_.frames().stage.removeOwner(this);
+    runtime_.app().graphicsReset.removeOwner(this);
     installed_ = false;
 }
 

@@ -78,7 +78,8 @@ public:
     // The statistics line: frames per second over the last second, draw items of the last draw.
     std::string statsText() const;
 
-    // Lost GPU context.
+    // Lost GPU context (also what an installed stage does when the application reports a
+    // graphics device reset).
     void simulateContextLoss();
 
     // Touch.

@@ -187,3 +187,20 @@ TEST(TextField, PackagedFontsMeasureAndDrawGlyphs) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StageContext, GraphicsDeviceResetIsALostContext) {
+    StageFixture f;
+    int created = 0;
+    f.stage->contextCreated().add(nullptr, [&] { ++created; });
+    f.rt.app().graphicsReset.emit();
+    EXPECT_TRUE(f.stage->context()->lost());
+    f.run(20);
+    EXPECT_EQ(created, 1);
+    f.stage->uninstall();
+    f.rt.app().graphicsReset.emit();
+    EXPECT_FALSE(f.stage->context()->lost());
+}
+
+} // namespace
