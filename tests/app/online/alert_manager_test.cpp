@@ -315,8 +315,12 @@ TEST_F(Alerts, ThePackagedFileAppliesForEachMainLanguage) {
     for (const auto& c : cases) {
         globalSettings::Language = c.lang;
         auto m = make();
-        if (!c.timedOut.empty()) EXPECT_EQ(m->text("internettimedout"), c.timedOut);
-        if (!c.zero.empty()) EXPECT_EQ(m->number0, c.zero) << c.lang;
+        if (!c.timedOut.empty()) {
+            EXPECT_EQ(m->text("internettimedout"), c.timedOut);
+        }
+        if (!c.zero.empty()) {
+            EXPECT_EQ(m->number0, c.zero) << c.lang;
+        }
         EXPECT_NE(m->adURL.find(c.locale), std::string::npos) << c.lang << " " << m->adURL;
         EXPECT_EQ(m->adURL.back(), 'l') << "the link's trailing space is trimmed";
     }

@@ -301,7 +301,9 @@ TEST_F(Update, ADroppedCheckStopsAtOnceAndChangesNothing) {
         EXPECT_FALSE(inStorage("assets/a.txt")) << c.name;
         EXPECT_FALSE(inStorage("assets/a.txtdup")) << c.name;
         EXPECT_FALSE(inStorage("assets/b.txtdup")) << c.name;
-        if (c.dropAtMs < 200) EXPECT_FALSE(dialog.created) << c.name;
+        if (c.dropAtMs < 200) {
+            EXPECT_FALSE(dialog.created) << c.name;
+        }
     }
 }
 

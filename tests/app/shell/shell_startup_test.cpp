@@ -223,7 +223,9 @@ TEST_F(Shell, BackKeyExitsOnEveryStateUpToTheMainMenu) {
         if (session) session->destroy();
         session.reset();
         start();
-        if (*c.label) ASSERT_TRUE(runUntil(c.label, 20000)) << c.label;
+        if (*c.label) {
+            ASSERT_TRUE(runUntil(c.label, 20000)) << c.label;
+        }
         rt->app().pressKey(plat::DeviceKey::Back);
         settle(50);
         EXPECT_EQ(rt->app().exitRequested(), c.exits) << c.label;

@@ -164,7 +164,9 @@ TEST(ParticleManager, ACompletionMayStartItsOwnNameAgain) {
     particleManager m(f.services);
     int ends = 0;
     std::function<void()> again = [&] {
-        if (++ends < 3) EXPECT_TRUE(m.createParticles("eat", f.layer.get(), 0, 0, 0.5, again)) << ends;
+        if (++ends < 3) {
+            EXPECT_TRUE(m.createParticles("eat", f.layer.get(), 0, 0, 0.5, again)) << ends;
+        }
     };
     ASSERT_TRUE(m.createParticles("eat", f.layer.get(), 0, 0, 0.5, again));
     f.run(6);
