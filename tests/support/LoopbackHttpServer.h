@@ -7,10 +7,16 @@
 // the server announces the whole body's length but closes the connection after `cutAfter`
 // bytes (a server that drops mid-file). An unknown path answers 404. Every request's path and
 // query are recorded.
+//
+// With a Tls description the server speaks HTTPS only, with a fresh self-signed certificate made
+// at construction for the given subject alternative name ("IP:127.0.0.1" by default, or another
+// name to make the host check fail). certificatePem() is that certificate, for a client that is
+// to trust it.
 #include <atomic>
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -32,7 +38,12 @@ public:
         std::string contentType = "application/octet-stream";
     };
 
+    struct Tls {
+        std::string subjectAltName = "IP:127.0.0.1";
+    };
+
     LoopbackHttpServer();
+    explicit LoopbackHttpServer(const Tls& tls);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
@@ -41,8 +52,10 @@ public:
     void serveBody(const std::string& path, std::string body) { serve(path, Reply{200, std::move(body), {}, {}}); }
 
     int port() const { return port_; }
-    // "http://127.0.0.1:PORT"
+    // "http://127.0.0.1:PORT" ("https://" with Tls)
     std::string base() const;
+    // The server's certificate in PEM form ("" without Tls).
+    const std::string& certificatePem() const { return certificatePem_; }
     // Paths (with query) of the requests received so far.
     std::vector<std::string> requests() const;
 
@@ -50,8 +63,12 @@ public:
     static int unusedPort();
 
 private:
+    struct TlsContext;
+    class Connection;
+
+    void start();
     void run();
-    void handle(int fd);
+    void handle(Connection& c);
 
     int listenFd_ = -1;
     int wakeFds_[2] = {-1, -1};
@@ -60,6 +77,8 @@ private:
     std::map<std::string, Reply> replies_;
     std::vector<std::string> requests_;
     std::thread thread_;
+    std::unique_ptr<TlsContext> tls_;
+    std::string certificatePem_;
 };
 
 // Turns the runtime (on the real clock) until done() holds or timeoutMs of real time have

@@ -5,7 +5,7 @@
 // timer is stopped when nothing is under way.
 //
 // Transfers: http and https only (redirects too, at most 5, never from https to http), TLS
-// peer and host verification on, a connect time-out of connectTimeoutMs, and a low-speed abort
+// peer and host verification always on (Options::caFile may name the authorities to trust), a connect time-out of connectTimeoutMs, and a low-speed abort
 // (no byte for lowSpeedSeconds) so that a dead connection becomes an error rather than a hang.
 // The probe connects to the address's host (TLS handshake included for https) and sends nothing.
 //
@@ -30,6 +30,9 @@ public:
         long probeTimeoutMs = 8000;
         long lowSpeedSeconds = 60;
         std::string userAgent = "quorbit/5.0";
+        // A PEM file of the certificate authorities to trust instead of the system's (for a
+        // private content server); empty: the system's.
+        std::string caFile;
     };
 
     CurlHttpClient(EventLoop& loop, Trace* trace);

@@ -2,12 +2,14 @@
 // bounded on the real clock (a real socket is involved); nothing sleeps.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/net/CurlHttpClient.h"
 #include "platform/runtime/Runtime.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ScratchFolder.h"
 
 using namespace plat;
 using quorbit_test::LoopbackHttpServer;
@@ -47,8 +49,9 @@ struct CurlHttp : ::testing::Test {
     CurlHttpClient http{rt.loop(), &rt.trace()};
 
     void SetUp() override { rt.trace().setEchoToStderr(false); }
-    bool waitFor(const std::function<bool()>& done) {
-        return quorbit_test::pumpRealUntil(rt, done, [this](int ms) { http.waitForActivity(ms); });
+    bool waitFor(const std::function<bool()>& done) { return waitFor(http, done); }
+    bool waitFor(CurlHttpClient& client, const std::function<bool()>& done) {
+        return quorbit_test::pumpRealUntil(rt, done, [&client](int ms) { client.waitForActivity(ms); });
     }
 };
 
@@ -135,4 +138,54 @@ TEST_F(CurlHttp, ProbeReportsOnceForOpenAndClosedPorts) {
     ASSERT_TRUE(waitFor([&] { return log.size() == 2; }));
     std::sort(log.begin(), log.end());
     EXPECT_EQ(log, (std::vector<std::string>{"closed2", "open"}));
+}
+
+// Certificates are verified: a server whose certificate no trusted authority vouches for, or
+// whose certificate names another host, never gets the request; trusted and rightly named, the
+// same kind of server answers.
+TEST_F(CurlHttp, TlsCertificatesAreVerified) {
+    LoopbackHttpServer named(LoopbackHttpServer::Tls{});
+    LoopbackHttpServer misnamed(LoopbackHttpServer::Tls{"DNS:elsewhere.example"});
+    named.serveBody("/a.txt", "over tls");
+    misnamed.serveBody("/a.txt", "over tls");
+    testsupport::ScratchFolder dir;
+    {
+        std::ofstream ca(dir / "ca.pem");
+        ca << named.certificatePem() << misnamed.certificatePem();
+    }
+    CurlHttpClient::Options options;
+    options.caFile = (dir / "ca.pem").string();
+    CurlHttpClient trusting(rt.loop(), &rt.trace(), options);
+
+    struct Case {
+        const char* what;
+        CurlHttpClient* client;
+        LoopbackHttpServer* server;
+        bool answers;
+    } cases[] = {
+        {"not trusted", &http, &named, false},
+        {"trusted, made for another host", &trusting, &misnamed, false},
+        {"trusted, made for this host", &trusting, &named, true},
+    };
+    for (const auto& c : cases) {
+        Result r;
+        ASSERT_NE(c.client->get(c.server->base() + "/a.txt", r.handlers()), kRefused) << c.what;
+        ASSERT_TRUE(waitFor(*c.client, [&] { return r.finished; })) << c.what;
+        if (c.answers) {
+            EXPECT_EQ(r.error, "") << c.what;
+            EXPECT_EQ(r.body, "over tls") << c.what;
+        } else {
+            EXPECT_NE(r.error, "") << c.what;
+            EXPECT_EQ(r.body, "") << c.what;
+            EXPECT_TRUE(c.server->requests().empty()) << c.what << ": no request was sent";
+        }
+    }
+
+    // The probe of an https address makes the TLS handshake too.
+    std::vector<std::string> log;
+    http.probe(named.base() + "/", [&](bool ok) { log.push_back(ok ? "untrusted reachable" : "untrusted not"); });
+    ASSERT_TRUE(waitFor([&] { return log.size() == 1; }));
+    trusting.probe(named.base() + "/", [&](bool ok) { log.push_back(ok ? "trusted reachable" : "trusted not"); });
+    ASSERT_TRUE(waitFor(trusting, [&] { return log.size() == 2; }));
+    EXPECT_EQ(log, (std::vector<std::string>{"untrusted not", "trusted reachable"}));
 }
