@@ -12,6 +12,9 @@ expect-label startappiphone
 screenshot intro.png
 expect-not-blank
 until-label update 10000
+frames 2
+screenshot update.png
+expect-not-blank
 advance 500
 expect-trace content update finished with code 4
 expect-trace shell: system alert [] Internet Unreachable

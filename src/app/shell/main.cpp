@@ -9,6 +9,7 @@
 #include "app/audio/audioXML.h"
 #include "app/online/alertManager.h"
 #include "app/online/checkUpdate.h"
+#include "app/online/playtipsloader.h"
 #include "app/shell/Tallyhub/eventNames.h"
 #include "app/shell/Tallyhub/trackUsageApps.h"
 #include "app/shell/contentLanguage.h"
@@ -77,8 +78,8 @@ main::main(shellContext& context, std::shared_ptr<plat::timeline::Clip> timeline
     step("sound effects clip");
     if (ctx_.services.sharedObjects) {
         record_ = std::make_unique<saveRetrieveDetails>(*ctx_.services.sharedObjects, rt.trace());
-        record_->setPlayTipsText({[this] { return impl_->playTipsText; },
-                                  [this](const std::string& t) { impl_->playTipsText = t; }});
+        record_->setPlayTipsText({[] { return playtipsloader::playTipsText; },
+                                  [](const std::string& t) { playtipsloader::playTipsText = t; }});
         record_->setAdXmlText({[this] { return impl_->adXmlText; },
                                [this](const std::string& t) { impl_->adXmlText = t; }});
         thesaveRetrieveDetails = record_.get();
@@ -108,7 +109,8 @@ main::main(shellContext& context, std::shared_ptr<plat::timeline::Clip> timeline
                                            [] { saveData(); }});
     theshowversionInfo = versionInfo_.get();
     step("version-info mode");
-    step("information pages loader"); // made by the online content when it exists
+    newTipsLoader(false);
+    step("information pages loader");
     {
         const std::string os = lower(rt.device().osName);
         b_lowSpecDevice = os.find("iphone2") != std::string::npos || os.find("ipad1") != std::string::npos;
@@ -149,9 +151,8 @@ void main::registerFrames() {
     timeline_->addFrameScript(10, [this] { frame10(); });
     timeline_->addFrameScript(16, [this] { frame16(); });
     timeline_->addFrameScript(17, [this] { frame17(); });
-    // The level menu and the game arm the exit dialog; their screens come with the menus.
-    timeline_->addFrameScript(22, [] { exitAnimationForAndroid::b_exitAnimationForAndroid = true; });
-    timeline_->addFrameScript(29, [] { exitAnimationForAndroid::b_exitAnimationForAndroid = true; });
+    timeline_->addFrameScript(22, [this] { frame22(); });
+    timeline_->addFrameScript(29, [this] { frame29(); });
     timeline_->addFrameScript(31, [this] {
         if (auto cover = timeline_->childByName("lostcontextcover")) resizeForAndroid::expandToFillScreen(cover.get());
     });
@@ -162,7 +163,7 @@ void main::runMigrations() {
         settingsMigrations::due(globalSettings::b_resetSettingsVersion, globalSettings::b_resetSettingsVersionNewVariable);
     auto askAgain = [this] {
         globalSettings::AcceptLicence = 0;
-        impl_->playTipsText.clear();
+        playtipsloader::playTipsText.clear();
         globalSettings::b_showLienceAgreement = true;
     };
     if (due.first) {
@@ -194,7 +195,7 @@ void main::resetLanguageContent() {
     globalSettings::b_showUSLanguage = false;
     globalSettings::b_forceLoadingFromInsideApp = false;
     b_languageChanged = true;
-    impl_->playTipsText.clear();
+    playtipsloader::playTipsText.clear();
     impl_->adXmlText.clear();
     globalSettings::playTipsUpdated = 1;
     globalSettings::adUpdated = 1;
@@ -497,6 +498,10 @@ void main::destroy() {
     rt.app().exiting.remove(this);
     listenForNextFrame(false);
     if (wait_) wait_->stop();
+    renderCheckHomeButton(false);
+    clearHomeExitMenus();
+    impl_->retired.clear();
+    dropTipsLoader();
     if (chkUpdate_) chkUpdate_->destroy();
     chkUpdate_.reset();
     retiredUpdate_.reset();
@@ -504,8 +509,6 @@ void main::destroy() {
     if (theplayVideo_) theplayVideo_->destroy();
     theplayVideo_.reset();
     if (partner_) partner_->destroy();
-    if (impl_->exitDialog) impl_->exitDialog->destroy();
-    impl_->exitDialog.reset();
     if (audioPlayer_) audioPlayer_->destroy();
     audioPlayer_.reset();
     if (audioRead_ && ctx_.services.files) ctx_.services.files->cancel(audioRead_);

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/updateHandOff.h"
+
 namespace plat {
 struct Services;
 class KeyPress;
@@ -42,8 +44,10 @@ class showversionInfoFromScroller;
 class playLogo;
 class checkUpdate;
 class partnerQuery;
-class contentLoadersWait;
 class CustomEvent;
+class homeButton;
+class backButton;
+class exitAnimationForAndroid;
 struct scrdocServices;
 struct onlineServices;
 struct partnerEndpoints;
@@ -131,6 +135,23 @@ public:
     void imagesLoaded();
     void gotoMain();
     void reloadForLanguage();
+    void reloadfromsettings();
+
+    // Corner buttons and the exit dialog of the level menu and the game.
+    void HomebuttonLoaded();
+    void backbuttonLoaded();
+    void doubleclickedhome();
+    void doubleclickedback();
+    void exitAnimationForAndroidloaded();
+    void exitAnimationForAndroidCallback();
+    // Back to the main menu through the menu preload; back from the game to the level menu.
+    void resetAndClearToMenu();
+    void goBacktoLevels();
+    homeButton* theHomeButton() const;
+    backButton* theBackButton() const;
+    exitAnimationForAndroid* theBabyexitAnimationForAndroid() const;
+    // Redraw timestamp of the corner screens (ms since start).
+    double itime = 0;
 
     double deviceScreenWidth = -1;
     double deviceScreenHeight = -1;
@@ -156,6 +177,15 @@ private:
     void frame10();
     void frame16();
     void frame17();
+    void frame22();
+    void frame29();
+    void renderCheckHomeButton(bool on);
+    void cornerButtonLoaded();
+    void clearHomeExitMenus();
+    void leaveScreen();
+    void newTipsLoader(bool reload);
+    void dropTipsLoader();
+    contentLoadersWait::conditions loaderConditions() const;
     void startLogo();
     void exitUnlessPinned();
     void copyStageSize();
@@ -183,6 +213,7 @@ private:
     std::unique_ptr<checkUpdate> chkUpdate_;
     std::unique_ptr<checkUpdate> retiredUpdate_; // dropped from inside its own event, deleted later
     std::unique_ptr<contentLoadersWait> wait_;
+    std::unique_ptr<playtipsloader> tips_;
     std::unique_ptr<audioXML> audioPlayer_;
     std::unique_ptr<impl> impl_;
     bool frameListening_ = false;
@@ -190,6 +221,7 @@ private:
     bool continuing_ = false; // the continuation after the update step has run
     bool destroyed_ = false;
     bool updateDeferred_ = false;
+    bool checkingCornerLabels_ = false;
     std::uint64_t removalJob_ = 0;
     std::uint64_t audioRead_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -2,6 +2,7 @@
 // The parts of the shell object that only its own sources see.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/audio/fadeClock.h"
 #include "app/shell/Tallyhub/trackUsageApps.h"
@@ -18,10 +19,14 @@ struct main::impl {
     runtimeFadeClock fades;
     std::unique_ptr<trackUsageApps> tracker;
     std::unique_ptr<exitAnimationForAndroid> exitDialog;
+    std::unique_ptr<homeButton> home;
+    std::unique_ptr<backButton> back;
     std::unique_ptr<displayPreloadImage> cover;
-    // The cached texts of the information-pages file and of the cross-sell ads, kept in the
-    // settings record (their loaders are not part of this build yet).
-    std::string playTipsText;
+    // Screens torn down from inside one of their own callbacks: destroyed at once, deleted on the
+    // next loop turn.
+    std::vector<std::unique_ptr<timelinemc>> retired;
+    // The cached text of the cross-sell ads, kept in the settings record (the ads updater is never
+    // built: cross-sells are switched off).
     std::string adXmlText;
     bool crossSellsLoaded = false;
 };

@@ -3,6 +3,7 @@
 #include "app/audio/audioXML.h"
 #include "app/online/alertManager.h"
 #include "app/online/checkUpdate.h"
+#include "app/online/playtipsloader.h"
 #include "app/shell/globalSettings.h"
 #include "app/shell/main.h"
 #include "app/shell/mainParts.h"
@@ -113,7 +114,9 @@ void main::nativeAlertCancel() {
     theplayVideo_.reset();
     fixOrientationForAndroid();
     if (b_languageChanged && updateSuccess) {
-        impl_->playTipsText.clear();
+        // New content in the new language is installed: everything of the old one starts over.
+        dropTipsLoader();
+        playtipsloader::playTipsText.clear();
         impl_->adXmlText.clear();
         globalSettings::playTipsUpdated = 1;
         globalSettings::adUpdated = 1;
@@ -128,29 +131,36 @@ void main::nativeAlertCancel() {
             globalSettings::LanguageDownloaded = "";
         }
         saveData();
+        newTipsLoader(true);
         b_languageChanged = false;
     } else {
         renewAlertManager();
+        if (updateSuccess && static_cast<int>(globalSettings::playTipsUpdated) == 1) {
+            dropTipsLoader();
+            newTipsLoader(true);
+        }
         if (updateSuccess) saveData();
     }
     checkUpdatesLoaded();
 }
 
+contentLoadersWait::conditions main::loaderConditions() const {
+    contentLoadersWait::conditions c;
+    c.tipsLoaded = playtipsloader::b_loaded;
+    c.tipsTextAccepted = tips_ && !tips_->s_previousXML.empty();
+    c.crossSellsLoaded = impl_->crossSellsLoaded;
+    c.alertsLoading = alerts_ && alerts_->b_loading;
+    return c;
+}
+
 void main::checkUpdatesLoaded() {
     if (!wait_) {
         wait_ = std::make_unique<contentLoadersWait>(
-            ctx_.services.runtime->loop(), ctx_.services.runtime->frames(),
-            [this] {
-                contentLoadersWait::conditions c;
-                // Without an information-pages loader there is nothing of it to wait for.
-                c.tipsLoaded = true;
-                c.tipsTextAccepted = true;
-                c.crossSellsLoaded = impl_->crossSellsLoaded;
-                c.alertsLoading = alerts_ && alerts_->b_loading;
-                return c;
-            },
+            ctx_.services.runtime->loop(), ctx_.services.runtime->frames(), [this] { return loaderConditions(); },
             [this](bool met) {
-                if (!met) trace("content loaders not ready in time; going on with what is there");
+                if (!met)
+                    trace("content loaders not ready in time (" + loaderConditions().missing() +
+                          "); going on with what is there");
                 saveData();
                 timeline_->gotoAndPlay("preloadmommyMenu1");
             });
@@ -158,11 +168,28 @@ void main::checkUpdatesLoaded() {
     wait_->start();
 }
 
+void main::newTipsLoader(bool reload) {
+    tips_ = std::make_unique<playtipsloader>(ctx_.online, reload);
+    theplaytipsloader = tips_.get();
+}
+
+void main::dropTipsLoader() {
+    if (tips_) tips_->destroy();
+    tips_.reset();
+    theplaytipsloader = nullptr;
+}
+
 void main::frame16() {
     timeline_->stop();
     exitAnimationForAndroid::b_exitAnimationForAndroid = false;
-    // The information-pages loader names no pictures: they are ready at once.
-    imagesLoaded();
+    if (!tips_) {
+        imagesLoaded();
+        return;
+    }
+    // An information-pages download still under way is cut off; the accepted text is used.
+    tips_->runOutOftimetoLoadedXml("ran out of time");
+    // The pages name no pictures: the loader calls back at once.
+    tips_->loadContent([this] { imagesLoaded(); });
 }
 
 void main::imagesLoaded() {
@@ -171,7 +198,11 @@ void main::imagesLoaded() {
     saveData();
 }
 
-void main::gotoMain() { timeline_->gotoAndStop("mommyMenu1"); }
+void main::gotoMain() {
+    if (tips_) tips_->downloadXML();
+    ctx_.stage.setFrameRate(12);
+    timeline_->gotoAndStop("mommyMenu1");
+}
 
 void main::frame17() {
     // The main menu takes the cover down once its document shows; until the menus exist the
@@ -183,6 +214,14 @@ void main::frame17() {
 }
 
 void main::reloadForLanguage() {
+    // The main menu goes without starting a download of the information pages.
+    if (tips_) tips_->clearLoadedImages();
+    reloadfromsettings();
+}
+
+void main::reloadfromsettings() {
+    dropTipsLoader();
+    newTipsLoader(updateSuccess);
     renewAlertManager();
     saveData();
     checkUpdatesLoaded();

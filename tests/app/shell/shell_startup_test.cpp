@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "app/online/onlineSettings.h"
+#include "app/online/playtipsloader.h"
+#include "app/shell/cornerButtons.h"
 #include "app/shell/globalSettings.h"
 #include "app/shell/main.h"
 #include "app/shell/shellSession.h"
@@ -56,7 +58,9 @@ struct Shell : ::testing::Test {
 
     void SetUp() override {
         for (const char* f : {"assets/mainTimeline.scrdoc", "assets/progress.scrdoc", "assets/alerts.xml",
-                              "assets/pwintros/us/pw_logolandscape.scrdoc"})
+                              "assets/pwintros/us/pw_logolandscape.scrdoc", "assets/webupdates/info_google.xml",
+                              "assets/homeButtonandroid.scrdoc", "assets/backButton.scrdoc",
+                              "assets/dialogOnExitlandscape.scrdoc"})
             copy(f);
     }
     void TearDown() override {
@@ -328,4 +332,131 @@ TEST_F(Shell, NoLogoAtAllStillEndsTheIntro) {
     fs::remove(app.path() / "assets/pwintros/us/pw_logolandscape.scrdoc");
     start();
     ASSERT_TRUE(runUntil("update", 3000));
+}
+
+TEST_F(Shell, StartUpWaitsForTheInformationPagesAndTheirAcceptedText) {
+    start();
+    ASSERT_NE(main::theplaytipsloader, nullptr);
+    ASSERT_TRUE(runUntil("mommyMenu1", 20000));
+    EXPECT_TRUE(playtipsloader::b_loaded);
+    EXPECT_FALSE(main::theplaytipsloader->s_previousXML.empty());
+    EXPECT_FALSE(rt->trace().contains("content loaders not ready in time"));
+}
+
+TEST_F(Shell, UnreadableInformationPagesEndTheWaitAtItsDeadline) {
+    fs::remove(app.path() / "assets/webupdates/info_google.xml");
+    start();
+    ASSERT_TRUE(runUntil("update", 10000));
+    settle(2000);
+    EXPECT_EQ(label(), "update") << "still waiting for the information pages";
+    ASSERT_TRUE(runUntil("mommyMenu1", 12000));
+    EXPECT_TRUE(rt->trace().contains("content loaders not ready in time (information pages not read"));
+}
+
+TEST_F(Shell, ALanguageReloadRenewsTheLoadersAndComesBackToTheMainMenu) {
+    start();
+    ASSERT_TRUE(runUntil("mommyMenu1", 20000));
+    const playtipsloader* before = main::theplaytipsloader;
+    const alertManager* alertsBefore = main::myAlert;
+    shell().reloadForLanguage();
+    EXPECT_NE(main::theplaytipsloader, before);
+    EXPECT_NE(main::myAlert, alertsBefore);
+    settle(50);
+    ASSERT_TRUE(runUntil("mommyMenu1", 5000));
+}
+
+namespace {
+// Presses released on a display object, as a tap would.
+void release(plat::timeline::DisplayObject& target) {
+    plat::timeline::DisplayEvent e;
+    e.type = plat::timeline::PointerType::Release;
+    e.target = &target;
+    target.deliver(e);
+}
+} // namespace
+
+TEST_F(Shell, LevelMenuBackKeyShowsTheExitDialogAndASecondPressGoesToTheMainMenu) {
+    start();
+    ASSERT_TRUE(runUntil("mommyMenu1", 20000));
+    shell().timeline().gotoAndStop("levelMenu");
+    EXPECT_TRUE(exitAnimationForAndroid::b_exitAnimationForAndroid);
+    ASSERT_NE(shell().theHomeButton(), nullptr);
+    rt->app().pressKey(plat::DeviceKey::Back);
+    settle(50);
+    EXPECT_FALSE(rt->app().exitRequested()) << "before the dialog has loaded the key does nothing";
+    for (int i = 0; i < 20 && !(shell().theBabyexitAnimationForAndroid() &&
+                                 shell().theBabyexitAnimationForAndroid()->ready());
+         ++i)
+        settle(50);
+    exitAnimationForAndroid* dialog = shell().theBabyexitAnimationForAndroid();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->ready());
+    EXPECT_FALSE(dialog->thismc->visible()) << "hidden until a key";
+
+    // A press shows it; after it has played out it hides and the next press shows it again.
+    rt->app().pressKey(plat::DeviceKey::Back);
+    settle(50);
+    EXPECT_TRUE(dialog->thismc->visible());
+    settle(5000);
+    EXPECT_FALSE(dialog->thismc->visible()) << "played out";
+    EXPECT_EQ(label(), "levelMenu");
+    rt->app().pressKey(plat::DeviceKey::Back);
+    settle(300);
+    EXPECT_TRUE(dialog->thismc->visible());
+
+    // A press while it plays goes back to the main menu through the menu preload.
+    globalSettings::newLevel = true;
+    rt->app().pressKey(plat::DeviceKey::Back);
+    settle(50);
+    EXPECT_FALSE(exitAnimationForAndroid::b_exitAnimationForAndroid);
+    EXPECT_FALSE(globalSettings::newLevel);
+    EXPECT_EQ(shell().theHomeButton(), nullptr);
+    EXPECT_EQ(shell().theBabyexitAnimationForAndroid(), nullptr);
+    ASSERT_TRUE(runUntil("mommyMenu1", 3000));
+    EXPECT_FALSE(rt->app().exitRequested());
+}
+
+TEST_F(Shell, CornerButtonsActOnTheSecondTapOnly) {
+    start();
+    ASSERT_TRUE(runUntil("mommyMenu1", 20000));
+    shell().timeline().gotoAndStop("game");
+    ASSERT_NE(shell().theBackButton(), nullptr);
+    settle(50);
+    auto but = shell().theBackButton()->thisbut();
+    ASSERT_NE(but, nullptr);
+    EXPECT_GT(but->width(), 0);
+    settle(600); // touches are enabled 500 ms after placing
+    release(*but);
+    settle(200);
+    EXPECT_EQ(label(), "game") << "the first tap only opens the button";
+    EXPECT_NE(but->currentFrame(), 1);
+    release(*but);
+    settle(300);
+    EXPECT_EQ(label(), "levelMenu") << "the second tap leaves the game for the level menu";
+    EXPECT_EQ(shell().theBackButton(), nullptr);
+    ASSERT_NE(shell().theHomeButton(), nullptr);
+
+    // The home button of the level menu returns to the main menu the same way.
+    settle(700);
+    auto home = shell().theHomeButton()->thisbut();
+    ASSERT_NE(home, nullptr);
+    release(*home);
+    settle(3500);
+    EXPECT_EQ(home->currentFrame(), 1) << "an opened button closes by itself";
+    release(*home);
+    settle(200);
+    release(*home);
+    ASSERT_TRUE(runUntil("mommyMenu1", 3000));
+}
+
+TEST_F(Shell, WithoutTheHomeButtonTheExitDialogStillComes) {
+    start();
+    ASSERT_TRUE(runUntil("mommyMenu1", 20000));
+    globalSettings::b_showHomeButton = false;
+    shell().timeline().gotoAndStop("levelMenu");
+    for (int i = 0; i < 20 && !shell().theBabyexitAnimationForAndroid(); ++i) settle(50);
+    ASSERT_NE(shell().theHomeButton(), nullptr);
+    EXPECT_FALSE(shell().theHomeButton()->thisbut()->visible());
+    ASSERT_NE(shell().theBabyexitAnimationForAndroid(), nullptr);
+    globalSettings::b_showHomeButton = true;
 }
