@@ -79,6 +79,13 @@ struct Shell : ::testing::Test {
 
     // Builds the platform and starts the shell; runs until the main timeline is constructed.
     void start() {
+        // A restart: what runs on the old runtime's loop (the file worker above all) goes first.
+        session.reset();
+        pinning.reset();
+        alerts.reset();
+        http.reset();
+        store.reset();
+        files.reset();
         plat::DeviceProfile device = plat::DeviceProfile::defaultProfile();
         device.languages = languages;
         rt = std::make_unique<plat::Runtime>(clock, device);
