@@ -87,19 +87,22 @@ void playtipsloader::downloadXML() {
 
 void playtipsloader::imageDownloaded(const std::string&, const std::string& id) {
     if (id != downloadId::infoPages) return;
-    const std::string text = downloader_->getFileContents().value_or("");
+    playTipsText = downloader_->getFileContents().value_or("");
     pugi::xml_document doc;
-    if (!parses(text, doc)) {
+    double version = 0;
+    double format = 0; // none
+    if (parses(playTipsText, doc)) {
+        const pugi::xml_node root = doc.document_element();
+        version = numberOf(root.attribute("version").value());
+        format = numberOf(root.attribute("xmlFormatVersion").value());
+    } else {
+        // The previous text is put back (or, with none, the packaged copy read afresh); the
+        // steps below then find no format.
         problemStep("downloader:downloaded file could not be saved");
-        return;
     }
-    const pugi::xml_node root = doc.document_element();
-    double version = numberOf(root.attribute("version").value());
-    const double format = numberOf(root.attribute("xmlFormatVersion").value());
     const double wanted = globalSettings::Language == "us" ? 3 : 2;
     if (!(format == wanted)) version = globalSettings::playTipsUpdated;
     if (globalSettings::playTipsUpdated < version) {
-        playTipsText = text;
         accept(version);
         return;
     }

@@ -147,6 +147,35 @@ TEST_F(Pages, WhenNoCopyCanBeReadLoadingEndsWithoutBLoaded) {
     EXPECT_EQ(http.calls().size(), 0u);
 }
 
+// Without a previous text (no local copy could be read before the start-up deadline), the
+// problem step takes the server copy when its version does not pass playTipsUpdated; a server
+// copy that does not parse then has the packaged copy read afresh.
+TEST_F(Pages, WithoutAPreviousTextTheServerCopyIsTakenWhenItsVersionAllows) {
+    globalSettings::Language = "fr";
+    const auto packaged = plat::readFile(app.path() / playtipsloader::kLocalCopy);
+    std::filesystem::remove(app.path() / playtipsloader::kLocalCopy);
+    http.route(serverURL(), FakeReply::body(pages("1", "2", "", "server")));
+    auto l = make();
+    rt.advance(100);
+    ASSERT_FALSE(playtipsloader::b_loaded);
+    l->downloadXML(); // the main menu opened after the deadline
+    rt.advance(100);
+    EXPECT_EQ(inForce(), "server");
+    EXPECT_EQ(l->s_previousXML, playtipsloader::playTipsText);
+    EXPECT_EQ(globalSettings::playTipsUpdated, 1);
+
+    writeApp(playtipsloader::kLocalCopy, *packaged);
+    playtipsloader::playTipsText.clear();
+    l->s_previousXML.clear();
+    http.route(serverURL(), FakeReply::body("<html>portal"));
+    reads.clear();
+    l->downloadXML();
+    rt.advance(100);
+    EXPECT_EQ(reads, std::vector<std::string>{"app:" + std::string(playtipsloader::kLocalCopy)});
+    EXPECT_TRUE(playtipsloader::b_loaded);
+    EXPECT_EQ(inForce(), "packaged");
+}
+
 TEST_F(Pages, TheDeadlineDropsADownloadUnderWay) {
     globalSettings::Language = "fr";
     http.route(serverURL(), FakeReply::body(pages("9", "2", "", "server"), 500));
