@@ -14,11 +14,7 @@ playLogo::playLogo(plat::Runtime& runtime, plat::timeline::DisplayEnv& env,
       designWidth_(designWidth), designHeight_(designHeight), owner_(owner), placeholder_(std::move(placeholder)),
       cb_(std::move(cb)) {
     loader_->onComplete = [this](plat::scrdoc::DocumentLoader&) { ready(); };
-    loader_->onError = [this](plat::scrdoc::DocumentLoader&, const plat::scrdoc::ReadError& e) {
-        runtime_.trace().write("intro logo cannot be loaded (" + e.text() + "); the intro goes on");
-        ended_ = true;
-        if (cb_.endLogo) cb_.endLogo();
-    };
+    loader_->onError = [this](plat::scrdoc::DocumentLoader&, const plat::scrdoc::ReadError& e) { giveUp(e.text()); };
     loader_->load(std::move(candidates));
 }
 
@@ -30,9 +26,18 @@ playLogo::~playLogo() {
     clearLoader();
 }
 
+void playLogo::giveUp(const std::string& why) {
+    runtime_.trace().write("intro logo cannot be loaded (" + why + "); the intro goes on");
+    ended_ = true;
+    if (cb_.endLogo) cb_.endLogo();
+}
+
 void playLogo::ready() {
     movie_ = loader_->content();
-    if (!movie_) return;
+    if (!movie_) {
+        giveUp("the document has no root clip");
+        return;
+    }
     const double w = cb_.stageWidth ? cb_.stageWidth() : designWidth_;
     const double h = cb_.stageHeight ? cb_.stageHeight() : designHeight_;
     const logoFit fit = logoFit::forStage(w, h, designWidth_, designHeight_);
@@ -50,7 +55,12 @@ void playLogo::ready() {
 
 void playLogo::watch() {
     if (!watching_ || !movie_) return;
-    if (movie_->currentFrame() != movie_->totalFrames()) return;
+    if (movie_->currentFrame() != movie_->totalFrames()) {
+        if (movie_->isPlaying()) return;
+        // A logo that stops itself before its end would hold the intro for ever.
+        runtime_.trace().write("intro logo stopped on frame " + std::to_string(movie_->currentFrame()) + " of " +
+                               std::to_string(movie_->totalFrames()) + "; the intro goes on");
+    }
     movie_->stop();
     watching_ = false;
     runtime_.frames().exitFrame.remove(this);

@@ -56,6 +56,7 @@ public:
     bool ended() const { return ended_; }
 
 private:
+    void giveUp(const std::string& why);
     void ready();
     void watch();
 

@@ -467,3 +467,64 @@ TEST_F(Shell, WithoutTheHomeButtonTheExitDialogStillComes) {
     ASSERT_NE(shell().theBabyexitAnimationForAndroid(), nullptr);
     globalSettings::b_showHomeButton = true;
 }
+
+TEST_F(Shell, DeactivationAndActivationOnEveryStartUpState) {
+    // Start-up halts only on the first frame; elsewhere the volume and the analytics hook follow
+    // the app, the state stays and start-up goes on after activation.
+    const char* labels[] = {"startappiphone", "update", "mommyMenu1"};
+    for (const char* wanted : labels) {
+        start();
+        ASSERT_TRUE(runUntil(wanted, 20000)) << wanted;
+        rt->app().deactivate();
+        EXPECT_EQ(rt->app().soundVolume(), 0) << wanted;
+        EXPECT_EQ(main::TallyhubTracker, nullptr) << wanted;
+        rt->app().activate();
+        EXPECT_EQ(rt->app().soundVolume(), 1) << wanted;
+        EXPECT_NE(main::TallyhubTracker, nullptr) << wanted;
+        EXPECT_TRUE(runUntil("mommyMenu1", 20000)) << "start-up goes on after " << wanted;
+    }
+}
+
+TEST_F(Shell, MenuSoundEffectsPlayByLabel) {
+    start();
+    ASSERT_NE(main::sndEffects, nullptr);
+    main::playSfx(std::nullopt);
+    main::playSfx("");
+    EXPECT_EQ(main::sndEffects->currentFrame(), 1) << "no label plays nothing";
+    main::playSfx("button");
+    EXPECT_EQ(main::sndEffects->currentLabel(), "button");
+}
+
+TEST_F(Shell, TheBackButtonCaptionFollowsTheContentLanguage) {
+    struct Case { const char* language; const char* label; int frame; };
+    const Case cases[] = {{"fr", "fr", 0}, {"laam", "laam", 0}, {"xx", "", 1}};
+    for (const auto& c : cases) {
+        start();
+        ASSERT_TRUE(runUntil("mommyMenu1", 20000));
+        globalSettings::Language = c.language;
+        shell().timeline().gotoAndStop("game");
+        ASSERT_NE(shell().theBackButton(), nullptr);
+        settle(200);
+        auto but = shell().theBackButton()->thisbut();
+        ASSERT_NE(but, nullptr);
+        auto caption = but->childByNameAs<plat::timeline::Clip>("mcBackText");
+        ASSERT_NE(caption, nullptr);
+        if (c.frame) EXPECT_EQ(caption->currentFrame(), c.frame) << c.language;
+        else EXPECT_EQ(caption->currentLabel(), c.label) << c.language;
+    }
+}
+
+TEST_F(Shell, ALogoThatStopsBeforeItsEndStillEndsTheIntro) {
+    start();
+    globalSettings::LanguageDownloaded = "";
+    globalSettings::videosVersion = 2;
+    main::saveData();
+    session->destroy();
+    session.reset();
+    writeStorage("assets/pw_logolandscape.scrdoc", R"(<scrdoc version="1" width="480" height="320" fps="12">
+  <root frames="20"><action frame="3" do="stop"/></root>
+</scrdoc>)");
+    start();
+    ASSERT_TRUE(runUntil("update", 5000));
+    EXPECT_TRUE(rt->trace().contains("intro logo stopped on frame 3 of 20"));
+}
