@@ -6,9 +6,10 @@
 //   3 end of the level behind a still picture, back to the level menu (b_timeout: the idle
 //     time-out; it neither reports the end nor unlocks nor marks the game completed);
 //   4 leave after a lost GPU context.
-// A code that does not fit the flow's phase (a second code 2, anything after 3 or 4) is ignored
-// with a trace, and leaves the stored b_timeout as it was. The tester's jump acts only while the maze game or the feeding game is fully
-// shown. Frame-clock steps run on the stage's scheduler, the 500 ms step on a runtime timer;
+// A code that does not fit the flow's phase (code 1 once the flow runs, code 2 outside the maze
+// game, code 3 after 3 or 4, anything after 4) is ignored with a trace, and leaves the stored
+// b_timeout as it was. Code 4 after code 3 takes over the pending end (a lost context wins).
+// The tester's jump acts only while the maze game or the feeding game is fully shown. Frame-clock steps run on the stage's scheduler, the 500 ms step on a runtime timer;
 // all are cancelled when the flow is destroyed.
 #include <memory>
 #include <vector>

@@ -2,6 +2,8 @@
 
 #include "platform/stage2d/Tween.h"
 
+#include <cmath>
+
 namespace plat::stage2d {
 
 void DelayedCall::advanceTime(double seconds) {
@@ -119,7 +121,7 @@ bool Juggler::finishNow(CallId id) {
 }
 
 void Juggler::advanceTime(double seconds) {
-    if (seconds < 0) seconds = 0;
+    if (!(seconds >= 0) || !std::isfinite(seconds)) seconds = 0; // NaN would stall every call for good
     elapsed_ += seconds;
     std::shared_ptr<bool> alive = alive_;
     const std::size_t n = entries_.size();

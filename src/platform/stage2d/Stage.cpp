@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -53,9 +54,31 @@ void collectListeners(const DisplayObject& o, std::vector<DisplayObjectPtr>& out
 }
 } // namespace
 
+void Stage::stop() {
+    if (started_) cancelTouches();
+    started_ = false;
+}
+
+void Stage::cancelTouches() {
+    hoverTarget_.reset();
+    while (!touches_.empty() && !disposed()) {
+        auto it = touches_.begin();
+        Touch t = it->second;
+        touches_.erase(it);
+        t.previousGlobalX = t.globalX;
+        t.previousGlobalY = t.globalY;
+        t.phase = TouchPhase::Ended;
+        t.cancelled = true;
+        if (std::shared_ptr<DisplayObject> target = t.target.lock()) {
+            TouchEvent ev({t}, target);
+            dispatch(ev, target);
+        }
+    }
+}
+
 void Stage::step(double seconds) {
     if (!started_ || disposed()) return;
-    if (seconds < 0) seconds = 0;
+    if (!(seconds >= 0) || !std::isfinite(seconds)) seconds = 0; // a bad clock reading passes no time
     ++framesThisSecond_;
     secondAcc_ += seconds;
     if (secondAcc_ >= 1.0) {

@@ -5,6 +5,9 @@
 //
 // Running: a new stage is stopped. While stopped it draws nothing, its scheduler stands still,
 // no enterFrame event is sent and touches are ignored; runtime timers (the EventLoop) go on.
+// Stopping ends every touch that is down as cancelled (its target hears that end before the
+// stage stops), since its release would arrive while the stage ignores touches: a finger held
+// across a deactivation neither stays bound nor keeps a press lock.
 // step() (called by the frame pump once installed) advances the scheduler by the passed seconds,
 // then sends enterFrame to every object on the stage that listens (collected before sending, so
 // listeners may change the tree; an object removed meanwhile is skipped).
@@ -56,7 +59,7 @@ public:
     void uninstall();
 
     void start() { started_ = true; }
-    void stop() { started_ = false; }
+    void stop();
     bool isStarted() const { return started_; }
     void setMultitouchEnabled(bool on) { multitouch_ = on; }
     bool multitouchEnabled() const { return multitouch_; }
@@ -100,6 +103,7 @@ public:
 private:
     void dispatch(TouchEvent& event, const std::shared_ptr<DisplayObject>& target);
     void processTouch(int id, TouchPhase phase, double x, double y, bool cancelled);
+    void cancelTouches();
 
     Runtime& runtime_;
     int width_, height_;

@@ -66,6 +66,23 @@ TEST(PressLock, SecondFingerOnAnotherTileIsIgnoredFromItsStart) {
     EXPECT_EQ(kinoletButton::thebugFixOnlyOneClickable, nullptr);
 }
 
+// A finger held while the stage stops (the app goes to the background) lifts while touches are
+// ignored: the stop ends it as cancelled, so the lock is free and the mouse presses again after.
+TEST(PressLock, StoppingTheStageWithAFingerDownFreesTheLock) {
+    LockFixture f;
+    f.touch(0, TouchPhase::Began, 10);
+    ASSERT_NE(kinoletButton::thebugFixOnlyOneClickable, nullptr);
+    f.stage->stop();
+    EXPECT_EQ(kinoletButton::thebugFixOnlyOneClickable, nullptr);
+    EXPECT_EQ(f.a.releases, 0); // cancelled: no release
+    f.touch(0, TouchPhase::Ended, 10); // the real lift, while stopped: ignored
+    f.stage->start();
+    f.touch(0, TouchPhase::Began, 110);
+    f.touch(0, TouchPhase::Ended, 110);
+    EXPECT_EQ(f.b.presses, 1);
+    EXPECT_EQ(f.b.releases, 1);
+}
+
 TEST(PressLock, DragEndingOutsideStillReleasesAndMovesReport) {
     LockFixture f;
     f.touch(1, TouchPhase::Began, 10);

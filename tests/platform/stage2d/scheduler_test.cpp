@@ -1,6 +1,8 @@
 // The frame scheduler: delayed and repeating calls, tweens and easing curves, texture clips.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -51,6 +53,20 @@ TEST(DelayedCall, RepeatingCallsCarryLeftoverTimeAndStopAtTheirCount) {
     j.removeByID(id);
     j.advanceTime(1);
     EXPECT_NEAR(forever, 100, 1);
+}
+
+// A broken time reading passes no time: it neither stalls a call for good (NaN) nor spins it
+// without end (infinity).
+TEST(DelayedCall, NotANumberOrEndlessAdvancesPassNoTime) {
+    Juggler j;
+    int calls = 0;
+    j.repeatCall([&] { ++calls; }, 0.1, 0);
+    j.advanceTime(std::numeric_limits<double>::quiet_NaN());
+    j.advanceTime(std::numeric_limits<double>::infinity());
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(j.elapsedTime(), 0);
+    j.advanceTime(0.1);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(DelayedCall, CallbackMayAddAndRemoveEntriesAndDestroyTheScheduler) {

@@ -109,6 +109,25 @@ TEST(Touch, StoppedStageTakesNoTouches) {
     EXPECT_TRUE(f.seen.empty());
 }
 
+TEST(Touch, StoppingEndsEveryTouchAsCancelledAndTheIdsArePressableAgain) {
+    TouchFixture f;
+    f.stage->injectTouch(0, TouchPhase::Began, 60, 60);
+    f.stage->injectTouch(4, TouchPhase::Began, 70, 70);
+    f.stage->stop();
+    ASSERT_EQ(f.seen.size(), 4u);
+    for (std::size_t i : {2u, 3u}) {
+        EXPECT_EQ(f.seen[i].phase, TouchPhase::Ended);
+        EXPECT_TRUE(f.seen[i].cancelled);
+    }
+    EXPECT_EQ(f.stage->activeTouches(), 0);
+    f.stage->stop(); // already stopped: nothing more
+    EXPECT_EQ(f.seen.size(), 4u);
+    f.stage->start();
+    f.stage->injectTouch(0, TouchPhase::Began, 60, 60);
+    ASSERT_EQ(f.seen.size(), 5u);
+    EXPECT_EQ(f.seen[4].phase, TouchPhase::Began);
+}
+
 TEST(Button, TriggersOnlyWhenReleasedOverItAndNotWhenDisabled) {
     StageFixture f;
     auto up = solid(40, 20), down = solid(40, 20);
