@@ -172,6 +172,10 @@ void AssetStore::finishLoad() {
             trace("asset store: no picture for atlas " + name + " (skipped)");
             continue;
         }
+        // The page now belongs to its atlas: a frame named like the picture (the background
+        // tile "bgtile" in "bgtile.png") is the frame, never the whole padded page.
+        for (const std::string& n : {textureName, name})
+            if (auto it = textures_.find(n); it != textures_.end() && it->second == tex) textures_.erase(it);
         auto atlas = std::make_unique<TextureAtlas>(tex, root);
         for (const auto& s : atlas->skipped()) trace("asset store: atlas " + name + ": bad frame \"" + s + "\"");
         atlases_[name] = std::move(atlas);

@@ -7,8 +7,10 @@
 // replaces an earlier one of the same kind.
 // Kinds, by extension: .png .jpg .jpeg .bmp .gif .webp -> texture; .xml -> XML, kept parsed,
 // except that an XML whose root is <TextureAtlas> (Sparrow format, see TextureAtlas.h) becomes an
-// atlas over the texture named by its imagePath (else by its own name); the atlas XML stays
-// available as XML too unless setKeepAtlasXml(false); anything else -> bytes.
+// atlas over the texture named by its imagePath (else by its own name), and that picture is
+// then the atlas's page, no longer a texture of its own (so a frame may bear the picture's
+// name); the atlas XML stays available as XML too unless setKeepAtlasXml(false); anything
+// else -> bytes.
 // Texture scale: source pixels per point of every texture made here (4 for the game store).
 //
 // Loading: enqueue() files or whole folders (every regular file directly inside, by name order),

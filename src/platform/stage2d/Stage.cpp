@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -81,10 +82,10 @@ void Stage::step(double seconds) {
     if (!(seconds >= 0) || !std::isfinite(seconds)) seconds = 0; // a bad clock reading passes no time
     ++framesThisSecond_;
     secondAcc_ += seconds;
-    if (secondAcc_ >= 1.0) {
+    if (secondAcc_ >= 1.0 - 1e-9) { // a second of 60 steps of 1/60 s may sum to just below 1
         fps_ = framesThisSecond_;
         framesThisSecond_ = 0;
-        secondAcc_ = 0;
+        secondAcc_ = std::max(0.0, secondAcc_ - 1.0);
     }
     juggler_.advanceTime(seconds);
     if (!started_ || disposed()) return;
@@ -137,6 +138,7 @@ plat::Image Stage::drawToImage(Renderer& renderer) {
     SDL_SetRenderDrawColor(renderer.sdl(), 0, 0, 0, 0);
     SDL_RenderClear(renderer.sdl());
     buildDrawList(drawList_);
+    lastDrawItems_ = drawList_.size();
     drawList_.execute(renderer, context_->generation());
     plat::Image out = renderer.readPixels();
     renderer.setTarget(previous);

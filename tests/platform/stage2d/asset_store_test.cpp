@@ -79,6 +79,24 @@ TEST(AssetStore, LoadsFolderWithAtlasXmlAndBytesByBareName) {
     EXPECT_TRUE(f.store.getTextureAtlas("game1"));
 }
 
+// The background tile's atlas is "bgtile.png" with one frame "bgtile": the name finds the frame
+// (inside the page's padding), not the whole page.
+TEST(AssetStore, AFrameNamedLikeItsPictureIsTheFrameNotThePage) {
+    StoreFixture f;
+    writePng(f.dir / "bg/bgtile.png", 64, 64);
+    writeText(f.dir / "bg/bgtile.xml", R"(<TextureAtlas imagePath="bgtile.png">
+  <SubTexture name="bgtile" x="2" y="2" width="40" height="40"/></TextureAtlas>)");
+    f.store.enqueue(f.dir / "bg");
+    f.load();
+    TextureRef t = f.store.getTexture("bgtile");
+    ASSERT_TRUE(t);
+    EXPECT_DOUBLE_EQ(t->width(), 10); // 40 px at scale 4, not the 64 px page
+    EXPECT_DOUBLE_EQ(t->region().x, 2);
+    EXPECT_EQ(f.store.getTextureNames("bg"), (std::vector<std::string>{"bgtile"}));
+    f.store.removeTextureAtlas("bgtile");
+    EXPECT_FALSE(f.store.getTexture("bgtile"));
+}
+
 TEST(AssetStore, PrefixLookupTakesOnlyNumberedFramesSortedByName) {
     StoreFixture f;
     writePng(f.dir / "a/game1.png", 64, 32);

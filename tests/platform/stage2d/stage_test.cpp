@@ -114,11 +114,12 @@ TEST(StageStats, CountsFramesAndDrawItems) {
     DrawFixture f;
     f.stage->addChild(make<Quad>(10, 10));
     f.stage->setShowStats(true);
-    f.run(1100);
+    f.run(2100);
     f.stage->draw(*f.renderer);
-    const std::string s = f.stage->statsText();
-    EXPECT_NE(s.find("FPS: 6"), std::string::npos) << s; // about 60
-    EXPECT_NE(s.find("DRW:"), std::string::npos);
+    EXPECT_EQ(f.stage->statsText(), "FPS: 60  DRW: 2"); // the quad and the stats box (no glyphs here)
+    f.stage->addChild(make<Quad>(10, 10));
+    f.stage->drawToImage(*f.renderer); // a snapshot is a draw too
+    EXPECT_EQ(f.stage->statsText(), "FPS: 60  DRW: 3");
 }
 
 TEST(StageInspect, FindsByNameAndPathAndDumpsTheTree) {
