@@ -180,6 +180,11 @@ void SdlAudioEngine::deviceStop(ChannelId id) {
     if (ch >= 0) Mix_HaltChannel(ch);
 }
 
+double SdlAudioEngine::mixerChannelVolume(ChannelId id) const {
+    const int ch = mixerChannelOf(id);
+    return ch < 0 ? -1.0 : static_cast<double>(Mix_Volume(ch, -1)) / MIX_MAX_VOLUME;
+}
+
 void SdlAudioEngine::deviceVolume(ChannelId id, double outputVolume) {
     const int ch = mixerChannelOf(id);
     if (ch >= 0) Mix_Volume(ch, mixerVolume(outputVolume));

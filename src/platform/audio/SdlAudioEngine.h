@@ -26,6 +26,10 @@ public:
     // Decodes a file with the mixer and gives its length in ms (the mixer must be open).
     static std::optional<double> decodedLengthMs(const std::filesystem::path& file);
 
+    // The volume the mixer applies to a play's channel (its own volume times the global volume),
+    // 0..1; -1 when the play holds no mixer channel.
+    double mixerChannelVolume(ChannelId id) const;
+
 protected:
     bool deviceStart(ChannelId id, const Sound& sound, int loops, double outputVolume) override;
     void deviceStop(ChannelId id) override;

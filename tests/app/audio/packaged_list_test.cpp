@@ -3,6 +3,7 @@
 // lip-sync digits from their recording and every tune loops without a click or a gap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -76,16 +77,51 @@ std::vector<std::string> playedEvents() {
     return names;
 }
 
-// Events the game picks at random from: they need a choice.
-const char* kRandomPicks[] = {"QRB_Greeting", "QRB_Unlock_Congrats", "QRB_Choose_Level", "qrb_new_mazes",
-                              "QRB_Instruction", "QRB_Maze_Try_Again", "QRB_Target_Reach_Response",
-                              "QRB_Correct_Response", "QRB_Numbers_Try_Again", "sfx_segment_highlight",
-                              "SFX_Level_Select", "QRB_Level_Select_3", "qrb_finished_all_levels"};
+// Events the game picks at random from get a choice of recordings. Those it plays at random with
+// one recording: the level menu's entrance and unlock sounds (one each), the caterpillar's action
+// sounds, the panel's appear notes (each its own step of the scale), the lights-out hum and the
+// command alignment click.
+std::vector<std::string> randomPicks() {
+    std::vector<std::string> names = {
+        // level menu
+        "QRB_Greeting", "QRB_Unlock_Congrats", "QRB_Choose_Level", "qrb_new_mazes", "qrb_finished_all_levels",
+        "sfx_segment_highlight", "SFX_Level_Select",
+        // maze game
+        "QRB_Maze_Intro", "QRB_Instruction", "QRB_Go", "QRB_Maze_Try_Again", "QRB_Target_Reach_Response",
+        // feeding game
+        "QRB_Correct_Response", "QRB_Numbers_Try_Again", "QRB_Level_End_Congrats", "SFX_Eat_Correct",
+        "SFX_Eat_Incorrect", "SFX_Qrb_wiggle"};
+    for (int n = 1; n <= 13; ++n) names.push_back("QRB_Level_Select_" + std::to_string(n));
+    // A round's prompt (random when it is said again) and its completion line.
+    for (auto [band, count] : {std::pair{"1to4", 5}, std::pair{"5to8", 10}, std::pair{"9to12", 3}})
+        for (int n = 1; n <= count; ++n) {
+            names.push_back(std::string("QRB_Level_") + band + "_Prompt_" + twoDigits(n));
+            names.push_back(std::string("QRB_Level_") + band + "_End_Reinforce_" + twoDigits(n));
+        }
+    return names;
+}
 
 bool isMusic(const std::string& event) { return lower(event).rfind("mus_", 0) == 0; }
 bool isVoice(const std::string& event) {
     const std::string e = lower(event);
     return e.rfind("qrb_", 0) == 0 || e == "cham0680";
+}
+
+// Loudness (RMS) of each of `slices` equal parts of a mono sound, relative to the loudest part.
+std::vector<double> sliceLevels(const plat::DecodedSound& sound, std::size_t slices) {
+    const std::vector<float>& x = sound.samples;
+    std::vector<double> level(slices, 0.0);
+    for (std::size_t i = 0; i < slices; ++i) {
+        const std::size_t a = x.size() * i / slices;
+        const std::size_t b = std::max(a + 1, x.size() * (i + 1) / slices);
+        double sum = 0;
+        for (std::size_t j = a; j < b && j < x.size(); ++j) sum += double(x[j]) * x[j];
+        level[i] = std::sqrt(sum / double(b - a));
+    }
+    const double peak = *std::max_element(level.begin(), level.end());
+    if (peak > 0)
+        for (double& l : level) l /= peak;
+    return level;
 }
 
 struct Recording {
@@ -138,8 +174,13 @@ TEST_F(PackagedList, OpensWithTheMenuEventsInTheirOrder) {
 }
 
 TEST_F(PackagedList, HoldsEveryEventTheGamePlays) {
-    for (const std::string& name : playedEvents()) EXPECT_FALSE(filesOf[lower(name)].empty()) << name;
-    for (const char* name : kRandomPicks) EXPECT_GE(filesOf[lower(name)].size(), 2u) << name;
+    std::set<std::string> spelled;
+    for (const Recording& r : recordings) spelled.insert(r.event);
+    for (const std::string& name : playedEvents()) {
+        EXPECT_FALSE(filesOf[lower(name)].empty()) << name;
+        EXPECT_TRUE(spelled.count(name)) << name << " is not spelled as its callers spell it";
+    }
+    for (const std::string& name : randomPicks()) EXPECT_GE(filesOf[lower(name)].size(), 2u) << name;
 }
 
 TEST_F(PackagedList, VoicesCarryDigitsFromTheirRecordingAndOthersNoMouth) {
@@ -157,6 +198,22 @@ TEST_F(PackagedList, VoicesCarryDigitsFromTheirRecordingAndOthersNoMouth) {
         auto sound = plat::decodeMp3(kGame2 / "audio" / (r.file + ".mp3"));
         ASSERT_TRUE(sound);
         EXPECT_NEAR(static_cast<double>(r.lips.size()), std::max(8.0, sound->lengthMs() * 12 / 1000), 1.0);
+        // The digits belong to this recording: the mouth rests where it is silent and opens where
+        // it is loud (slices in between may show either).
+        const std::vector<double> level = sliceLevels(*sound, r.lips.size());
+        std::size_t decided = 0, agreeing = 0;
+        for (std::size_t i = 0; i + 1 < r.lips.size(); ++i) { // the last digit always rests
+            const bool rests = r.lips[i] == '1' || r.lips[i] == '0';
+            if (level[i] < 0.04) {
+                ++decided;
+                agreeing += rests;
+            } else if (level[i] > 0.25) {
+                ++decided;
+                agreeing += !rests;
+            }
+        }
+        ASSERT_GE(decided, r.lips.size() / 3);
+        EXPECT_GE(static_cast<double>(agreeing), 0.9 * static_cast<double>(decided));
     }
 }
 

@@ -66,6 +66,30 @@ TEST_F(Mixer, DecodesAndPlaysAndAHaltedPlayNeverReports) {
     EXPECT_NE(error.find("already open"), std::string::npos);
 }
 
+TEST_F(Mixer, TheGlobalVolumeScalesEveryChannelOnTheDevice) {
+    auto engine = SdlAudioEngine::open(rt, nullptr);
+    ASSERT_TRUE(engine);
+    SoundPtr beep = engine->open(kBeep);
+    ASSERT_TRUE(beep);
+    const double step = 1.0 / 128; // the mixer's volume resolution
+    const ChannelId a = engine->play(beep, kLoopForever, 0.5);
+    const ChannelId b = engine->play(beep, kLoopForever, 1.0);
+    rt.app().setSoundVolume(0.25); // as deactivation does
+    EXPECT_NEAR(engine->mixerChannelVolume(a), 0.125, step);
+    EXPECT_NEAR(engine->mixerChannelVolume(b), 0.25, step);
+    engine->setVolume(a, 0.8); // a fade step while the global volume is down
+    EXPECT_NEAR(engine->mixerChannelVolume(a), 0.2, step);
+    const ChannelId c = engine->play(beep, kLoopForever, 0.6); // a play started meanwhile
+    EXPECT_NEAR(engine->mixerChannelVolume(c), 0.15, step);
+    rt.app().setSoundVolume(1);
+    EXPECT_NEAR(engine->mixerChannelVolume(a), 0.8, step);
+    EXPECT_NEAR(engine->mixerChannelVolume(b), 1.0, step);
+    EXPECT_NEAR(engine->mixerChannelVolume(c), 0.6, step);
+    EXPECT_DOUBLE_EQ(engine->volume(a), 0.8);
+    engine->stopAll();
+    EXPECT_EQ(engine->mixerChannelVolume(a), -1);
+}
+
 TEST_F(Mixer, ACorruptFileOpensAsNothing) {
     auto engine = SdlAudioEngine::open(rt, nullptr);
     ASSERT_TRUE(engine);
