@@ -101,7 +101,7 @@ void Scaffold_Mobile::followActivation(bool on) {
     app.deactivated.removeOwner(this);
     if (!on) return;
     app.activated.add(this, [this] {
-        if (glint_) glint_->start();
+        if (glint_ && !destroying_) glint_->start(); // a stage being torn down stays stopped
     });
     app.deactivated.add(this, [this] {
         if (glint_) glint_->stop();

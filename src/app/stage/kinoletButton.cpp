@@ -5,6 +5,15 @@ namespace quorbit {
 using namespace plat::stage2d;
 
 const DisplayObject* kinoletButton::thebugFixOnlyOneClickable = nullptr;
+std::weak_ptr<const DisplayObject> kinoletButton::holder_;
+
+const DisplayObject* kinoletButton::lockHolder() {
+    if (thebugFixOnlyOneClickable) {
+        const auto h = holder_.lock();
+        if (h.get() != thebugFixOnlyOneClickable || h->disposed()) thebugFixOnlyOneClickable = nullptr;
+    }
+    return thebugFixOnlyOneClickable;
+}
 
 kinoletButton::kinoletButton(std::shared_ptr<DisplayObject> themc, touchCallback callbackfunction,
                              touchCallback callbackFunctionDownPress, moveCallback callbackFunctionMove)
@@ -42,7 +51,7 @@ void kinoletButton::destroy() {
 void kinoletButton::onTouch(TouchEvent& e) {
     auto mc = mc_.lock();
     if (!mc) return;
-    if (thebugFixOnlyOneClickable && thebugFixOnlyOneClickable != mc.get()) return;
+    if (const DisplayObject* holder = lockHolder(); holder && holder != mc.get()) return;
     const Touch* t = e.getTouch(*mc);
     if (!t) return;
     switch (t->phase) {
@@ -50,6 +59,7 @@ void kinoletButton::onTouch(TouchEvent& e) {
     case TouchPhase::Began: {
         if (state_ == State::Down || thebugFixOnlyOneClickable) return;
         thebugFixOnlyOneClickable = mc.get();
+        holder_ = mc;
         pressBounds_ = mc->getBounds(nullptr);
         state_ = State::Down;
         touchId_ = t->id;

@@ -5,7 +5,9 @@
 // for a cancelled touch; the end of the touch frees the lock either way.
 //
 // The lock is keyed on the pressing touch's id too, so a second finger ending on the pressed
-// object does not release it. destroy() frees the lock only when its own object holds it.
+// object does not release it. destroy() frees the lock only when its own object holds it. A lock
+// whose holder was disposed or freed while pressed (its touch can no longer end there) counts
+// as free.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +34,8 @@ public:
 
     // The object holding the press lock, or null.
     static const plat::stage2d::DisplayObject* thebugFixOnlyOneClickable;
+    // The lock holder, unless it was disposed or freed (the lock is then freed too).
+    static const plat::stage2d::DisplayObject* lockHolder();
 
     bool isDown() const { return state_ == State::Down; }
     const std::optional<plat::Rect>& pressBounds() const { return pressBounds_; }
@@ -47,6 +51,7 @@ private:
     int touchId_ = -1;
     std::optional<plat::Rect> pressBounds_;
     bool listening_ = false;
+    static std::weak_ptr<const plat::stage2d::DisplayObject> holder_;
 };
 
 } // namespace quorbit

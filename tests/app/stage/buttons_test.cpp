@@ -137,6 +137,17 @@ TEST(PressLock, DestroyFreesOnlyItsOwnLock) {
     EXPECT_EQ(f.a.releases, 0); // nothing fires after destroy
 }
 
+// A pressed tile disposed mid-drag never hears its touch end: the lock must not stay held.
+TEST(PressLock, AHolderDisposedWhilePressedLeavesTheLockFree) {
+    LockFixture f;
+    f.touch(1, TouchPhase::Began, 10);
+    f.a.quad->removeFromParent(true);
+    f.touch(1, TouchPhase::Ended, 10);
+    f.touch(2, TouchPhase::Began, 110);
+    EXPECT_EQ(f.b.presses, 1);
+    EXPECT_EQ(kinoletButton::thebugFixOnlyOneClickable, f.b.quad.get());
+}
+
 TEST(PressLock, AddEventsTwiceLeavesOneHandler) {
     LockFixture f;
     f.a.button->addEvents(true);

@@ -353,6 +353,11 @@ TEST(Activation, StopsAndStartsTheStageExceptOnDesktop) {
         EXPECT_FALSE(f.scaffold->mGlint()->isStarted());
         f.rt.app().activate();
         EXPECT_TRUE(f.scaffold->mGlint()->isStarted());
+        // Once the tear-down has begun the stage stays stopped behind its picture.
+        f.scaffold->destroy();
+        f.rt.app().deactivate();
+        f.rt.app().activate();
+        EXPECT_FALSE(f.scaffold->mGlint()->isStarted());
     }
     {
         FlowFixture f(1280, 800, true);
