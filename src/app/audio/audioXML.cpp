@@ -246,7 +246,8 @@ std::optional<audioEntry> audioXML::playSound(const std::string& sEvent, const s
         MusicVolumeLevel = percent;
         s.sound = getSound(entry->name, channelKind::BACKGROUNDMUSIC);
         const int loops = iloopCnt == 0 ? INT_MAX : iloopCnt - 1;
-        if (s.sound) s.channel = services_.engine.play(s.sound, loops == INT_MAX ? plat::kLoopForever : loops, volume);
+        // Music has no callback; a music that ends (a loop count was given) leaves its kind idle.
+        if (s.sound) playOnKind(k, loops == INT_MAX ? plat::kLoopForever : loops, volume);
         return entry;
     }
     if (k == 1) lastSfxVolume = percent;
@@ -260,10 +261,15 @@ std::optional<audioEntry> audioXML::playSound(const std::string& sEvent, const s
         return entry;
     }
     s.callback = std::move(functCallBack);
-    auto token = std::make_shared<plat::ChannelId>(plat::kNoChannel);
-    s.channel = services_.engine.play(s.sound, std::max(0, iloopCnt), volume, [this, k, token] { kindEnded(k, *token); });
-    *token = s.channel;
+    playOnKind(k, std::max(0, iloopCnt), volume);
     return entry;
+}
+
+void audioXML::playOnKind(int k, int loops, double volume) {
+    kindState& s = kinds_[k];
+    auto token = std::make_shared<plat::ChannelId>(plat::kNoChannel);
+    s.channel = services_.engine.play(s.sound, loops, volume, [this, k, token] { kindEnded(k, *token); });
+    *token = s.channel;
 }
 
 void audioXML::clearaudio(const std::string& stype) {

@@ -148,6 +148,8 @@ private:
     };
     static int kindIndex(const std::string& stype); // -1 for "*" and unknown texts
     void clearKind(int k);
+    // Starts the kind's current sound on a new channel; its end runs kindEnded.
+    void playOnKind(int k, int loops, double volume);
     void kindEnded(int k, plat::ChannelId channel);
     void reportNextFrame(int k, audioCallback cb);
     std::optional<audioEntry> unplayable(int k, audioCallback cb);

@@ -171,6 +171,21 @@ TEST_F(Player, LoopArguments) {
     EXPECT_EQ(done, 1);
 }
 
+TEST_F(Player, MusicWithALoopCountEndsAndLeavesItsKindIdle) {
+    auto p = game();
+    int called = 0;
+    p->playSound("MUS_App_Background", "bgmusic", [&](const soundNotice&) { ++called; }, false, 0, false, 2);
+    rt.advance(7999); // two runs of 4000 ms
+    EXPECT_NE(p->channelOf("bgmusic"), plat::kNoChannel);
+    rt.advance(1);
+    EXPECT_EQ(p->channelOf("bgmusic"), plat::kNoChannel);
+    EXPECT_EQ(p->getPosition("bgmusic"), -1);
+    EXPECT_EQ(p->getTotalTime("bgmusic"), 4000);
+    EXPECT_EQ(called, 0); // music reports to nobody
+    p->fadeoutMusic(); // nothing left to fade
+    EXPECT_FALSE(p->fadePending());
+}
+
 TEST_F(Player, UnknownKindTextPlaysNothing) {
     auto p = game();
     auto e = p->playSound("SFX_Pop", "effects");
