@@ -244,6 +244,7 @@ void main::copyStageSize() {
 void main::frame1() {
     isLandscape = true;
     globalSettings::iPhoneOnly = false;
+    ctx_.stage.setQuality("high");
     timeline_->stop();
     resizeForAndroid::WIDTH = 480;
     resizeForAndroid::HEIGHT = 320;

@@ -94,6 +94,8 @@ public:
     static void showdebuggerTxt(const std::string&) {}
     // Plays the menu sound effect of the effects clip's label; nothing for none or "".
     static void playSfx(const std::optional<std::string>& label);
+    // Stage quality of the clip's stage (see qualityRule); nothing for a clip off the stage.
+    static void setQuality(bool high = true, plat::timeline::DisplayObject* clip = nullptr, bool force = false);
     // The screen cover (displayPreloadImage.cpp): shows it (with a handed-in picture, which the
     // cover then owns) or removes it, and re-arms its removal. Nothing while no cover exists.
     static void showScreenShot(bool b_show = true, std::shared_ptr<plat::timeline::BitmapData> picture = nullptr);

@@ -32,6 +32,7 @@ void main::frame22() {
     keepAway();
     exitAnimationForAndroid::b_exitAnimationForAndroid = true;
     ctx_.stage.setFrameRate(12);
+    setQuality(true, timeline_.get());
     plat::timeline::Container* corner = cornerContainer(*timeline_);
     if (!impl_->home && corner) {
         impl_->home = std::make_unique<homeButton>(ctx_.screens, *corner, [this] { HomebuttonLoaded(); },
@@ -45,6 +46,7 @@ void main::frame22() {
 void main::frame29() {
     keepAway();
     if (idle_) idle_->destroy();
+    setQuality(false, timeline_.get());
     timeline_->stop();
     exitAnimationForAndroid::b_exitAnimationForAndroid = true;
     plat::timeline::Container* corner = cornerContainer(*timeline_);

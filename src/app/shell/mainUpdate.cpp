@@ -210,6 +210,7 @@ void main::frame17() {
     showScreenShot(false);
     if (auto events = timeline_->childByName("mcStageEvents")) resizeForAndroid::expandToFillScreen(events.get());
     exitAnimationForAndroid::b_exitAnimationForAndroid = false;
+    setQuality(true, timeline_.get());
     if (!audioPlayer_) loadAudioXML();
 }
 

@@ -1,7 +1,9 @@
 #include "app/shell/main.h"
 
+#include "app/shell/qualityRule.h"
 #include "app/shell/titleTimeout.h"
 #include "platform/timeline/Clip.h"
+#include "platform/timeline/Stage.h"
 
 namespace quorbit {
 
@@ -29,6 +31,12 @@ void main::startTimeoutFromMenus(bool force) {
 void main::playSfx(const std::optional<std::string>& label) {
     if (!sndEffects || !label || label->empty()) return;
     sndEffects->gotoAndPlay(*label);
+}
+
+void main::setQuality(bool high, plat::timeline::DisplayObject* clip, bool force) {
+    plat::timeline::Stage* stage = clip ? clip->stage() : nullptr;
+    if (!stage) return;
+    if (auto quality = qualityRule::forRequest(high, b_lowSpecDevice, force)) stage->setQuality(*quality);
 }
 
 } // namespace quorbit

@@ -15,6 +15,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/render/DisplayLayer.h"
@@ -46,6 +47,10 @@ public:
     void setStageSize(double w, double h) { width_ = w; height_ = h; }
     double frameRate() const;
     void setFrameRate(double fps);
+    // The stage's drawing quality as the app asks for it ("high", "medium", "low"). The renderer
+    // draws at one quality; the value is kept for the app and its tests.
+    const std::string& quality() const { return quality_; }
+    void setQuality(std::string quality) { quality_ = std::move(quality); }
 
     // One timeline phase (the pump calls it; tests may too).
     void tick();
@@ -79,6 +84,7 @@ private:
     Runtime& runtime_;
     DisplayEnv& env_;
     double width_, height_;
+    std::string quality_ = "high";
     Tweener tweens_;
     PointerDispatch dispatch_;
     ArtCache art_;

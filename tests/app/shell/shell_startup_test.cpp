@@ -27,6 +27,7 @@
 #include "platform/timeline/Clip.h"
 #include "platform/timeline/Container.h"
 #include "platform/timeline/DisplayEvent.h"
+#include "platform/timeline/Stage.h"
 #include "support/ScratchFolder.h"
 
 using namespace quorbit;
@@ -53,6 +54,7 @@ struct Shell : ::testing::Test {
     plat::ProgramOptions options;
     std::unique_ptr<shellSession> session;
     std::vector<std::string> languages{"en-US"};
+    std::string osName; // empty: the default profile's
     // Runs once the scripted transport exists, before the shell starts.
     std::function<void()> scriptHttp;
 
@@ -88,6 +90,7 @@ struct Shell : ::testing::Test {
         files.reset();
         plat::DeviceProfile device = plat::DeviceProfile::defaultProfile();
         device.languages = languages;
+        if (!osName.empty()) device.osName = osName;
         rt = std::make_unique<plat::Runtime>(clock, device);
         folders = std::make_unique<plat::Folders>(app.path(), storage.path());
         files = std::make_unique<plat::FileSystem>(*folders, rt->loop(), rt->trace(), writer);
@@ -527,4 +530,20 @@ TEST_F(Shell, ALogoThatStopsBeforeItsEndStillEndsTheIntro) {
     start();
     ASSERT_TRUE(runUntil("update", 5000));
     EXPECT_TRUE(rt->trace().contains("intro logo stopped on frame 3 of 20"));
+}
+
+TEST_F(Shell, ALowSpecDeviceDrawsTheGameAtMediumQuality) {
+    struct Case { const char* os; const char* inGame; };
+    const Case cases[] = {{"", "high"}, {"iPhone OS iPad1,1", "medium"}};
+    for (const auto& c : cases) {
+        osName = c.os;
+        start();
+        ASSERT_TRUE(runUntil("mommyMenu1", 20000));
+        EXPECT_EQ(shell().timeline().stage()->quality(), "high") << c.os;
+        shell().timeline().gotoAndStop("game");
+        EXPECT_EQ(shell().timeline().stage()->quality(), c.inGame) << c.os;
+        shell().timeline().gotoAndStop("levelMenu");
+        EXPECT_EQ(shell().timeline().stage()->quality(), "high") << c.os;
+    }
+    osName.clear();
 }

@@ -2,8 +2,11 @@
 // key table by state and the start arguments.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/shell/contentLanguage.h"
 #include "app/shell/keyRule.h"
+#include "app/shell/qualityRule.h"
 #include "app/shell/startupCounters.h"
 
 using namespace quorbit;
@@ -102,4 +105,16 @@ TEST(LaunchArguments, SiblingAppLinkTable) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(launchArguments::fromSiblingApp(c.args), c.expected) << (c.args.empty() ? "<none>" : c.args.front());
+}
+
+TEST(QualityRule, MenusAskHighTheGameLow) {
+    struct Case { bool high, lowSpec, force; std::optional<std::string> expected; };
+    const Case cases[] = {
+        {true, false, false, "high"},  {false, false, false, std::nullopt}, // an ordinary device keeps its quality
+        {true, true, false, "high"},   {false, true, false, "medium"},      // a low-spec device drops in the game
+        {false, false, true, "medium"}, {true, false, true, "high"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qualityRule::forRequest(c.high, c.lowSpec, c.force), c.expected)
+            << c.high << c.lowSpec << c.force;
 }
