@@ -547,3 +547,26 @@ TEST_F(Shell, ALowSpecDeviceDrawsTheGameAtMediumQuality) {
     }
     osName.clear();
 }
+
+TEST_F(Shell, TheDeveloperScreenCanSwitchDownloadsOffAndStartsOnItsButton) {
+    start();
+    globalSettings::b_showSettings = true;
+    settle(500);
+    ASSERT_EQ(shell().timeline().currentFrame(), 2);
+    auto screen = shell().timeline().childByNameAs<plat::timeline::Clip>("settingsScreen");
+    ASSERT_NE(screen, nullptr);
+    auto sw = screen->childByNameAs<plat::timeline::Clip>("showDownloadable");
+    ASSERT_NE(sw, nullptr);
+    EXPECT_EQ(sw->currentFrame(), 2) << "downloads on";
+    release(*sw);
+    EXPECT_FALSE(globalSettings::g_VideoDownloadFeatureOn);
+    EXPECT_EQ(sw->currentFrame(), 1);
+    settle(2000);
+    EXPECT_EQ(shell().timeline().currentFrame(), 2) << "the screen waits for its start button";
+    release(*screen->childByName("butStart"));
+    // Without downloads the intro goes straight to the menu preload: no update check.
+    ASSERT_TRUE(runUntil("mommyMenu1", 20000));
+    EXPECT_FALSE(rt->trace().contains("content update finished"));
+    globalSettings::b_showSettings = false;
+    globalSettings::g_VideoDownloadFeatureOn = true;
+}
