@@ -1,7 +1,9 @@
 #pragma once
-// A display object that shows one texture. Its local bounds are the trimmed picture placed inside
-// its untrimmed frame: (-frame.x, -frame.y, width, height) in points (no frame: (0, 0, w, h)).
-// The bounds follow the texture: changing the texture changes the size. A null or disposed
+// A display object that shows one texture. Its local bounds (and hit area) are the texture's
+// untrimmed frame, (0, 0, frameWidth, frameHeight) in points, so a trimmed atlas frame measures
+// and lays out as the picture did before trimming; the trimmed picture is drawn inside it at
+// (-frame.x, -frame.y) (pictureRect). The bounds follow the texture: changing the texture
+// changes the size. A null or disposed
 // texture draws nothing (and a disposed one keeps its old size for layout).
 // `color` tints the picture (multiplied).
 #include "platform/stage2d/DisplayObject.h"
@@ -21,6 +23,8 @@ public:
     void setColor(unsigned rgb) { color_ = Color::rgb(rgb, color_.a); }
 
     Rect localBounds() const override;
+    // Where the trimmed picture lies in local space (the bounds when the texture is untrimmed).
+    Rect pictureRect() const;
     void render(DrawList& list, const RenderState& state) const override;
     const char* typeName() const override { return "Image"; }
 

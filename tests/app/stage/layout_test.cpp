@@ -86,6 +86,13 @@ TEST(Scaling, ExpandToScreenFromADesignRectangle) {
     EXPECT_NEAR(up2, 33.0 / 40.0, 1e-12);
     EXPECT_NEAR(pic->x(), 1533.75 - 6 * 3.375 * up2, 1e-9);
     EXPECT_NEAR(pic->y(), 33.75 - 4 * 3.375 * up2, 1e-9);
+    // The visible picture starts at the rectangle's corner and is its width wide; the object
+    // itself (the untrimmed frame) is wider.
+    const plat::Rect shown = pic->getTransformationMatrix(nullptr).mapRect(pic->pictureRect());
+    EXPECT_NEAR(shown.x, 1533.75, 1e-9);
+    EXPECT_NEAR(shown.y, 33.75, 1e-9);
+    EXPECT_NEAR(shown.w, 33 * 3.375, 1e-9);
+    EXPECT_NEAR(pic->width(), 50 * 3.375 * up2, 1e-9);
 }
 
 TEST(Scaling, BackgroundTilesCoverWithAnExtraRowAndColumn) {
