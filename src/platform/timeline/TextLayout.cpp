@@ -82,7 +82,38 @@ struct HtmlWalker {
                a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
     }
 
-    void walk(const GumboNode* node, TextFormat f, std::string href) {
+    // Walks the parsed tree with a stack of its own, so markup of any depth cannot exhaust the
+    // call stack (texts set from code are not bounded the way documents are).
+    void walk(const GumboNode* root, const TextFormat& base) {
+        std::vector<Open> open;
+        enter(root, base, {}, open);
+        while (!open.empty()) {
+            Open& top = open.back();
+            if (top.next < top.element->children.length) {
+                const auto* child = static_cast<const GumboNode*>(top.element->children.data[top.next++]);
+                const TextFormat f = top.format; // `top` may move when the stack grows
+                const std::string href = top.href;
+                enter(child, f, href, open);
+                continue;
+            }
+            // A paragraph ends its line; the next text starts a new one. The paragraph's format
+            // carries its alignment to the line it closes.
+            if (top.paragraph && !runs.empty() && !runs.back().text.empty() && runs.back().text.back() != '\n')
+                lineBreak(top.format);
+            open.pop_back();
+        }
+    }
+
+private:
+    struct Open {
+        const GumboElement* element;
+        TextFormat format;
+        std::string href;
+        bool paragraph = false;
+        unsigned next = 0;
+    };
+
+    void enter(const GumboNode* node, TextFormat f, std::string href, std::vector<Open>& open) {
         if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
             text(node->v.text.text, f, href);
             return;
@@ -110,9 +141,9 @@ struct HtmlWalker {
         }
         case GUMBO_TAG_FONT: {
             if (const char* c = attr(el, "color")) parseHexColor(c, f.color);
-            if (const char* s = attr(el, "size")) {
-                const std::string_view v(s);
-                const double n = std::strtod(s, nullptr);
+            if (const char* sz = attr(el, "size")) {
+                const std::string_view v(sz);
+                const double n = std::strtod(sz, nullptr);
                 if (!v.empty() && (v[0] == '+' || v[0] == '-')) f.size = std::max(1.0, f.size + n);
                 else if (n > 0) f.size = n;
             }
@@ -124,13 +155,7 @@ struct HtmlWalker {
             break;
         default: break;
         }
-        for (unsigned i = 0; i < el.children.length; ++i)
-            walk(static_cast<const GumboNode*>(el.children.data[i]), f, href);
-        if (paragraph) {
-            // A paragraph ends its line; the next text starts a new one. The paragraph's format
-            // carries its alignment to the line it closes.
-            if (!runs.empty() && !runs.back().text.empty() && runs.back().text.back() != '\n') lineBreak(f);
-        }
+        open.push_back(Open{&el, std::move(f), std::move(href), paragraph});
     }
 };
 
@@ -160,7 +185,7 @@ std::vector<TextRun> htmlTextRuns(std::string_view html, const TextFormat& base)
     GumboOptions opts = kGumboDefaultOptions;
     GumboOutput* out = gumbo_parse_with_options(&opts, html.data(), html.size());
     HtmlWalker w;
-    if (out && out->root) w.walk(out->root, base, {});
+    if (out && out->root) w.walk(out->root, base);
     if (out) gumbo_destroy_output(&opts, out);
     w.trimTrailingSpaces();
     // A trailing break (from a closing paragraph) adds no empty line.

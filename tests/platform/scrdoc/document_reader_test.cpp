@@ -256,3 +256,57 @@ TEST(DocumentReader, TheDocumentedExampleIsThePackagedSample) {
     const auto end = doc->find("```", start + 7);
     EXPECT_EQ(doc->substr(start + 7, end - start - 7), *sample);
 }
+
+// Deep nesting (markup in a text field, unknown elements, chains of clips placing each other)
+// fails with a reason about nesting instead of exhausting the stack; nesting up to the limit reads.
+TEST(DocumentReader, DeepNestingIsBounded) {
+    const auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const auto markup = [&](int n) {
+        return wrap("", "<text class=\"t\" html=\"true\">" + repeat("<b>", n) + "x" + repeat("</b>", n) + "</text>\n");
+    };
+    const auto elements = [&](int n) { return wrap(repeat("<x>", n) + repeat("</x>", n)); };
+    // c0 places c1 places ... c(n-1); the root places c0, so the chain is n + 1 clips long.
+    const auto chain = [](int n, int placesEach = 1) {
+        std::string lib;
+        for (int i = 0; i < n; ++i) {
+            lib += "<clip class=\"c" + std::to_string(i) + "\" frames=\"1\"><layer><key frame=\"1\">";
+            if (i + 1 < n)
+                for (int k = 0; k < placesEach; ++k)
+                    lib += "<place symbol=\"c" + std::to_string(i + 1) + "\" id=\"p" + std::to_string(k) + "\"/>";
+            lib += "</key></layer></clip>\n";
+        }
+        return "<scrdoc version=\"1\"><library>" + lib +
+               "</library><root frames=\"1\"><layer><key frame=\"1\"><place symbol=\"c0\"/></key></layer></root></scrdoc>";
+    };
+    // <scrdoc><library><text> puts the markup three levels down.
+    const struct {
+        const char* what;
+        std::string xml;
+        bool ok;
+    } cases[] = {
+        {"markup at the limit", markup(kMaxNesting - 3), true},
+        {"markup one deeper", markup(kMaxNesting - 2), false},
+        {"very deep markup", markup(50000), false},
+        {"very deep unknown elements", elements(50000), false},
+        {"clip chain at the limit", chain(kMaxNesting - 1), true},
+        {"clip chain one longer", chain(kMaxNesting), false},
+        {"very long clip chain", chain(20000), false},
+        // Each clip places the next one 4 times: 4^60 paths, read in one visit per clip.
+        {"shared clips at the limit", chain(kMaxNesting - 4, 4), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReadResult r = readDocument(c.xml, "deep");
+        if (c.ok) {
+            EXPECT_TRUE(r.ok()) << (r.error ? r.error->text() : "");
+            continue;
+        }
+        ASSERT_FALSE(r.ok());
+        EXPECT_GT(r.error->line, 0);
+        EXPECT_NE(r.error->reason.find("nest"), std::string::npos) << r.error->text();
+    }
+}

@@ -65,6 +65,21 @@ TEST(HtmlText, WhiteSpaceCollapsesAndBrokenMarkupKeepsItsText) {
     EXPECT_TRUE(htmlTextRuns("", base).empty());
 }
 
+// Markup set from code is not bounded like a document's: any depth keeps its text and formats.
+TEST(HtmlText, DeepMarkupKeepsItsTextWithoutExhaustingTheStack) {
+    std::string html;
+    for (int i = 0; i < 20000; ++i) html += "<u><i>";
+    html += "deep";
+    for (int i = 0; i < 20000; ++i) html += "</i></u>";
+    html += " after";
+    const auto runs = htmlTextRuns(html, TextFormat{});
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, "deep");
+    EXPECT_TRUE(runs[0].format.italic && runs[0].format.underline);
+    EXPECT_EQ(runs[1].text, " after");
+    EXPECT_FALSE(runs[1].format.italic);
+}
+
 struct TextFixture : StageFixture {
     plat::FontLibrary fonts{std::string(QUORBIT_TEST_APP_DIR) + "/assets/fonts", &rt.trace()};
     TextFixture() { env.setFonts(&fonts); }

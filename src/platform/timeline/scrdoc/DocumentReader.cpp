@@ -44,6 +44,10 @@ public:
             out.error = err_;
             return out;
         }
+        if (!checkElementDepth(xdoc)) {
+            out.error = err_;
+            return out;
+        }
         auto doc = std::make_shared<Document>();
         doc->path = name_;
         if (readDocument(xdoc, *doc)) out.document = std::move(doc);
@@ -54,11 +58,18 @@ public:
 
 private:
     // --- errors -----------------------------------------------------------------------------
-    int lineAt(std::size_t offset) const {
+    // Line of a byte offset: a binary search in the offsets of the line breaks, found once, so
+    // reading stays linear in the document's size.
+    int lineAt(std::size_t offset) {
+        if (!breaksFound_) {
+            for (std::size_t i = 0; i < xml_.size(); ++i)
+                if (xml_[i] == '\n') breaks_.push_back(i);
+            breaksFound_ = true;
+        }
         offset = std::min(offset, xml_.size());
-        return 1 + static_cast<int>(std::count(xml_.begin(), xml_.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+        return 1 + static_cast<int>(std::lower_bound(breaks_.begin(), breaks_.end(), offset) - breaks_.begin());
     }
-    int lineOf(const pugi::xml_node& n) const {
+    int lineOf(const pugi::xml_node& n) {
         const std::ptrdiff_t off = n.offset_debug();
         return off < 0 ? 0 : lineAt(static_cast<std::size_t>(off));
     }
@@ -173,6 +184,7 @@ private:
         }
         if (!rootNode) return fail(top, "missing <root>");
         if (!allowOnly(rootNode, {"frames"}) || !require(rootNode, "frames")) return false;
+        rootLine_ = lineOf(rootNode);
         ClipDef rootClip;
         if (!readTimeline(rootNode, rootClip.timeline)) return false;
         rootClip.timeline.buildIndex();
@@ -428,34 +440,98 @@ private:
         return true;
     }
 
-    // Every placed symbol exists, and no clip places itself (directly or through others).
+    // No element lies deeper than kMaxNesting below <scrdoc> (markup in text fields included), so
+    // nothing that walks the tree later can exhaust the stack. pugixml walks without recursion.
+    bool checkElementDepth(const pugi::xml_node& top) {
+        struct Walker : pugi::xml_tree_walker {
+            pugi::xml_node tooDeep;
+            bool for_each(pugi::xml_node& n) override {
+                if (n.type() != pugi::node_element || depth() + 1 <= kMaxNesting) return true;
+                tooDeep = n;
+                return false;
+            }
+        } walker;
+        const_cast<pugi::xml_node&>(top).traverse(walker);
+        if (!walker.tooDeep) return true;
+        return fail(walker.tooDeep, "elements nest deeper than " + std::to_string(kMaxNesting) + " levels");
+    }
+
+    // Every placed symbol exists; no clip places itself (directly or through others), and no chain
+    // of clips placing clips is longer than kMaxNesting, so making an instance stays shallow.
     bool checkReferences(const Document& doc) {
         for (const auto& [sym, line] : placeLines_) {
             if (doc.library.has(sym)) continue;
             if (opt_.known && opt_.known->has(sym)) continue;
             return fail(line, "<place>: unknown symbol '" + sym + "'");
         }
-        // Depth-first search over the document's clip symbols.
-        std::map<std::string, int> state; // 1 = on the path, 2 = done
-        std::function<bool(const std::string&)> visit = [&](const std::string& cls) -> bool {
-            const SymbolPtr s = doc.library.find(cls);
-            if (!s || !s->isClip()) return true;
-            int& st = state[cls];
-            if (st == 2) return true;
-            if (st == 1) {
-                const auto it = symbolLines_.find(cls);
-                return fail(it == symbolLines_.end() ? 0 : it->second, "<clip>: class '" + cls + "' places itself");
-            }
-            st = 1;
-            for (const Layer& l : s->clip()->timeline.layers)
+        // Depth-first over the document's clips with an explicit stack; `height` is the longest
+        // chain of clips from a clip down (the clip itself counted).
+        std::map<std::string, int> height; // 0 = on the path
+        struct Step {
+            std::string cls;
+            std::vector<std::string> placed; // document clips placed by this one
+            std::size_t next = 0;
+            int tallest = 0;
+        };
+        const auto placedClips = [&](const ClipDef& clip) {
+            std::vector<std::string> out;
+            for (const Layer& l : clip.timeline.layers)
                 for (const Keyframe& k : l.keys)
                     for (const Placement& p : k.placements)
-                        if (!visit(p.symbol)) return false;
-            state[cls] = 2;
-            return true;
+                        if (const SymbolPtr s = doc.library.find(p.symbol); s && s->isClip()) out.push_back(p.symbol);
+            return out;
         };
-        for (const std::string& cls : doc.library.classNames())
-            if (!visit(cls)) return false;
+        const auto lineOfClass = [&](const std::string& cls) {
+            const auto it = symbolLines_.find(cls);
+            return it == symbolLines_.end() ? 0 : it->second;
+        };
+        const auto tooDeep = [&](const std::string& cls) {
+            const std::string chain = "a chain of clips placing clips that nests deeper than " + std::to_string(kMaxNesting) + " levels";
+            if (cls.empty()) fail(rootLine_, "<root>: places " + chain);
+            else fail(lineOfClass(cls), "<clip>: class '" + cls + "' starts " + chain);
+        };
+        // Returns the height of `start`, or -1 after a failure.
+        const auto visit = [&](const std::string& start, const ClipDef& startDef) -> int {
+            std::vector<Step> stack;
+            stack.push_back({start, placedClips(startDef)});
+            while (!stack.empty()) {
+                Step& top = stack.back();
+                if (top.next < top.placed.size()) {
+                    const std::string child = top.placed[top.next++];
+                    const auto it = height.find(child);
+                    if (it != height.end()) {
+                        if (it->second == 0) {
+                            fail(lineOfClass(child), "<clip>: class '" + child + "' places itself");
+                            return -1;
+                        }
+                        top.tallest = std::max(top.tallest, it->second);
+                        continue;
+                    }
+                    height[child] = 0;
+                    stack.push_back({child, placedClips(*doc.library.find(child)->clip())});
+                    continue;
+                }
+                const int h = top.tallest + 1;
+                if (h > kMaxNesting) {
+                    tooDeep(top.cls);
+                    return -1;
+                }
+                if (!top.cls.empty()) height[top.cls] = h;
+                stack.pop_back();
+                if (stack.empty()) return h;
+                stack.back().tallest = std::max(stack.back().tallest, h);
+            }
+            return 0;
+        };
+        for (const std::string& cls : doc.library.classNames()) {
+            if (height.count(cls)) continue;
+            const SymbolPtr s = doc.library.find(cls);
+            if (!s || !s->isClip()) continue;
+            height[cls] = 0;
+            if (visit(cls, *s->clip()) < 0) return false;
+        }
+        // The root (class "") heads the longest chain of all.
+        if (visit("", *doc.root->clip()) < 0) return false;
         return true;
     }
 
@@ -464,6 +540,9 @@ private:
     const ReadOptions& opt_;
     std::optional<ReadError> err_;
     std::map<std::string, int> symbolLines_;
+    int rootLine_ = 0;
+    std::vector<std::size_t> breaks_;
+    bool breaksFound_ = false;
     std::vector<std::pair<std::string, int>> placeLines_;
 };
 

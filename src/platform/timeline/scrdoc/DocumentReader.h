@@ -43,6 +43,8 @@ struct ReadResult {
 
 constexpr std::size_t kMaxDocumentBytes = 8u << 20;
 constexpr int kMaxFrames = 100000;
+// Deepest nesting of elements (text markup included) and longest chain of clips placing clips.
+constexpr int kMaxNesting = 64;
 
 // `name` is used in errors (and becomes Document::path).
 ReadResult readDocument(std::string_view xml, const std::string& name, const ReadOptions& options = {});
