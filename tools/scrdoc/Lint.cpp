@@ -180,6 +180,11 @@ std::vector<std::string> check(const Table& table, const DocumentSet& docs) {
             if (!has) fail("'" + r.clip + "' has no label '" + r.value + "'");
         }
     }
+    // A packaged document without a row is one whose screen relies on nothing checked.
+    std::set<std::string> listed;
+    for (const Requirement& r : table.rows) listed.insert(r.document);
+    for (const auto& [rel, d] : docs.documents)
+        if (!listed.count(rel)) out.push_back(rel + ": has no row in the lint table (add at least an 'exists' row)");
     return out;
 }
 

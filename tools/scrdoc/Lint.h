@@ -36,7 +36,7 @@ struct DocumentSet {
 };
 DocumentSet readAll(const std::filesystem::path& appDir);
 
-// One line per unmet requirement.
+// One line per unmet requirement, and one per document read that no row names.
 std::vector<std::string> check(const Table& table, const DocumentSet& docs);
 
 // One line per label command of any clip of any document that cannot run as written (no "(",

@@ -102,6 +102,7 @@ TEST(ScrdocLint, ReportsUnmetRequirementsAndUnreadableDocuments) {
         << "<scrdoc version=\"1\"><root frames=\"1\"><layer><key frame=\"1\">"
            "<place name=\"b\" symbol=\"playButton\"/></key></layer></root></scrdoc>";
     std::ofstream(app / "assets/broken.scrdoc") << "<scrdoc version=\"1\">\n<root/>\n</scrdoc>";
+    std::ofstream(app / "assets/unlisted.scrdoc") << "<scrdoc version=\"1\"><root frames=\"1\"/></scrdoc>";
     const Table t = parseTable("assets/sample.scrdoc frames . 12\n"
                                "assets/sample.scrdoc frames butPlay 4\n"
                                "assets/sample.scrdoc label butPlay pressed\n"
@@ -112,17 +113,18 @@ TEST(ScrdocLint, ReportsUnmetRequirementsAndUnreadableDocuments) {
                                "assets/missing.scrdoc exists\n",
                                "t");
     const DocumentSet docs = readAll(app.path());
-    EXPECT_EQ(docs.documents.size(), 2u);
+    EXPECT_EQ(docs.documents.size(), 3u);
     ASSERT_EQ(docs.errors.size(), 1u);
     EXPECT_NE(docs.errors[0].find("assets/broken.scrdoc:2: <root>: missing attribute 'frames'"), std::string::npos)
         << docs.errors[0];
     const std::vector<std::string> problems = check(t, docs);
-    ASSERT_EQ(problems.size(), 5u);
+    ASSERT_EQ(problems.size(), 6u);
     EXPECT_NE(problems[0].find("has 3 frames, expected 4 (table line 2)"), std::string::npos) << problems[0];
     EXPECT_NE(problems[1].find("no label 'pressed'"), std::string::npos) << problems[1];
     EXPECT_NE(problems[2].find("no child 'butStop'"), std::string::npos) << problems[2];
     EXPECT_NE(problems[3].find("does not define 'nothing'"), std::string::npos) << problems[3];
     EXPECT_NE(problems[4].find("assets/missing.scrdoc: missing or unreadable"), std::string::npos) << problems[4];
+    EXPECT_NE(problems[5].find("assets/unlisted.scrdoc: has no row"), std::string::npos) << problems[5];
 }
 
 TEST(ScrdocLint, LabelCommandsThatCannotRunAreReported) {
