@@ -1,6 +1,6 @@
 // Audio benchmarks: playing an event from the packaged list (lookup among all its elements, the
-// file search and the start of a channel), and decoding a packaged tune whole, as the virtual
-// backend does for each play.
+// file search and the start of a channel), decoding a packaged tune whole, as a backend does the
+// first time it opens a file, and opening it again once it is decoded.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -39,5 +39,16 @@ void BM_DecodeAPackagedTune(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(plat::decodeMp3(file));
 }
 BENCHMARK(BM_DecodeAPackagedTune)->Unit(benchmark::kMillisecond);
+
+// Opening a tune that was decoded before and has not changed: the sound is reused.
+void BM_OpenADecodedTuneAgain(benchmark::State& state) {
+    plat::VirtualClock clock;
+    plat::Runtime rt{clock, plat::DeviceProfile::defaultProfile()};
+    plat::VirtualAudioEngine engine{rt};
+    const auto file = kAppDir / "assets/glint/audio/game2/audio/mus_app_background.mp3";
+    if (!engine.open(file)) state.SkipWithError("the tune does not decode");
+    for (auto _ : state) benchmark::DoNotOptimize(engine.open(file));
+}
+BENCHMARK(BM_OpenADecodedTuneAgain);
 
 } // namespace

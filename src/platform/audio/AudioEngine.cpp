@@ -23,6 +23,13 @@ AudioEngine::~AudioEngine() {
 
 EventLoop& AudioEngine::loop() { return runtime_.loop(); }
 
+SoundPtr AudioEngine::open(const std::filesystem::path& file) {
+    if (SoundPtr known = cache_.find(file)) return known;
+    SoundPtr sound = decode(file);
+    if (sound) cache_.put(file, sound);
+    return sound;
+}
+
 ChannelId AudioEngine::play(const SoundPtr& sound, int loops, double volume, std::function<void()> onComplete) {
     if (!sound) return kNoChannel;
     const ChannelId id = nextId_++;

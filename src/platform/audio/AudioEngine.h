@@ -24,6 +24,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/Sound.h"
+#include "platform/audio/SoundCache.h"
 #include "platform/runtime/EventLoop.h"
 
 namespace plat {
@@ -36,22 +38,11 @@ constexpr ChannelId kNoChannel = 0;
 // until the channel is stopped.
 constexpr int kLoopForever = -1;
 
-// One decoded sound. Its length is known as soon as it is open.
-class Sound {
-public:
-    Sound(std::filesystem::path file, double lengthMs) : file_(std::move(file)), lengthMs_(lengthMs) {}
-    virtual ~Sound() = default;
-    const std::filesystem::path& file() const { return file_; }
-    double lengthMs() const { return lengthMs_; }
-
-private:
-    std::filesystem::path file_;
-    double lengthMs_;
-};
-using SoundPtr = std::shared_ptr<const Sound>;
-
 class AudioEngine {
 public:
+    // Decoded sounds kept for reuse: about three minutes of 44.1 kHz stereo.
+    static constexpr std::size_t kDecodedBudgetBytes = 32u << 20;
+
     // Follows the runtime's global sound volume from now on.
     explicit AudioEngine(Runtime& runtime);
     virtual ~AudioEngine();
@@ -61,8 +52,10 @@ public:
     virtual const char* backendName() const = 0;
 
     // Opens and decodes a whole file. Null when it is missing or cannot be decoded (the reason
-    // goes to the trace); callers treat both as a missing file.
-    virtual SoundPtr open(const std::filesystem::path& file) = 0;
+    // goes to the trace); callers treat both as a missing file. A file opened before and not
+    // changed since gives the sound decoded then (see SoundCache).
+    SoundPtr open(const std::filesystem::path& file);
+    const SoundCache& decoded() const { return cache_; }
 
     // Starts `sound` from its beginning on a new channel. loops: times it starts over after the
     // first run (0 plays once, kLoopForever repeats for good; other negatives count as 0).
@@ -95,6 +88,11 @@ public:
     void setGlobalVolume(double v);
 
 protected:
+    // Decodes a whole file (the backend's part of open()); null with a trace when it cannot.
+    virtual SoundPtr decode(const std::filesystem::path& file) = 0;
+    // Drops the decoded sounds (a backend does so before its device closes).
+    void dropDecoded() { cache_.clear(); }
+
     // Device hooks. deviceStart returns true when the device will report the channel's end
     // through finished(); false makes the engine time the end itself on the loop's clock.
     virtual bool deviceStart(ChannelId id, const Sound& sound, int loops, double outputVolume) = 0;
@@ -127,6 +125,7 @@ private:
     void armEndTimer(ChannelId id, Channel& c);
 
     Runtime& runtime_;
+    SoundCache cache_{kDecodedBudgetBytes};
     std::map<ChannelId, Channel> channels_;
     ChannelId nextId_ = 1;
     double globalVolume_ = 1;

@@ -32,6 +32,7 @@ public:
         }
     }
     Mix_Chunk* chunk() const { return chunk_; }
+    std::size_t decodedBytes() const override { return chunk_ ? chunk_->alen : 0; }
 
 private:
     Mix_Chunk* chunk_;
@@ -81,6 +82,7 @@ SdlAudioEngine::SdlAudioEngine(Runtime& runtime, int frequency, int channels, in
 
 SdlAudioEngine::~SdlAudioEngine() {
     stopAll();
+    dropDecoded(); // the chunks go back to the mixer while it is open
     {
         std::lock_guard<std::mutex> lock(gInstanceMutex);
         gInstance = nullptr;
@@ -122,7 +124,7 @@ std::optional<double> SdlAudioEngine::decodedLengthMs(const std::filesystem::pat
     return frames * 1000.0 / frequency;
 }
 
-SoundPtr SdlAudioEngine::open(const std::filesystem::path& file) {
+SoundPtr SdlAudioEngine::decode(const std::filesystem::path& file) {
     Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
     if (!chunk) {
         runtime().trace().write("Sound could not be decoded: " + file.string() + " (" + Mix_GetError() + ")");

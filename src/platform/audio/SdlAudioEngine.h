@@ -21,7 +21,7 @@ public:
     ~SdlAudioEngine() override;
 
     const char* backendName() const override { return "sdl_mixer"; }
-    SoundPtr open(const std::filesystem::path& file) override;
+    using AudioEngine::open;
 
     // Decodes a file with the mixer and gives its length in ms (the mixer must be open).
     static std::optional<double> decodedLengthMs(const std::filesystem::path& file);
@@ -31,6 +31,7 @@ public:
     double mixerChannelVolume(ChannelId id) const;
 
 protected:
+    SoundPtr decode(const std::filesystem::path& file) override;
     bool deviceStart(ChannelId id, const Sound& sound, int loops, double outputVolume) override;
     void deviceStop(ChannelId id) override;
     void deviceVolume(ChannelId id, double outputVolume) override;

@@ -15,20 +15,12 @@ std::optional<double> VirtualAudioEngine::decodeMp3File(const std::filesystem::p
     return decoded->lengthMs();
 }
 
-SoundPtr VirtualAudioEngine::open(const std::filesystem::path& file) {
-    std::error_code sizeError, timeError;
-    const auto size = std::filesystem::file_size(file, sizeError);
-    const auto modified = std::filesystem::last_write_time(file, timeError);
-    const bool stamped = !sizeError && !timeError;
-    if (auto it = lengths_.find(file);
-        stamped && it != lengths_.end() && it->second.size == size && it->second.modified == modified)
-        return std::make_shared<Sound>(file, it->second.lengthMs);
+SoundPtr VirtualAudioEngine::decode(const std::filesystem::path& file) {
     auto length = decoder_(file);
     if (!length) {
         runtime().trace().write("Sound could not be decoded: " + file.string());
         return nullptr;
     }
-    if (stamped) lengths_[file] = Known{size, modified, *length};
     return std::make_shared<Sound>(file, *length);
 }
 

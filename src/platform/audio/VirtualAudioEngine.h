@@ -5,10 +5,9 @@
 // device can be opened (then on the real clock).
 //
 // Lengths come from decoding each file (decodeMp3, as the mixer would); a test may give its own
-// decoder. A file is decoded once while its size and modification time stay the same.
+// decoder.
 // Every play is recorded for assertions.
 #include <functional>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -24,7 +23,6 @@ public:
     explicit VirtualAudioEngine(Runtime& runtime, Decoder decoder = {});
 
     const char* backendName() const override { return "virtual"; }
-    SoundPtr open(const std::filesystem::path& file) override;
 
     struct PlayRecord {
         ChannelId channel;
@@ -40,6 +38,7 @@ public:
     static std::optional<double> decodeMp3File(const std::filesystem::path& file);
 
 protected:
+    SoundPtr decode(const std::filesystem::path& file) override;
     bool deviceStart(ChannelId id, const Sound& sound, int loops, double outputVolume) override;
     void deviceStop(ChannelId) override {}
     void deviceVolume(ChannelId, double) override {}
@@ -47,13 +46,7 @@ protected:
     void deviceResume(ChannelId) override {}
 
 private:
-    struct Known {
-        std::uintmax_t size;
-        std::filesystem::file_time_type modified;
-        double lengthMs;
-    };
     Decoder decoder_;
-    std::map<std::filesystem::path, Known> lengths_;
     std::vector<PlayRecord> plays_;
 };
 

@@ -48,6 +48,8 @@ TEST_F(Mixer, DecodesAndPlaysAndAHaltedPlayNeverReports) {
     SoundPtr beep = engine->open(kBeep);
     ASSERT_TRUE(beep);
     EXPECT_NEAR(beep->lengthMs(), 250, 1);
+    EXPECT_EQ(engine->open(kBeep), beep); // decoded once, then reused
+    EXPECT_GT(engine->decoded().bytes(), 40000u); // 250 ms of the mixer's samples
     int done = 0;
     for (int round = 0; round < 3; ++round) { // the same mixer channel is used again each time
         const ChannelId id = engine->play(beep, 2, 0.5, [&] { ++done; });

@@ -1,0 +1,52 @@
+#include "platform/audio/SoundCache.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace plat {
+
+std::optional<SoundCache::Stamp> SoundCache::stampOf(const std::filesystem::path& file) {
+    std::error_code sizeError, timeError;
+    const auto size = std::filesystem::file_size(file, sizeError);
+    const auto modified = std::filesystem::last_write_time(file, timeError);
+    if (sizeError || timeError) return std::nullopt;
+    return Stamp{size, modified};
+}
+
+SoundPtr SoundCache::find(const std::filesystem::path& file) {
+    auto it = index_.find(file);
+    if (it == index_.end()) return nullptr;
+    const auto stamp = stampOf(file);
+    if (!stamp || !(*stamp == it->second->stamp)) {
+        erase(it->second);
+        return nullptr;
+    }
+    recent_.splice(recent_.begin(), recent_, it->second);
+    return recent_.front().sound;
+}
+
+void SoundCache::put(const std::filesystem::path& file, SoundPtr sound) {
+    if (auto old = index_.find(file); old != index_.end()) erase(old->second);
+    const auto stamp = stampOf(file);
+    if (!sound || !stamp) return; // a file without a stamp could not be checked later
+    // Every entry counts at least one byte, so sounds without decoded data still have a bound.
+    const std::size_t bytes = std::max<std::size_t>(1, sound->decodedBytes());
+    recent_.push_front(Entry{file, *stamp, std::move(sound), bytes});
+    index_[file] = recent_.begin();
+    bytes_ += bytes;
+    while (bytes_ > budget_ && recent_.size() > 1) erase(std::prev(recent_.end()));
+}
+
+void SoundCache::erase(List::iterator it) {
+    bytes_ -= it->bytes;
+    index_.erase(it->file);
+    recent_.erase(it);
+}
+
+void SoundCache::clear() {
+    recent_.clear();
+    index_.clear();
+    bytes_ = 0;
+}
+
+} // namespace plat

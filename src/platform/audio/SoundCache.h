@@ -1,0 +1,54 @@
+#pragma once
+// Decoded sounds kept for reuse, so that a sound played again starts at once instead of being
+// decoded from its file again.
+//
+// An entry serves only while its file keeps the size and modification time it had when it was
+// decoded: a downloaded replacement is decoded anew, and a file that is gone is asked for again.
+// The least recently used entries are dropped once the decoded bytes pass the budget; a sound
+// that is still playing stays alive through its channel.
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <optional>
+
+#include "platform/audio/Sound.h"
+
+namespace plat {
+
+class SoundCache {
+public:
+    explicit SoundCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
+
+    // The cached sound of the file, or null when there is none or the file has changed.
+    SoundPtr find(const std::filesystem::path& file);
+    // Keeps a sound just decoded from the file (replacing an older one).
+    void put(const std::filesystem::path& file, SoundPtr sound);
+    void clear();
+
+    std::size_t entries() const { return index_.size(); }
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    struct Stamp {
+        std::uintmax_t size;
+        std::filesystem::file_time_type modified;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Entry {
+        std::filesystem::path file;
+        Stamp stamp;
+        SoundPtr sound;
+        std::size_t bytes;
+    };
+    using List = std::list<Entry>;
+    static std::optional<Stamp> stampOf(const std::filesystem::path& file);
+    void erase(List::iterator it);
+
+    std::size_t budget_;
+    std::size_t bytes_ = 0;
+    List recent_; // most recently used first
+    std::map<std::filesystem::path, List::iterator> index_;
+};
+
+} // namespace plat
