@@ -9,7 +9,8 @@ EventLoop::EventLoop(const Clock& clock) : clock_(clock) {}
 
 TimerId EventLoop::add(double delayMs, bool repeat, std::function<void()> fn) {
     if (!(delayMs >= 0)) delayMs = 0; // also catches NaN
-    const auto delayUs = static_cast<std::int64_t>(std::llround(delayMs * 1000.0));
+    auto delayUs = static_cast<std::int64_t>(std::llround(delayMs * 1000.0));
+    if (delayUs < 1000) delayUs = 0; // below the timers' resolution: due on the next turn
     const TimerId id = nextId_++;
     std::int64_t interval = 0;
     if (repeat) interval = std::max<std::int64_t>(delayUs, 1000);

@@ -29,7 +29,8 @@ public:
     const Clock& clock() const { return clock_; }
     double nowMs() const { return clock_.nowMs(); }
 
-    // One-shot timer: fn runs once, delayMs from now (negative counts as 0).
+    // One-shot timer: fn runs once, delayMs from now (negative counts as 0; a delay below 1 ms
+    // runs on the next turn, whatever the clock says).
     TimerId setTimeout(double delayMs, std::function<void()> fn);
     // Repeating timer: fn runs every intervalMs until cancelled (intervals below 1 ms count as 1).
     TimerId setInterval(double intervalMs, std::function<void()> fn);

@@ -1,5 +1,6 @@
 #pragma once
 // The program's one source of randomness, seeded (--seed) so runs can be repeated.
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -10,7 +11,11 @@ public:
     explicit Random(std::uint64_t seed = 1) : engine_(seed) {}
     void reseed(std::uint64_t seed) { engine_.seed(seed); }
     // A real number in [0, 1), like the runtime's random().
-    double next() { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }
+    double next() {
+        const double r = std::uniform_real_distribution<double>(0.0, 1.0)(engine_);
+        // The standard distribution may round up to 1.0; callers index with floor(next() * n).
+        return r < 1.0 ? r : std::nextafter(1.0, 0.0);
+    }
     // A whole number in [0, n); 0 when n <= 0.
     int nextInt(int n) {
         if (n <= 0) return 0;

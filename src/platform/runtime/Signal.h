@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -30,6 +31,9 @@ public:
     void add(const void* owner, Fn fn, std::uintptr_t tag = 0) {
         for (auto& e : entries_) {
             if (e.live && e.owner == owner && e.tag == tag) {
+                // The old callback may be the one running now: it stays alive until the
+                // outermost emit has finished.
+                if (depth_ != 0) retired_.push_back(std::move(e.fn));
                 e.fn = std::move(fn);
                 return;
             }
@@ -94,9 +98,11 @@ private:
     void compact() {
         if (depth_ != 0) return;
         std::erase_if(entries_, [](const Entry& e) { return !e.live; });
+        retired_.clear();
     }
 
     std::deque<Entry> entries_;
+    std::vector<Fn> retired_; // callbacks replaced during an emit
     int depth_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -50,6 +50,19 @@ TEST_F(VirtualRuntime, ZeroDelayFromATimerRunsOnALaterTurn) {
     EXPECT_EQ(log, (std::vector<int>{1, 2}));
 }
 
+TEST_F(VirtualRuntime, SubMillisecondDelaysRunOnTheNextTurnWithoutTimePassing) {
+    std::vector<std::string> log;
+    for (double delay : {0.0, 0.4, 0.999, -3.0})
+        rt.loop().setTimeout(delay, [&, delay] { log.push_back(std::to_string(delay)); });
+    rt.loop().setTimeout(1, [&] { log.push_back("1ms"); });
+    rt.advance(0);
+    EXPECT_EQ(log.size(), 4u);
+    EXPECT_EQ(clock.nowUs(), 0);
+    rt.advance(1);
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log.back(), "1ms");
+}
+
 TEST_F(VirtualRuntime, RepeatingTimerRunsEveryIntervalUntilItCancelsItself) {
     int n = 0;
     TimerId id = kNoTimer;
@@ -107,6 +120,20 @@ TEST(SignalTest, ChangesDuringDispatchFollowTheDocumentedRule) {
     log.clear();
     s.emit();
     EXPECT_EQ(log, (std::vector<std::string>{"a2", "c", "d"}));
+}
+
+TEST(SignalTest, AListenerReplacingItsOwnCallbackMayGoOnUsingItsCaptures) {
+    Signal<> s;
+    std::vector<std::string> log;
+    int key;
+    const std::string first(40, 'a'); // long enough to live on the heap inside the closure
+    s.add(&key, [&s, &log, &key, first] {
+        s.add(&key, [&log] { log.push_back("second"); });
+        log.push_back(first); // the running closure must still be alive here
+    });
+    s.emit();
+    s.emit();
+    EXPECT_EQ(log, (std::vector<std::string>{first, "second"}));
 }
 
 TEST(SignalTest, ASignalDestroyedByItsListenerStopsAtOnce) {
