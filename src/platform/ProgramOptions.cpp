@@ -1,5 +1,6 @@
 #include "platform/ProgramOptions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <sstream>
@@ -154,9 +155,13 @@ std::string usageText() {
          "  --help                 this text\n"
          "\n"
          "device profiles:\n";
+    auto padded = [](std::string text, std::size_t width) {
+        text.resize(std::max(width, text.size() + 1), ' ');
+        return text;
+    };
     for (const auto& p : DeviceProfile::all())
-        s << "  " << p.name << std::string(p.name.size() < 12 ? 12 - p.name.size() : 1, ' ') << p.screenWidth << "x"
-          << p.screenHeight << "  " << p.manufacturer << ", " << p.osName << "\n";
+        s << "  " << padded(p.name, 12) << padded(std::to_string(p.screenWidth) + "x" + std::to_string(p.screenHeight), 11)
+          << p.manufacturer << ", " << p.osName << "\n";
     return s.str();
 }
 

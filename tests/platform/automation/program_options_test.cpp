@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 
 #include "platform/ProgramOptions.h"
 
@@ -127,4 +132,29 @@ TEST(ProgramOptions, UsageListsEveryProfile) {
     const std::string usage = usageText();
     for (const auto& p : DeviceProfile::all()) EXPECT_NE(usage.find("  " + p.name + " "), std::string::npos) << p.name;
     EXPECT_NE(usage.find("--script FILE"), std::string::npos);
+}
+
+// The README's options part is the --help text for readers of the repository: every option and
+// every device profile of one is in the other.
+TEST(ProgramOptions, TheReadmeListsWhatHelpLists) {
+    std::ifstream in(std::filesystem::path(QUORBIT_SOURCE_ROOT) / "README.md");
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string whole = s.str(), usage = usageText();
+    const auto from = whole.find("\nOptions"), to = whole.find("\n## Automation mode");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to);
+    const std::string readme = whole.substr(from, to - from);
+    const std::regex option("--[a-z][a-z-]*");
+    std::set<std::string> helpOptions, readmeOptions;
+    for (std::sregex_iterator it(usage.begin(), usage.end(), option), end; it != end; ++it) helpOptions.insert(it->str());
+    for (std::sregex_iterator it(readme.begin(), readme.end(), option), end; it != end; ++it) readmeOptions.insert(it->str());
+    helpOptions.erase("--help"); // the README points at it rather than listing it
+    readmeOptions.erase("--help");
+    readmeOptions.erase("--name"); // in "--name=VALUE"
+    EXPECT_EQ(readmeOptions, helpOptions);
+    for (const auto& p : DeviceProfile::all()) {
+        const std::string entry = "`" + p.name + "` (" + (&p == &DeviceProfile::defaultProfile() ? "the default: " : "") +
+                                  std::to_string(p.screenWidth) + "x" + std::to_string(p.screenHeight);
+        EXPECT_NE(readme.find(entry), std::string::npos) << entry;
+    }
 }

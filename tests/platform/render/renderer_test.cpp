@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/render/Renderer.h"
+
+using namespace plat;
+
+namespace {
+
+struct Probe {
+    int x, y;
+    unsigned rgba; // 0xRRGGBBAA
+};
+
+// Channel by channel within `tolerance` (blending rounds differently by a unit here and there).
+::testing::AssertionResult near(unsigned actual, unsigned expected, int tolerance) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = int((actual >> shift) & 0xff), e = int((expected >> shift) & 0xff);
+        if (std::abs(a - e) > tolerance) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "0x%08x, expected 0x%08x", actual, expected);
+            return ::testing::AssertionFailure() << buf;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A 10x10 picture: red on the left half, blue on the right, so orientation shows.
+Image halves() {
+    Image img(10, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) img.setPixel(x, y, x < 5 ? 0xff0000ffu : 0x0000ffffu);
+    return img;
+}
+
+Image uniform(unsigned rgba) {
+    Image img(10, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) img.setPixel(x, y, rgba);
+    return img;
+}
+
+constexpr unsigned kBg = 0x000000ffu, kRed = 0xff0000ffu, kBlue = 0x0000ffffu;
+
+struct TextureCase {
+    const char* name;
+    Image (*picture)();
+    Affine transform;
+    Color tint;
+    BlendMode blend;
+    unsigned background;
+    std::vector<Probe> probes;
+    bool geometry; // drawn as triangles (not axis-aligned)
+};
+
+} // namespace
+
+// Every kind of transform goes to the right pixels, with tints, alpha and blend modes, on the
+// software renderer that screenshots use.
+TEST(Renderer, TexturesLandWhereTheirTransformPutsThem) {
+    const TextureCase cases[] = {
+        {"identity", halves, Affine::translation(5, 5), {}, BlendMode::Normal, kBg,
+         {{6, 10, kRed}, {13, 10, kBlue}, {3, 10, kBg}, {16, 10, kBg}}, false},
+        {"scaled", halves, Affine{2, 0, 0, 3, 0, 0}, {}, BlendMode::Normal, kBg,
+         {{8, 28, kRed}, {11, 28, kBlue}, {21, 5, kBg}, {5, 31, kBg}}, false},
+        // Mirrored: x' = 15 - x, the right half now on the left.
+        {"mirrored", halves, Affine{-1, 0, 0, 1, 15, 5}, {}, BlendMode::Normal, kBg,
+         {{6, 10, kBlue}, {13, 10, kRed}}, true},
+        // A quarter turn clockwise: (x, y) -> (15 - y, 5 + x).
+        {"rotated", halves, Affine::translation(15, 5) * Affine::rotation(std::numbers::pi / 2), {}, BlendMode::Normal,
+         kBg, {{10, 7, kRed}, {10, 13, kBlue}, {3, 10, kBg}}, true},
+        // Skewed: x' = x + y + 5, y' = y + 5; the bottom row is pushed 9 pixels right.
+        {"skewed", halves, Affine{1, 0, 1, 1, 5, 5}, {}, BlendMode::Normal, kBg,
+         {{6, 5, kRed}, {13, 5, kBlue}, {8, 14, kBg}, {16, 14, kRed}, {20, 14, kBlue}}, true},
+        {"tinted", [] { return uniform(0xffffffffu); }, Affine::translation(5, 5), Color::rgb(0xff8000), BlendMode::Normal,
+         kBg, {{10, 10, 0xff8000ffu}}, false},
+        {"half alpha", [] { return uniform(0xffffffffu); }, Affine::translation(5, 5), Color{1, 1, 1, 0.5f},
+         BlendMode::Normal, kBg, {{10, 10, 0x808080ffu}}, false},
+        {"skewed, tinted and half transparent", [] { return uniform(0xffffffffu); }, Affine{1, 0, 1, 1, 5, 5},
+         Color{0, 1, 0, 0.5f}, BlendMode::Normal, kBg, {{20, 14, 0x008000ffu}, {8, 14, kBg}}, true},
+        {"picture alpha", [] { return uniform(0xff000080u); }, Affine::translation(5, 5), {}, BlendMode::Normal, kBlue,
+         {{10, 10, 0x80007fffu}}, false},
+        {"add", [] { return uniform(kRed); }, Affine::translation(5, 5), {}, BlendMode::Add, kBlue,
+         {{10, 10, 0xff00ffffu}, {20, 20, kBlue}}, false},
+        {"multiply", [] { return uniform(0x808080ffu); }, Affine::translation(5, 5), {}, BlendMode::Multiply, 0xff8040ffu,
+         {{10, 10, 0x804020ffu}}, false},
+        // Opaque replaces what is below, alpha and all.
+        {"opaque", [] { return uniform(0xff000080u); }, Affine::translation(5, 5), {}, BlendMode::Opaque, kBlue,
+         {{10, 10, 0xff000080u}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = Renderer::createHeadless(40, 40);
+        const TexturePtr t = r->upload(c.picture());
+        ASSERT_TRUE(t);
+        r->beginFrame(Color::rgb(c.background >> 8));
+        r->resetStats();
+        r->drawTexture(*t, {}, c.transform, c.tint, c.blend);
+        EXPECT_EQ(r->stats().geometryCalls, c.geometry ? 1 : 0);
+        const Image frame = r->readPixels();
+        for (const auto& p : c.probes)
+            EXPECT_TRUE(near(frame.pixel(p.x, p.y), p.rgba, 2)) << "at " << p.x << "," << p.y;
+    }
+}
+
+TEST(Renderer, ASourceRegionDrawsOnlyThatPartOfTheTexture) {
+    auto r = Renderer::createHeadless(40, 40);
+    const TexturePtr t = r->upload(halves());
+    r->beginFrame(Color::rgb(0));
+    // The blue half only, stretched to 10x10, once straight and once skewed.
+    r->drawTexture(*t, {5, 0, 5, 10}, Affine{2, 0, 0, 1, 0, 0});
+    r->drawTexture(*t, {5, 0, 5, 10}, Affine{2, 0, 1, 1, 20, 20});
+    const Image frame = r->readPixels();
+    EXPECT_EQ(frame.pixel(1, 5), kBlue);
+    EXPECT_EQ(frame.pixel(8, 5), kBlue);
+    EXPECT_EQ(frame.pixel(11, 5), kBg);
+    EXPECT_EQ(frame.pixel(21, 20), kBlue);
+    EXPECT_EQ(frame.pixel(35, 29), kBlue);
+    EXPECT_EQ(frame.pixel(21, 29), kBg);
+}
+
+TEST(Renderer, ColouredTrianglesAndRectsFollowTheirTransformAndClip) {
+    auto r = Renderer::createHeadless(40, 40);
+    r->beginFrame(Color::rgb(0));
+    // One plain triangle with its own vertex colours all green.
+    const Color g = Color::rgb(0x00ff00);
+    r->drawTriangles(nullptr, {{0, 0, g, 0, 0}, {20, 0, g, 0, 0}, {0, 20, g, 0, 0}}, {});
+    // A rectangle rotated by 45 degrees about its centre (30, 30), clipped to the lower half.
+    r->pushClip({0, 30, 40, 10});
+    const Affine m = Affine::translation(30, 30) * Affine::rotation(std::numbers::pi / 4) * Affine::translation(-4, -4);
+    r->fillRect({0, 0, 8, 8}, m, Color::rgb(0xff0000));
+    r->popClip();
+    const Image frame = r->readPixels();
+    EXPECT_EQ(frame.pixel(3, 3), 0x00ff00ffu);
+    EXPECT_EQ(frame.pixel(15, 15), kBg); // beyond the diagonal
+    EXPECT_EQ(frame.pixel(30, 32), kRed);  // a diamond: straight below the centre
+    EXPECT_EQ(frame.pixel(33, 33), kBg);   // the square's corner is not there any more
+    EXPECT_EQ(frame.pixel(30, 26), kBg);   // clipped away
+}

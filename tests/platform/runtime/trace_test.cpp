@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/runtime/Trace.h"
+#include "support/ScratchFolder.h"
+
+using namespace plat;
+
+namespace {
+std::string readAll(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+} // namespace
+
+TEST(Trace, LinesGoToTheFileAndAreAppendedOnTheNextRun) {
+    testsupport::ScratchFolder scratch;
+    const auto file = scratch / "trace.log";
+    {
+        Trace t;
+        t.setEchoToStderr(false);
+        t.write("before the file"); // kept in memory only
+        ASSERT_TRUE(t.setFile(file.string()));
+        t.write("first");
+        EXPECT_EQ(readAll(file), "first\n"); // flushed at once: a crash loses nothing written
+    }
+    Trace t;
+    t.setEchoToStderr(false);
+    ASSERT_TRUE(t.setFile(file.string()));
+    t.write(std::string_view("with\0nul", 8));
+    EXPECT_EQ(readAll(file), std::string("first\nwith\0nul\n", 15));
+}
+
+TEST(Trace, AFileThatCannotBeWrittenNeverFailsTheCaller) {
+    testsupport::ScratchFolder scratch;
+    Trace t;
+    t.setEchoToStderr(false);
+    EXPECT_FALSE(t.setFile((scratch / "no-such-folder" / "trace.log").string()));
+    EXPECT_FALSE(t.setFile(scratch.path().string())); // a folder
+    t.write("still traced");
+    EXPECT_TRUE(t.contains("still traced"));
+    // A full disk: every write fails, the trace goes on.
+    if (t.setFile("/dev/full")) {
+        for (int i = 0; i < 100; ++i) t.write(std::string(5000, 'x'));
+        t.write("after the full disk");
+        EXPECT_TRUE(t.contains("after the full disk"));
+    }
+}
+
+TEST(Trace, KeepsTheLatestThousandLinesAndTakesLinesFromAnyThread) {
+    Trace t;
+    t.setEchoToStderr(false);
+    std::vector<std::thread> threads;
+    for (int n = 0; n < 4; ++n)
+        threads.emplace_back([&t, n] {
+            for (int i = 0; i < 500; ++i) t.write("thread " + std::to_string(n) + " line " + std::to_string(i));
+        });
+    for (auto& th : threads) th.join();
+    t.write("last");
+    const auto recent = t.recent();
+    EXPECT_EQ(recent.size(), 1000u);
+    EXPECT_EQ(recent.back(), "last");
+}
