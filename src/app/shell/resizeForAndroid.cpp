@@ -1,6 +1,7 @@
 #include "app/shell/resizeForAndroid.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/runtime/Trace.h"
 #include "platform/timeline/Clip.h"
@@ -31,7 +32,18 @@ fitted fill(const clipFrame& c, double stageW, double stageH, double designW, do
     const double fx = toStageWidth ? stageW / designW : stageW / c.width;
     const double fy = toStageHeight ? stageH / designH : stageH / c.height;
     const double dx = c.x - c.bounds.x, dy = c.y - c.bounds.y;
-    return {toStageWidth ? c.x * fx : dx * fx, toStageHeight ? c.y * fy : dy * fy, fx, fy};
+    fitted out{toStageWidth ? c.x * fx : dx * fx, toStageHeight ? c.y * fy : dy * fy, fx, fy};
+    // An axis on which the clip has no size (nothing drawn yet) has no factor: it stays as it is
+    // rather than taking an infinite scale.
+    if (!std::isfinite(fx)) {
+        out.x = c.x;
+        out.scaleX = c.scaleX;
+    }
+    if (!std::isfinite(fy)) {
+        out.y = c.y;
+        out.scaleY = c.scaleY;
+    }
+    return out;
 }
 
 } // namespace fitting
@@ -100,6 +112,8 @@ void resizeForAndroid::expandToScreen(plat::timeline::DisplayObject* clip, doubl
 
 void resizeForAndroid::expandToFillScreen(plat::timeline::DisplayObject* clip, bool tostagewidth, bool tostageheight) {
     if (!b_isAndroid || missing(clip)) return;
+    if (trace && ((!tostagewidth && !(clip->width() > 0)) || (!tostageheight && !(clip->height() > 0))))
+        trace->write("expandToFillScreen: '" + clip->name() + "' has no size to stretch; that side is left as it is");
     applyFit(*clip, fitting::fill(measure(*clip), stageWidth, stageHeight, WIDTH, HEIGHT, tostagewidth, tostageheight));
 }
 

@@ -8,10 +8,6 @@
 
 namespace plat::timeline {
 
-namespace {
-constexpr int kMaxNesting = 32;
-}
-
 std::shared_ptr<DisplayObject> DisplayEnv::create(std::string_view className) {
     SymbolPtr s = library_.find(className);
     if (!s) {
@@ -32,8 +28,8 @@ std::shared_ptr<Clip> DisplayEnv::createClip(std::string_view className) {
 
 std::shared_ptr<DisplayObject> DisplayEnv::instantiate(const SymbolPtr& s) {
     if (!s) return nullptr;
-    if (nesting_ >= kMaxNesting) {
-        trace_.write("timeline: symbol \"" + s->className + "\" nests deeper than " + std::to_string(kMaxNesting) +
+    if (nesting_ >= kMaxSymbolNesting) {
+        trace_.write("timeline: symbol \"" + s->className + "\" nests deeper than " + std::to_string(kMaxSymbolNesting) +
                      " levels; not placed");
         return nullptr;
     }

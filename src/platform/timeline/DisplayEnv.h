@@ -6,8 +6,8 @@
 //
 // Creating by class name: create() makes a clip, shape, bitmap or text field from the library's
 // symbol of that name. Unknown names give null and a trace line. Symbols that place themselves
-// (directly or through others) stop at a nesting depth of 32 with a trace line, so a malformed
-// library cannot recurse without end.
+// (directly or through others) stop at a nesting depth of kMaxSymbolNesting with a trace line, so
+// a malformed library cannot recurse without end.
 #include <functional>
 #include <memory>
 #include <string>

@@ -11,6 +11,11 @@
 
 namespace plat::timeline {
 
+// Deepest nesting of instances made from symbols: a document's root, the clips it places, the
+// clips they place, down to the art (each counts one level). Readers refuse deeper documents;
+// making an instance stops there with a trace.
+constexpr int kMaxSymbolNesting = 32;
+
 struct ClipDef {
     TimelineDef timeline;
 };

@@ -257,8 +257,9 @@ TEST(DocumentReader, TheDocumentedExampleIsThePackagedSample) {
     EXPECT_EQ(doc->substr(start + 7, end - start - 7), *sample);
 }
 
-// Deep nesting (markup in a text field, unknown elements, chains of clips placing each other)
-// fails with a reason about nesting instead of exhausting the stack; nesting up to the limit reads.
+// Deep nesting (markup in a text field, unknown elements, chains of clips placing each other) and
+// trees too large to make fail with a clear reason instead of exhausting the stack or the memory;
+// up to the limits a document reads and is made whole.
 TEST(DocumentReader, DeepNestingIsBounded) {
     const auto repeat = [](const std::string& s, int n) {
         std::string out;
@@ -269,44 +270,55 @@ TEST(DocumentReader, DeepNestingIsBounded) {
         return wrap("", "<text class=\"t\" html=\"true\">" + repeat("<b>", n) + "x" + repeat("</b>", n) + "</text>\n");
     };
     const auto elements = [&](int n) { return wrap(repeat("<x>", n) + repeat("</x>", n)); };
-    // c0 places c1 places ... c(n-1); the root places c0, so the chain is n + 1 clips long.
+    // The root places c0, c0 places c1 ... c(n-1) places a shape: an instance tree n + 2 deep.
     const auto chain = [](int n, int placesEach = 1) {
-        std::string lib;
+        std::string lib = "<shape class=\"s\"><rect w=\"1\" h=\"1\"/></shape>\n";
         for (int i = 0; i < n; ++i) {
+            const std::string next = i + 1 < n ? "c" + std::to_string(i + 1) : "s";
             lib += "<clip class=\"c" + std::to_string(i) + "\" frames=\"1\"><layer><key frame=\"1\">";
-            if (i + 1 < n)
-                for (int k = 0; k < placesEach; ++k)
-                    lib += "<place symbol=\"c" + std::to_string(i + 1) + "\" id=\"p" + std::to_string(k) + "\"/>";
+            for (int k = 0; k < placesEach; ++k)
+                lib += "<place symbol=\"" + next + "\" id=\"p" + std::to_string(k) + "\"/>";
             lib += "</key></layer></clip>\n";
         }
         return "<scrdoc version=\"1\"><library>" + lib +
                "</library><root frames=\"1\"><layer><key frame=\"1\"><place symbol=\"c0\"/></key></layer></root></scrdoc>";
     };
+    const int deepest = plat::timeline::kMaxSymbolNesting;
     // <scrdoc><library><text> puts the markup three levels down.
     const struct {
         const char* what;
         std::string xml;
-        bool ok;
+        const char* fault; // null: reads (and, with `make`, is made whole)
+        bool make = false;
     } cases[] = {
-        {"markup at the limit", markup(kMaxNesting - 3), true},
-        {"markup one deeper", markup(kMaxNesting - 2), false},
-        {"very deep markup", markup(50000), false},
-        {"very deep unknown elements", elements(50000), false},
-        {"clip chain at the limit", chain(kMaxNesting - 1), true},
-        {"clip chain one longer", chain(kMaxNesting), false},
-        {"very long clip chain", chain(20000), false},
-        // Each clip places the next one 4 times: 4^60 paths, read in one visit per clip.
-        {"shared clips at the limit", chain(kMaxNesting - 4, 4), true},
+        {"markup at the limit", markup(kMaxNesting - 3), nullptr},
+        {"markup one deeper", markup(kMaxNesting - 2), "nest"},
+        {"very deep markup", markup(50000), "nest"},
+        {"very deep unknown elements", elements(50000), "nest"},
+        {"clip chain at the limit", chain(deepest - 2), nullptr, true},
+        {"clip chain one longer", chain(deepest - 1), "nests symbols deeper"},
+        {"very long clip chain", chain(20000), "nests symbols deeper"},
+        // Each clip places the next one 3 times: 3^10 shapes.
+        {"shared clips within the count", chain(10, 3), nullptr},
+        // 4^28 objects from a few kilobytes: refused without visiting the paths.
+        {"exponential sharing", chain(deepest - 4, 4), "more than 100000 display objects"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const ReadResult r = readDocument(c.xml, "deep");
-        if (c.ok) {
-            EXPECT_TRUE(r.ok()) << (r.error ? r.error->text() : "");
+        if (!c.fault) {
+            ASSERT_TRUE(r.ok()) << r.error->text();
+            if (!c.make) continue;
+            Trace trace;
+            trace.setEchoToStderr(false);
+            timeline::DisplayEnv env{trace};
+            env.library().addAll(r.document->library);
+            EXPECT_NE(env.createRoot(*r.document), nullptr);
+            EXPECT_FALSE(trace.contains("nests deeper"));
             continue;
         }
         ASSERT_FALSE(r.ok());
         EXPECT_GT(r.error->line, 0);
-        EXPECT_NE(r.error->reason.find("nest"), std::string::npos) << r.error->text();
+        EXPECT_NE(r.error->reason.find(c.fault), std::string::npos) << r.error->text();
     }
 }

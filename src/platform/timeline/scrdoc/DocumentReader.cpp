@@ -456,83 +456,100 @@ private:
         return fail(walker.tooDeep, "elements nest deeper than " + std::to_string(kMaxNesting) + " levels");
     }
 
-    // Every placed symbol exists; no clip places itself (directly or through others), and no chain
-    // of clips placing clips is longer than kMaxNesting, so making an instance stays shallow.
+    // Every placed symbol exists; no clip places itself (directly or through others); no chain of
+    // symbols placing symbols is deeper than kMaxSymbolNesting, so every instance can be made
+    // whole and making it stays shallow; and no clip can make more than kMaxInstances objects, so
+    // a small document cannot ask for an exponential tree (clips placing clips several times).
     bool checkReferences(const Document& doc) {
         for (const auto& [sym, line] : placeLines_) {
             if (doc.library.has(sym)) continue;
             if (opt_.known && opt_.known->has(sym)) continue;
             return fail(line, "<place>: unknown symbol '" + sym + "'");
         }
-        // Depth-first over the document's clips with an explicit stack; `height` is the longest
-        // chain of clips from a clip down (the clip itself counted).
-        std::map<std::string, int> height; // 0 = on the path
+        // Depth-first over the document's clips with an explicit stack. A clip's `height` is the
+        // depth of the instance tree it makes (1 for the clip, plus the deepest thing it places;
+        // art and symbols the program already knows count 1); `instances` bounds how many objects
+        // it makes (every placement of every key counted as if all stood at once).
+        struct Size {
+            int height = 0; // 0 = on the path
+            double instances = 0;
+        };
+        std::map<std::string, Size> sizes;
         struct Step {
             std::string cls;
-            std::vector<std::string> placed; // document clips placed by this one
+            std::vector<std::string> placed; // document clips placed by this one, once a placement
             std::size_t next = 0;
-            int tallest = 0;
+            Size size{0, 1};
         };
-        const auto placedClips = [&](const ClipDef& clip) {
-            std::vector<std::string> out;
+        const auto start = [&](std::string cls, const ClipDef& clip) {
+            Step step{std::move(cls), {}};
             for (const Layer& l : clip.timeline.layers)
                 for (const Keyframe& k : l.keys)
-                    for (const Placement& p : k.placements)
-                        if (const SymbolPtr s = doc.library.find(p.symbol); s && s->isClip()) out.push_back(p.symbol);
-            return out;
+                    for (const Placement& p : k.placements) {
+                        if (const SymbolPtr s = doc.library.find(p.symbol); s && s->isClip()) {
+                            step.placed.push_back(p.symbol);
+                        } else {
+                            step.size.height = 1;
+                            step.size.instances += 1;
+                        }
+                    }
+            return step;
         };
         const auto lineOfClass = [&](const std::string& cls) {
             const auto it = symbolLines_.find(cls);
             return it == symbolLines_.end() ? 0 : it->second;
         };
-        const auto tooDeep = [&](const std::string& cls) {
-            const std::string chain = "a chain of clips placing clips that nests deeper than " + std::to_string(kMaxNesting) + " levels";
-            if (cls.empty()) fail(rootLine_, "<root>: places " + chain);
-            else fail(lineOfClass(cls), "<clip>: class '" + cls + "' starts " + chain);
+        const auto tooBig = [&](const std::string& cls, const std::string& what) {
+            if (cls.empty()) fail(rootLine_, "<root>: " + what);
+            else fail(lineOfClass(cls), "<clip>: class '" + cls + "' " + what);
         };
-        // Returns the height of `start`, or -1 after a failure.
-        const auto visit = [&](const std::string& start, const ClipDef& startDef) -> int {
+        // False after a failure.
+        const auto visit = [&](const std::string& cls, const ClipDef& def) -> bool {
             std::vector<Step> stack;
-            stack.push_back({start, placedClips(startDef)});
-            while (!stack.empty()) {
+            stack.push_back(start(cls, def));
+            while (true) {
                 Step& top = stack.back();
                 if (top.next < top.placed.size()) {
                     const std::string child = top.placed[top.next++];
-                    const auto it = height.find(child);
-                    if (it != height.end()) {
-                        if (it->second == 0) {
-                            fail(lineOfClass(child), "<clip>: class '" + child + "' places itself");
-                            return -1;
-                        }
-                        top.tallest = std::max(top.tallest, it->second);
-                        continue;
+                    const auto it = sizes.find(child);
+                    if (it == sizes.end()) {
+                        --top.next; // added once the child is measured
+                        sizes[child] = Size{};
+                        stack.push_back(start(child, *doc.library.find(child)->clip()));
+                    } else if (it->second.height == 0) {
+                        fail(lineOfClass(child), "<clip>: class '" + child + "' places itself");
+                        return false;
+                    } else {
+                        top.size.height = std::max(top.size.height, it->second.height);
+                        top.size.instances += it->second.instances;
                     }
-                    height[child] = 0;
-                    stack.push_back({child, placedClips(*doc.library.find(child)->clip())});
                     continue;
                 }
-                const int h = top.tallest + 1;
-                if (h > kMaxNesting) {
-                    tooDeep(top.cls);
-                    return -1;
+                // Made from code by its class name, a clip is the top of its own tree: no clip
+                // may exceed the limits, and the root counts every level.
+                const Size size{top.size.height + 1, top.size.instances};
+                if (size.height > kMaxSymbolNesting) {
+                    tooBig(top.cls, "nests symbols deeper than " + std::to_string(kMaxSymbolNesting) + " levels");
+                    return false;
                 }
-                if (!top.cls.empty()) height[top.cls] = h;
+                if (size.instances > kMaxInstances) {
+                    tooBig(top.cls, "would make more than " + std::to_string(kMaxInstances) + " display objects");
+                    return false;
+                }
+                const std::string done = top.cls;
                 stack.pop_back();
-                if (stack.empty()) return h;
-                stack.back().tallest = std::max(stack.back().tallest, h);
+                if (!done.empty()) sizes[done] = size;
+                if (stack.empty()) return true;
             }
-            return 0;
         };
         for (const std::string& cls : doc.library.classNames()) {
-            if (height.count(cls)) continue;
             const SymbolPtr s = doc.library.find(cls);
-            if (!s || !s->isClip()) continue;
-            height[cls] = 0;
-            if (visit(cls, *s->clip()) < 0) return false;
+            if (!s || !s->isClip() || sizes.count(cls)) continue;
+            sizes[cls] = Size{};
+            if (!visit(cls, *s->clip())) return false;
         }
-        // The root (class "") heads the longest chain of all.
-        if (visit("", *doc.root->clip()) < 0) return false;
-        return true;
+        // The root makes the document's instance tree.
+        return visit("", *doc.root->clip());
     }
 
     std::string_view xml_;

@@ -43,8 +43,12 @@ struct ReadResult {
 
 constexpr std::size_t kMaxDocumentBytes = 8u << 20;
 constexpr int kMaxFrames = 100000;
-// Deepest nesting of elements (text markup included) and longest chain of clips placing clips.
+// Deepest nesting of elements (text markup included). Chains of symbols placing symbols are
+// bounded by timeline::kMaxSymbolNesting.
 constexpr int kMaxNesting = 64;
+// Most display objects one clip (the root included) may make, counting every placement of every
+// key as if all stood at once.
+constexpr int kMaxInstances = 100000;
 
 // `name` is used in errors (and becomes Document::path).
 ReadResult readDocument(std::string_view xml, const std::string& name, const ReadOptions& options = {});
