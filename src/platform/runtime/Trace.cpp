@@ -19,6 +19,8 @@ void Trace::write(std::string_view line) noexcept {
             std::fwrite(line.data(), 1, line.size(), file_);
             std::fputc('\n', file_);
             std::fflush(file_);
+            size_ += static_cast<long>(line.size()) + 1;
+            if (size_ > limit_) rollFile();
         }
         recent_.emplace_back(line);
         if (recent_.size() > 1000) recent_.pop_front();
@@ -28,12 +30,42 @@ void Trace::write(std::string_view line) noexcept {
 }
 
 bool Trace::setFile(const std::string& path) noexcept {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::FILE* f = std::fopen(path.c_str(), "a");
+    try {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::FILE* previous = file_;
+        const std::string previousPath = path_;
+        path_ = path;
+        if (!openFile()) {
+            file_ = previous;
+            path_ = previousPath;
+            return false;
+        }
+        if (previous) std::fclose(previous);
+        if (size_ > limit_) rollFile();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Trace::openFile() noexcept {
+    std::FILE* f = std::fopen(path_.c_str(), "a");
     if (!f) return false;
-    if (file_) std::fclose(file_);
     file_ = f;
+    size_ = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : 0;
+    if (size_ < 0) size_ = 0;
     return true;
+}
+
+void Trace::rollFile() noexcept {
+    try {
+        std::fclose(file_);
+        file_ = nullptr;
+        std::rename(path_.c_str(), (path_ + ".old").c_str());
+        openFile(); // when this fails, the trace goes on without its file
+    } catch (...) {
+        file_ = nullptr;
+    }
 }
 
 bool Trace::contains(std::string_view fragment) const {

@@ -22,7 +22,11 @@ public:
 
     void setEchoToStderr(bool on) noexcept { echo_ = on; }
     // Appends from now on to this file (created when missing); false when it cannot be opened.
+    // The file never grows much beyond the size limit: once it is larger, it becomes
+    // "<path>.old" (replacing the one before) and a new file is started.
     bool setFile(const std::string& path) noexcept;
+    void setFileSizeLimit(long bytes) noexcept { limit_ = bytes; }
+    static constexpr long kDefaultFileSizeLimit = 4L * 1024 * 1024;
 
     // The most recent lines (at most 1000), for tests and the automation mode.
     bool contains(std::string_view fragment) const;
@@ -32,7 +36,13 @@ public:
 private:
     mutable std::mutex mutex_;
     bool echo_ = true;
+    bool openFile() noexcept; // path_, at its end; the lock is held
+    void rollFile() noexcept;  // the lock is held
+
     std::FILE* file_ = nullptr;
+    std::string path_;
+    long size_ = 0;
+    long limit_ = kDefaultFileSizeLimit;
     std::deque<std::string> recent_;
 };
 

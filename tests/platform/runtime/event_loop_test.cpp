@@ -37,6 +37,13 @@ TEST_F(VirtualRuntime, CancelIsHarmlessForFiredAndUnknownIds) {
     rt.loop().cancel(id2);
     rt.advance(10);
     EXPECT_EQ(n, 1);
+    // A timer cancelled by another one due at the same moment does not run.
+    TimerId later = kNoTimer;
+    rt.loop().setTimeout(5, [&] { rt.loop().cancel(later); });
+    later = rt.loop().setTimeout(5, [&] { ++n; });
+    rt.advance(10);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(rt.loop().pendingTimers(), 0u);
 }
 
 TEST_F(VirtualRuntime, ZeroDelayFromATimerRunsOnALaterTurn) {

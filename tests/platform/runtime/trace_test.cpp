@@ -66,3 +66,27 @@ TEST(Trace, KeepsTheLatestThousandLinesAndTakesLinesFromAnyThread) {
     EXPECT_EQ(recent.size(), 1000u);
     EXPECT_EQ(recent.back(), "last");
 }
+
+TEST(Trace, AFileBeyondItsSizeLimitIsKeptAsTheOldOneAndStartedAfresh) {
+    testsupport::ScratchFolder scratch;
+    const auto file = scratch / "trace.log", old = scratch / "trace.log.old";
+    {
+        std::ofstream(file) << std::string(300, 'a') << "\n"; // a large file from an earlier run
+    }
+    Trace t;
+    t.setEchoToStderr(false);
+    t.setFileSizeLimit(100);
+    ASSERT_TRUE(t.setFile(file.string()));
+    EXPECT_EQ(std::filesystem::file_size(old), 301u);
+    EXPECT_EQ(readAll(file), "");
+    std::string first, second;
+    for (int i = 0; i < 16; ++i) {
+        const std::string line = "line " + std::to_string(i);
+        t.write(line);
+        (i <= 13 ? first : second) += line + "\n";
+    }
+    // Lines 0 to 13 took the file past 100 bytes; it became the old one, the rest went on anew.
+    EXPECT_EQ(readAll(old), first);
+    EXPECT_EQ(readAll(file), second);
+    EXPECT_TRUE(t.contains("line 15"));
+}
