@@ -47,11 +47,12 @@ bool EventLoop::runPosted() {
 }
 
 bool EventLoop::runDue() {
-    bool ran = runPosted();
+    // Timers made from here on (by posted work or by timers) carry this turn's generation and
+    // wait for a later turn.
     const std::uint64_t turn = ++generation_;
+    bool ran = runPosted();
     const std::int64_t now = clock_.nowUs();
-    // Fire due timers in order of due time, then of creation. Timers made during this turn carry
-    // the new generation and wait for a later turn.
+    // Fire due timers in order of due time, then of creation.
     for (;;) {
         auto best = timers_.end();
         for (auto it = timers_.begin(); it != timers_.end(); ++it) {

@@ -57,6 +57,18 @@ TEST_F(VirtualRuntime, ZeroDelayFromATimerRunsOnALaterTurn) {
     EXPECT_EQ(log, (std::vector<int>{1, 2}));
 }
 
+TEST_F(VirtualRuntime, ATimerMadeByPostedWorkWaitsForTheNextTurn) {
+    std::vector<std::string> log;
+    rt.loop().post([&] {
+        log.push_back("posted");
+        rt.loop().setTimeout(0, [&] { log.push_back("timer"); });
+    });
+    EXPECT_TRUE(rt.loop().runDue());
+    EXPECT_EQ(log, std::vector<std::string>{"posted"});
+    rt.loop().runDue();
+    EXPECT_EQ(log, (std::vector<std::string>{"posted", "timer"}));
+}
+
 TEST_F(VirtualRuntime, SubMillisecondDelaysRunOnTheNextTurnWithoutTimePassing) {
     std::vector<std::string> log;
     for (double delay : {0.0, 0.4, 0.999, -3.0})
