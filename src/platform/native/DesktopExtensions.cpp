@@ -71,7 +71,8 @@ public:
             const std::uint64_t ticket = ++ticket_;
             std::vector<std::string> buttons(args.begin() + 2, args.end());
             loop().post([this, alive = alive_, ticket, title = args[0], message = args[1], buttons] {
-                if (!*alive || ticket != ticket_) return; // hidden or replaced before it showed
+                // Hidden, replaced or disposed before it showed.
+                if (!*alive || disposed() || ticket != ticket_) return;
                 const auto pressed = presenter_.present(title, message, buttons);
                 if (!pressed) trace_.write("alert extension: the alert could not be shown; answering the first button");
                 if (*alive) postStatus("CLICK", std::to_string(pressed.value_or(0)));

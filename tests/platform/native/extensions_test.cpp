@@ -120,6 +120,17 @@ TEST_F(Extensions, ADestroyedOrDisposedContextDeliversNothing) {
     EXPECT_TRUE(presenter.shown.empty());
 }
 
+TEST_F(Extensions, AnAlertDisposedBeforeItShowsNeverShows) {
+    addDesktopExtensions(registry, rt.loop(), rt.trace(), presenter);
+    auto alert = registry.createContext("kelvane.AirAlert");
+    listen(*alert);
+    alert->call("AirAlertShowAlert", {"T", "M", "OK"});
+    alert->dispose();
+    rt.advance(5);
+    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(Extensions, ScriptedContextRecordsCallsAndAnswersOnCommand) {
     ScriptedExtension pinning{"kelvane.pinning", rt.loop()};
     pinning.install(registry);
