@@ -4,6 +4,17 @@
 
 namespace plat {
 
+std::vector<std::string_view> splitNamePath(std::string_view path) {
+    std::vector<std::string_view> names;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        if (const auto name = path.substr(0, slash); !name.empty()) names.push_back(name);
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return names;
+}
+
 void LayerStack::add(DisplayLayer* layer, int z) {
     remove(layer);
     layers_.emplace_back(z, layer);

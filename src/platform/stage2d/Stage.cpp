@@ -1,7 +1,5 @@
 #include "platform/stage2d/Stage.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -131,18 +129,11 @@ void Stage::draw(Renderer& renderer) {
 
 plat::Image Stage::drawToImage(Renderer& renderer) {
     if (!context_->renderer()) context_->setRenderer(&renderer);
-    TexturePtr target = renderer.createTarget(width_, height_);
-    if (!target) return plat::Image();
-    TexturePtr previous = renderer.target();
-    renderer.setTarget(target);
-    SDL_SetRenderDrawColor(renderer.sdl(), 0, 0, 0, 0);
-    SDL_RenderClear(renderer.sdl());
-    buildDrawList(drawList_);
-    lastDrawItems_ = drawList_.size();
-    drawList_.execute(renderer, context_->generation());
-    plat::Image out = renderer.readPixels();
-    renderer.setTarget(previous);
-    return out;
+    return renderer.renderToImage(width_, height_, Color{0, 0, 0, 0}, [&] {
+        buildDrawList(drawList_);
+        lastDrawItems_ = drawList_.size();
+        drawList_.execute(renderer, context_->generation());
+    });
 }
 
 void Stage::setShowStats(bool on) {
@@ -272,29 +263,12 @@ void Stage::dispatch(TouchEvent& event, const std::shared_ptr<DisplayObject>& ta
 }
 
 namespace {
-void splitPath(std::string_view path, std::vector<std::string_view>& parts) {
-    while (!path.empty()) {
-        const auto slash = path.find('/');
-        parts.push_back(path.substr(0, slash));
-        if (slash == std::string_view::npos) break;
-        path.remove_prefix(slash + 1);
-    }
-}
-
-bool ancestorsMatch(const DisplayObject* o, const std::vector<std::string_view>& parts) {
-    // parts.back() is o's own name; the others must appear in order among the ancestors.
-    int i = int(parts.size()) - 2;
-    for (const DisplayObject* p = o->parent(); p && i >= 0; p = p->parent())
-        if (p->name() == parts[std::size_t(i)]) --i;
-    return i < 0;
-}
-
 const DisplayObject* findIn(const DisplayObject& o, const std::vector<std::string_view>& parts) {
     if (const auto* c = dynamic_cast<const Container*>(&o)) {
         for (auto it = c->children().rbegin(); it != c->children().rend(); ++it)
             if (const DisplayObject* f = findIn(**it, parts)) return f;
     }
-    if (!parts.empty() && o.name() == parts.back() && ancestorsMatch(&o, parts)) return &o;
+    if (matchesNamePath(o, parts)) return &o;
     return nullptr;
 }
 
@@ -311,8 +285,7 @@ void dump(const DisplayObject& o, int depth, std::ostream& out) {
 } // namespace
 
 std::optional<Rect> Stage::findNamed(std::string_view path) const {
-    std::vector<std::string_view> parts;
-    splitPath(path, parts);
+    const std::vector<std::string_view> parts = splitNamePath(path);
     if (parts.empty()) return std::nullopt;
     if (const DisplayObject* f = findIn(*this, parts)) return f->getBounds(nullptr);
     return std::nullopt;

@@ -1,7 +1,5 @@
 #include "platform/timeline/Stage.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -102,23 +100,12 @@ DisplayObject* Stage::hitTarget(Point p) const { return resolveTarget(hitContent
 
 Image Stage::renderToImage(Renderer& renderer, const DisplayObject& object, int w, int h, Color background,
                            std::optional<Affine> transform) {
-    if (w <= 0 || h <= 0) return {};
-    TexturePtr target = renderer.createTarget(w, h);
-    if (!target) return {};
-    const TexturePtr previous = renderer.target();
-    renderer.setTarget(target);
-    auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    SDL_SetRenderDrawColor(renderer.sdl(), ch(background.r), ch(background.g), ch(background.b), ch(background.a));
-    SDL_RenderClear(renderer.sdl());
-    DrawContext ctx{renderer, art_};
-    const Affine m = transform.value_or(Affine{});
-    if (object.visible()) {
+    return renderer.renderToImage(w, h, background, [&] {
+        if (!object.visible()) return;
         const float a = static_cast<float>(std::clamp(object.alpha(), 0.0, 1.0));
-        if (a > 0) object.draw(ctx, m, a);
-    }
-    Image out = renderer.readPixels();
-    renderer.setTarget(previous);
-    return out;
+        DrawContext ctx{renderer, art_};
+        if (a > 0) object.draw(ctx, transform.value_or(Affine{}), a);
+    });
 }
 
 void Stage::draw(Renderer& renderer) {
@@ -136,15 +123,6 @@ bool Stage::handlePointer(const PointerEvent& e) {
 
 namespace {
 
-bool matchesPath(const DisplayObject& o, const std::vector<std::string_view>& segs) {
-    // The last segment is the object's own name; earlier ones must name ancestors, in order.
-    if (segs.empty() || o.name() != segs.back()) return false;
-    std::size_t want = segs.size() - 1;
-    for (const DisplayObject* a = o.parent(); a && want > 0; a = a->parent())
-        if (a->name() == segs[want - 1]) --want;
-    return want == 0;
-}
-
 const DisplayObject* findVisible(const DisplayObject& o, const std::vector<std::string_view>& segs) {
     if (!o.visible()) return nullptr;
     if (o.isContainer()) {
@@ -152,7 +130,7 @@ const DisplayObject* findVisible(const DisplayObject& o, const std::vector<std::
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             if (const DisplayObject* f = findVisible(**it, segs)) return f;
     }
-    return matchesPath(o, segs) ? &o : nullptr;
+    return matchesNamePath(o, segs) ? &o : nullptr;
 }
 
 std::string fmt(double v) {
@@ -181,14 +159,7 @@ void dump(std::ostream& out, const DisplayObject& o, int depth) {
 } // namespace
 
 std::optional<Rect> Stage::findNamed(std::string_view path) const {
-    std::vector<std::string_view> segs;
-    while (!path.empty()) {
-        const auto slash = path.find('/');
-        const auto seg = path.substr(0, slash);
-        if (!seg.empty()) segs.push_back(seg);
-        if (slash == std::string_view::npos) break;
-        path.remove_prefix(slash + 1);
-    }
+    const std::vector<std::string_view> segs = splitNamePath(path);
     if (segs.empty() || destroyed()) return std::nullopt;
     const DisplayObject* f = nullptr;
     const auto& kids = children();
