@@ -9,6 +9,8 @@ namespace plat {
 
 namespace {
 double clamp01(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
+// How often a sound with this many loops plays in all (in double: INT_MAX loops must not overflow).
+double plays(int loops) { return static_cast<double>(loops) + 1.0; }
 } // namespace
 
 AudioEngine::AudioEngine(Runtime& runtime) : runtime_(runtime) {
@@ -51,7 +53,7 @@ void AudioEngine::armEndTimer(ChannelId id, Channel& c) {
     loop().cancel(c.endTimer);
     c.endTimer = kNoTimer;
     if (c.loops == kLoopForever) return;
-    const double totalMs = c.sound->lengthMs() * (c.loops + 1);
+    const double totalMs = c.sound->lengthMs() * plays(c.loops);
     const double remainingMs = std::max(0.0, totalMs - static_cast<double>(elapsedUs(c)) / 1000.0);
     c.endTimer = loop().setTimeout(remainingMs, [this, id] { finished(id); });
 }
@@ -108,7 +110,7 @@ double AudioEngine::positionMs(ChannelId id) const {
     const double length = c.sound->lengthMs();
     if (length <= 0) return 0.0;
     const double elapsed = static_cast<double>(elapsedUs(c)) / 1000.0;
-    if (c.loops != kLoopForever && elapsed >= length * (c.loops + 1)) return length;
+    if (c.loops != kLoopForever && elapsed >= length * plays(c.loops)) return length;
     return std::fmod(elapsed, length);
 }
 

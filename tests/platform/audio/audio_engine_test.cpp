@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <map>
 #include <string>
@@ -65,7 +66,7 @@ TEST_F(Engine, LoopCountsAndPositionWrap) {
         int loops;
         double endsAt; // -1: never
     };
-    for (const Case c : {Case{0, 1000}, Case{2, 3000}, Case{-7, 1000}, Case{kLoopForever, -1}}) {
+    for (const Case c : {Case{0, 1000}, Case{2, 3000}, Case{-7, 1000}, Case{kLoopForever, -1}, Case{INT_MAX, -1}}) {
         SCOPED_TRACE(c.loops);
         const double start = clock.nowMs();
         int done = 0;
