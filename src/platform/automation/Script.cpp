@@ -86,6 +86,14 @@ std::string unquote(std::string_view s) {
     return std::string(s);
 }
 
+// No number of a script goes beyond this either way: far beyond any screen or test length, and
+// well inside what the runner turns into whole microseconds, frame counts and drag steps.
+constexpr double kLargestNumber = 1e9;
+
+std::string outOfRange(std::string_view w) {
+    return "\"" + std::string(w) + "\" is out of range (at most 1000000000 either way)";
+}
+
 bool parseNumber(std::string_view w, double& out) {
     const char* b = w.data();
     const char* e = b + w.size();
@@ -109,6 +117,7 @@ std::variant<ScriptCommand, std::string> parseCommand(const Spec& spec, std::str
         for (std::size_t i = 0; i < w.size(); ++i) {
             double v = 0;
             if (!parseNumber(w[i], v)) return "\"" + std::string(w[i]) + "\" is not a number (" + usage + ")";
+            if (std::fabs(v) > kLargestNumber) return outOfRange(w[i]);
             const bool last = i + 1 == w.size();
             if (last && spec.lastNonNegative && v < 0) return "\"" + std::string(w[i]) + "\" must not be negative";
             if (spec.whole && v != std::floor(v)) return "\"" + std::string(w[i]) + "\" is not a whole number";
@@ -139,6 +148,7 @@ std::variant<ScriptCommand, std::string> parseCommand(const Spec& spec, std::str
         const std::string_view last = rest.substr(cut + 1);
         if (!parseNumber(last, v) || v < 0)
             return "\"" + std::string(last) + "\" is not a duration in milliseconds (" + usage + ")";
+        if (v > kLargestNumber) return outOfRange(last);
         c.text = unquote(trim(rest.substr(0, cut)));
         if (trim(rest.substr(0, cut)).empty()) return usage;
         c.numbers.push_back(v);
