@@ -23,7 +23,8 @@ namespace plat::stage2d {
 class TextureAtlas {
 public:
     // Reads every SubTexture of the description; entries without a name or with a region outside
-    // the picture are skipped (reported through `skipped`).
+    // the picture or with a coordinate that is not a finite number are skipped (reported through
+    // `skipped`).
     TextureAtlas(TextureRef atlasTexture, const pugi::xml_node& textureAtlasElement);
 
     TextureRef texture(std::string_view name) const;

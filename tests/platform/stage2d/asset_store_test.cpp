@@ -98,6 +98,32 @@ TEST(AssetStore, AFrameNamedLikeItsPictureIsTheFrameNotThePage) {
     EXPECT_FALSE(f.store.getTexture("bgtile"));
 }
 
+TEST(TextureAtlas, FramesOutsideThePageOrWithoutNumbersAreSkipped) {
+    const TextureRef page = Texture::fromImage(plat::Image(64, 32), 1.0, "page");
+    const std::vector<std::pair<const char*, const char*>> bad = {
+        {"outside", R"(x="60" y="0" width="8" height="8")"},
+        {"negative", R"(x="-1" y="0" width="8" height="8")"},
+        {"nanX", R"(x="nan" y="0" width="8" height="8")"},
+        {"nanWidth", R"(x="0" y="0" width="nan" height="8")"},
+        {"infHeight", R"(x="0" y="0" width="8" height="inf")"},
+        {"nanFrame", R"(x="0" y="0" width="8" height="8" frameX="nan" frameY="0" frameWidth="8" frameHeight="8")"},
+        {"infFrame", R"(x="0" y="0" width="8" height="8" frameX="0" frameY="0" frameWidth="inf" frameHeight="8")"},
+    };
+    std::string xml = R"(<TextureAtlas><SubTexture name="good" x="0" y="0" width="64" height="32"/>)";
+    for (const auto& [name, attrs] : bad) xml += std::string("<SubTexture name=\"") + name + "\" " + attrs + "/>";
+    xml += "</TextureAtlas>";
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml.c_str()));
+    const TextureAtlas atlas(page, doc.document_element());
+    EXPECT_TRUE(atlas.texture("good"));
+    std::vector<std::string> skipped;
+    for (const auto& [name, attrs] : bad) {
+        EXPECT_FALSE(atlas.texture(name)) << name;
+        skipped.emplace_back(name);
+    }
+    EXPECT_EQ(atlas.skipped(), skipped);
+}
+
 TEST(AssetStore, PrefixLookupTakesOnlyNumberedFramesSortedByName) {
     StoreFixture f;
     writePng(f.dir / "a/game1.png", 64, 32);
