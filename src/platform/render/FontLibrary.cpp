@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/render/Utf8.h"
 #include "platform/runtime/Trace.h"
 
 namespace plat {
@@ -18,14 +19,6 @@ bool fileExists(const std::string& path) {
 }
 
 int clampSize(int size) { return std::clamp(size, 1, 400); }
-
-// Counts code points of UTF-8 text (for the estimate without fonts).
-std::size_t codePoints(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/FontLibrary.h"
+#include "platform/render/Utf8.h"
 #include "platform/timeline/DisplayEnv.h"
 #include "platform/timeline/DrawContext.h"
 #include "platform/timeline/Stage.h"
@@ -12,13 +13,6 @@ namespace plat::timeline {
 
 namespace {
 constexpr double kGutter = 2;
-
-std::size_t codePoints(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 } // namespace
 
 TextField::TextField(DisplayEnv& env) : DisplayObject(Kind::Text), env_(&env) {}
@@ -135,16 +129,7 @@ void TextField::insertText(std::string_view utf8) {
     if (maxChars_ > 0) {
         const std::size_t have = codePoints(plain_);
         if (have >= static_cast<std::size_t>(maxChars_)) return;
-        std::size_t room = static_cast<std::size_t>(maxChars_) - have, i = 0, n = 0;
-        while (i < add.size()) {
-            const auto c = static_cast<unsigned char>(add[i]);
-            if ((c & 0xC0) != 0x80) {
-                if (n == room) break;
-                ++n;
-            }
-            ++i;
-        }
-        add.resize(i);
+        add.resize(bytesOfCodePoints(add, static_cast<std::size_t>(maxChars_) - have));
     }
     if (add.empty()) return;
     appendText(add);
@@ -153,11 +138,7 @@ void TextField::insertText(std::string_view utf8) {
 
 void TextField::deleteBackward() {
     if (plain_.empty()) return;
-    std::string t = plain_;
-    std::size_t cut = t.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;
-    t.resize(cut);
-    setText(std::move(t));
+    setText(plain_.substr(0, lastCodePointStart(plain_)));
     changed.emit();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/render/FontLibrary.h"
+#include "platform/render/Utf8.h"
 
 namespace plat::timeline {
 
@@ -206,10 +207,7 @@ TextLayout layoutText(const std::vector<TextRun>& runs, FontLibrary* fonts, doub
     auto widthOf = [&](int run, std::string_view s) -> double {
         const TextFormat& f = runs[static_cast<std::size_t>(run)].format;
         if (fonts) return fonts->textWidth(styleOf(f), s);
-        std::size_t n = 0;
-        for (unsigned char c : s)
-            if ((c & 0xC0) != 0x80) ++n;
-        return std::lround(static_cast<double>(n) * f.size * 0.6);
+        return std::lround(static_cast<double>(codePoints(s)) * f.size * 0.6);
     };
     auto metricsOf = [&](int run, double& ascent, double& height) {
         const TextFormat& f = runs[static_cast<std::size_t>(run)].format;
