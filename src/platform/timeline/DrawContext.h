@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
+#include <unordered_map>
 
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
@@ -29,13 +29,25 @@ public:
     std::size_t size() const { return entries_.size(); }
 
 private:
-    struct Entry {
-        std::shared_ptr<const void> art;
+    // Looked up once per drawn item and frame: hashed by the art's address, scale and renderer.
+    struct Key {
+        const void* art;
         double scale;
         const Renderer* renderer;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            const std::size_t a = std::hash<const void*>{}(k.art), s = std::hash<double>{}(k.scale),
+                              r = std::hash<const Renderer*>{}(k.renderer);
+            return a ^ (s + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2)) ^ (r << 1);
+        }
+    };
+    struct Entry {
+        std::shared_ptr<const void> art; // holds the key's address for this entry alone
         TexturePtr texture;
     };
-    std::vector<Entry> entries_;
+    std::unordered_map<Key, Entry, KeyHash> entries_;
 };
 
 struct DrawContext {
