@@ -164,8 +164,8 @@ void Renderer::drawTriangles(const Texture* texture, const std::vector<Vertex>& 
                              const std::vector<int>& indices, BlendMode blend) {
     if (vertices.empty()) return;
     if (texture && texture->disposed()) return;
-    std::vector<SDL_Vertex> v;
-    v.reserve(vertices.size());
+    std::vector<SDL_Vertex>& v = vertices_;
+    v.clear();
     for (const auto& p : vertices)
         v.push_back(SDL_Vertex{{p.x, p.y}, {to8(p.color.r), to8(p.color.g), to8(p.color.b), to8(p.color.a)}, {p.u, p.v}});
     SDL_Texture* t = texture ? texture->sdl() : nullptr;

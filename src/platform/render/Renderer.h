@@ -18,6 +18,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Vertex;
 struct SDL_Window;
 
 namespace plat {
@@ -128,6 +129,7 @@ private:
     int width_, height_;
     TexturePtr target_;
     std::vector<Rect> clips_;
+    std::vector<SDL_Vertex> vertices_; // drawTriangles' converted vertices, kept between calls
     Stats stats_;
 };
 
