@@ -87,13 +87,17 @@ void Stage::step(double seconds) {
     }
     juggler_.advanceTime(seconds);
     if (!started_ || disposed()) return;
+    // The list's storage is kept from frame to frame (a nested step would start from an empty one).
     std::vector<DisplayObjectPtr> listeners;
+    listeners.swap(listeners_);
     collectListeners(*this, listeners);
     for (auto& o : listeners) {
-        if (!started_ || disposed()) return;
+        if (!started_ || disposed()) break;
         if (o->disposed() || o->stage() != this) continue;
         o->enterFrame.emit(seconds);
     }
+    listeners.clear();
+    listeners_.swap(listeners);
 }
 
 void Stage::buildDrawList(DrawList& list) const {

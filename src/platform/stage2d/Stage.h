@@ -116,6 +116,7 @@ private:
     std::map<int, Touch> touches_;
     std::weak_ptr<DisplayObject> hoverTarget_;
     DrawList drawList_;
+    std::vector<DisplayObjectPtr> listeners_; // step()'s enterFrame list, storage reused
     // Statistics.
     int framesThisSecond_ = 0, fps_ = 0;
     double secondAcc_ = 0;
