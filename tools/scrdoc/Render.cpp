@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "platform/render/FontLibrary.h"
 #include "platform/render/Renderer.h"
@@ -66,14 +68,19 @@ Image renderFrame(const RenderRequest& req, std::string& error) {
     }
     stage.tick();
 
-    std::unique_ptr<Renderer> renderer = Renderer::createHeadless(w, h);
-    if (!renderer) {
-        error = "no headless renderer";
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    std::unique_ptr<Renderer> renderer;
+    try {
+        renderer = Renderer::createHeadless(w, h);
+    } catch (const std::exception& e) {
+        error = "no " + size + " renderer: " + e.what();
+        stage.destroy();
         return {};
     }
     const Color bg = Color::rgb(req.background >> 8, static_cast<float>(req.background & 0xff) / 255.0f);
     const Affine scale = Affine::scaling(w / doc.width, h / doc.height);
     Image img = stage.renderToImage(*renderer, *root, w, h, bg, scale);
+    if (!img.valid()) error = "cannot draw a " + size + " picture";
     stage.destroy();
     return img;
 }

@@ -70,6 +70,18 @@ TEST(ScrdocRender, MissingFramesAndBrokenDocumentsAreErrors) {
     EXPECT_NE(error.find(":3: <bogus>: unknown element"), std::string::npos) << error;
 }
 
+TEST(ScrdocRender, APictureTooLargeToMakeIsAnErrorWithItsSize) {
+    RenderRequest req;
+    req.document = kSample;
+    req.frame = "1";
+    req.appDir = QUORBIT_TEST_APP_DIR;
+    req.width = 1 << 30; // four bytes a pixel: more than a surface's row can hold
+    req.height = 1;
+    std::string error;
+    EXPECT_FALSE(renderFrame(req, error).valid());
+    EXPECT_NE(error.find("1073741824x1"), std::string::npos) << error;
+}
+
 TEST(ScrdocLint, TableGrammar) {
     const Table t = parseTable("# comment\n\n"
                                "a.scrdoc exists\n"
