@@ -29,6 +29,7 @@ bool startsWithHttps(const std::string& url) {
 } // namespace
 
 struct CurlHttpClient::Transfer {
+    RequestId id = kRefused; // set once the multi handle took it
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     HttpRequest request;
@@ -148,6 +149,7 @@ RequestId CurlHttpClient::add(std::unique_ptr<Transfer> t) {
         return kRefused;
     }
     const RequestId id = nextId_++;
+    t->id = id;
     transfers_.emplace(id, std::move(t));
     ensureTimer();
     return id;
@@ -195,8 +197,9 @@ void CurlHttpClient::pump() {
     int left = 0;
     while (CURLMsg* m = curl_multi_info_read(static_cast<CURLM*>(multi_), &left)) {
         if (m->msg != CURLMSG_DONE) continue;
-        for (auto& [id, t] : transfers_)
-            if (t->easy == m->easy_handle) done.emplace_back(id, static_cast<int>(m->data.result));
+        Transfer* t = nullptr; // every easy handle of the multi handle carries its transfer
+        if (curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &t) == CURLE_OK && t)
+            done.emplace_back(t->id, static_cast<int>(m->data.result));
     }
     for (auto& [id, code] : done) finish(id, code);
 
