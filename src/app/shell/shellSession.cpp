@@ -1,6 +1,7 @@
 #include "app/shell/shellSession.h"
 
 #include <optional>
+#include <stdexcept>
 
 #include "app/audio/soundFiles.h"
 #include "app/online/onlineServices.h"
@@ -103,10 +104,14 @@ private:
         };
         online_.showAlert = [this](systemAlert a) {
             runtime_.trace().write("shell: system alert [" + a.title + "] " + a.message);
-            AirAlert::getInstance(extensions_).showAlert(a.title, a.message, a.first, std::move(a.onFirst), a.second,
-                                                         std::move(a.onSecond));
+            if (AirAlert* alerts = systemAlerts())
+                alerts->showAlert(a.title, a.message, a.first, std::move(a.onFirst), a.second, std::move(a.onSecond));
+            else if (a.onFirst)
+                a.onFirst(); // as where alerts are not supported: nobody waits for a press that cannot come
         };
-        online_.hideAlert = [this] { AirAlert::getInstance(extensions_).hideAlert(); };
+        online_.hideAlert = [this] {
+            if (AirAlert* alerts = systemAlerts()) alerts->hideAlert();
+        };
         online_.makeProgress = [this](plat::timeline::Container& parent) {
             runtime_.trace().write("shell: download dialog shown");
             return timelineProgress::create(env_, parent);
@@ -117,6 +122,16 @@ private:
         };
         online_.stageWidth = stage_.stageWidth();
         online_.stageHeight = stage_.stageHeight();
+    }
+
+    // The alert wrapper; null (with a trace) when the platform has no alert extension.
+    AirAlert* systemAlerts() {
+        try {
+            return &AirAlert::getInstance(extensions_);
+        } catch (const std::runtime_error& e) {
+            runtime_.trace().write(std::string("shell: no system alerts (") + e.what() + "); the alert is answered at once");
+            return nullptr;
+        }
     }
 
     // The download dialog's document first (its class is made by name), then the main timeline.

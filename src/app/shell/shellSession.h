@@ -5,6 +5,8 @@
 // automation mode's questions (the main timeline's label, the settings) while it runs.
 //
 // A main timeline that cannot be loaded ends the program with a trace line: nothing can be shown.
+// System alerts go through the alert extension; where the platform cannot make its context, an
+// alert is traced and answered at once with its first button, as on a device without alerts.
 #include <memory>
 
 #include "platform/Program.h"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/online/alertManager.h"
 #include "app/online/onlineSettings.h"
 #include "app/online/playtipsloader.h"
 #include "app/shell/cornerButtons.h"
@@ -569,4 +570,15 @@ TEST_F(Shell, TheDeveloperScreenCanSwitchDownloadsOffAndStartsOnItsButton) {
     EXPECT_FALSE(rt->trace().contains("content update finished"));
     globalSettings::b_showSettings = false;
     globalSettings::g_VideoDownloadFeatureOn = true;
+}
+
+TEST_F(Shell, WithoutTheAlertExtensionAnAlertIsAnsweredAtOnceAndStartUpGoesOn) {
+    unreachable();
+    start();
+    registry.add("kelvane.AirAlert", nullptr); // the platform cannot make the alert context
+    ASSERT_TRUE(runUntil("update", 10000));
+    ASSERT_TRUE(runUntil("mommyMenu1", 5000)) << "no press of an alert that cannot show is awaited";
+    EXPECT_TRUE(rt->trace().contains("shell: no system alerts (extension context is missing)"));
+    EXPECT_FALSE(main::myAlert->b_isAlertOn);
+    EXPECT_TRUE(alerts->calls().empty());
 }
