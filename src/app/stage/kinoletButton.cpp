@@ -37,8 +37,9 @@ void kinoletButton::destroy() {
     if (mc) {
         mc->touch.removeOwner(this);
         if (thebugFixOnlyOneClickable == mc.get()) thebugFixOnlyOneClickable = nullptr;
-    } else if (state_ == State::Down) {
-        // Our object is gone while pressed: whatever holds the lock is a dead pointer of ours.
+    } else if (state_ == State::Down && holder_.expired()) {
+        // Our object is gone while pressed and nobody took the lock since: it is a dead pointer
+        // of ours. A live holder is another object's press and stays.
         thebugFixOnlyOneClickable = nullptr;
     }
     listening_ = false;

@@ -148,6 +148,26 @@ TEST(PressLock, AHolderDisposedWhilePressedLeavesTheLockFree) {
     EXPECT_EQ(kinoletButton::thebugFixOnlyOneClickable, f.b.quad.get());
 }
 
+// A tile freed while pressed lets another tile take the lock; destroying the freed tile's
+// button afterwards leaves that press alone.
+TEST(PressLock, DestroyAfterItsObjectWasFreedKeepsAnotherTilesLock) {
+    LockFixture f;
+    f.touch(1, TouchPhase::Began, 10);
+    f.a.quad->removeFromParent(true);
+    f.a.quad.reset();
+    f.touch(2, TouchPhase::Began, 110);
+    ASSERT_EQ(kinoletButton::thebugFixOnlyOneClickable, f.b.quad.get());
+    f.a.button->destroy();
+    EXPECT_EQ(kinoletButton::thebugFixOnlyOneClickable, f.b.quad.get());
+    Tile c;
+    f.setup(c, 200);
+    f.touch(3, TouchPhase::Began, 210);
+    EXPECT_EQ(c.presses, 0) << "the lock still holds against a third tile";
+    f.touch(2, TouchPhase::Ended, 110);
+    EXPECT_EQ(f.b.releases, 1);
+    c.button.reset();
+}
+
 TEST(PressLock, AddEventsTwiceLeavesOneHandler) {
     LockFixture f;
     f.a.button->addEvents(true);
