@@ -102,11 +102,7 @@ main::main(shellContext& context, std::shared_ptr<plat::timeline::Clip> timeline
     step("alert manager");
     versionInfo_ = std::make_unique<showversionInfoFromScroller>(
         rt.loop(), ctx_.display, *timeline_,
-        showversionInfoFromScroller::hooks{[this] { return ctx_.stage.stageWidth(); },
-                                           [this](bool on) {
-                                               useVersionInfoServer(on);
-                                           },
-                                           [] { saveData(); }});
+        showversionInfoFromScroller::hooks{[this] { return ctx_.stage.stageWidth(); }, [] { saveData(); }});
     theshowversionInfo = versionInfo_.get();
     step("version-info mode");
     newTipsLoader(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/online/onlineSettings.h"
 #include "app/shell/globalSettings.h"
 #include "platform/timeline/Container.h"
 #include "platform/timeline/DisplayEvent.h"
@@ -71,10 +72,9 @@ void showversionInfoFromScroller::compareShowVersion(const std::string& text) {
         if (lineShown()) {
             cleanup();
             globalSettings::b_showVersionInfo = false;
-            globalSettings::theURL = globalSettings::orginaltheURL;
+            useVersionInfoServer(false);
             globalSettings::maxLevel = 1;
             globalSettings::gameLevel = 1;
-            if (hooks_.serverFollowsMode) hooks_.serverFollowsMode(false);
         } else {
             compareShowVersionOn();
         }
@@ -85,9 +85,8 @@ void showversionInfoFromScroller::compareShowVersion(const std::string& text) {
 }
 
 void showversionInfoFromScroller::compareShowVersionOn() {
-    globalSettings::theURL = globalSettings::testURL;
+    useVersionInfoServer(true);
     globalSettings::b_showVersionInfo = true;
-    if (hooks_.serverFollowsMode) hooks_.serverFollowsMode(true);
     plat::timeline::TextDef def;
     def.text = versionLine();
     def.format.bold = true;

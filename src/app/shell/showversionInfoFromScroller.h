@@ -29,7 +29,6 @@ public:
 
     struct hooks {
         std::function<double()> stageWidth;
-        std::function<void(bool on)> serverFollowsMode; // points the online code at test / production
         std::function<void()> saveData;
     };
 
