@@ -20,6 +20,16 @@ const char* const kApplyOrder[] = {
     "moreinfo", "number0", "number1", "number2", "number3", "number4", "number5", "number6", "number7",
     "number8", "number9", "incompleteerror", "accesserror", "notenoughspace", "internettimedout"};
 
+// The trimmed text of an id in a language from a parsed alerts file; "" when there is none.
+std::string messageIn(const pugi::xml_document& doc, const std::string& id, const std::string& lang) {
+    for (pugi::xml_node strings : doc.document_element().children("strings")) {
+        if (id != strings.attribute("id").value()) continue;
+        for (pugi::xml_node s : strings.children("string"))
+            if (lang == s.attribute("lang").value()) return trimmed(s.text().get());
+    }
+    return "";
+}
+
 std::map<std::string, std::string> builtInTexts() {
     return {
         {"camera", "The camera has been disabled for this app. Tap OK to go to Settings to enable it."},
@@ -83,14 +93,14 @@ void alertManager::loadFromXML() {
             onlineTrace(services_, "alertManager: alerts file not read: " + r.error);
             return;
         }
-        pugi::xml_document probe;
-        if (!probe.load_buffer(r.text.data(), r.text.size())) {
+        pugi::xml_document doc;
+        if (!doc.load_buffer(r.text.data(), r.text.size())) {
             rawText_.clear(); // not well-formed: counts as no file
             onlineTrace(services_, "alertManager: alerts file is not well-formed XML; built-in texts stay");
             return;
         }
         rawText_ = std::move(r.text);
-        setAlertStrings();
+        applyStrings(doc);
     });
 }
 
@@ -101,15 +111,9 @@ void alertManager::endLoad() {
 
 std::string alertManager::getAlertMessage(const std::string& id, const std::string& languageCode) const {
     if (rawText_.empty()) return "";
-    const std::string lang = languageCode.empty() ? globalSettings::Language : languageCode;
     pugi::xml_document doc;
     if (!doc.load_buffer(rawText_.data(), rawText_.size())) return "";
-    for (pugi::xml_node strings : doc.document_element().children("strings")) {
-        if (id != strings.attribute("id").value()) continue;
-        for (pugi::xml_node s : strings.children("string"))
-            if (lang == s.attribute("lang").value()) return trimmed(s.text().get());
-    }
-    return "";
+    return messageIn(doc, id, languageCode.empty() ? globalSettings::Language : languageCode);
 }
 
 std::string* alertManager::numberSlot(int digit) {
@@ -131,8 +135,16 @@ const std::string& alertManager::text(const std::string& id) const {
 }
 
 void alertManager::setAlertStrings() {
+    // Without file text (or with text that does not parse) every lookup is empty.
+    pugi::xml_document doc;
+    if (!rawText_.empty() && !doc.load_buffer(rawText_.data(), rawText_.size())) doc.reset();
+    applyStrings(doc);
+}
+
+void alertManager::applyStrings(const pugi::xml_document& doc) {
+    // The file is parsed once for all the texts, not once per text.
     for (const char* id : kApplyOrder) {
-        const std::string t = getAlertMessage(id);
+        const std::string t = messageIn(doc, id, globalSettings::Language);
         const std::string key = id;
         if (!t.empty()) {
             if (key.rfind("number", 0) == 0)
@@ -142,7 +154,7 @@ void alertManager::setAlertStrings() {
         }
         if (key == "internetunreachablemessage") okConnection_ = texts_["ok"];
     }
-    const std::string link = getAlertMessage("adurl");
+    const std::string link = messageIn(doc, "adurl", globalSettings::Language);
     adURL = !link.empty() ? link : getLangURL(globalSettings::Language);
 }
 

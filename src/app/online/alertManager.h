@@ -24,6 +24,10 @@
 #include "app/online/onlineServices.h"
 #include "platform/runtime/EventLoop.h"
 
+namespace pugi {
+class xml_document;
+}
+
 namespace quorbit {
 
 // What an alert without a callback talks to: the in-app web view.
@@ -85,6 +89,7 @@ public:
 
 private:
     void loadFromXML();
+    void applyStrings(const pugi::xml_document& doc);
     void endLoad();
     std::string* numberSlot(int digit);
     bool blocked(const std::function<void()>& callback);
