@@ -61,14 +61,24 @@ void nestedKinolets::removeFromMonitorList(const std::string& name) {
     if (it != monitorList.end()) monitorList.erase(it);
 }
 
+namespace {
+// The child stands on a label other than the last one fired on it.
+bool labelDue(const nestedEntry& entry) {
+    if (!entry.mc) return false;
+    const std::string* label = entry.mc->frameLabel();
+    return label && !(entry.preLabel && *entry.preLabel == *label);
+}
+} // namespace
+
 void nestedKinolets::checkLabel() {
+    // Runs at every frame: most frames fire nothing, and only then is the list copied.
+    if (std::none_of(monitorList.begin(), monitorList.end(), [](const auto& e) { return labelDue(*e); })) return;
     const std::shared_ptr<bool> alive = alive_;
     const auto watched = monitorList; // a callback may change the list
     for (const auto& entry : watched) {
-        if (!entry->mc) continue;
+        if (!labelDue(*entry)) continue;
         const std::shared_ptr<Clip> mc = entry->mc;
         const std::string* label = mc->frameLabel();
-        if (!label || (entry->preLabel && *entry->preLabel == *label)) continue;
         entry->preLabel = *label;
         const std::vector<labelCommand> commands = labelgrammar::parseLabels(*label);
         if (theloaderCallback) theloaderCallback->labelCallBacknestedMC(commands, mc);
