@@ -83,9 +83,8 @@ void alertManager::loadFromXML() {
     const plat::Root root =
         fs && fs->isFile(plat::Root::Storage, kAlertsFile) ? plat::Root::Storage : plat::Root::App;
     reading_ = true;
-    const std::uint64_t generation = ++readGeneration_;
-    onlineReadText(services_, root, kAlertsFile, [this, alive = alive_, generation](plat::TextReadResult r) {
-        if (!*alive || !reading_ || generation != readGeneration_) return; // abandoned
+    onlineReadText(services_, root, kAlertsFile, [this, alive = alive_](plat::TextReadResult r) {
+        if (!*alive || !reading_) return; // abandoned
         reading_ = false;
         b_loading = false;
         if (!r.ok) {
@@ -171,7 +170,6 @@ void alertManager::show(systemAlert a) {
 
 void alertManager::showProblemConnecting(const std::optional<std::string>& id, std::function<void()> callback) {
     if (blocked(callback)) return;
-    webPageFlag_ = false;
     std::string title, message;
     const std::string which = id.value_or("");
     if (which == "notenoughspace" || which == "incompleteerror" || which == "accesserror" ||
@@ -237,7 +235,6 @@ void alertManager::showTwoButtons(const std::string& message, const std::string&
 
 void alertManager::showAlertWhenCameraDisabled() {
     if (b_isAlertOn) return;
-    webPageFlag_ = true;
     showTwoButtons(texts_["camera"], texts_["ok"], true, texts_["cancel"], false);
 }
 
@@ -245,12 +242,7 @@ void alertManager::showGoToGestures() { showTwoButtons(texts_["gestures"], texts
 
 void alertManager::showDeleteRecording() { showTwoButtons("Delete Recording?", "OK", true, "Cancel", false); }
 
-void alertManager::init(alertWebView* webView, bool gestures, bool deleteRecording) {
-    webView_ = webView;
-    gestures_ = gestures;
-    deleteRecording_ = deleteRecording;
-    webPageFlag_ = false;
-}
+void alertManager::init(alertWebView* webView, bool, bool) { webView_ = webView; }
 
 void alertManager::forgetWebView(alertWebView* webView) {
     if (webView_ == webView) webView_ = nullptr;

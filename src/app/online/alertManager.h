@@ -47,6 +47,7 @@ public:
 
     // The apps page of the maker's site for a language code (en_US for codes not in the table).
     std::string getLangURL(const std::string& languageCode) const;
+    // Registers the web view; the two flags are accepted and change nothing.
     void init(alertWebView* webView, bool gestures = false, bool deleteRecording = false);
     void forgetWebView(alertWebView* webView);
     // The file's text for an id in a language ("" = the current `Language`), trimmed; "" when
@@ -106,11 +107,7 @@ private:
     std::string okConnection_ = "OK";
     std::string rawText_;
     alertWebView* webView_ = nullptr;
-    bool webPageFlag_ = false;
-    bool gestures_ = false;
-    bool deleteRecording_ = false;
     plat::TimerId loadTimer_ = plat::kNoTimer;
-    std::uint64_t readGeneration_ = 0;
     bool reading_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -31,16 +31,14 @@ void Root::useStore(std::shared_ptr<AssetStore> store) {
 }
 
 void Root::initforlostcontextwhileloading(std::shared_ptr<AssetStore> assets, Scaffold_Mobile* theScaffold,
-                                          stageShell* thenative2DStage) {
+                                          stageShell* /*thenative2DStage: the shell comes with the services*/) {
     if (theScaffold) theScaffold_ = theScaffold;
-    if (thenative2DStage) thenative2DStage_ = thenative2DStage;
     if (assets) useStore(std::move(assets));
     if (!b_add_) addContext3dforContextlost(true);
 }
 
-void Root::start(std::shared_ptr<AssetStore> assets, int thegame, stageShell* thenative2DStage,
+void Root::start(std::shared_ptr<AssetStore> assets, int thegame, stageShell* /*thenative2DStage*/,
                  Scaffold_Mobile* theScaffold) {
-    if (thenative2DStage) thenative2DStage_ = thenative2DStage;
     if (theScaffold) {
         theScaffold_ = theScaffold;
         thecommandsHelp = theScaffold->thecommandshelp();

@@ -77,7 +77,6 @@ private:
     gameStageServices services_;
     plat::stage2d::Stage& stage_;
     Scaffold_Mobile* theScaffold_ = nullptr;
-    stageShell* thenative2DStage_ = nullptr;
     bool b_add_ = false;
     bool started_ = false;
     std::shared_ptr<plat::stage2d::AssetStore> store_;

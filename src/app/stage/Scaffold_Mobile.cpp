@@ -142,7 +142,6 @@ void Scaffold_Mobile::loadAssets(int folderScale, std::function<void(AssetStore&
 
 void Scaffold_Mobile::startGame(AssetStore& store) {
     if (destroying_ || !root_) return;
-    firstLoadDone_ = true;
     std::shared_ptr<AssetStore> handle = root_->storeHandle();
     if (handle.get() != &store) return; // a load that was replaced
     root_->start(handle, GameNum == 1 ? 1 : 2, &services_.shell, this);

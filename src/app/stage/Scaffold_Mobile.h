@@ -59,7 +59,6 @@ private:
     commandsHelp* commandsHelp_;
     std::shared_ptr<plat::stage2d::Stage> glint_;
     std::shared_ptr<Root> root_;
-    bool firstLoadDone_ = false;
     bool destroying_ = false, destroyed_ = false;
     plat::TimerId startTimer_ = plat::kNoTimer, destroyTimer_ = plat::kNoTimer;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -26,10 +26,8 @@ void kinoletButton::addEvents(bool b_addEvents) {
     auto mc = mc_.lock();
     if (!mc) return;
     mc->touch.removeOwner(this);
-    listening_ = false;
     if (!b_addEvents) return;
     mc->touch.add(this, [this](TouchEvent& e) { onTouch(e); });
-    listening_ = true;
 }
 
 void kinoletButton::destroy() {
@@ -42,7 +40,6 @@ void kinoletButton::destroy() {
         // of ours. A live holder is another object's press and stays.
         thebugFixOnlyOneClickable = nullptr;
     }
-    listening_ = false;
     mc_.reset();
     release_ = nullptr;
     press_ = nullptr;

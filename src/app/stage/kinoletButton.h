@@ -50,7 +50,6 @@ private:
     State state_ = State::None;
     int touchId_ = -1;
     std::optional<plat::Rect> pressBounds_;
-    bool listening_ = false;
     static std::weak_ptr<const plat::stage2d::DisplayObject> holder_;
 };
 
