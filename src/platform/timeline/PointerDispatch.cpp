@@ -117,6 +117,8 @@ void PointerDispatch::updateHover(State& s, DisplayObject* target, Point p, int 
 
 bool PointerDispatch::handle(const PointerEvent& ev) {
     const Point p{ev.x, ev.y};
+    // Any listener may drop every pointer's state (reset()): `s` is only used before the first
+    // event goes out, and looked up again after it.
     State& s = pointers_[ev.id];
     DisplayObject* target = nullptr;
     if (!(ev.phase == PointerPhase::Move && ev.coveredAbove) && ev.phase != PointerPhase::Cancel)
@@ -127,8 +129,10 @@ bool PointerDispatch::handle(const PointerEvent& ev) {
     switch (ev.phase) {
     case PointerPhase::Down: {
         updateHover(s, target, p, ev.id);
-        s.down = target != nullptr;
-        s.pressed = hold;
+        if (auto it = pointers_.find(ev.id); it != pointers_.end()) {
+            it->second.down = target != nullptr;
+            it->second.pressed = hold;
+        }
         dispatch(PointerType::Press, target, p, ev.id);
         return target != nullptr;
     }
@@ -140,10 +144,9 @@ bool PointerDispatch::handle(const PointerEvent& ev) {
     }
     case PointerPhase::Up: {
         const bool wasDown = s.down;
+        const auto pressed = s.pressed.lock();
         updateHover(s, target, p, ev.id);
         dispatch(PointerType::Release, target, p, ev.id);
-        auto pressed = s.pressed.lock();
-        // The state may have been dropped by a listener (reset()); look it up again.
         auto it = pointers_.find(ev.id);
         if (it != pointers_.end()) {
             it->second.pressed.reset();

@@ -267,3 +267,22 @@ TEST(PointerDispatch, ListenersDieWithDestroy) {
 }
 
 } // namespace
+
+// A listener may end the whole display list (the screen is left) in the middle of any event a
+// pointer causes; what the pointer does next is then ignored.
+TEST(PointerDispatch, AListenerMayDestroyTheStageDuringAnyPointerEvent) {
+    for (PointerType type : {PointerType::RollOver, PointerType::Press, PointerType::Release, PointerType::RollOut}) {
+        SCOPED_TRACE(typeName(type));
+        PointerFixture f;
+        int ended = 0;
+        f.face->addListener(type, &ended, [&](DisplayEvent&) {
+            ++ended;
+            f.stage.destroy();
+        });
+        // A touch (id 1) rolls over with its press and out after its release.
+        f.send(PointerPhase::Down, 120, 120, 1);
+        f.send(PointerPhase::Up, 120, 120, 1);
+        EXPECT_EQ(ended, 1);
+        EXPECT_FALSE(f.send(PointerPhase::Down, 120, 120, 1));
+    }
+}
