@@ -187,15 +187,19 @@ void main::getLanguage() {
     if (out.sendLanguageEvent) b_SendLanguage = true;
 }
 
-void main::resetLanguageContent() {
+void main::forgetLanguageContent() {
     globalSettings::b_showUSLanguage = false;
-    globalSettings::b_forceLoadingFromInsideApp = false;
-    b_languageChanged = true;
     playtipsloader::playTipsText.clear();
     impl_->adXmlText.clear();
     globalSettings::playTipsUpdated = 1;
     globalSettings::adUpdated = 1;
     globalSettings::launchNum = 0;
+}
+
+void main::resetLanguageContent() {
+    forgetLanguageContent();
+    globalSettings::b_forceLoadingFromInsideApp = false;
+    b_languageChanged = true;
     globalSettings::videosVersion = 1;
     // The old language's downloads go before anything reads the storage folder: the folder is
     // moved out of the way at once, and the update step waits for the deletion to finish.

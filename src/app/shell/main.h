@@ -171,6 +171,8 @@ private:
     void step(const char* name) { steps_.push_back(name); }
     void registerFrames();
     void runMigrations();
+    // The cached texts, their versions and the launch count start over; the US override goes.
+    void forgetLanguageContent();
     void resetLanguageContent();
     void frame1();
     void frame2();

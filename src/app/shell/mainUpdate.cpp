@@ -116,14 +116,9 @@ void main::nativeAlertCancel() {
     if (b_languageChanged && updateSuccess) {
         // New content in the new language is installed: everything of the old one starts over.
         dropTipsLoader();
-        playtipsloader::playTipsText.clear();
-        impl_->adXmlText.clear();
-        globalSettings::playTipsUpdated = 1;
-        globalSettings::adUpdated = 1;
+        forgetLanguageContent();
         globalSettings::b_firstTimeStarted = true;
-        globalSettings::launchNum = 0;
         renewAlertManager();
-        globalSettings::b_showUSLanguage = false;
         if (globalSettings::Language != "us") {
             globalSettings::LanguageDownloaded = globalSettings::Language;
             globalSettings::videosVersionDownloaded = globalSettings::videosVersion;
