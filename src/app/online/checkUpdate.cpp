@@ -81,11 +81,7 @@ void checkUpdate::requestManifest() {
     request_ = services_.http->get(url, std::move(h));
     if (request_ == plat::kRefused) {
         trace("checkUpdate: manifest request refused: " + services_.http->refusalText());
-        // Reported on a later turn, so that the shell's listener is in place.
-        deferred_ = services_.runtime->loop().setTimeout(0, [this] {
-            deferred_ = plat::kNoTimer;
-            finish(updateResultCode::refused);
-        });
+        finishLater(updateResultCode::refused);
         return;
     }
     myTimeout_ = services_.runtime->loop().setTimeout(kManifestTimeoutMs, [this] {
@@ -184,10 +180,7 @@ void checkUpdate::fetchNext() {
     if (request_ == plat::kRefused) {
         trace("checkUpdate: request for " + filestoDownload_[filenum_] +
               " refused: " + services_.http->refusalText());
-        deferred_ = services_.runtime->loop().setTimeout(0, [this] {
-            deferred_ = plat::kNoTimer;
-            finish(updateResultCode::incomplete);
-        });
+        finishLater(updateResultCode::incomplete);
     }
 }
 
@@ -286,6 +279,14 @@ void checkUpdate::finish(int code) {
     if (it == listeners_.end() || !it->second) return;
     auto fn = it->second; // the listener may destroy the check
     fn(CustomEvent("finished", code));
+}
+
+void checkUpdate::finishLater(int code) {
+    // Reported on a later turn, so that the shell's listener is in place.
+    deferred_ = services_.runtime->loop().setTimeout(0, [this, code] {
+        deferred_ = plat::kNoTimer;
+        finish(code);
+    });
 }
 
 void checkUpdate::destroy() {

@@ -106,6 +106,7 @@ private:
     void placeIndicator(double fraction);
     void stopAll();
     void finish(int code);
+    void finishLater(int code);
     void trace(const std::string& line) const;
     std::string target() const;
 
