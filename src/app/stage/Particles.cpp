@@ -13,6 +13,18 @@ namespace quorbit {
 namespace {
 double positiveOr(double v, double fallback) { return std::isfinite(v) && v > 0 ? v : fallback; }
 double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
+
+// Every zone of every position initializer goes to the point, turned by the angle.
+void placeZones(plat::particles::ParticleSystem& system, double x, double y, double radians) {
+    for (auto& e : system.emitters())
+        for (auto& init : e.initializers()) {
+            if (init->kind() != plat::particles::InitKind::Position) continue;
+            for (auto& z : static_cast<plat::particles::PositionInitializer&>(*init).zones()) {
+                z.setRotation(radians);
+                z.setPosition({x, y});
+            }
+        }
+}
 } // namespace
 
 Particles::Particles(ParticleServices services, std::string simFile, double posx, double posy, double duration, Callback callback,
@@ -62,14 +74,7 @@ void Particles::play(std::optional<plat::particles::Project> project) {
         project_ = std::move(project);
         const auto seed = static_cast<std::uint64_t>(services_.runtime->random().next() * 9007199254740992.0);
         system_ = std::make_unique<plat::particles::ParticleSystem>(*project_, seed);
-        const double radians = rotation_ * std::numbers::pi / 180.0;
-        for (auto& e : system_->emitters())
-            for (auto& init : e.initializers())
-                if (init->kind() == plat::particles::InitKind::Position)
-                    for (auto& z : static_cast<plat::particles::PositionInitializer&>(*init).zones()) {
-                        z.setRotation(radians);
-                        z.setPosition({x_, y_});
-                    }
+        placeZones(*system_, x_, y_, rotation_ * std::numbers::pi / 180.0);
         canvas_ = std::make_shared<ParticleCanvas>(services_.images, services_.unitsPerPoint);
         canvas_->setScale(scale_);
         canvas_->setSystem(system_.get());
