@@ -86,35 +86,41 @@ double Tween::progress() const {
 }
 
 void Tween::advanceTime(double seconds) {
-    if (complete_) return;
-    const double previous = current_;
-    current_ += seconds;
-    if (current_ < 0 || (previous >= total_ && total_ > 0)) return;
-    if (!started_) begin();
-    if (current_ > total_) current_ = total_;
-    apply(progress());
-    if (onUpdate) {
-        auto f = onUpdate;
-        f();
-    }
-    if (current_ < total_) return;
-    // End of a pass.
-    if (repeatCount_ == 0 || repeatCount_ > 1) {
-        if (repeatCount_ > 1) --repeatCount_;
-        if (reverse_) backwards_ = !backwards_;
-        const double carry = (previous + seconds) - total_;
-        current_ = 0;
-        if (onRepeat) {
-            auto f = onRepeat;
+    // One pass a round: the time left over at the end of a pass goes into the next one, as often
+    // as it reaches (a long step over a short repeating tween never deepens the stack).
+    for (;;) {
+        if (complete_) return;
+        const double previous = current_;
+        current_ += seconds;
+        if (current_ < 0 || (previous >= total_ && total_ > 0)) return;
+        if (!started_) begin();
+        if (current_ > total_) current_ = total_;
+        apply(progress());
+        if (onUpdate) {
+            auto f = onUpdate;
             f();
         }
-        if (carry > 0 && total_ > 0) advanceTime(carry);
+        if (current_ < total_) return;
+        // End of a pass.
+        if (repeatCount_ == 0 || repeatCount_ > 1) {
+            if (repeatCount_ > 1) --repeatCount_;
+            if (reverse_) backwards_ = !backwards_;
+            const double carry = (previous + seconds) - total_;
+            current_ = 0;
+            if (onRepeat) {
+                auto f = onRepeat;
+                f();
+            }
+            if (!(carry > 0 && total_ > 0)) return;
+            seconds = carry;
+            continue;
+        }
+        complete_ = true;
+        if (onComplete) {
+            auto f = onComplete;
+            f();
+        }
         return;
-    }
-    complete_ = true;
-    if (onComplete) {
-        auto f = onComplete;
-        f();
     }
 }
 

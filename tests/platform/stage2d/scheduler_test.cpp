@@ -190,6 +190,21 @@ TEST(Tween, RemovalStopsWithoutCompletionFinishNowCompletes) {
     EXPECT_DOUBLE_EQ(q->scaleX(), 3);
 }
 
+// A step far longer than a repeating tween (the machine slept between two frames) runs every
+// pass in turn, ending where the whole time leads, however many passes it spans.
+TEST(Tween, ALongStepRunsEveryRepeatOfAShortTween) {
+    Juggler j;
+    double v = 0;
+    int repeats = 0;
+    auto t = j.tween(&v, 0.001);
+    t->animate(v, 1).setRepeatCount(0);
+    t->onRepeat = [&] { ++repeats; };
+    j.advanceTime(500.0005);
+    EXPECT_NEAR(repeats, 500000, 1);
+    EXPECT_NEAR(v, 0.5, 0.01);
+    EXPECT_TRUE(j.contains(t.get()));
+}
+
 TEST(Tween, FreedTargetIsLeftAlone) {
     Juggler j;
     auto q = make<Quad>(1, 1);
