@@ -42,8 +42,11 @@ void TextField::setTextRenderer(TextRenderer* r) {
 }
 
 void TextField::setText(std::string t) {
-    text_ = std::move(t);
-    glyphsDirty_ = true;
+    // The same text again (a counter set every frame) keeps its glyphs.
+    if (t != text_) {
+        text_ = std::move(t);
+        glyphsDirty_ = true;
+    }
     relayout();
 }
 void TextField::setFontName(std::string f) {

@@ -187,6 +187,37 @@ TEST(TextField, PackagedFontsMeasureAndDrawGlyphs) {
     EXPECT_TRUE(lit);
 }
 
+// Counts what it is asked to draw; measures like the estimate.
+struct CountingGlyphs : TextRenderer {
+    plat::Point measure(const std::string& text, const std::string&, double size) override {
+        return {double(text.size()) * size * 0.6, size * 1.2};
+    }
+    plat::Image render(const std::string&, const std::string&, double, double) override {
+        ++renders;
+        plat::Image img(8, 8);
+        img.fill({1, 1, 1, 1});
+        return img;
+    }
+    int renders = 0;
+};
+
+TEST(TextField, TheSameTextSetEveryFrameIsDrawnIntoGlyphsOnce) {
+    DrawFixture f;
+    CountingGlyphs glyphs;
+    f.stage->setTextRenderer(&glyphs);
+    auto t = make<TextField>(200, 40, "Score 1");
+    f.stage->addChild(t);
+    DrawList list;
+    for (int frame = 0; frame < 3; ++frame) {
+        t->setText("Score 1");
+        f.stage->buildDrawList(list);
+    }
+    EXPECT_EQ(glyphs.renders, 1);
+    t->setText("Score 2");
+    f.stage->buildDrawList(list);
+    EXPECT_EQ(glyphs.renders, 2);
+}
+
 } // namespace
 
 namespace {
