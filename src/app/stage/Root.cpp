@@ -87,7 +87,12 @@ void Root::resetlostcontext() {
     Scaffold_Mobile::timeoutforDestroy = 3000;
     shell().endProgress();
     if (returnCall_ == plat::stage2d::kNoCall)
-        returnCall_ = juggler().delayedCall([this] { shell().goBacktoLevels(false, true); }, 0.5);
+        returnCall_ = juggler().delayedCall(
+            [this] {
+                returnCall_ = plat::stage2d::kNoCall; // a later loss returns again
+                shell().goBacktoLevels(false, true);
+            },
+            0.5);
 }
 
 void Root::AssetManagerAfterlostContext() {

@@ -283,6 +283,25 @@ TEST(LostContext, DuringTheFirstLoadBuildsNoFlow) {
     EXPECT_FALSE(f.log.has("showmessageContext 0"));
 }
 
+// Each loss before a flow exists returns to the level menu once its return is due: a second
+// loss after the first return is not swallowed by the earlier one.
+TEST(LostContext, ASecondLossAfterTheFirstReturnReturnsAgain) {
+    FlowFixture f;
+    for (int i = 0; i < 5; ++i) writeText(f.dir / ("app/assets/glint/textures/game1/1x/f" + std::to_string(i)), "x");
+    f.open();
+    f.rt.loop().runDue();
+    f.rt.loop().runDue();
+    ASSERT_TRUE(Root::assets()->isLoading());
+    f.scaffold->mGlint()->simulateContextLoss();
+    f.scaffold->mGlint()->simulateContextLoss(); // while the first return is pending: one return
+    f.run(1000);
+    ASSERT_EQ(f.log.count("goBacktoLevels 01"), 1);
+    f.scaffold->mGlint()->simulateContextLoss();
+    f.run(1000);
+    EXPECT_EQ(f.log.count("goBacktoLevels 01"), 2);
+    EXPECT_FALSE(f.root().flow());
+}
+
 TEST(LostContext, DuringTheFeedingGameLoadPurgesAndLeaves) {
     FlowFixture f;
     for (int i = 0; i < 5; ++i) writeText(f.dir / ("app/assets/glint/textures/game2/1x/g" + std::to_string(i)), "x");
