@@ -10,6 +10,8 @@ DisplayObjectPtr Container::addChild(DisplayObjectPtr child) { return addChildAt
 
 DisplayObjectPtr Container::addChildAt(DisplayObjectPtr child, int index) {
     if (!child || child.get() == this) return child;
+    // An ancestor of this container cannot become its child: the tree would close into a ring.
+    if (const auto* c = dynamic_cast<const Container*>(child.get()); c && c->contains(this)) return child;
     if (child->parent() == this) {
         setChildIndex(child.get(), std::min(index, numChildren() - 1));
         return child;

@@ -2,7 +2,7 @@
 // A display object with children, drawn in child order (the last child on top).
 //
 // addChild of an object that is already a child moves it to the top; an object with another
-// parent is first removed from it. Changes during a broadcast (added/removed-to-stage listeners
+// parent is first removed from it; the container itself or one of its ancestors is not added. Changes during a broadcast (added/removed-to-stage listeners
 // adding or removing children) are safe: broadcasts walk a copy of the child list.
 #include <memory>
 #include <string_view>

@@ -220,6 +220,19 @@ TEST(Tree, ChildOrderMoveToTopRemoveAndDispose) {
     EXPECT_TRUE(b->disposed());
 }
 
+TEST(Tree, AnAncestorIsNeverAddedAsAChild) {
+    auto top = make<Sprite>(), middle = make<Sprite>(), leaf = make<Sprite>();
+    top->addChild(middle);
+    middle->addChild(leaf);
+    leaf->addChild(top);
+    leaf->addChildAt(middle, 0);
+    leaf->addChild(leaf);
+    EXPECT_EQ(leaf->numChildren(), 0);
+    EXPECT_EQ(top->parent(), nullptr);
+    EXPECT_EQ(middle->parent(), top.get());
+    EXPECT_EQ(leaf->root(), top.get());
+}
+
 TEST(Tree, AddedAndRemovedFromStageReachDescendants) {
     StageFixture f;
     auto box = make<Sprite>();
