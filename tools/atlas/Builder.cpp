@@ -69,6 +69,7 @@ bool buildAtlas(const Manifest& manifest, const std::filesystem::path& sourceDir
         }
         std::ofstream out(xml, std::ios::binary | std::ios::trunc);
         out << sparrowXml(*packed.atlas, manifest.atlas + ".png");
+        out.close(); // the buffered bytes reach the file here: a full disk shows now
         if (!out) {
             error = "cannot write " + xml.string();
             return false;

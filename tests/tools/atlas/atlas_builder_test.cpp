@@ -284,6 +284,11 @@ TEST_F(AtlasTest, BuildsTheThreeFolderScales) {
     ASSERT_TRUE(bad.manifest);
     EXPECT_FALSE(buildAtlas(*bad.manifest, dir / "src", dir / "out", error));
     EXPECT_NE(error.find("gone"), std::string::npos) << error;
+    // A description that cannot be written whole (a full disk) is an error, not a success.
+    std::filesystem::remove(dir / "out/game2/1x/kit.xml");
+    std::filesystem::create_symlink("/dev/full", dir / "out/game2/1x/kit.xml");
+    EXPECT_FALSE(buildAtlas(*m.manifest, dir / "src", dir / "out", error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
     std::filesystem::remove_all(dir);
 }
 
