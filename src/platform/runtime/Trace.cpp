@@ -49,7 +49,8 @@ bool Trace::setFile(const std::string& path) noexcept {
 }
 
 bool Trace::openFile() noexcept {
-    std::FILE* f = std::fopen(path_.c_str(), "a");
+    // "e": closed on exec, so programs we start (the URL opener's browser) do not hold the log.
+    std::FILE* f = std::fopen(path_.c_str(), "ae");
     if (!f) return false;
     file_ = f;
     size_ = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : 0;

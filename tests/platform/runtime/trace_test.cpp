@@ -4,6 +4,8 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
+
 #include "platform/runtime/Trace.h"
 #include "support/ScratchFolder.h"
 
@@ -34,6 +36,25 @@ TEST(Trace, LinesGoToTheFileAndAreAppendedOnTheNextRun) {
     ASSERT_TRUE(t.setFile(file.string()));
     t.write(std::string_view("with\0nul", 8));
     EXPECT_EQ(readAll(file), std::string("first\nwith\0nul\n", 15));
+}
+
+// Programs the game starts (a browser for a web address) must not inherit the open trace file:
+// every descriptor this process holds on it is closed on exec.
+TEST(Trace, TheTraceFileIsNotInheritedByStartedPrograms) {
+    testsupport::ScratchFolder scratch;
+    const auto file = std::filesystem::canonical(scratch.path()) / "trace.log";
+    Trace t;
+    t.setEchoToStderr(false);
+    ASSERT_TRUE(t.setFile(file.string()));
+    int found = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (std::filesystem::read_symlink(e.path(), ec) != file) continue;
+        ++found;
+        const int fd = std::stoi(e.path().filename().string());
+        EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC) << "descriptor " << fd;
+    }
+    EXPECT_EQ(found, 1);
 }
 
 TEST(Trace, AFileThatCannotBeWrittenNeverFailsTheCaller) {
