@@ -61,7 +61,6 @@ bool EventLoop::runDue() {
             if (best == timers_.end() || t.dueUs < best->second.dueUs) best = it;
         }
         if (best == timers_.end()) break;
-        const TimerId id = best->first;
         Timer& t = best->second;
         ran = true;
         if (t.intervalUs == 0) {
@@ -75,7 +74,6 @@ bool EventLoop::runDue() {
             t.generation = turn;
             auto fn = t.fn; // the callback may cancel its own timer
             fn();
-            (void)id;
         }
     }
     return ran;
