@@ -81,28 +81,25 @@ double DisplayObject::width() const { return boundsWithMask(transformationMatrix
 double DisplayObject::height() const { return boundsWithMask(transformationMatrix()).h; }
 
 namespace {
-double parentSpaceSize(const DisplayObject& o, bool horizontal) { return horizontal ? o.width() : o.height(); }
+// Scales one axis so that the object measures `size` along it in its parent's space. An object
+// scaled to 0 on that axis is first measured unscaled.
+void fitAxis(DisplayObject& o, bool horizontal, double size) {
+    auto measure = [&] { return horizontal ? o.width() : o.height(); };
+    auto scale = [&] { return horizontal ? o.scaleX() : o.scaleY(); };
+    auto setScale = [&](double v) { horizontal ? o.setScaleX(v) : o.setScaleY(v); };
+    const double actual = measure();
+    if (scale() != 0 && actual != 0) {
+        setScale(scale() * size / actual);
+    } else if (actual == 0 && scale() == 0) {
+        setScale(1);
+        const double unscaled = measure();
+        setScale(unscaled != 0 ? size / unscaled : 0);
+    }
+}
 } // namespace
 
-void DisplayObject::setWidth(double w) {
-    const double actual = parentSpaceSize(*this, true);
-    if (scaleX_ != 0 && actual != 0) setScaleX(scaleX_ * w / actual);
-    else if (actual == 0 && scaleX_ == 0) {
-        setScaleX(1);
-        const double unscaled = parentSpaceSize(*this, true);
-        setScaleX(unscaled != 0 ? w / unscaled : 0);
-    }
-}
-
-void DisplayObject::setHeight(double h) {
-    const double actual = parentSpaceSize(*this, false);
-    if (scaleY_ != 0 && actual != 0) setScaleY(scaleY_ * h / actual);
-    else if (actual == 0 && scaleY_ == 0) {
-        setScaleY(1);
-        const double unscaled = parentSpaceSize(*this, false);
-        setScaleY(unscaled != 0 ? h / unscaled : 0);
-    }
-}
+void DisplayObject::setWidth(double w) { fitAxis(*this, true, w); }
+void DisplayObject::setHeight(double h) { fitAxis(*this, false, h); }
 
 Stage* DisplayObject::stage() const {
     DisplayObject* top = const_cast<DisplayObject*>(root());
