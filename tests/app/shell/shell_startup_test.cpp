@@ -80,6 +80,19 @@ struct Shell : ::testing::Test {
         std::ofstream(storage.path() / rel, std::ios::binary) << text;
     }
 
+    // As after an installed update in "us" (the language counts as installed, content version
+    // 2), the shell starts again with `logo` as the downloaded intro logo.
+    void restartWithDownloadedLogo(const std::string& logo) {
+        start();
+        globalSettings::LanguageDownloaded = "";
+        globalSettings::videosVersion = 2;
+        main::saveData();
+        session->destroy();
+        session.reset();
+        writeStorage("assets/pw_logolandscape.scrdoc", logo);
+        start();
+    }
+
     // Builds the platform and starts the shell; runs until the main timeline is constructed.
     void start() {
         // A restart: what runs on the old runtime's loop (the file worker above all) goes first.
@@ -324,15 +337,7 @@ TEST_F(Shell, VersionInfoSequenceSwitchesTheTestServerAndBackToLevelOne) {
 }
 
 TEST_F(Shell, ABrokenDownloadedLogoFallsBackToThePackagedOne) {
-    start();
-    // As after an installed update in "us": the language counts as installed, content version 2.
-    globalSettings::LanguageDownloaded = "";
-    globalSettings::videosVersion = 2;
-    main::saveData();
-    session->destroy();
-    session.reset();
-    writeStorage("assets/pw_logolandscape.scrdoc", "<scrdoc version=\"1\"><broken/></scrdoc>");
-    start();
+    restartWithDownloadedLogo("<scrdoc version=\"1\"><broken/></scrdoc>");
     ASSERT_TRUE(runUntil("update", 10000));
     EXPECT_TRUE(rt->trace().contains("intro logo from the storage folder"));
     EXPECT_TRUE(rt->trace().contains("scrdoc: assets/pw_logolandscape.scrdoc"));
@@ -519,16 +524,9 @@ TEST_F(Shell, TheBackButtonCaptionFollowsTheContentLanguage) {
 }
 
 TEST_F(Shell, ALogoThatStopsBeforeItsEndStillEndsTheIntro) {
-    start();
-    globalSettings::LanguageDownloaded = "";
-    globalSettings::videosVersion = 2;
-    main::saveData();
-    session->destroy();
-    session.reset();
-    writeStorage("assets/pw_logolandscape.scrdoc", R"(<scrdoc version="1" width="480" height="320" fps="12">
+    restartWithDownloadedLogo(R"(<scrdoc version="1" width="480" height="320" fps="12">
   <root frames="20"><action frame="3" do="stop"/></root>
 </scrdoc>)");
-    start();
     ASSERT_TRUE(runUntil("update", 5000));
     EXPECT_TRUE(rt->trace().contains("intro logo stopped on frame 3 of 20"));
 }
