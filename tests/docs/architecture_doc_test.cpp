@@ -49,6 +49,9 @@ TEST(ArchitectureDoc, NamesEverySourceFolder) {
         const std::string rel = fs::relative(e.path(), kRoot).generic_string();
         EXPECT_TRUE(documented.count(rel)) << rel << " has no line in docs/architecture.md";
     }
-    for (const auto& d : documented)
-        if (d.rfind("src/", 0) == 0) EXPECT_TRUE(fs::is_directory(kRoot / d)) << d << " is listed but does not exist";
+    for (const auto& d : documented) {
+        if (d.rfind("src/", 0) == 0) {
+            EXPECT_TRUE(fs::is_directory(kRoot / d)) << d << " is listed but does not exist";
+        }
+    }
 }
