@@ -232,6 +232,27 @@ TEST(ClipScripts, AGotoInsideAScriptRunsTheNewFrameAfterTheScript) {
     EXPECT_EQ(c->currentFrame(), 2);
 }
 
+// A frame script deleting the stage that ticks it ends the stage's tick: later clips of that walk
+// do not tick and nothing reads the freed stage.
+TEST(ClipScripts, AScriptMayDeleteTheStage) {
+    plat::VirtualClock clock;
+    plat::Runtime rt{clock, testsupport::screenProfile(480, 320)};
+    rt.trace().setEchoToStderr(false);
+    DisplayEnv env{rt.trace()};
+    env.library().add(clipSymbol("c", framesWithLabels(3, {})));
+    auto stage = std::make_unique<Stage>(rt, env);
+    auto first = env.createClip("c"), second = env.createClip("c");
+    stage->addChild(first);
+    stage->addChild(second);
+    int seconds = 0;
+    first->addFrameScript(1, [&] { stage.reset(); });
+    second->addFrameScript(1, [&] { ++seconds; });
+    rt.frames().runFrame(false);
+    rt.frames().runFrame(false);
+    EXPECT_EQ(stage, nullptr);
+    EXPECT_EQ(seconds, 0);
+}
+
 TEST(ClipScripts, NewClipAnsweredFirstByGotoRunsFrameOneOnce) {
     StageFixture f;
     f.env.library().add(clipSymbol("c", framesWithLabels(3, {})));
