@@ -135,7 +135,7 @@ void checkUpdate::plan(const std::vector<std::string>& names, const std::vector<
     if (!makeStorageFolder(*fs, kPartialFolder))
         trace(std::string("checkUpdate: the storage folder \"") + kPartialFolder + "\" cannot be made");
     const std::optional<std::uintmax_t> free =
-        services_.freeSpace ? services_.freeSpace() : fs->freeSpace(plat::Root::Storage);
+        services_.freeSpace ? services_.freeSpace() : fs->freeSpace(plat::FolderRoot::Storage);
     if (!free)
         trace("checkUpdate: free space unknown; trying the download");
     else if (!(*free > totalsize_ + kSpaceMargin)) {
@@ -207,7 +207,7 @@ void checkUpdate::onFileDone(const plat::HttpResponse& r) {
         return;
     }
     placeIndicator(downloadFraction(sizes_, filenum_ + 1, 0, 0));
-    if (!services_.files->isFile(plat::Root::Storage, target())) {
+    if (!services_.files->isFile(plat::FolderRoot::Storage, target())) {
         // An empty file: no chunk made it, so make the copy now.
         const plat::IoResult w = services_.files->write(target(), "");
         if (!w) {
@@ -232,7 +232,7 @@ void checkUpdate::install() {
     plat::FileSystem& fs = *services_.files;
     for (std::size_t i = 0; i < filestoDownload_.size(); ++i) {
         const std::string& name = filestoDownload_[i];
-        const plat::IoResult c = fs.copy(plat::Root::Storage, partialCopy(i), name);
+        const plat::IoResult c = fs.copy(plat::FolderRoot::Storage, partialCopy(i), name);
         if (!c) {
             // Files copied before this one stay; videosVersion stays, so the next start fetches
             // the whole list again.
