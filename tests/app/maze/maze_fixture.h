@@ -158,7 +158,7 @@ struct MazeWorld : mazeGame {
     }
 
     void addTexture(const std::string& name, int w, int h) {
-        store.addTexture(name, plat::stage2d::Texture::fromImage(plat::Image(w, h), 4.0, name));
+        store.addTexture(name, plat::stage2d::Texture::fromImage(plat::Pixmap(w, h), 4.0, name));
     }
 
     // A game audio player whose list holds every event named, each with a recording of its own.
