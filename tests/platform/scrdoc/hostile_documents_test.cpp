@@ -5,6 +5,7 @@
 
 #include <sys/resource.h>
 
+#include "platform/timeline/TextField.h"
 #include "support/DocumentPlayer.h"
 
 using testsupport::DocumentPlayer;
@@ -52,6 +53,46 @@ TEST(HostileDocuments, ALongClipOfManyEmptyLayersCostsWhatItHolds) {
     EXPECT_EQ(clip->totalFrames(), 100000);
     EXPECT_TRUE(clip->gotoAndStop(99999));
     EXPECT_LT(peakMiB() - before, 200);
+}
+
+// A text of `chars` characters placed `perClip` times in a clip that the root places `clips` times.
+std::string manyTexts(int chars, int perClip, int clips) {
+    std::string places, texts;
+    for (int i = 0; i < perClip; ++i) places += "<place symbol=\"t\" id=\"t" + std::to_string(i) + "\" name=\"t\"/>";
+    for (int i = 0; i < clips; ++i) texts += "<place symbol=\"c\" id=\"c" + std::to_string(i) + "\"/>";
+    return R"(<scrdoc version="1"><library><text class="t" width="200" height="40">)" + std::string(chars, 'w') +
+           R"(</text><clip class="c" frames="1"><layer><key frame="1">)" + places +
+           R"(</key></layer></clip></library><root frames="1"><layer><key frame="1">)" + texts +
+           "</key></layer></root></scrdoc>";
+}
+
+// A 20,000-character text placed 100 times in a clip placed 980 times used to copy the text into
+// each of the 98,000 fields (4.5 GB, a start that never finished): the reader now counts the bytes
+// a document makes as well as its objects, and refuses it.
+TEST(HostileDocuments, ManyCopiesOfALongTextAreRefusedByTheirBytes) {
+    DocumentPlayer p;
+    const auto& r = p.read(manyTexts(20000, 100, 980));
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error->reason.find("MiB"), std::string::npos) << r.error->text();
+}
+
+// Within the limits, the fields made from one text share its content, layout and raster.
+TEST(HostileDocuments, FieldsOfOneTextShareIt) {
+    const long before = peakMiB();
+    DocumentPlayer p;
+    const auto& r = p.read(manyTexts(20000, 100, 20));
+    ASSERT_TRUE(r.ok()) << r.error->text();
+    p.play(2);
+    std::vector<const plat::timeline::TextField*> fields;
+    for (const auto& c : p.root()->children())
+        for (const auto& t : std::static_pointer_cast<plat::timeline::Container>(c)->children())
+            fields.push_back(static_cast<const plat::timeline::TextField*>(t.get()));
+    ASSERT_EQ(fields.size(), 2000u);
+    for (const auto* f : fields) {
+        ASSERT_EQ(f->content(), fields.front()->content());
+        ASSERT_EQ(&f->layout(), &fields.front()->layout());
+    }
+    EXPECT_LT(peakMiB() - before, 100);
 }
 
 } // namespace
