@@ -72,12 +72,12 @@ TexturePtr Renderer::upload(const Image& image) {
     return std::make_shared<Texture>(t, image.width(), image.height(), opaque, false);
 }
 
-TexturePtr Renderer::createTarget(int width, int height) {
+TexturePtr Renderer::createTarget(int width, int height, bool opaque) {
     if (width <= 0 || height <= 0) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return std::make_shared<Texture>(t, width, height, false, true);
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return std::make_shared<Texture>(t, width, height, opaque, true);
 }
 
 void Renderer::beginFrame(Color clear) {
@@ -235,6 +235,16 @@ std::string Renderer::backendName() const {
 Image Renderer::renderToImage(int width, int height, Color clear, const std::function<void()>& draw) {
     TexturePtr target = createTarget(width, height);
     if (!target) return Image();
+    Image out;
+    drawInto(target, clear, [&] {
+        draw();
+        out = readPixels();
+    });
+    return out;
+}
+
+void Renderer::drawInto(const TexturePtr& target, Color clear, const std::function<void()>& draw) {
+    if (!target || target->disposed()) return;
     const TexturePtr previous = target_;
     std::vector<Rect> savedClips;
     savedClips.swap(clips_);
@@ -244,10 +254,8 @@ Image Renderer::renderToImage(int width, int height, Color clear, const std::fun
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     draw();
-    Image out = readPixels();
     clips_.swap(savedClips);
     setTarget(previous);
-    return out;
 }
 
 } // namespace plat
