@@ -91,6 +91,7 @@ private:
     std::weak_ptr<DisplayObject> focus_;
     std::vector<std::shared_ptr<DisplayObject>> walk_; // reused by tick()
     bool hooked_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // false once deleted
 };
 
 } // namespace plat::timeline

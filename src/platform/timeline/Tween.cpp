@@ -105,7 +105,11 @@ void Tweener::step() {
             // Moved out first: the completion may start tweens (items_ may grow and move).
             std::function<void()> fn = std::move(items_[i].onComplete);
             items_[i].onComplete = nullptr;
-            if (fn) fn();
+            if (fn) {
+                const std::shared_ptr<bool> alive = alive_;
+                fn();
+                if (!*alive) return; // the completion destroyed this tweener
+            }
         }
     }
     --depth_;

@@ -117,6 +117,28 @@ TEST(Tween, CompletionMayStartTheNextTween) {
     EXPECT_EQ(ends, (std::vector<double>{90, 0}));
 }
 
+// Two tweens end on one step and the first completion deletes the stage that owns the tweener:
+// the step ends there (it used to read the freed list), and the second completion never runs.
+TEST(Tween, ACompletionMayDeleteItsStage) {
+    plat::VirtualClock clock;
+    plat::Runtime rt{clock, testsupport::screenProfile(480, 320)};
+    rt.trace().setEchoToStderr(false);
+    DisplayEnv env{rt.trace()};
+    auto stage = std::make_unique<Stage>(rt, env);
+    auto a = std::make_shared<Shape>(), b = std::make_shared<Shape>();
+    stage->addChild(a);
+    stage->addChild(b);
+    std::vector<std::string> log;
+    stage->tweens().start(a, TweenProperty::X, 10, 0.1, Ease::Linear, [&] {
+        log.push_back("a");
+        stage.reset();
+    });
+    stage->tweens().start(b, TweenProperty::X, 10, 0.1, Ease::Linear, [&] { log.push_back("b"); });
+    rt.advance(1000);
+    EXPECT_EQ(stage, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+}
+
 TEST(Tween, DieWithTheirTarget) {
     TweenFixture f;
     bool completed = false;
