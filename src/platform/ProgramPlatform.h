@@ -2,8 +2,8 @@
 // Everything the platform provides for one run of the program, built in dependency order and
 // torn down in reverse: the runtime, the two folders and the trace file, the writer, the shared
 // object store, the file system, the fonts, the layer stack, the automation hooks; then what the
-// mode chooses (renderer and texture cache, sound backend, HTTP transport, extension contexts,
-// URL opener). `services()` hands them to the game as one reference.
+// mode chooses (renderer, sound backend, HTTP transport, extension contexts, URL opener).
+// `services()` hands them to the game as one reference.
 //
 // Both modes show web pages in the same HTML web view (its pages come through the mode's HTTP
 // transport); one CSS pixel is the stage's design scale, min(width / 480, height / 320), at least 1.
@@ -36,7 +36,6 @@ class HtmlWebViewFactory;
 class Renderer;
 class ScriptedExtension;
 class SharedObjectStore;
-class TextureCache;
 class UrlOpener;
 
 class ProgramPlatform {
@@ -79,7 +78,6 @@ private:
     std::unique_ptr<AlertPresenter> alertPresenter_;
     std::unique_ptr<ScriptedExtension> scriptedPinning_, scriptedAlerts_;
     std::unique_ptr<UrlOpener> urls_;
-    std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<HtmlWebViewFactory> webViews_;
     Services services_;
 };

@@ -100,7 +100,7 @@ int render(const Request& req) {
     view->settle();
     renderer->beginFrame({1, 1, 1, 1});
     view->draw(*renderer);
-    const plat::Image image = renderer->readPixels();
+    const plat::Pixmap image = renderer->readPixels();
     if (!image.valid() || !image.savePng(req.out)) {
         std::fprintf(stderr, "quorbit-page: cannot write %s\n", req.out.c_str());
         return 1;

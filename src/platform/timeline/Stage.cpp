@@ -106,7 +106,7 @@ void Stage::backspace() {
 
 DisplayObject* Stage::hitTarget(Point p) const { return resolveTarget(hitContent(*this, p)); }
 
-Image Stage::renderToImage(Renderer& renderer, const DisplayObject& object, int w, int h, Color background,
+Pixmap Stage::renderToImage(Renderer& renderer, const DisplayObject& object, int w, int h, Color background,
                            std::optional<Affine> transform) {
     return renderer.renderToImage(w, h, background, [&] {
         if (!object.visible()) return;

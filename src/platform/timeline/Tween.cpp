@@ -12,6 +12,11 @@ double Tweener::read(const DisplayObject& o, TweenProperty p) {
     case TweenProperty::ScaleY: return o.scaleY();
     case TweenProperty::Rotation: return o.rotation();
     case TweenProperty::Alpha: return o.alpha();
+    case TweenProperty::Scale: return o.scaleX();
+    case TweenProperty::PivotX:
+    case TweenProperty::PivotY:
+    case TweenProperty::SkewX:
+    case TweenProperty::SkewY: return 0; // the timeline list has no pivot or skew
     }
     return 0;
 }
@@ -24,6 +29,11 @@ void Tweener::write(DisplayObject& o, TweenProperty p, double v) {
     case TweenProperty::ScaleY: o.setScaleY(v); break;
     case TweenProperty::Rotation: o.setRotation(v); break;
     case TweenProperty::Alpha: o.setAlpha(v); break;
+    case TweenProperty::Scale: o.setScale(v); break;
+    case TweenProperty::PivotX:
+    case TweenProperty::PivotY:
+    case TweenProperty::SkewX:
+    case TweenProperty::SkewY: break;
     }
 }
 

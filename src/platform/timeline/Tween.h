@@ -1,6 +1,6 @@
 #pragma once
-// Property tweens of display objects: x, y, scaleX, scaleY, rotation and alpha, over a time in
-// seconds on the runtime clock, with an easing curve and an optional completion.
+// Property tweens of display objects: x, y, scaleX, scaleY (or both), rotation and alpha, over a
+// time in seconds on the runtime clock, with an easing curve and an optional completion.
 //
 // Timing: a tween starts at the clock time of start() and is applied by step() (the stage runs
 // it once per frame, after the timelines), so its values follow the clock, not the frame count.
@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display/TweenProperty.h"
 #include "platform/runtime/Clock.h"
 #include "platform/timeline/Easing.h"
 
@@ -28,7 +29,7 @@ namespace plat::timeline {
 
 class DisplayObject;
 
-enum class TweenProperty : std::uint8_t { X, Y, ScaleX, ScaleY, Rotation, Alpha };
+using plat::TweenProperty;
 using TweenId = std::uint64_t; // 0 is never a tween
 
 class Tweener {

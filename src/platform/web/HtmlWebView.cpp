@@ -43,7 +43,7 @@ struct HtmlWebView::Page {
     int laidOutWidth = -1;
     double scrollX = 0, scrollY = 0;
     std::string scrollToFragment; // after the next layout
-    std::map<int, TexturePtr> tiles;
+    std::map<int, GpuTexturePtr> tiles;
     int tileWidth = 0;
 };
 
@@ -316,7 +316,7 @@ void HtmlWebView::drawContent(Renderer& r, Point at, const Rect& area) {
     const int first = std::max(0, int(std::floor(page.scrollY / kTileHeight)));
     const int last = int(std::floor((page.scrollY + area.h - 1) / kTileHeight));
     for (int i = first; i <= last; ++i) {
-        TexturePtr& tile = page.tiles[i];
+        GpuTexturePtr& tile = page.tiles[i];
         if (!tile || tile->disposed()) {
             tile = r.createTarget(tileW, kTileHeight, true);
             if (!tile) continue;
@@ -343,11 +343,11 @@ void HtmlWebView::draw(Renderer& renderer) {
     renderer.popClip();
 }
 
-Image HtmlWebView::drawViewPortToImage() {
-    if (disposed_ || !viewPort_ || viewPort_->empty()) return Image();
+Pixmap HtmlWebView::drawViewPortToImage() {
+    if (disposed_ || !viewPort_ || viewPort_->empty()) return Pixmap();
     const Rect v = *viewPort_;
     if (!env_->renderer) {
-        Image blank(int(v.w), int(v.h));
+        Pixmap blank(int(v.w), int(v.h));
         blank.fill(kWhite);
         return blank;
     }

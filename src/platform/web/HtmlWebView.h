@@ -56,7 +56,7 @@ public:
     void historyBack() override;
     void historyForward() override;
     std::string location() const override;
-    Image drawViewPortToImage() override;
+    Pixmap drawViewPortToImage() override;
     void dispose() override;
     bool disposed() const override { return disposed_; }
 

@@ -14,16 +14,16 @@ std::string pageTextProblem(const std::string& body, const PageLimits& limits) {
     return "";
 }
 
-Image decodePicture(const std::string& bytes, const PageLimits& limits, std::string* why) {
+Pixmap decodePicture(const std::string& bytes, const PageLimits& limits, std::string* why) {
     auto fail = [&](const std::string& reason) {
         if (why) *why = reason;
-        return Image();
+        return Pixmap();
     };
     if (bytes.size() > limits.pictureBytes) return fail("the picture is larger than " + std::to_string(limits.pictureBytes) + " bytes");
     const bool png = bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
     const bool jpeg = bytes.size() >= 3 && bytes.compare(0, 3, "\xFF\xD8\xFF") == 0;
     if (!png && !jpeg) return fail("the picture is neither PNG nor JPEG");
-    Image image = Image::loadMemory(bytes.data(), bytes.size());
+    Pixmap image = Pixmap::loadMemory(bytes.data(), bytes.size());
     if (!image.valid()) return fail(std::string("the picture cannot be decoded: ") + SDL_GetError());
     if (image.width() > limits.pictureSide || image.height() > limits.pictureSide)
         return fail("the picture is larger than " + std::to_string(limits.pictureSide) + " pixels a side");
@@ -168,7 +168,7 @@ void PageLoad::pictureSize(const std::string& url, int& width, int& height) {
     });
 }
 
-const Texture* PageLoad::pictureTexture(Renderer& renderer, const std::string& url) {
+const GpuTexture* PageLoad::pictureTexture(Renderer& renderer, const std::string& url) {
     auto found = pictures_.find(url);
     if (found == pictures_.end() || !found->second.image.valid()) return nullptr;
     Picture& p = found->second;

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/net/HttpClient.h"
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 #include "platform/render/Renderer.h"
 #include "platform/web/PageCanvas.h"
 
@@ -39,7 +39,7 @@ struct PageLimits {
 std::string pageTextProblem(const std::string& body, const PageLimits& limits);
 // Decodes a picture the view may show: PNG or JPEG within the limits; invalid otherwise, with
 // the reason in `why`.
-Image decodePicture(const std::string& bytes, const PageLimits& limits, std::string* why = nullptr);
+Pixmap decodePicture(const std::string& bytes, const PageLimits& limits, std::string* why = nullptr);
 
 class PageLoad final : public PageResources {
 public:
@@ -57,7 +57,7 @@ public:
     const std::string* stylesheet(const std::string& url) override;
     void pictureSize(const std::string& url, int& width, int& height) override;
     // The picture as a texture (made on first use); null while it has not arrived or failed.
-    const Texture* pictureTexture(Renderer& renderer, const std::string& url);
+    const GpuTexture* pictureTexture(Renderer& renderer, const std::string& url);
 
     // No stylesheet or picture is still on its way.
     bool settled() const { return pending_ == 0; }
@@ -73,8 +73,8 @@ private:
     struct Picture {
         RequestId request = kRefused;
         bool done = false;
-        Image image;
-        TexturePtr texture;
+        Pixmap image;
+        GpuTexturePtr texture;
     };
     RequestId fetch(const std::string& url, std::function<void(std::optional<std::string>)> done);
     void finishedOne();

@@ -39,13 +39,13 @@ void ellipse(Renderer& r, const Rect& box, double innerFraction, Color color) {
 PagePainter::PagePainter(FontLibrary* fonts, PictureTextures pictures)
     : fonts_(fonts), pictures_(std::move(pictures)) {}
 
-const Texture* PagePainter::textTexture(Renderer& renderer, const PagePaint& page, const PaintOp& op) {
+const GpuTexture* PagePainter::textTexture(Renderer& renderer, const PagePaint& page, const PaintOp& op) {
     if (!fonts_ || op.font < 0 || op.font >= int(page.fonts.size())) return nullptr;
     auto key = std::make_tuple(op.font, op.text, packed(op.color));
     auto found = text_.find(key);
     if (found != text_.end()) return found->second.get();
-    Image line = fonts_->renderLine(page.fonts[op.font].style, op.text, {op.color.r, op.color.g, op.color.b, 1.0f});
-    TexturePtr t = line.valid() ? renderer.upload(line) : nullptr;
+    Pixmap line = fonts_->renderLine(page.fonts[op.font].style, op.text, {op.color.r, op.color.g, op.color.b, 1.0f});
+    GpuTexturePtr t = line.valid() ? renderer.upload(line) : nullptr;
     return text_.emplace(std::move(key), std::move(t)).first->second.get();
 }
 
@@ -74,7 +74,7 @@ void PagePainter::paint(Renderer& renderer, const PagePaint& page, double ratio,
             // The run's picture sits on the baseline: box bottom less the descent.
             const PageFont& f = page.fonts[op.font];
             const double baseline = (op.rect.bottom() - f.descent) * ratio + dy;
-            const Texture* t = textTexture(renderer, page, op);
+            const GpuTexture* t = textTexture(renderer, page, op);
             if (!t) continue;
             const double ascent = fonts_ ? fonts_->metrics(f.style).ascent : f.ascent * ratio;
             box = {std::round(op.rect.x * ratio + dx), std::round(baseline - ascent), double(t->width()),
@@ -89,7 +89,7 @@ void PagePainter::paint(Renderer& renderer, const PagePaint& page, double ratio,
         case PaintOp::Kind::Disc: ellipse(renderer, box, 0.0, op.color); break;
         case PaintOp::Kind::Ring: ellipse(renderer, box, 0.7, op.color); break;
         case PaintOp::Kind::Picture: {
-            const Texture* t = pictures_ ? pictures_(renderer, op.text) : nullptr;
+            const GpuTexture* t = pictures_ ? pictures_(renderer, op.text) : nullptr;
             if (!t || t->width() <= 0 || t->height() <= 0) break;
             renderer.drawTexture(*t, {}, Affine{box.w / t->width(), 0, 0, box.h / t->height(), box.x, box.y});
             break;

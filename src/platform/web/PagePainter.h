@@ -19,7 +19,7 @@ namespace plat::web {
 class PagePainter {
 public:
     // `picture` hands out the texture of a picture address (null while it has none).
-    using PictureTextures = std::function<const Texture*(Renderer&, const std::string& url)>;
+    using PictureTextures = std::function<const GpuTexture*(Renderer&, const std::string& url)>;
 
     PagePainter(FontLibrary* fonts, PictureTextures pictures);
 
@@ -31,11 +31,11 @@ public:
     std::size_t cachedTexts() const { return text_.size(); }
 
 private:
-    const Texture* textTexture(Renderer& renderer, const PagePaint& page, const PaintOp& op);
+    const GpuTexture* textTexture(Renderer& renderer, const PagePaint& page, const PaintOp& op);
 
     FontLibrary* fonts_;
     PictureTextures pictures_;
-    std::map<std::tuple<int, std::string, unsigned>, TexturePtr> text_;
+    std::map<std::tuple<int, std::string, unsigned>, GpuTexturePtr> text_;
 };
 
 } // namespace plat::web

@@ -73,10 +73,10 @@ std::string ScriptedWebView::location() const {
     return index_ >= 0 && index_ < int(history_.size()) ? history_[index_] : "";
 }
 
-Image ScriptedWebView::drawViewPortToImage() {
-    if (disposed_ || !viewPort_ || viewPort_->empty()) return Image();
+Pixmap ScriptedWebView::drawViewPortToImage() {
+    if (disposed_ || !viewPort_ || viewPort_->empty()) return Pixmap();
     ++snapshots;
-    Image img(int(viewPort_->w), int(viewPort_->h));
+    Pixmap img(int(viewPort_->w), int(viewPort_->h));
     img.fill(snapshotColor);
     return img;
 }

@@ -31,7 +31,7 @@ public:
     void historyForward() override;
     std::string location() const override;
     // A picture of the viewport's size filled with `snapshotColor`.
-    Image drawViewPortToImage() override;
+    Pixmap drawViewPortToImage() override;
     void dispose() override;
     bool disposed() const override { return disposed_; }
 

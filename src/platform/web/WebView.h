@@ -26,7 +26,7 @@
 #include <string>
 
 #include "platform/render/Geometry.h"
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 #include "platform/runtime/Signal.h"
 
 namespace plat {
@@ -73,7 +73,7 @@ public:
 
     // The viewport as it looks now, as an opaque picture of the viewport's size (invalid when
     // there is no viewport).
-    virtual Image drawViewPortToImage() = 0;
+    virtual Pixmap drawViewPortToImage() = 0;
 
     virtual void dispose() = 0;
     virtual bool disposed() const = 0;

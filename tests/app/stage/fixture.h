@@ -58,7 +58,7 @@ struct FakeShell : stageShell {
     }
     void showmessageContext(bool s) override { log.add(std::string("showmessageContext ") + (s ? "1" : "0")); }
     void getMazeLevel() override { log.add("getMazeLevel"); }
-    void showScreenShot(bool show, plat::Image picture) override {
+    void showScreenShot(bool show, plat::Pixmap picture) override {
         if (show && picture.valid()) ++shots;
         log.add(std::string("showScreenShot ") + (show ? "1" : "0"));
     }

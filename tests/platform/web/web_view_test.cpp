@@ -25,7 +25,7 @@ namespace {
 
 // A small PNG of one colour.
 std::string pngOf(int w, int h, unsigned rgba) {
-    Image img(w, h);
+    Pixmap img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) img.setPixel(x, y, rgba);
     testsupport::ScratchFolder dir;
@@ -33,7 +33,7 @@ std::string pngOf(int w, int h, unsigned rgba) {
     return *readFile(dir / "p.png");
 }
 
-int countColour(const Image& img, unsigned rgb, int tolerance = 8) {
+int countColour(const Pixmap& img, unsigned rgb, int tolerance = 8) {
     int n = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
@@ -94,7 +94,7 @@ struct WebViewOnLoopback : ::testing::Test {
     bool waitForEvent(const std::string& e) {
         return waitFor([&] { return std::find(events.begin(), events.end(), e) != events.end(); });
     }
-    Image frame() {
+    Pixmap frame() {
         renderer->beginFrame({0, 0, 0, 1});
         layers.draw(*renderer);
         return renderer->readPixels();
@@ -112,7 +112,7 @@ TEST_F(WebViewOnLoopback, ShowsAPageWithItsStylesPicturesAndNoScript) {
     EXPECT_EQ(events.front(), "changed " + url("/index.html"));
     // The app's own load raises no locationChanging.
     EXPECT_EQ(std::count_if(events.begin(), events.end(), [](auto& e) { return e.rfind("changing", 0) == 0; }), 0);
-    const Image img = frame();
+    const Pixmap img = frame();
     EXPECT_FALSE(img.isUniform());
     EXPECT_GE(countColour(img, 0xff0000), 100 * 40 - 50) << "the CSS-coloured box";
     EXPECT_GE(countColour(img, 0xffd54f), 50 * 50 - 60) << "the picture, scaled to 50 x 50";
@@ -128,7 +128,7 @@ TEST_F(WebViewOnLoopback, FollowsALinkAndGoesBackAndForward) {
     const auto link = layers.findNamed("webview");
     ASSERT_TRUE(link);
     // The blue link block sits under the heading and the list: find it on the frame.
-    const Image img = frame();
+    const Pixmap img = frame();
     int lx = -1, ly = -1;
     for (int y = 0; y < img.height() && lx < 0; ++y)
         for (int x = 0; x < img.width(); ++x)
@@ -163,7 +163,7 @@ TEST_F(WebViewOnLoopback, ACancelledLinkLoadsNothing) {
     view->loadUrl(url("/index.html"));
     ASSERT_TRUE(waitForEvent("complete"));
     view->locationChanging.add(&http, [](LocationChange& c) { c.cancel(); });
-    const Image img = frame();
+    const Pixmap img = frame();
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             if (img.pixel(x, y) == 0x0000ffffu) {
@@ -225,7 +225,7 @@ TEST_F(WebViewOnLoopback, SnapshotsTheViewportAndHidesWithoutOne) {
     view->loadString("<html style='background:#ff0000'><body><p>x</p></body></html>");
     ASSERT_TRUE(waitForEvent("complete"));
     view->setViewPort(Rect{20, 30, 120, 80});
-    const Image snap = view->drawViewPortToImage();
+    const Pixmap snap = view->drawViewPortToImage();
     ASSERT_TRUE(snap.valid());
     EXPECT_EQ(snap.width(), 120);
     EXPECT_EQ(snap.height(), 80);

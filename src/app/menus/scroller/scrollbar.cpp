@@ -1,7 +1,7 @@
 #include "app/menus/scroller/scrollbar.h"
 
 #include "platform/timeline/Clip.h"
-#include "platform/timeline/Easing.h"
+#include "platform/display/Easing.h"
 
 namespace quorbit {
 
