@@ -143,19 +143,26 @@ Rect TextField::contentBounds() const {
 
 bool TextField::hitsContent(Point p) const { return contentBounds().contains(p.x, p.y); }
 
-std::shared_ptr<const Pixmap> TextField::raster() const {
+std::shared_ptr<const Pixmap> TextField::raster(const Renderer& renderer) const {
     relayout();
     if (raster_) return raster_;
     const int w = static_cast<int>(std::ceil(boxW_)), h = static_cast<int>(std::ceil(boxH_));
-    raster_ = content_->raster(layout_, env_->fonts(), w, h, 1.0, kGutter);
+    if (w <= 0 || h <= 0) return nullptr;
+    // A box beyond the raster limits is drawn at a lower resolution, scaled up when drawn.
+    const Renderer::RasterSize px = renderer.fitRaster(w, h, "a text field");
+    const double scale = px.reduced ? std::min(static_cast<double>(px.width) / w, static_cast<double>(px.height) / h) : 1.0;
+    raster_ = content_->raster(layout_, env_->fonts(), w, h, scale, kGutter);
     return raster_;
 }
 
 void TextField::draw(DrawContext& ctx, const Affine& toTarget, float alpha) const {
-    auto img = raster();
+    auto img = raster(ctx.renderer);
     if (!img) return;
     GpuTexturePtr tex = ctx.cache.image(ctx.renderer, img);
-    if (tex) ctx.renderer.drawTexture(*tex, {}, toTarget, Color{1, 1, 1, alpha});
+    if (!tex) return;
+    // Raster pixels -> the box.
+    const Affine place = Affine::scaling(std::ceil(boxW_) / tex->width(), std::ceil(boxH_) / tex->height());
+    ctx.renderer.drawTexture(*tex, {}, toTarget * place, Color{1, 1, 1, alpha});
 }
 
 void TextField::ownPointer(DisplayEvent& e) {

@@ -55,6 +55,31 @@ TEST(HostileDocuments, ALongClipOfManyEmptyLayersCostsWhatItHolds) {
     EXPECT_LT(peakMiB() - before, 200);
 }
 
+// A 200-byte document asked the rasteriser for its shape's box times the device scale, 50000 x
+// 50000 pixels, and crashed inside the image library. Vector art and text fields are drawn at no
+// more than the renderer's raster limits, at a lower resolution, with a trace line.
+TEST(HostileDocuments, HugeArtIsDrawnAtALowerResolution) {
+    const struct {
+        const char* what;
+        std::string library;
+        unsigned rgb; // what the art's top left corner shows
+    } cases[] = {
+        {"shape", R"(<shape class="s"><rect w="20000" h="20000" r="5" fill="#ff0000"/></shape>)", 0xff0000},
+        {"text field", R"(<text class="s" width="20000" height="20000">Hi</text>)", 0x000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DocumentPlayer p(480, 320, 2.5);
+        const auto& r = p.read(R"(<scrdoc version="1"><library>)" + c.library +
+                               R"(</library><root frames="1"><layer><key frame="1"><place symbol="s" x="-8"/></key></layer></root></scrdoc>)");
+        ASSERT_TRUE(r.ok()) << r.error->text();
+        p.play(2);
+        EXPECT_TRUE(p.runtime().trace().contains(" drawn at ")) << "reduced with a trace";
+        const plat::Pixmap frame = p.renderer()->readPixels();
+        EXPECT_EQ(frame.pixel(240, 160) >> 8, c.rgb);
+    }
+}
+
 // A text of `chars` characters placed `perClip` times in a clip that the root places `clips` times.
 std::string manyTexts(int chars, int perClip, int clips) {
     std::string places, texts;
