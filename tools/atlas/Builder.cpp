@@ -33,14 +33,14 @@ std::optional<std::vector<SourceFrame>> renderFrames(const Manifest& manifest, c
             }
             svgText = *g.svg;
         }
-        plat::Image img = plat::Image::loadSvgText(svgText, w, h);
+        plat::Pixmap img = plat::Pixmap::loadSvgText(svgText, w, h);
         if (!img.valid() || img.width() != w || img.height() != h) {
             // An SVG whose own size has another aspect is drawn into the frame at its top left.
             if (!img.valid()) {
                 error = where + "the SVG cannot be drawn";
                 return std::nullopt;
             }
-            plat::Image framed(w, h);
+            plat::Pixmap framed(w, h);
             framed.draw(img, 0, 0);
             img = std::move(framed);
         }

@@ -49,19 +49,22 @@ std::shared_ptr<Container> loaderOf(plat::timeline::Clip& timeline) {
 
 // ---------------------------------------------------------------- the stage's view
 
-void mainStageShell::showScreenShot(bool show, plat::Image picture) {
+void mainStageShell::showScreenShot(bool show, plat::Pixmap picture) {
     std::shared_ptr<plat::timeline::BitmapData> bmp;
     if (show && picture.valid()) bmp = std::make_shared<plat::timeline::BitmapData>(std::move(picture));
     main::showScreenShot(show, std::move(bmp));
 }
 
-bool mainStageShell::customevent(const std::string& name, int level) {
+bool mainStageShell::customevent(const std::string& name, int level, int value) {
     if (!main::TallyhubTracker) return false;
-    main::TallyhubTracker->customevent(name, level);
+    main::TallyhubTracker->customevent(name, level, value);
     return true;
 }
 
 int globalStageSettings::gameLevel() const { return globalSettings::gameLevel; }
+int globalStageSettings::maxLevel() const { return globalSettings::maxLevel; }
+bool globalStageSettings::gameCompleted() const { return globalSettings::gameCompleted; }
+void globalStageSettings::setGameLevel(int level) { globalSettings::gameLevel = level; }
 bool globalStageSettings::showVersionInfo() const { return globalSettings::b_showVersionInfo; }
 bool globalStageSettings::forceLoadingFromInsideApp() const { return globalSettings::b_forceLoadingFromInsideApp; }
 int globalStageSettings::videosVersion() const { return int(globalSettings::videosVersion); }

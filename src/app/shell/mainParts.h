@@ -33,10 +33,10 @@ public:
     void goBacktoLevels(bool bTimeout, bool fromLostContext) override { shell_.goBacktoLevels(bTimeout, fromLostContext); }
     void showmessageContext(bool show) override { shell_.showmessageContext(show); }
     void getMazeLevel() override { shell_.getMazeLevel(); }
-    void showScreenShot(bool show, plat::Image picture) override;
+    void showScreenShot(bool show, plat::Pixmap picture) override;
     void screenShotResetTimer() override { main::screenShotResetTimer(); }
     void saveData() override { main::saveData(); }
-    bool customevent(const std::string& name, int level) override;
+    bool customevent(const std::string& name, int level, int value = -1) override;
 
 private:
     main& shell_;
@@ -45,6 +45,9 @@ private:
 class globalStageSettings final : public stageSettings {
 public:
     int gameLevel() const override;
+    int maxLevel() const override;
+    bool gameCompleted() const override;
+    void setGameLevel(int level) override;
     bool showVersionInfo() const override;
     bool forceLoadingFromInsideApp() const override;
     int videosVersion() const override;
