@@ -306,3 +306,27 @@ def button_clip(doc, cls, face_symbols, caption_box=None):
         caption(doc, cls + "Caption", "", w, h, size, color=INK)
         clip.layer("caption").key(1, [place(cls + "Caption", id="c", name="theTextBox", x=x, y=y)])
     return clip
+
+
+def creature_symbols(doc):
+    """The ladybird, the dragonfly and the butterfly, with their wing beats."""
+    doc.shape("ladybird", ladybird_items())
+    doc.shape("dragonflyUp", dragonfly_items(True))
+    doc.shape("dragonflyDown", dragonfly_items(False))
+    doc.shape("butterflyOpen", butterfly_wing_items(1.0))
+    doc.shape("butterflyShut", butterfly_wing_items(0.3))
+    flap = doc.clip("dragonflyFlap", 2)
+    flap.layer("w").key(1, place("dragonflyUp", id="u")).key(2, place("dragonflyDown", id="d"))
+    wings = doc.clip("butterflyFlap", 4)
+    wings.layer("w").key(1, place("butterflyOpen", id="o")).key(3, place("butterflyShut", id="s"))
+
+
+def flight(doc, cls, symbol, frames, points):
+    """A creature's clip: at rest on frame 1, then along the points (frame, x, y[, placement
+    options]) from frame 2 to its last frame, where it stops."""
+    c = doc.clip(cls, frames)
+    c.action(frames, "stop")
+    l = c.layer("flight")
+    for i, (f, x, y, *rest) in enumerate(points):
+        l.key(f, place(symbol, id="a", x=x, y=y, **(rest[0] if rest else {})), tween=f < frames and i > 0)
+    return c

@@ -397,35 +397,14 @@ def caterpillar(doc):
 # ------------------------------------------------------------------ creatures
 
 def creatures(doc):
-    doc.shape("ladybird", art.ladybird_items())
-    doc.shape("dragonflyUp", art.dragonfly_items(True))
-    doc.shape("dragonflyDown", art.dragonfly_items(False))
-    doc.shape("butterflyOpen", art.butterfly_wing_items(1.0))
-    doc.shape("butterflyShut", art.butterfly_wing_items(0.3))
-    flap = doc.clip("dragonflyFlap", 2)
-    flap.layer("w").key(1, place("dragonflyUp", id="u")).key(2, place("dragonflyDown", id="d"))
-    wings = doc.clip("butterflyFlap", 4)
-    wings.layer("w").key(1, place("butterflyOpen", id="o")).key(3, place("butterflyShut", id="s"))
-
-    def flight(cls, symbol, frames, points):
-        c = doc.clip(cls, frames)
-        c.action(frames, "stop")
-        l = c.layer("flight")
-        l.key(1, place(symbol, id="a", x=points[0][1], y=points[0][2]))
-        for i, (f, x, y, *rest) in enumerate(points):
-            if f == 1 and i == 0:
-                continue
-            kw = rest[0] if rest else {}
-            l.key(f, place(symbol, id="a", x=x, y=y, **kw), tween=f < frames)
-        return c
-
-    flight("dragonflyClip", "dragonflyFlap", 60,
-           [(1, -160, 60), (2, -160, 60), (16, 60, 30), (28, 170, 70), (40, 330, 40), (52, 500, 64), (60, 660, 40)])
-    flight("bugClip", "ladybird", 72,
-           [(1, -150, 292), (2, -150, 292), (24, 20, 300, dict(rot=6)), (48, 210, 290, dict(rot=-5)),
-            (72, 650, 298)])
-    flight("butterflyClip", "butterflyFlap", 72,
-           [(1, 640, 90), (2, 640, 90), (14, 520, 50), (28, 400, 110), (42, 260, 60), (56, 120, 120), (72, -160, 70)])
+    art.creature_symbols(doc)
+    art.flight(doc, "dragonflyClip", "dragonflyFlap", 60,
+               [(1, -160, 60), (2, -160, 60), (16, 60, 30), (28, 170, 70), (40, 330, 40), (52, 500, 64), (60, 660, 40)])
+    art.flight(doc, "bugClip", "ladybird", 72,
+               [(1, -150, 292), (2, -150, 292), (24, 20, 300, dict(rot=6)), (48, 210, 290, dict(rot=-5)),
+                (72, 650, 298)])
+    art.flight(doc, "butterflyClip", "butterflyFlap", 72,
+               [(1, 640, 90), (2, 640, 90), (14, 520, 50), (28, 400, 110), (42, 260, 60), (56, 120, 120), (72, -160, 70)])
 
 
 def fireworks(doc):

@@ -165,29 +165,13 @@ def scene(doc):
     fore.layer("cat").key(1, [place("fgCatBody", id="b"), place("fgCatHead", id="h", x=338, y=230, s=0.92)])
 
     # creatures: hidden at rest, they cross the screen from frame 2
-    doc.shape("ladybird", art.ladybird_items())
-    doc.shape("dragonflyUp", art.dragonfly_items(True))
-    doc.shape("dragonflyDown", art.dragonfly_items(False))
-    doc.shape("butterflyOpen", art.butterfly_wing_items(1.0))
-    doc.shape("butterflyShut", art.butterfly_wing_items(0.3))
-    flap = doc.clip("dragonflyFlap", 2)
-    flap.layer("w").key(1, place("dragonflyUp", id="u")).key(2, place("dragonflyDown", id="d"))
-    wings = doc.clip("butterflyFlap", 4)
-    wings.layer("w").key(1, place("butterflyOpen", id="o")).key(3, place("butterflyShut", id="s"))
-
-    def flight(cls, symbol, frames, points):
-        c = doc.clip(cls, frames)
-        c.action(frames, "stop")
-        l = c.layer("flight")
-        for i, (f, x, y) in enumerate(points):
-            l.key(f, place(symbol, id="a", x=x, y=y), tween=f < frames and i > 0)
-        return c
-
-    flight("menuDragonfly", "dragonflyFlap", 60,
-           [(1, -150, 90), (2, -150, 90), (18, 80, 60), (32, 200, 110), (46, 360, 70), (60, 640, 100)])
-    flight("menuBug", "ladybird", 72, [(1, -150, 300), (2, -150, 300), (36, 200, 306), (72, 640, 298)])
-    flight("menuButterfly", "butterflyFlap", 72,
-           [(1, 640, 120), (2, 640, 120), (16, 470, 80), (30, 330, 140), (44, 200, 90), (58, 80, 150), (72, -160, 100)])
+    art.creature_symbols(doc)
+    art.flight(doc, "menuDragonfly", "dragonflyFlap", 60,
+               [(1, -150, 90), (2, -150, 90), (18, 80, 60), (32, 200, 110), (46, 360, 70), (60, 640, 100)])
+    art.flight(doc, "menuBug", "ladybird", 72, [(1, -150, 300), (2, -150, 300), (36, 200, 306), (72, 640, 298)])
+    art.flight(doc, "menuButterfly", "butterflyFlap", 72,
+               [(1, 640, 120), (2, 640, 120), (16, 470, 80), (30, 330, 140), (44, 200, 90), (58, 80, 150),
+                (72, -160, 100)])
 
 
 # ------------------------------------------------------------------ buttons of screen 1

@@ -31,6 +31,15 @@ gateKey gateKey::of(const std::string& n) {
     return k;
 }
 
+gateEntry typeGateDigit(TextField* entry, char digit, const std::string& code) {
+    if (!entry) return gateEntry::typing;
+    entry->appendText(std::string(1, digit));
+    const std::string typed = entry->text();
+    if (typed == code) return gateEntry::right;
+    if (typed.size() >= std::size_t(generateNumbers::TotalNumberToGenerate)) return gateEntry::wrong;
+    return gateEntry::typing;
+}
+
 void prepareGateKeys(Clip& gateClip) {
     std::vector<std::string> names{"btnClose"};
     for (int d = 0; d <= 9; ++d) names.push_back("btn" + std::to_string(d));
@@ -121,11 +130,11 @@ void babygate::checkInput(plat::timeline::DisplayEvent& e) {
         endGate(gateResult::failed, true);
         return;
     }
-    if (!txtEntry) return;
-    txtEntry->appendText(std::string(1, key.digit));
-    const std::string entry = txtEntry->text();
-    if (entry == code) endGate(gateResult::passed);
-    else if (entry.size() >= std::size_t(generateNumbers::TotalNumberToGenerate)) endGate(gateResult::failed);
+    switch (typeGateDigit(txtEntry.get(), key.digit, code)) {
+    case gateEntry::right: endGate(gateResult::passed); break;
+    case gateEntry::wrong: endGate(gateResult::failed); break;
+    case gateEntry::typing: break;
+    }
 }
 
 void babygate::endGate(int result, bool byClose) {

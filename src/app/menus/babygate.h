@@ -119,5 +119,9 @@ struct gateKey {
     char digit = 0;
     static gateKey of(const std::string& pressedName);
 };
+// A digit typed into the entry field of a challenge: the entry is the code (right), it has as
+// many digits as the code without being it (wrong), or it is still short (typing).
+enum class gateEntry { typing, right, wrong };
+gateEntry typeGateDigit(plat::timeline::TextField* entry, char digit, const std::string& code);
 
 } // namespace quorbit

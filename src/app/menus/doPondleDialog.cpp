@@ -60,11 +60,11 @@ void BabyGate::checkInput(plat::timeline::DisplayEvent& e) {
         closeMe(partnerGateResult::closed);
         return;
     }
-    if (!txtEntry_) return;
-    txtEntry_->appendText(std::string(1, key.digit));
-    const std::string entry = txtEntry_->text();
-    if (entry == code) endGate(partnerGateResult::right);
-    else if (entry.size() >= std::size_t(generateNumbers::TotalNumberToGenerate)) endGate(partnerGateResult::wrong);
+    switch (typeGateDigit(txtEntry_.get(), key.digit, code)) {
+    case gateEntry::right: endGate(partnerGateResult::right); break;
+    case gateEntry::wrong: endGate(partnerGateResult::wrong); break;
+    case gateEntry::typing: break;
+    }
 }
 
 void BabyGate::endGate(int result) {

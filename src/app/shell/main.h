@@ -245,6 +245,8 @@ private:
     void startKeepAwake();
     void retire(std::unique_ptr<timelinemc> screen);
     void offerBackKeyToMainMenu();
+    void leaveGameForLevels();
+    void arriveAtLevels(bool bTimeout);
     void renderCheckHomeButton(bool on);
     void cornerButtonLoaded();
     void clearHomeExitMenus();

@@ -381,13 +381,26 @@ void main::gotoLevelMenu(bool bTimeout) {
     });
 }
 
-void main::gotoLevelMenu2(bool bTimeout) {
-    if (currentLabel() == "levelMenu") return;
+// What every return from a game to the level menu does first.
+void main::leaveGameForLevels() {
     exitAnimationForAndroid::b_exitAnimationForAndroid = false;
     startTimeoutFromMenus();
     clearExitMenus();
     loadData();
     leaveScreen();
+}
+
+void main::arriveAtLevels(bool bTimeout) {
+    timeline_->gotoAndStop("levelMenu");
+    if (bTimeout) {
+        keepAway();
+        startKeepAwake();
+    }
+}
+
+void main::gotoLevelMenu2(bool bTimeout) {
+    if (currentLabel() == "levelMenu") return;
+    leaveGameForLevels();
     if (!bTimeout && globalSettings::maxLevel < 13 && globalSettings::gameLevel == globalSettings::maxLevel) {
         globalSettings::maxLevel += 1;
         globalSettings::newLevel = true;
@@ -395,11 +408,7 @@ void main::gotoLevelMenu2(bool bTimeout) {
     } else {
         globalSettings::newLevel = false;
     }
-    timeline_->gotoAndStop("levelMenu");
-    if (bTimeout) {
-        keepAway();
-        startKeepAwake();
-    }
+    arriveAtLevels(bTimeout);
 }
 
 void main::goBacktoLevels(bool bTimeout, bool fromLostContext) {
@@ -416,17 +425,9 @@ void main::goBacktoLevels(bool bTimeout, bool fromLostContext) {
 void main::goBacktoLevels2(bool bTimeout, bool fromLostContext) {
     if (currentLabel() == "levelMenu") return;
     b_fromLostContext = fromLostContext;
-    exitAnimationForAndroid::b_exitAnimationForAndroid = false;
-    startTimeoutFromMenus();
-    clearExitMenus();
-    loadData();
-    leaveScreen();
+    leaveGameForLevels();
     globalSettings::newLevel = false;
-    timeline_->gotoAndStop("levelMenu");
-    if (bTimeout) {
-        keepAway();
-        startKeepAwake();
-    }
+    arriveAtLevels(bTimeout);
 }
 
 void main::resetAndClearToMenu() {
