@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/audio/fadeClock.h"
 #include "app/shell/Tallyhub/trackUsageApps.h"
 #include "app/shell/cornerButtons.h"
 #include "app/shell/displayPreloadImage.h"
@@ -15,8 +14,7 @@
 namespace quorbit {
 
 struct main::impl {
-    explicit impl(shellContext& ctx) : fades(ctx.services.runtime->loop()) {}
-    runtimeFadeClock fades;
+    explicit impl(shellContext&) {}
     std::unique_ptr<trackUsageApps> tracker;
     std::unique_ptr<exitAnimationForAndroid> exitDialog;
     std::unique_ptr<homeButton> home;
