@@ -406,7 +406,7 @@ void main::audioXmlLoaded(const std::string& text) {
     }
     audioPlayer_ = std::make_unique<audioXML>(
         audioVariant::menu,
-        audioServices{*ctx_.services.runtime, *ctx_.services.audio, *ctx_.services.folders, impl_->fades,
+        audioServices{*ctx_.services.runtime, *ctx_.services.audio, *ctx_.services.folders, ctx_.services.runtime->loop(),
                       [] { return globalSettings::BG_Ground_Music_ON; }, {}},
         "", list);
     startBGAudio();

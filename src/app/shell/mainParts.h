@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/audio/fadeClock.h"
 #include "app/menus/commandsHelp.h"
 #include "app/menus/doPondleDialog.h"
 #include "app/menus/levelMenu.h"
@@ -57,8 +56,7 @@ public:
 };
 
 struct main::impl {
-    explicit impl(shellContext& ctx) : fades(ctx.services.runtime->loop()) {}
-    runtimeFadeClock fades;
+    explicit impl(shellContext&) {}
     std::unique_ptr<menuServices> menus;
     std::unique_ptr<settingsMenus> mainMenu;
     std::unique_ptr<levelMenu> levels;
