@@ -107,9 +107,9 @@ void main::clearHomeExitMenus() {
     retire(impl_->exitDialog);
     if (impl_->retired.empty() || destroyed_) return;
     // A screen may be torn down from inside its own press or label: it is deleted later.
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     ctx_.services.runtime->loop().setTimeout(0, [this, alive] {
-        if (*alive) impl_->retired.clear();
+        if (alive) impl_->retired.clear();
     });
 }
 
@@ -130,9 +130,9 @@ void main::resetAndClearToMenu() {
 }
 
 void main::goBacktoLevels() {
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     ctx_.services.runtime->loop().setTimeout(250, [this, alive] {
-        if (!*alive) return;
+        if (!alive) return;
         exitAnimationForAndroid::b_exitAnimationForAndroid = false;
         startTimeoutFromMenus();
         clearHomeExitMenus();
