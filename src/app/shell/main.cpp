@@ -212,9 +212,9 @@ void main::resetLanguageContent() {
     // moved out of the way at once, and the update step waits for the deletion to finish.
     plat::FileSystem* files = ctx_.services.files;
     if (files && files->exists(plat::FolderRoot::Storage, "assets")) {
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         removalJob_ = files->removeRecursively("assets", [this, alive](plat::IoResult r) {
-            if (!*alive) return;
+            if (!alive) return;
             removalJob_ = 0;
             if (!r.ok) trace("old downloaded content could not be deleted: " + r.error);
             if (updateDeferred_) {
@@ -383,11 +383,11 @@ void main::loadAudioXML() {
     plat::FileSystem* files = ctx_.services.files;
     if (!files || !ctx_.services.audio || audioRead_) return;
     const bool downloaded = files->exists(plat::FolderRoot::Storage, "assets/audio.xml");
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     audioRead_ = files->readText(downloaded ? plat::FolderRoot::Storage : plat::FolderRoot::App,
                                  downloaded ? "assets/audio.xml" : "assets/glint/audio/game2/audio.xml",
                                  [this, alive](plat::TextReadResult r) {
-                                     if (!*alive) return;
+                                     if (!alive) return;
                                      audioRead_ = 0;
                                      if (!r.ok) {
                                          trace("menu audio list cannot be read: " + r.error);
@@ -504,7 +504,7 @@ void main::stopTrackingTallyhub() {
 void main::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    *alive_ = false;
+    life_.end();
     plat::Runtime& rt = *ctx_.services.runtime;
     rt.app().activated.remove(this);
     rt.app().deactivated.remove(this);

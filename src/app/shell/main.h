@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/shell/updateHandOff.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace plat {
 struct Services;
@@ -292,7 +293,7 @@ private:
     bool checkingCornerLabels_ = false;
     std::uint64_t removalJob_ = 0;
     std::uint64_t audioRead_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

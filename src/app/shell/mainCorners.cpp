@@ -58,15 +58,15 @@ void main::renderCheckHomeButton(bool on) {
     checkingCornerLabels_ = on;
     if (!on) return;
     frames.enterFrame.add(&checkingCornerLabels_, [this] {
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         if (impl_->home) impl_->home->checkLabel();
-        if (!*alive) return;
+        if (!alive) return;
         if (impl_->exitDialog) impl_->exitDialog->checkLabel();
-        if (!*alive) return;
+        if (!alive) return;
         if (impl_->back) impl_->back->checkLabel();
-        if (!*alive) return;
+        if (!alive) return;
         if (impl_->help) impl_->help->checkLabel();
-        if (!*alive) return;
+        if (!alive) return;
         const double now = ctx_.services.runtime->clock().nowMs();
         if (b_revalidateStage && now - itime > kRedrawEveryMs) {
             itime = now;

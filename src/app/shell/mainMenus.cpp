@@ -89,9 +89,9 @@ void main::retire(std::unique_ptr<timelinemc> screen) {
     impl_->retired.push_back(std::move(screen));
     if (destroyed_) return;
     // A screen may be torn down from inside its own press, label or sound: it is deleted later.
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     ctx_.services.runtime->loop().post([this, alive] {
-        if (*alive) impl_->retired.clear();
+        if (alive) impl_->retired.clear();
     });
 }
 
@@ -102,9 +102,9 @@ void main::stopKeepAwake() {
 
 void main::startKeepAwake() {
     stopKeepAwake();
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     impl_->keepAwakeTimer = ctx_.services.runtime->loop().setTimeout(kKeepAwakeMs, [this, alive] {
-        if (!*alive) return;
+        if (!alive) return;
         impl_->keepAwakeTimer = plat::kNoTimer;
         gotoSleep();
     });
@@ -149,15 +149,15 @@ void main::renderSettings(bool on) {
 
 void main::gotoGame() {
     if (audioPlayer_) {
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         audioPlayer_->playSound("SFX_Play_Button", audioXML::SFX, [this, alive](const soundNotice&) {
-            if (*alive) gotoLevels();
+            if (alive) gotoLevels();
         });
     } else {
         // No sound to wait for: the level menu follows on the next turn.
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         ctx_.services.runtime->loop().post([this, alive] {
-            if (*alive) gotoLevels();
+            if (alive) gotoLevels();
         });
     }
     clearMenuSelect();
@@ -179,9 +179,9 @@ void main::doPondle(std::shared_ptr<Clip> menuClip) {
 void main::endPondle() {
     if (!impl_->pondle) return;
     impl_->retiredDialogs.push_back(std::move(impl_->pondle));
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     ctx_.services.runtime->loop().post([this, alive] {
-        if (*alive) impl_->retiredDialogs.clear();
+        if (alive) impl_->retiredDialogs.clear();
     });
 }
 
@@ -247,9 +247,9 @@ void main::babyMenuLoaded() {
     if (!audioPlayer_) {
         plat::EventLoop& loop = ctx_.services.runtime->loop();
         loop.cancel(impl_->audioRetry);
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         impl_->audioRetry = loop.setTimeout(200, [this, alive] {
-            if (!*alive) return;
+            if (!alive) return;
             impl_->audioRetry = plat::kNoTimer;
             loadAudioXML();
         });
@@ -327,9 +327,9 @@ void main::destroyGame() {
         impl_->glint->destroy();
         impl_->retiredStages.push_back(std::move(impl_->glint));
         // Each stage frees itself after its own delay; it is deleted once that has passed.
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         ctx_.services.runtime->loop().setTimeout(Scaffold_Mobile::timeoutforDestroy + 50, [this, alive] {
-            if (!*alive || impl_->retiredStages.empty()) return;
+            if (!alive || impl_->retiredStages.empty()) return;
             impl_->retiredStages.erase(impl_->retiredStages.begin());
         });
     }
@@ -372,10 +372,10 @@ void main::endProgress() {
 void main::gotoLevelMenu(bool bTimeout) {
     if (currentLabel() == "levelMenu") return;
     plat::EventLoop& loop = ctx_.services.runtime->loop();
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     loop.cancel(impl_->pendingReturn);
     impl_->pendingReturn = loop.setTimeout(250, [this, alive, bTimeout] {
-        if (!*alive) return;
+        if (!alive) return;
         impl_->pendingReturn = plat::kNoTimer;
         gotoLevelMenu2(bTimeout);
     });
@@ -413,10 +413,10 @@ void main::gotoLevelMenu2(bool bTimeout) {
 
 void main::goBacktoLevels(bool bTimeout, bool fromLostContext) {
     plat::EventLoop& loop = ctx_.services.runtime->loop();
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     loop.cancel(impl_->pendingReturn);
     impl_->pendingReturn = loop.setTimeout(250, [this, alive, bTimeout, fromLostContext] {
-        if (!*alive) return;
+        if (!alive) return;
         impl_->pendingReturn = plat::kNoTimer;
         goBacktoLevels2(bTimeout, fromLostContext);
     });
