@@ -23,7 +23,7 @@ constexpr int kMaxLabelRounds = 32;
 scrdocLayer::scrdocLayer(scrdocServices& services) : services_(services) { registerFlashOperations(); }
 
 scrdocLayer::~scrdocLayer() {
-    *alive_ = false;
+    life_.end();
     services_.runtime.loop().cancel(theInterval);
     if (theloader) {
         theloader->onComplete = nullptr;
@@ -62,7 +62,7 @@ void scrdocLayer::loadLayer(const std::string& file, loaderScrdocCallback* owner
 }
 
 void scrdocLayer::onLoaded(plat::scrdoc::DocumentLoader& loader) {
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     thismc = loader.content();
     loadedFrom_ = loader.loadedName();
     isplaying = false;
@@ -83,7 +83,7 @@ void scrdocLayer::onLoaded(plat::scrdoc::DocumentLoader& loader) {
     const bool saved = b_isMonitoring;
     b_isMonitoring = true;
     checkLabel();
-    if (!*alive) return;
+    if (!alive) return;
     b_isMonitoring = saved;
     if (theloaderCallback) theloaderCallback->contentLoaded(*this);
 }
@@ -100,10 +100,10 @@ void scrdocLayer::checkLabel() {
         recheck_ = true;
         return;
     }
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     checking_ = true;
     checkLabelOnce();
-    if (!*alive) return;
+    if (!alive) return;
     for (int round = 1; recheck_; ++round) {
         recheck_ = false;
         if (round == kMaxLabelRounds) {
@@ -116,7 +116,7 @@ void scrdocLayer::checkLabel() {
         const bool saved = b_isMonitoring;
         b_isMonitoring = true;
         checkLabelOnce();
-        if (!*alive) return;
+        if (!alive) return;
         b_isMonitoring = saved;
     }
     checking_ = false;
@@ -124,14 +124,14 @@ void scrdocLayer::checkLabel() {
 
 void scrdocLayer::checkLabelOnce() {
     if (!b_isMonitoring) return;
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     if (thismc) {
         const std::string* label = thismc->frameLabel();
         if (label && (!preLabel || *preLabel != *label)) {
             preLabel = *label;
             const std::vector<labelCommand> commands = parseLabels(*label);
             if (theloaderCallback) theloaderCallback->labelCallBack(commands);
-            if (!*alive) return;
+            if (!alive) return;
         }
     }
     if (thenestedKinolets) thenestedKinolets->checkLabel();

@@ -34,6 +34,7 @@
 #include "app/shell/scrdocLoader/nestedKinolets.h"
 #include "app/shell/scrdocLoader/scrdocServices.h"
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace plat::scrdoc {
 class DocumentLoader;
@@ -112,7 +113,7 @@ private:
     std::string loadedFrom_;
     bool checking_ = false; // checkLabel is on the stack
     bool recheck_ = false;  // a command asked for another check meanwhile
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit
