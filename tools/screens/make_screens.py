@@ -14,6 +14,9 @@ import sys
 DOCUMENTS = {
     "settingslandscape": "settingslandscape.scrdoc",
     "levelup": "LevelUp.scrdoc",
+    # the pictures of the packaged cross-sell ads (rendered to PNG by the build, not packaged)
+    "adbanners": "adbanners.scrdoc",
+    "adpages": "adpages.scrdoc",
 }
 
 
