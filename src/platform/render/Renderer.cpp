@@ -72,12 +72,12 @@ GpuTexturePtr Renderer::upload(const Pixmap& image) {
     return std::make_shared<GpuTexture>(t, image.width(), image.height(), opaque, false);
 }
 
-GpuTexturePtr Renderer::createTarget(int width, int height) {
+GpuTexturePtr Renderer::createTarget(int width, int height, bool opaque) {
     if (width <= 0 || height <= 0) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return std::make_shared<GpuTexture>(t, width, height, false, true);
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return std::make_shared<GpuTexture>(t, width, height, opaque, true);
 }
 
 void Renderer::beginFrame(Color clear) {
@@ -235,6 +235,16 @@ std::string Renderer::backendName() const {
 Pixmap Renderer::renderToImage(int width, int height, Color clear, const std::function<void()>& draw) {
     GpuTexturePtr target = createTarget(width, height);
     if (!target) return Pixmap();
+    Pixmap out;
+    drawInto(target, clear, [&] {
+        draw();
+        out = readPixels();
+    });
+    return out;
+}
+
+void Renderer::drawInto(const GpuTexturePtr& target, Color clear, const std::function<void()>& draw) {
+    if (!target || target->disposed()) return;
     const GpuTexturePtr previous = target_;
     std::vector<Rect> savedClips;
     savedClips.swap(clips_);
@@ -244,10 +254,8 @@ Pixmap Renderer::renderToImage(int width, int height, Color clear, const std::fu
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     draw();
-    Pixmap out = readPixels();
     clips_.swap(savedClips);
     setTarget(previous);
-    return out;
 }
 
 } // namespace plat

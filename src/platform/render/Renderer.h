@@ -77,7 +77,9 @@ public:
 
     // Textures.
     GpuTexturePtr upload(const Pixmap& image);
-    GpuTexturePtr createTarget(int width, int height);
+    // An offscreen target. An opaque one is drawn without blending (its alpha is ignored), which
+    // makes copying it to the screen cheap.
+    GpuTexturePtr createTarget(int width, int height, bool opaque = false);
 
     // Frame.
     void beginFrame(Color clear);
@@ -113,6 +115,9 @@ public:
     // this may run in the middle of a frame or inside another renderToImage. An empty image when
     // the size is not positive or the target cannot be made.
     Pixmap renderToImage(int width, int height, Color clear, const std::function<void()>& draw);
+    // Clears `target` to `clear` and runs `draw` into it, with the same care for the current
+    // target and clip stack as renderToImage.
+    void drawInto(const GpuTexturePtr& target, Color clear, const std::function<void()>& draw);
 
     // Counters for benchmarks and the statistics display.
     struct Stats {
