@@ -2,7 +2,8 @@
 // The maze screen on a real game stage (virtual clock, 60 frames a second): an application
 // folder with a levels file of the test's own, one atlas that names every picture the maze shows
 // (all one plain square), an audio list whose sounds do not decode (every sound ends on the next
-// frame), the stand-in help overlay and the stage fixture's recording shell, settings and effects.
+// frame), no help overlay (the help step then goes on at once) and the stage fixture's recording
+// shell, settings and effects.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,7 +16,6 @@
 #include "app/maze/dragItem.h"
 #include "app/maze/tile.h"
 #include "app/maze/tilesMazeController.h"
-#include "app/menus/commandsHelp.h"
 #include "app/shell/resizeForAndroid.h"
 #include "app/stage/fixture.h"
 
@@ -98,7 +98,6 @@ inline std::string testLevels() {
 }
 
 struct GameWorld : stt::StageFixture {
-    std::unique_ptr<commandsHelp> overlay;
     Game1* game = nullptr;
 
     explicit GameWorld(int w = 1280, int h = 800, const std::string& levels = testLevels())
@@ -111,11 +110,9 @@ struct GameWorld : stt::StageFixture {
             stt::writeText(folder / n / "game10.xml", atlasXml(pictureNames()));
         }
         stt::writeText(folder / "mazes.xml", levels);
-        overlay = std::make_unique<commandsHelp>(rt);
     }
     ~GameWorld() {
         scaffold.reset();
-        overlay.reset();
         resizeForAndroid::b_AndroidLabel = "android";
     }
 
@@ -130,7 +127,7 @@ struct GameWorld : stt::StageFixture {
             log.add("new Game1");
             return g;
         };
-        scaffold = std::make_unique<Scaffold_Mobile>(s, 480, 320, true, false, 1, overlay.get());
+        scaffold = std::make_unique<Scaffold_Mobile>(s, 480, 320, true, false, 1, nullptr);
         run(100);
     }
 

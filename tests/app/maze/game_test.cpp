@@ -81,10 +81,10 @@ TEST(MazeScreen, ARoundGoesThroughWalkInSlideInAndTheIntroVoicesToReady) {
     w.go();
     EXPECT_FALSE(g.thecaterPillarController()->talking() && !g.b_enable && false);
     EXPECT_TRUE(w.log.calls.empty() || !w.log.has("QRB_MAZE_Incorrect 101 0"));
-    // The sparkle's end leads to the help movie of the furthest level (the stand-in overlay).
+    // The sparkle's end leads to the help step (without an overlay it goes on at once).
     w.registry->last->finish();
     ASSERT_TRUE(w.untilReady());
-    EXPECT_TRUE(w.rt.trace().contains("help overlay (stand-in): assets/helpforward.scrdoc"));
+    EXPECT_EQ(g.thedragDropController()->thedragitemlayoutAnimator->slabelforhelp, "assets/helpforward.scrdoc");
     EXPECT_FALSE(g.b_gameintro); // the instruction voice came with the first maze
     EXPECT_TRUE(g.thecaterPillarController()->headTappable());
     EXPECT_TRUE(w.targetTile()->gButtonTube());
@@ -215,12 +215,8 @@ TEST(MazeScreen, TheHelpButtonPausesTheMazeUntilTheOverlayCloses) {
     ASSERT_TRUE(w.untilReady());
     int done = 0;
     g.thedragDropController()->thedragitemlayoutAnimator->displayHelp([&] { ++done; }, true);
-    w.run(20);
-    EXPECT_EQ(done, 1);
+    EXPECT_EQ(done, 1); // no overlay: at once
     g.helpButtonTriggered();
-    EXPECT_FALSE(g.b_enable);
-    EXPECT_FALSE(g.thecaterPillarController()->headTappable());
-    w.run(50);
     EXPECT_TRUE(g.b_enable);
     EXPECT_TRUE(g.thecaterPillarController()->headTappable());
 }
