@@ -62,7 +62,8 @@ std::unique_ptr<GameSession> startPlaceholderScene(Services& services, const Pro
     return std::make_unique<PlaceholderSession>(*services.runtime, *services.layers);
 }
 
-Program::Program(ProgramOptions options) : options_(std::move(options)) {}
+Program::Program(ProgramOptions options, ScriptExtensions extensions)
+    : options_(std::move(options)), extensions_(std::move(extensions)) {}
 
 int Program::run(const GameStart& start) { return options_.headless ? runScript(start) : runWindow(start); }
 
@@ -115,7 +116,7 @@ int Program::runWindow(const GameStart& start) {
 }
 
 int Program::runScript(const GameStart& start) {
-    const ScriptParse parsed = loadScript(options_.script);
+    const ScriptParse parsed = loadScript(options_.script, &extensions_);
     if (const auto* err = std::get_if<ScriptError>(&parsed)) {
         if (err->line > 0) std::fprintf(stderr, "ERROR %s line %d: %s\n", options_.script.c_str(), err->line, err->message.c_str());
         else std::fprintf(stderr, "ERROR: %s\n", err->message.c_str());
@@ -133,14 +134,14 @@ int Program::runScript(const GameStart& start) {
     p.attachRenderer(*renderer);
     std::unique_ptr<GameSession> session = startGame(p, start, options_);
     ScriptRunner runner(
-        p.runtime(), p.layers(), [&] { return snapshotFrame(*renderer, p.layers(), kBackground); }, p.hooks());
+        p.runtime(), p.layers(), [&] { return snapshotFrame(*renderer, p.layers(), kBackground); }, p.hooks(), &extensions_);
     const ScriptOutcome outcome = runner.run(std::get<Script>(parsed));
     if (outcome.status != 0) std::fprintf(stderr, "%s\n", outcome.message.c_str());
     endGame(p, session);
     return outcome.status;
 }
 
-int runProgram(int argc, char** argv, const GameStart& start) {
+int runProgram(int argc, char** argv, const GameStart& start, ScriptExtensions extensions) {
     const std::vector<std::string> args(argv, argv + argc);
     const ParseResult parsed = parseOptions(args);
     if (std::holds_alternative<HelpRequested>(parsed)) {
@@ -151,7 +152,7 @@ int runProgram(int argc, char** argv, const GameStart& start) {
         std::fprintf(stderr, "quorbit: %s\n", err->message.c_str());
         return 2;
     }
-    Program program(std::get<ProgramOptions>(parsed));
+    Program program(std::get<ProgramOptions>(parsed), std::move(extensions));
     return program.run(start);
 }
 

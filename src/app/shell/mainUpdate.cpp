@@ -199,19 +199,9 @@ void main::gotoMain() {
     timeline_->gotoAndStop("mommyMenu1");
 }
 
-void main::frame17() {
-    // The main menu takes the cover down once its document shows; until the menus exist the
-    // main-menu state does it on entry.
-    showScreenShot(false);
-    if (auto events = timeline_->childByName("mcStageEvents")) resizeForAndroid::expandToFillScreen(events.get());
-    exitAnimationForAndroid::b_exitAnimationForAndroid = false;
-    setQuality(true, timeline_.get());
-    if (!audioPlayer_) loadAudioXML();
-}
-
 void main::reloadForLanguage() {
     // The main menu goes without starting a download of the information pages.
-    if (tips_) tips_->clearLoadedImages();
+    clearMenuSelect(true);
     reloadfromsettings();
 }
 
