@@ -11,6 +11,7 @@
 #include "platform/ProgramPlatform.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/render/DisplayLayer.h"
+#include "platform/render/FramePresenter.h"
 #include "platform/render/PlaceholderScene.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
@@ -88,14 +89,12 @@ int Program::runWindow(const GameStart& start) {
     p.attachRenderer(renderer);
     p.runtime().trace().write("render: " + renderer.backendName());
     Runtime& rt = p.runtime();
-    rt.frames().render.add(&p, [&] {
-        renderer.beginFrame(kBackground);
-        p.layers().draw(renderer);
-        renderer.endFrame();
-    });
+    // Frames are presented only when they change (a still screen costs almost nothing).
+    FramePresenter presenter(renderer, p.layers(), kBackground);
+    rt.frames().render.add(&p, [&] { presenter.frame(); });
 
     std::unique_ptr<GameSession> session = startGame(p, start, options_);
-    SdlEventTranslator input(rt, [&] { window->toggleFullscreen(); });
+    SdlEventTranslator input(rt, [&] { window->toggleFullscreen(); }, [&] { presenter.redrawNext(); });
     while (!rt.app().exitRequested()) {
         std::int64_t next = rt.frames().nextFrameDueUs();
         if (auto t = rt.loop().nextDueUs()) next = std::min(next, *t);
@@ -110,6 +109,8 @@ int Program::runWindow(const GameStart& start) {
         rt.turn(true);
     }
     rt.frames().render.removeOwner(&p);
+    rt.trace().write("render: " + std::to_string(presenter.presentedFrames()) + " frames presented, " +
+                     std::to_string(presenter.skippedFrames()) + " unchanged ones skipped");
     endGame(p, session);
     return 0;
 }
