@@ -106,6 +106,8 @@ void babygate::listen(bool on) {
 
 void babygate::showBabyGate(babygateCallback* webview, babygateCallback* website, bool storeLook,
                             parentGateCallback* firstScreen) {
+    // A result still waiting for its delivery belongs to the earlier showing: it goes.
+    clearwaitToExit();
     thecallBack = webview;
     thecallBack2 = website;
     thecallBack3 = firstScreen;
