@@ -11,6 +11,7 @@
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/FakeHttpClient.h"
 #include "platform/render/FontLibrary.h"
+#include "platform/render/Renderer.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/SharedObjectStore.h"
 #include "platform/web/HtmlWebView.h"
@@ -73,6 +74,7 @@ ProgramPlatform::~ProgramPlatform() = default;
 
 void ProgramPlatform::attachRenderer(Renderer& renderer) {
     services_.renderer = &renderer;
+    renderer.setTrace(&runtime().trace());
     webViews_->env().renderer = &renderer;
 }
 
