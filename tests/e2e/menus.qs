@@ -1,9 +1,10 @@
 # The main menu and the parents' area on a fresh start, on every device profile: the terms
 # agreement holds the menu until it is accepted (the back key then leaves the app, so it is not
 # pressed here); the information pages open and close; the parents' settings page and its
-# toggles; the parental gate in front of the maker's page, closed by its key; Play leads to the
-# level menu's first entry; the back key there shows the exit dialog and a second press returns
-# to the main menu. menus.restart checks what was saved.
+# toggles; the parental gate in front of the maker's page: a wrong code keeps the page away, the
+# right one lets it open, the close key and the back key end it; Play leads to the level menu's
+# first entry; the back key there shows the exit dialog and a second press returns to the main
+# menu. menus.restart checks what was saved.
 # devices: tablet phone tallphone
 frames 1
 until-label mommyMenu1 30000
@@ -45,8 +46,23 @@ expect-label mommyMenu1
 tap-name pwicon
 advance 300
 screenshot 07-gate.png
+gate-answer wrong
+advance 600
+expect-trace menus: gate closed with 0
+tap-name pwicon
+advance 300
+gate-answer right
+advance 600
+expect-trace menus: link opened: https://www.quorbit-games.example/en_US/
+tap-name pwicon
+advance 300
 tap-name thebabygate/btnClose
 advance 300
+tap-name pwicon
+advance 300
+key back
+advance 300
+expect-label mommyMenu1
 tap-name playGame1
 until-label levelMenu 3000
 frames 2

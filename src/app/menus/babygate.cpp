@@ -158,6 +158,7 @@ void babygate::endGate(int result, bool byClose) {
 
 void babygate::callwaitToExit(int result) {
     clearwaitToExit();
+    services_.trace("gate closed with " + std::to_string(result));
     if (thegenerate_) thegenerate_->destroy();
     thegenerate_.reset();
     const std::shared_ptr<bool> alive = alive_;
