@@ -210,6 +210,8 @@ public:
     // Redraws asked of the stage since start (the lost-context screen's periodic redraw).
     int redrawRequests = 0;
     bool keepAwakeWaiting() const;
+    // The code of the parental gate that waits for its keys (the partner gate first), if any.
+    std::optional<std::string> gateWaitingCode() const;
 
     double deviceScreenWidth = -1;
     double deviceScreenHeight = -1;
