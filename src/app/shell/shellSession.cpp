@@ -52,6 +52,7 @@ public:
         resizeForAndroid::resetStatics();
         resizeForAndroid::trace = &runtime_.trace();
         globalSettings::restoreDefaults();
+        if (o.crossSells) globalSettings::b_disableCrossSells = false;
         if (!o.contentServer.empty()) {
             if (applyContentServer(onlineValues_, o.contentServer)) {
                 std::string base = o.contentServer;

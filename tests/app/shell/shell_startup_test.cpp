@@ -3,7 +3,10 @@
 // update result paths, the key rule by state, activation, the version-info mode and the intro
 // logo's fallbacks.
 
+#include <algorithm>
+
 #include "ShellFixture.h"
+#include "app/online/crossCell/updatingCrossSells.h"
 
 using namespace quorbit;
 using namespace shelltest;
@@ -19,9 +22,34 @@ TEST_F(Shell, ConstructsInItsOrder) {
         "information pages loader", "low-spec device", "key and invoke listeners", "keep awake", "idle timer",
         "analytics", "exiting listener", "language event"};
     EXPECT_EQ(shell().constructionSteps(), expected);
+    EXPECT_EQ(main::theupdatingCrossSells, nullptr) << "cross-sells are off: no ads updater";
+    EXPECT_TRUE(updatingCrossSells::b_loaded) << "the start-up wait does not wait for ads";
     EXPECT_NE(main::sndEffects, nullptr);
     EXPECT_NE(main::theidleTimeouts, nullptr);
     EXPECT_FALSE(main::theidleTimeouts->isRunning) << "the idle timer is made, not started";
+}
+
+TEST_F(Shell, WithCrossSellsOnThePackagedAdsAreReadyWhenTheMainMenuOpens) {
+    copy("assets/webupdates/quorbit_android.xml");
+    for (const char* id : {"init_pondle", "init_drumlet", "init_starling"})
+        for (const char* kind : {"_thumb2.png", "_large2.png"}) copy(std::string("assets/webupdates/") + id + kind);
+    options.crossSells = true;
+    unreachable();
+    start();
+    const auto& steps = shell().constructionSteps();
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "cross-sell ads updater"), steps.end());
+    ASSERT_NE(main::theupdatingCrossSells, nullptr);
+    ASSERT_TRUE(runUntil("update", 10000));
+    settle(500);
+    answerAlert();
+    ASSERT_TRUE(runUntil("mommyMenu1", 5000));
+    std::vector<std::string> ids;
+    for (const auto& ad : main::theupdatingCrossSells->getAdsLoaded()) ids.push_back(ad->id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"init_pondle", "init_drumlet", "init_starling"}))
+        << "the tablet takes the pictures of density 2, all packaged";
+    EXPECT_FALSE(main::theupdatingCrossSells->problemDownloadingXML);
+    EXPECT_NE(updatingCrossSells::adXmlText.find("init_pondle"), std::string::npos);
+    EXPECT_EQ(globalSettings::adUpdated, 1);
 }
 
 TEST_F(Shell, FirstStartRunsTheMigrationsAndTheLanguageResetAndReachesTheMainMenu) {
