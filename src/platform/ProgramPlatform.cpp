@@ -11,7 +11,6 @@
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/FakeHttpClient.h"
 #include "platform/render/FontLibrary.h"
-#include "platform/render/TextureCache.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/SharedObjectStore.h"
 
@@ -59,13 +58,11 @@ ProgramPlatform::ProgramPlatform(const ProgramOptions& o, Clock& clock, std::uin
     services_.automation = &hooks_;
 }
 
-// Members go in reverse order of declaration: the texture cache first, the runtime last.
+// Members go in reverse order of declaration: the runtime last.
 ProgramPlatform::~ProgramPlatform() = default;
 
 void ProgramPlatform::attachRenderer(Renderer& renderer) {
-    textures_ = std::make_unique<TextureCache>(renderer, &runtime_.trace());
     services_.renderer = &renderer;
-    services_.textures = textures_.get();
 }
 
 void ProgramPlatform::prepareStorage(const ProgramOptions& o, std::uint64_t seed, Mode mode) {

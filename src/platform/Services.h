@@ -8,7 +8,6 @@ class Runtime;
 class Folders;
 class Renderer;
 class LayerStack;
-class TextureCache;
 class FontLibrary;
 class SharedObjectStore;
 class FileSystem;
@@ -23,7 +22,6 @@ struct Services {
     Folders* folders = nullptr;
     Renderer* renderer = nullptr;          // null while nothing draws (some tests)
     LayerStack* layers = nullptr;          // the frame's display layers in overlay order
-    TextureCache* textures = nullptr;
     FontLibrary* fonts = nullptr;
     SharedObjectStore* sharedObjects = nullptr;
     FileSystem* files = nullptr;

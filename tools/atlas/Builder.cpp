@@ -14,7 +14,7 @@ int scaledSize(int size3x, double ratio) { return std::max(1, static_cast<int>(s
 namespace {
 
 // Clears every pixel outside `keep` (given in 3x pixels, drawn at `ratio`).
-void keepOnly(plat::Image& img, const PixelRect& keep, double ratio) {
+void keepOnly(plat::Pixmap& img, const PixelRect& keep, double ratio) {
     const double l = keep.x * ratio, t = keep.y * ratio, r = (keep.x + keep.width) * ratio, b = (keep.y + keep.height) * ratio;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
@@ -31,7 +31,7 @@ std::optional<std::vector<SourceFrame>> renderFrames(const Manifest& manifest, c
     std::vector<SourceFrame> out;
     // Frames that come out as the same SVG at the same size are rasterised once (long
     // sequences repeat their poses many times).
-    std::unordered_map<std::string, plat::Image> drawn;
+    std::unordered_map<std::string, plat::Pixmap> drawn;
     for (const auto& f : manifest.frames) {
         const int w = scaledSize(f.width, ratio), h = scaledSize(f.height, ratio);
         const std::string where = "line " + std::to_string(f.line) + " (" + f.name + "): ";
@@ -59,14 +59,14 @@ std::optional<std::vector<SourceFrame>> renderFrames(const Manifest& manifest, c
                          std::to_string(keep->height);
         auto known = drawn.find(key);
         if (known == drawn.end()) {
-            plat::Image img = plat::Image::loadSvgText(svgText, w, h);
+            plat::Pixmap img = plat::Pixmap::loadSvgText(svgText, w, h);
             if (!img.valid()) {
                 error = where + "the SVG cannot be drawn";
                 return std::nullopt;
             }
             if (img.width() != w || img.height() != h) {
                 // An SVG whose own size has another aspect is drawn into the frame at its top left.
-                plat::Image framed(w, h);
+                plat::Pixmap framed(w, h);
                 framed.draw(img, 0, 0);
                 img = std::move(framed);
             }

@@ -14,7 +14,7 @@
 
 namespace atlas {
 
-PixelBox opaqueBounds(const plat::Image& image) {
+PixelBox opaqueBounds(const plat::Pixmap& image) {
     int l = image.width(), t = image.height(), r = -1, b = -1;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -28,12 +28,12 @@ PixelBox opaqueBounds(const plat::Image& image) {
 namespace {
 
 struct Unique {
-    plat::Image pixels; // trimmed
+    plat::Pixmap pixels; // trimmed
     int x = 0, y = 0;   // placement in the atlas
 };
 
-plat::Image crop(const plat::Image& src, const PixelBox& box) {
-    plat::Image out(box.width, box.height);
+plat::Pixmap crop(const plat::Pixmap& src, const PixelBox& box) {
+    plat::Pixmap out(box.width, box.height);
     for (int y = 0; y < box.height; ++y)
         for (int x = 0; x < box.width; ++x) out.setPixel(x, y, src.pixel(box.x + x, box.y + y));
     return out;
@@ -43,7 +43,7 @@ plat::Image crop(const plat::Image& src, const PixelBox& box) {
 unsigned visible(unsigned rgba) { return (rgba & 0xffu) ? rgba : 0u; }
 
 // FNV-1a over the size and the visible pixels: the bucket of frames that may be identical.
-std::uint64_t pixelHash(const plat::Image& img) {
+std::uint64_t pixelHash(const plat::Pixmap& img) {
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&h](unsigned v) {
         for (int i = 0; i < 4; ++i) {
@@ -58,7 +58,7 @@ std::uint64_t pixelHash(const plat::Image& img) {
     return h;
 }
 
-bool samePixels(const plat::Image& a, const plat::Image& b) {
+bool samePixels(const plat::Pixmap& a, const plat::Pixmap& b) {
     if (a.width() != b.width() || a.height() != b.height()) return false;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
@@ -67,7 +67,7 @@ bool samePixels(const plat::Image& a, const plat::Image& b) {
 }
 
 // Copies `src` to (x, y) and repeats its outermost pixels `extrude` pixels outwards.
-void blit(plat::Image& dst, const plat::Image& src, int x, int y, int extrude) {
+void blit(plat::Pixmap& dst, const plat::Pixmap& src, int x, int y, int extrude) {
     for (int yy = -extrude; yy < src.height() + extrude; ++yy)
         for (int xx = -extrude; xx < src.width() + extrude; ++xx) {
             const int sx = std::clamp(xx, 0, src.width() - 1), sy = std::clamp(yy, 0, src.height() - 1);
@@ -106,7 +106,7 @@ PackResult pack(std::vector<SourceFrame> frames, int padding) {
         pf.frameX = -box.x;
         pf.frameY = -box.y;
         pf.trimmed = box.x != 0 || box.y != 0 || box.width != f.image.width() || box.height != f.image.height();
-        plat::Image trimmed = crop(f.image, box);
+        plat::Pixmap trimmed = crop(f.image, box);
         // Frames with the same trimmed pixels share one rectangle; only the hash is kept per
         // picture, so long sequences cost no more memory than their distinct frames.
         std::vector<int>& bucket = byHash[pixelHash(trimmed)];
@@ -140,7 +140,7 @@ PackResult pack(std::vector<SourceFrame> frames, int padding) {
         if (tryPack(rects, w, h)) break;
         (w <= h ? w : h) *= 2;
     }
-    out.image = plat::Image(w, h);
+    out.image = plat::Pixmap(w, h);
     const int extrude = padding / 2;
     for (const auto& r : rects) {
         Unique& u = uniques[std::size_t(r.id)];

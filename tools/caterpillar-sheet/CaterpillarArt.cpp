@@ -39,14 +39,14 @@ bool CaterpillarArt::load(plat::Renderer& renderer, const std::filesystem::path&
             return false;
         }
         const auto root = doc.child("TextureAtlas");
-        plat::Image picture = plat::Image::loadFile((folder / root.attribute("imagePath").value()).string());
+        plat::Pixmap picture = plat::Pixmap::loadFile((folder / root.attribute("imagePath").value()).string());
         if (!picture.valid()) {
             error = "cannot read the picture of " + xml.string();
             return false;
         }
         textures_.push_back(renderer.upload(picture));
         pictures_.push_back(std::move(picture));
-        const plat::Texture* texture = textures_.back().get();
+        const plat::GpuTexture* texture = textures_.back().get();
         for (auto s : root.children("SubTexture")) {
             const std::string name = s.attribute("name").value();
             Frame f;
@@ -75,12 +75,12 @@ const std::vector<Frame>& CaterpillarArt::clip(const std::string& prefix) const 
     return it == clips_.end() ? none : it->second;
 }
 
-plat::Image CaterpillarArt::framePicture(const std::string& prefix, int index) const {
+plat::Pixmap CaterpillarArt::framePicture(const std::string& prefix, int index) const {
     const auto& frames = clip(prefix);
-    if (index < 0 || index >= int(frames.size())) return plat::Image();
+    if (index < 0 || index >= int(frames.size())) return plat::Pixmap();
     const Frame& f = frames[std::size_t(index)];
-    plat::Image out(int(f.frameWidth), int(f.frameHeight));
-    const plat::Image& src = *pictureOf_.at(f.texture);
+    plat::Pixmap out(int(f.frameWidth), int(f.frameHeight));
+    const plat::Pixmap& src = *pictureOf_.at(f.texture);
     for (int y = 0; y < int(f.region.h); ++y)
         for (int x = 0; x < int(f.region.w); ++x)
             out.setPixel(x - int(f.frameX), y - int(f.frameY), src.pixel(int(f.region.x) + x, int(f.region.y) + y));

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 #include "platform/render/Renderer.h"
 
 namespace sheet {
 
 // One frame of a clip: its trimmed pixels in the atlas and where they lie in the whole frame.
 struct Frame {
-    const plat::Texture* texture = nullptr;
+    const plat::GpuTexture* texture = nullptr;
     plat::Rect region;                       // in the atlas picture
     double frameX = 0, frameY = 0;           // <= 0: the frame's corner relative to the region
     double frameWidth = 0, frameHeight = 0;  // the untrimmed frame
@@ -32,13 +32,13 @@ public:
     // The frames of a clip in order (names: prefix + digits), as the asset store lists them.
     const std::vector<Frame>& clip(const std::string& prefix) const;
     // The picture of one frame, untrimmed (for pixel checks).
-    plat::Image framePicture(const std::string& prefix, int index) const;
+    plat::Pixmap framePicture(const std::string& prefix, int index) const;
 
 private:
-    std::vector<plat::TexturePtr> textures_;
-    std::vector<plat::Image> pictures_;
+    std::vector<plat::GpuTexturePtr> textures_;
+    std::vector<plat::Pixmap> pictures_;
     std::map<std::string, std::vector<Frame>> clips_;
-    std::map<const plat::Texture*, const plat::Image*> pictureOf_;
+    std::map<const plat::GpuTexture*, const plat::Pixmap*> pictureOf_;
 };
 
 // Draws a straight caterpillar facing right: the head's pivot at (x, y) target pixels, `units`

@@ -4,6 +4,7 @@
 // The finished callback runs at most once per line, when its voice has ended or at once when the
 // line cannot start; a new line, interrupt() and destroy() make sure the cut line never calls it.
 // Callbacks may start the next line or destroy this manager.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,7 @@ private:
     std::string event_;
     bool turnHead_ = false;
     bool randomise_ = false;
+    std::uint64_t line_ = 0; // bumped by every playLipsAnimation
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

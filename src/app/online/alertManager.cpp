@@ -80,8 +80,8 @@ void alertManager::loadFromXML() {
         rawText_.clear();
     });
     plat::FileSystem* fs = services_.files;
-    const plat::Root root =
-        fs && fs->isFile(plat::Root::Storage, kAlertsFile) ? plat::Root::Storage : plat::Root::App;
+    const plat::FolderRoot root =
+        fs && fs->isFile(plat::FolderRoot::Storage, kAlertsFile) ? plat::FolderRoot::Storage : plat::FolderRoot::App;
     reading_ = true;
     onlineReadText(services_, root, kAlertsFile, [this, alive = alive_](plat::TextReadResult r) {
         if (!*alive || !reading_) return; // abandoned

@@ -130,7 +130,7 @@ void checkUpdate::plan(const std::vector<std::string>& names, const std::vector<
     }
     if (!makeStorageFolder(*fs, "assets")) trace("checkUpdate: the storage folder \"assets\" cannot be made");
     const std::optional<std::uintmax_t> free =
-        services_.freeSpace ? services_.freeSpace() : fs->freeSpace(plat::Root::Storage);
+        services_.freeSpace ? services_.freeSpace() : fs->freeSpace(plat::FolderRoot::Storage);
     if (!free)
         trace("checkUpdate: free space unknown; trying the download");
     else if (!(*free > totalsize_ + kSpaceMargin)) {
@@ -202,7 +202,7 @@ void checkUpdate::onFileDone(const plat::HttpResponse& r) {
         return;
     }
     placeIndicator(downloadFraction(sizes_, filenum_ + 1, 0, 0));
-    if (!services_.files->isFile(plat::Root::Storage, target())) {
+    if (!services_.files->isFile(plat::FolderRoot::Storage, target())) {
         // An empty file: no chunk made it, so make the copy now.
         const plat::IoResult w = services_.files->write(target(), "");
         if (!w) {
@@ -226,7 +226,7 @@ void checkUpdate::install() {
     if (services_.track) services_.track("Download_new_content");
     plat::FileSystem& fs = *services_.files;
     for (const std::string& name : filestoDownload_) {
-        const plat::IoResult c = fs.copy(plat::Root::Storage, name + "dup", name);
+        const plat::IoResult c = fs.copy(plat::FolderRoot::Storage, name + "dup", name);
         if (!c) {
             // Files copied before this one stay; videosVersion stays, so the next start fetches
             // the whole list again.

@@ -204,7 +204,7 @@ void main::resetLanguageContent() {
     // The old language's downloads go before anything reads the storage folder: the folder is
     // moved out of the way at once, and the update step waits for the deletion to finish.
     plat::FileSystem* files = ctx_.services.files;
-    if (files && files->exists(plat::Root::Storage, "assets")) {
+    if (files && files->exists(plat::FolderRoot::Storage, "assets")) {
         const std::shared_ptr<bool> alive = alive_;
         removalJob_ = files->removeRecursively("assets", [this, alive](plat::IoResult r) {
             if (!*alive) return;
@@ -375,9 +375,9 @@ void main::calledForDrumlet() {
 void main::loadAudioXML() {
     plat::FileSystem* files = ctx_.services.files;
     if (!files || !ctx_.services.audio || audioRead_) return;
-    const bool downloaded = files->exists(plat::Root::Storage, "assets/audio.xml");
+    const bool downloaded = files->exists(plat::FolderRoot::Storage, "assets/audio.xml");
     const std::shared_ptr<bool> alive = alive_;
-    audioRead_ = files->readText(downloaded ? plat::Root::Storage : plat::Root::App,
+    audioRead_ = files->readText(downloaded ? plat::FolderRoot::Storage : plat::FolderRoot::App,
                                  downloaded ? "assets/audio.xml" : "assets/glint/audio/game2/audio.xml",
                                  [this, alive](plat::TextReadResult r) {
                                      if (!*alive) return;

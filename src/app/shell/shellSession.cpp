@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/audio/frameSoundHooks.h"
 #include "app/audio/soundFiles.h"
 #include "app/online/onlineServices.h"
 #include "app/online/timelineProgress.h"
@@ -44,7 +45,7 @@ public:
         if (s.audio) {
             frameSounds_ = std::make_unique<plat::FrameSounds>(*s.audio, runtime_.trace(),
                                                                frameSoundLocator(*s.folders, runtime_.trace()));
-            frameSounds_->attach(env_);
+            attachFrameSounds(env_, *frameSounds_);
         }
         resizeForAndroid::resetStatics();
         resizeForAndroid::trace = &runtime_.trace();
@@ -87,6 +88,7 @@ public:
         documents_.cancel();
         if (shell_) shell_->destroy();
         shell_.reset();
+        detachFrameSounds(env_);
         if (frameSounds_) frameSounds_->destroy();
         Pinning::destroyInstance();
         AirAlert::destroyInstance();

@@ -149,7 +149,7 @@ void Scaffold_Mobile::startGame(AssetStore& store) {
     startTimer_ = services_.runtime.loop().setTimeout(150, [this, alive] {
         if (alive.expired()) return;
         startTimer_ = plat::kNoTimer;
-        services_.shell.showScreenShot(false, plat::Image());
+        services_.shell.showScreenShot(false, plat::Pixmap());
         services_.shell.endProgress();
     });
 }
@@ -158,12 +158,12 @@ void Scaffold_Mobile::loadMazeLevel(int iLevel, int iMaze) {
     if (root_ && !destroying_) root_->loadMazeLevel(iLevel, iMaze);
 }
 
-plat::Image Scaffold_Mobile::snapshot() {
+plat::Pixmap Scaffold_Mobile::snapshot() {
     if (glint_ && services_.renderer) {
-        plat::Image img = glint_->drawToImage(*services_.renderer);
+        plat::Pixmap img = glint_->drawToImage(*services_.renderer);
         if (img.valid()) return img;
     }
-    return plat::Image(std::max(W, 1), std::max(H, 1));
+    return plat::Pixmap(std::max(W, 1), std::max(H, 1));
 }
 
 void Scaffold_Mobile::destroy() {
@@ -187,7 +187,7 @@ void Scaffold_Mobile::destroyall() {
     destroying_ = true;
     services_.runtime.loop().cancel(destroyTimer_);
     destroyTimer_ = plat::kNoTimer;
-    services_.shell.showScreenShot(false, plat::Image());
+    services_.shell.showScreenShot(false, plat::Pixmap());
     services_.shell.endProgress();
     commandsHelp_ = nullptr;
     if (root_) root_->destroy();

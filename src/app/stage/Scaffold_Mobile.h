@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/stage/stageServices.h"
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/stage2d/AssetStore.h"
 #include "platform/stage2d/Stage.h"
@@ -42,7 +42,7 @@ public:
     void pause(bool = true) {}
 
     // The stage as it shows now (blank without a renderer).
-    plat::Image snapshot();
+    plat::Pixmap snapshot();
 
     plat::stage2d::Stage* mGlint() const { return glint_.get(); }
     Root* root() const { return root_.get(); }

@@ -3,7 +3,7 @@
 // the shell (`main`) implements stageShell, the settings store stageSettings. Tests use fakes.
 #include <string>
 
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 
 namespace quorbit {
 
@@ -23,17 +23,21 @@ public:
     // Opens the tester's level-jump dialog.
     virtual void getMazeLevel() = 0;
     // The screen cover: takes the picture (an empty picture with show false).
-    virtual void showScreenShot(bool show, plat::Image picture) = 0;
+    virtual void showScreenShot(bool show, plat::Pixmap picture) = 0;
     virtual void screenShotResetTimer() = 0;
     virtual void saveData() = 0;
     // The analytics hook; false when it does not exist (the report is then skipped).
-    virtual bool customevent(const std::string& name, int level) = 0;
+    virtual bool customevent(const std::string& name, int level, int value = -1) = 0;
 };
 
 class stageSettings {
 public:
     virtual ~stageSettings() = default;
     virtual int gameLevel() const = 0;
+    virtual int maxLevel() const = 0;
+    virtual bool gameCompleted() const = 0;
+    // The tester's jump plays another level (not saved).
+    virtual void setGameLevel(int level) = 0;
     virtual bool showVersionInfo() const = 0;
     virtual bool forceLoadingFromInsideApp() const = 0;
     virtual int videosVersion() const = 0;

@@ -7,12 +7,12 @@
 
 namespace plat {
 
-Texture::Texture(SDL_Texture* texture, int width, int height, bool opaque, bool target)
+GpuTexture::GpuTexture(SDL_Texture* texture, int width, int height, bool opaque, bool target)
     : texture_(texture), width_(width), height_(height), opaque_(opaque), target_(target) {}
 
-Texture::~Texture() { dispose(); }
+GpuTexture::~GpuTexture() { dispose(); }
 
-void Texture::dispose() {
+void GpuTexture::dispose() {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
 }
@@ -20,7 +20,7 @@ void Texture::dispose() {
 namespace {
 Uint8 to8(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-bool imageOpaque(const Image& image) {
+bool imageOpaque(const Pixmap& image) {
     SDL_Surface* s = image.surface();
     for (int y = 0; y < s->h; ++y) {
         const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
@@ -63,21 +63,21 @@ Renderer::~Renderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-TexturePtr Renderer::upload(const Image& image) {
+GpuTexturePtr Renderer::upload(const Pixmap& image) {
     if (!image.valid()) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, image.surface());
     if (!t) return nullptr;
     const bool opaque = imageOpaque(image);
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    return std::make_shared<Texture>(t, image.width(), image.height(), opaque, false);
+    return std::make_shared<GpuTexture>(t, image.width(), image.height(), opaque, false);
 }
 
-TexturePtr Renderer::createTarget(int width, int height) {
+GpuTexturePtr Renderer::createTarget(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return std::make_shared<Texture>(t, width, height, false, true);
+    return std::make_shared<GpuTexture>(t, width, height, false, true);
 }
 
 void Renderer::beginFrame(Color clear) {
@@ -103,7 +103,7 @@ void Renderer::setBlend(SDL_Texture* t, BlendMode blend) {
     SDL_SetTextureBlendMode(t, m);
 }
 
-void Renderer::drawTexture(const Texture& texture, const Rect& srcIn, const Affine& m, Color tint, BlendMode blend) {
+void Renderer::drawTexture(const GpuTexture& texture, const Rect& srcIn, const Affine& m, Color tint, BlendMode blend) {
     if (texture.disposed() || tint.a <= 0.0f) return;
     Rect src = srcIn.empty() ? Rect{0, 0, double(texture.width()), double(texture.height())} : srcIn;
     SDL_Texture* t = texture.sdl();
@@ -160,7 +160,7 @@ void Renderer::fillRect(const Rect& r, const Affine& m, Color color) {
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
 }
 
-void Renderer::drawTriangles(const Texture* texture, const std::vector<Vertex>& vertices,
+void Renderer::drawTriangles(const GpuTexture* texture, const std::vector<Vertex>& vertices,
                              const std::vector<int>& indices, BlendMode blend) {
     if (vertices.empty()) return;
     if (texture && texture->disposed()) return;
@@ -200,7 +200,7 @@ void Renderer::applyClip() {
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
-void Renderer::setTarget(const TexturePtr& target) {
+void Renderer::setTarget(const GpuTexturePtr& target) {
     target_ = target;
     SDL_SetRenderTarget(renderer_, target && !target->disposed() ? target->sdl() : nullptr);
     // SDL resets the logical size on a target change for windows; keep it for the screen.
@@ -208,7 +208,7 @@ void Renderer::setTarget(const TexturePtr& target) {
     applyClip();
 }
 
-Image Renderer::readPixels() {
+Pixmap Renderer::readPixels() {
     int w = width_, h = height_;
     if (target_) {
         w = target_->width();
@@ -216,7 +216,7 @@ Image Renderer::readPixels() {
     } else if (!surface_) {
         SDL_GetRendererOutputSize(renderer_, &w, &h);
     }
-    Image out(w, h);
+    Pixmap out(w, h);
     if (!out.valid()) return out;
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.surface()->pixels, out.surface()->pitch);
     return out;
@@ -232,10 +232,10 @@ std::string Renderer::backendName() const {
     return std::string(info.name) + ((info.flags & SDL_RENDERER_ACCELERATED) ? " (accelerated)" : "");
 }
 
-Image Renderer::renderToImage(int width, int height, Color clear, const std::function<void()>& draw) {
-    TexturePtr target = createTarget(width, height);
-    if (!target) return Image();
-    const TexturePtr previous = target_;
+Pixmap Renderer::renderToImage(int width, int height, Color clear, const std::function<void()>& draw) {
+    GpuTexturePtr target = createTarget(width, height);
+    if (!target) return Pixmap();
+    const GpuTexturePtr previous = target_;
     std::vector<Rect> savedClips;
     savedClips.swap(clips_);
     setTarget(target);
@@ -244,7 +244,7 @@ Image Renderer::renderToImage(int width, int height, Color clear, const std::fun
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     draw();
-    Image out = readPixels();
+    Pixmap out = readPixels();
     clips_.swap(savedClips);
     setTarget(previous);
     return out;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/render/Geometry.h"
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -26,12 +26,12 @@ namespace plat {
 class Renderer;
 
 // A picture on the GPU (or in the software renderer). Drawing a disposed texture does nothing.
-class Texture {
+class GpuTexture {
 public:
-    Texture(SDL_Texture* texture, int width, int height, bool opaque, bool target);
-    ~Texture();
-    Texture(const Texture&) = delete;
-    Texture& operator=(const Texture&) = delete;
+    GpuTexture(SDL_Texture* texture, int width, int height, bool opaque, bool target);
+    ~GpuTexture();
+    GpuTexture(const GpuTexture&) = delete;
+    GpuTexture& operator=(const GpuTexture&) = delete;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -46,7 +46,10 @@ private:
     int width_, height_;
     bool opaque_, target_;
 };
-using TexturePtr = std::shared_ptr<Texture>;
+using GpuTexturePtr = std::shared_ptr<GpuTexture>;
+// The old names, kept while the branches that use them move over; they go soon.
+using Texture = GpuTexture;
+using TexturePtr = GpuTexturePtr;
 
 enum class BlendMode { Normal, Add, Multiply, Opaque };
 
@@ -73,8 +76,8 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
 
     // Textures.
-    TexturePtr upload(const Image& image);
-    TexturePtr createTarget(int width, int height);
+    GpuTexturePtr upload(const Pixmap& image);
+    GpuTexturePtr createTarget(int width, int height);
 
     // Frame.
     void beginFrame(Color clear);
@@ -82,12 +85,12 @@ public:
 
     // Draws a texture region; `toTarget` maps the region's own pixels (0,0)-(src.w,src.h) to
     // the target. An empty src means the whole texture.
-    void drawTexture(const Texture& texture, const Rect& src, const Affine& toTarget,
+    void drawTexture(const GpuTexture& texture, const Rect& src, const Affine& toTarget,
                      Color tint = {}, BlendMode blend = BlendMode::Normal);
     // Fills a local rectangle mapped by `toTarget`.
     void fillRect(const Rect& local, const Affine& toTarget, Color color);
     // Filled triangles; texture may be null for plain colour.
-    void drawTriangles(const Texture* texture, const std::vector<Vertex>& vertices,
+    void drawTriangles(const GpuTexture* texture, const std::vector<Vertex>& vertices,
                        const std::vector<int>& indices, BlendMode blend = BlendMode::Normal);
 
     // Clipping to target-space rectangles; nested clips intersect.
@@ -95,21 +98,21 @@ public:
     void popClip();
 
     // Offscreen rendering: draws go to `target` until it is set back to null (the screen).
-    void setTarget(const TexturePtr& target);
-    const TexturePtr& target() const { return target_; }
+    void setTarget(const GpuTexturePtr& target);
+    const GpuTexturePtr& target() const { return target_; }
 
     // The SDL render driver in use ("opengl", "opengles2", "software", ...), with "(accelerated)"
     // when SDL reports it as such.
     std::string backendName() const;
 
     // Reads back the current target (the frame, or the offscreen target).
-    Image readPixels();
+    Pixmap readPixels();
 
     // Draws `draw` into a fresh offscreen target of width x height cleared to `clear`, reads it
     // back and frees the target. The current target and clip stack are put back afterwards, so
     // this may run in the middle of a frame or inside another renderToImage. An empty image when
     // the size is not positive or the target cannot be made.
-    Image renderToImage(int width, int height, Color clear, const std::function<void()>& draw);
+    Pixmap renderToImage(int width, int height, Color clear, const std::function<void()>& draw);
 
     // Counters for benchmarks and the statistics display.
     struct Stats {
@@ -127,7 +130,7 @@ private:
     SDL_Renderer* renderer_;
     SDL_Surface* surface_; // headless only
     int width_, height_;
-    TexturePtr target_;
+    GpuTexturePtr target_;
     std::vector<Rect> clips_;
     std::vector<SDL_Vertex> vertices_; // drawTriangles' converted vertices, kept between calls
     Stats stats_;

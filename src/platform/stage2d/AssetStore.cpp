@@ -137,7 +137,7 @@ void AssetStore::loadOne(const fs::path& path) {
         return;
     }
     if (isImageExt(ext)) {
-        plat::Image img = plat::Image::loadMemory(data->data(), data->size());
+        Pixmap img = Pixmap::loadMemory(data->data(), data->size());
         if (!img.valid()) {
             trace("asset store: cannot decode " + path.string() + " (skipped)");
             return;

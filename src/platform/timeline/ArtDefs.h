@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/render/Geometry.h"
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 
 namespace plat::timeline {
 
@@ -32,7 +32,7 @@ struct ShapeDef {
 // `image`; `source` keeps the path for traces and the tree dump.
 struct BitmapDef {
     std::string source;
-    std::shared_ptr<const Image> image;
+    std::shared_ptr<const Pixmap> image;
     std::optional<Rect> region;   // sub-rectangle in image pixels; none = whole image
     bool smoothing = true;
 };

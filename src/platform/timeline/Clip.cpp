@@ -26,6 +26,10 @@ const std::string& emptyString() {
 
 constexpr int kLayerDepthStride = 1 << 16;
 
+// Arrivals one run may work through when frame actions keep moving the playhead (two frames
+// sending it to each other, say); the arrival still due then runs on the clip's next tick.
+constexpr int kMaxArrivalsPerRun = 64;
+
 } // namespace
 
 Clip::Clip(DisplayEnv& env) : Container(Kind::Clip), env_(&env), timeline_(&emptyTimeline()) {}
@@ -117,7 +121,12 @@ void Clip::tick() {
     if (destroyed()) return;
     if (firstPending_) {
         firstPending_ = false;
-        runArrival();
+        arrivalDue_ = true;
+        runArrivals();
+        return;
+    }
+    if (arrivalDue_) {
+        runArrivals(); // left over by a run that reached its bound
         return;
     }
     if (!playing_ || totalFrames() <= 1) return;
@@ -133,7 +142,25 @@ void Clip::moveTo(int frame) {
         placeLayer(li, frame);
         if (moves_ != mark || destroyed()) return;
     }
-    runArrival();
+    arrivalDue_ = true;
+    // A move made by an arrival's own work is run by the loop of that arrival, not nested in it.
+    if (!inArrivals_) runArrivals();
+}
+
+void Clip::runArrivals() {
+    inArrivals_ = true;
+    for (int run = 0; arrivalDue_ && !destroyed(); ++run) {
+        if (run == kMaxArrivalsPerRun) {
+            if (!boundTraced_)
+                trace("moved its playhead " + std::to_string(kMaxArrivalsPerRun) +
+                      " times in one frame; the next arrival waits for the next frame");
+            boundTraced_ = true;
+            break;
+        }
+        arrivalDue_ = false;
+        runArrival();
+    }
+    inArrivals_ = false;
 }
 
 void Clip::runArrival() {

@@ -149,18 +149,18 @@ Rect TextField::contentBounds() const {
 
 bool TextField::hitsContent(Point p) const { return contentBounds().contains(p.x, p.y); }
 
-std::shared_ptr<const Image> TextField::raster() const {
+std::shared_ptr<const Pixmap> TextField::raster() const {
     relayout();
     if (raster_) return raster_;
     FontLibrary* fonts = env_->fonts();
     const int w = static_cast<int>(std::ceil(boxW_)), h = static_cast<int>(std::ceil(boxH_));
     if (!fonts || w <= 0 || h <= 0 || plain_.empty()) return nullptr;
-    auto img = std::make_shared<Image>(w, h);
+    auto img = std::make_shared<Pixmap>(w, h);
     for (const auto& line : layout_.lines) {
         for (const auto& s : line.spans) {
             const TextFormat& f = runs_[static_cast<std::size_t>(s.run)].format;
             const FontStyle st{f.face, static_cast<int>(std::lround(f.size)), f.bold, f.italic, f.underline};
-            Image part = fonts->renderLine(st, s.text, f.color);
+            Pixmap part = fonts->renderLine(st, s.text, f.color);
             if (!part.valid()) continue;
             const auto m = fonts->metrics(st);
             img->draw(part, static_cast<int>(std::lround(kGutter + line.x + s.x)),
@@ -174,7 +174,7 @@ std::shared_ptr<const Image> TextField::raster() const {
 void TextField::draw(DrawContext& ctx, const Affine& toTarget, float alpha) const {
     auto img = raster();
     if (!img) return;
-    TexturePtr tex = ctx.cache.image(ctx.renderer, img);
+    GpuTexturePtr tex = ctx.cache.image(ctx.renderer, img);
     if (tex) ctx.renderer.drawTexture(*tex, {}, toTarget, Color{1, 1, 1, alpha});
 }
 

@@ -83,7 +83,7 @@ public:
 private:
     void relayout() const;
     void textChanged();
-    std::shared_ptr<const Image> raster() const;
+    std::shared_ptr<const Pixmap> raster() const;
 
     DisplayEnv* env_;
     TextFormat format_;
@@ -97,7 +97,7 @@ private:
 
     mutable bool dirty_ = true;
     mutable TextLayout layout_;
-    mutable std::shared_ptr<const Image> raster_;
+    mutable std::shared_ptr<const Pixmap> raster_;
 };
 
 } // namespace plat::timeline

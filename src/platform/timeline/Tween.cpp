@@ -12,6 +12,11 @@ double Tweener::read(const DisplayObject& o, TweenProperty p) {
     case TweenProperty::ScaleY: return o.scaleY();
     case TweenProperty::Rotation: return o.rotation();
     case TweenProperty::Alpha: return o.alpha();
+    case TweenProperty::Scale: return o.scaleX();
+    case TweenProperty::PivotX:
+    case TweenProperty::PivotY:
+    case TweenProperty::SkewX:
+    case TweenProperty::SkewY: return 0; // the timeline list has no pivot or skew
     }
     return 0;
 }
@@ -24,6 +29,11 @@ void Tweener::write(DisplayObject& o, TweenProperty p, double v) {
     case TweenProperty::ScaleY: o.setScaleY(v); break;
     case TweenProperty::Rotation: o.setRotation(v); break;
     case TweenProperty::Alpha: o.setAlpha(v); break;
+    case TweenProperty::Scale: o.setScale(v); break;
+    case TweenProperty::PivotX:
+    case TweenProperty::PivotY:
+    case TweenProperty::SkewX:
+    case TweenProperty::SkewY: break;
     }
 }
 
@@ -105,7 +115,11 @@ void Tweener::step() {
             // Moved out first: the completion may start tweens (items_ may grow and move).
             std::function<void()> fn = std::move(items_[i].onComplete);
             items_[i].onComplete = nullptr;
-            if (fn) fn();
+            if (fn) {
+                const std::shared_ptr<bool> alive = alive_;
+                fn();
+                if (!*alive) return; // the completion destroyed this tweener
+            }
         }
     }
     --depth_;

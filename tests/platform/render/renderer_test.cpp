@@ -30,15 +30,15 @@ struct Probe {
 }
 
 // A 10x10 picture: red on the left half, blue on the right, so orientation shows.
-Image halves() {
-    Image img(10, 10);
+Pixmap halves() {
+    Pixmap img(10, 10);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) img.setPixel(x, y, x < 5 ? 0xff0000ffu : 0x0000ffffu);
     return img;
 }
 
-Image uniform(unsigned rgba) {
-    Image img(10, 10);
+Pixmap uniform(unsigned rgba) {
+    Pixmap img(10, 10);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) img.setPixel(x, y, rgba);
     return img;
@@ -48,7 +48,7 @@ constexpr unsigned kBg = 0x000000ffu, kRed = 0xff0000ffu, kBlue = 0x0000ffffu;
 
 struct TextureCase {
     const char* name;
-    Image (*picture)();
+    Pixmap (*picture)();
     Affine transform;
     Color tint;
     BlendMode blend;
@@ -95,13 +95,13 @@ TEST(Renderer, TexturesLandWhereTheirTransformPutsThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto r = Renderer::createHeadless(40, 40);
-        const TexturePtr t = r->upload(c.picture());
+        const GpuTexturePtr t = r->upload(c.picture());
         ASSERT_TRUE(t);
         r->beginFrame(Color::rgb(c.background >> 8));
         r->resetStats();
         r->drawTexture(*t, {}, c.transform, c.tint, c.blend);
         EXPECT_EQ(r->stats().geometryCalls, c.geometry ? 1 : 0);
-        const Image frame = r->readPixels();
+        const Pixmap frame = r->readPixels();
         for (const auto& p : c.probes)
             EXPECT_TRUE(near(frame.pixel(p.x, p.y), p.rgba, 2)) << "at " << p.x << "," << p.y;
     }
@@ -109,12 +109,12 @@ TEST(Renderer, TexturesLandWhereTheirTransformPutsThem) {
 
 TEST(Renderer, ASourceRegionDrawsOnlyThatPartOfTheTexture) {
     auto r = Renderer::createHeadless(40, 40);
-    const TexturePtr t = r->upload(halves());
+    const GpuTexturePtr t = r->upload(halves());
     r->beginFrame(Color::rgb(0));
     // The blue half only, stretched to 10x10, once straight and once skewed.
     r->drawTexture(*t, {5, 0, 5, 10}, Affine{2, 0, 0, 1, 0, 0});
     r->drawTexture(*t, {5, 0, 5, 10}, Affine{2, 0, 1, 1, 20, 20});
-    const Image frame = r->readPixels();
+    const Pixmap frame = r->readPixels();
     EXPECT_EQ(frame.pixel(1, 5), kBlue);
     EXPECT_EQ(frame.pixel(8, 5), kBlue);
     EXPECT_EQ(frame.pixel(11, 5), kBg);
@@ -134,7 +134,7 @@ TEST(Renderer, ColouredTrianglesAndRectsFollowTheirTransformAndClip) {
     const Affine m = Affine::translation(30, 30) * Affine::rotation(std::numbers::pi / 4) * Affine::translation(-4, -4);
     r->fillRect({0, 0, 8, 8}, m, Color::rgb(0xff0000));
     r->popClip();
-    const Image frame = r->readPixels();
+    const Pixmap frame = r->readPixels();
     EXPECT_EQ(frame.pixel(3, 3), 0x00ff00ffu);
     EXPECT_EQ(frame.pixel(15, 15), kBg); // beyond the diagonal
     EXPECT_EQ(frame.pixel(30, 32), kRed);  // a diamond: straight below the centre

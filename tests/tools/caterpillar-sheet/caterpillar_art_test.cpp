@@ -28,7 +28,7 @@ const Scale kScales[] = {{"1x", 2.0}, {"2x", 8.0 / 3}, {"3x", 4.0}};
 
 bool opaque(unsigned rgba) { return (rgba & 0xffu) > 24; }
 
-int opaqueCount(const plat::Image& img) {
+int opaqueCount(const plat::Pixmap& img) {
     int n = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) n += opaque(img.pixel(x, y));
@@ -73,7 +73,7 @@ TEST_P(CaterpillarArtTest, NoFrameIsCutOffByItsTopOrSideEdges) {
     for (const auto& prefix : sheet::clipNames()) {
         std::string cut;
         for (int i = 0; i < quorbit::kSegmentFrames; ++i) {
-            const plat::Image img = art_.framePicture(prefix, i);
+            const plat::Pixmap img = art_.framePicture(prefix, i);
             std::string edges;
             for (int x = 0; x < img.width(); ++x)
                 if (opaque(img.pixel(x, 0))) edges = "top";
@@ -103,7 +103,7 @@ TEST_P(CaterpillarArtTest, ThePartsJoinIntoOneBodyOnAStraightPath) {
     const int width = int(200 * units);
     for (int step = -1; step < 24; ++step) {
         SCOPED_TRACE(step < 0 ? std::string("rest") : "walk step " + std::to_string(step));
-        const plat::Image img = draw(width, [&](int part) {
+        const plat::Pixmap img = draw(width, [&](int part) {
             if (step < 0) return 0;
             return quorbit::segmentFrames::walk.first + (step + part) % 24;
         });
@@ -121,7 +121,7 @@ TEST_P(CaterpillarArtTest, ThePartsJoinIntoOneBodyOnAStraightPath) {
     // The top of each body part at its own middle column, in the rest pose.
     const auto distance = sheet::pivotDistances(10);
     std::vector<double> backs;
-    const plat::Image rest = draw(width, [](int) { return 0; });
+    const plat::Pixmap rest = draw(width, [](int) { return 0; });
     for (int part = 1; part <= 8; ++part) {
         // A body part's centre lies about 18 units behind its pivot; its neighbours overlap
         // only its sides, so its top edge there is its own.
@@ -162,7 +162,7 @@ TEST(CaterpillarOverlays, EveryOverlaySequenceAndTheHeadlightsArePackaged) {
         }
         // Dark at 60 % along its edges (where the darkness around it continues), clear in the
         // middle of the cone, which reaches forward from its left edge.
-        const plat::Image light = plat::Image::loadFile((kTextures / scale / "HeadlightsBlacktest.png").string());
+        const plat::Pixmap light = plat::Pixmap::loadFile((kTextures / scale / "HeadlightsBlacktest.png").string());
         ASSERT_TRUE(light.valid());
         pugi::xml_document atlas;
         ASSERT_TRUE(atlas.load_file((kTextures / scale / "HeadlightsBlacktest.xml").c_str()));

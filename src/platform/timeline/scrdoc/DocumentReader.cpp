@@ -396,12 +396,12 @@ private:
         std::optional<std::filesystem::path> file;
         if (opt_.resolveAsset) file = opt_.resolveAsset(bmp.source);
         if (!file) return fail(c, "bitmap '" + bmp.source + "' is not a safe path inside the document's folder");
-        Image img = opt_.loadImage ? opt_.loadImage(*file) : Image::loadFile(file->string());
+        Pixmap img = opt_.loadImage ? opt_.loadImage(*file) : Pixmap::loadFile(file->string());
         if (!img.valid()) return fail(c, "bitmap '" + bmp.source + "' cannot be read");
         if (bmp.region && (bmp.region->right() > img.width() || bmp.region->bottom() > img.height() || bmp.region->x < 0 ||
                            bmp.region->y < 0))
             return fail(c, "attribute 'region' lies outside the picture");
-        bmp.image = std::make_shared<const Image>(std::move(img));
+        bmp.image = std::make_shared<const Pixmap>(std::move(img));
         return true;
     }
 

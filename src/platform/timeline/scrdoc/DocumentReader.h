@@ -32,7 +32,7 @@ struct ReadOptions {
     // document's folder.
     std::function<std::optional<std::filesystem::path>(std::string_view src)> resolveAsset;
     // Loads a bitmap file; default Image::loadFile. An invalid image fails the document.
-    std::function<Image(const std::filesystem::path&)> loadImage;
+    std::function<Pixmap(const std::filesystem::path&)> loadImage;
 };
 
 struct ReadResult {
