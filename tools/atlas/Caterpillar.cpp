@@ -499,7 +499,7 @@ Pose poseFor(segmentKind kind, int design, int f) {
         p.sink = 5.5 + 0.9 * std::sin(phi + waveOffset(kind, design));
         p.tilt = 4 * std::sin(phi + 1);
         if (head) {
-            p.sink = 3.5 + 0.8 * std::sin(phi);
+            p.sink = 1.6 + 0.6 * std::sin(phi); // the head stays above the water, its smile showing
             p.eyes = (f - 113) % 8 < 4 ? Eyes::happy : Eyes::open;
             p.mouth = (f - 113) % 8 < 4 ? Mouth::smileOpen : Mouth::round;
         }

@@ -173,26 +173,30 @@ Drawing caterpillarEffectFrame(Args& a, int width, int height) {
 Drawing headlightsFrame(Args& a, int width, int height) {
     (void)a;
     // In caterpillar units: the picture's left edge lies on the head's path point, half its
-    // height above and below; the light leaves the head's eyes and widens ahead over the path.
+    // height above and below. The light is an oval pool over the path ahead of the head, clear in
+    // its middle and darkening towards its rim, where it reaches the 60 % of the darkness around
+    // it; outside the pool the picture is that darkness, so it meets the darkness beyond its
+    // edges without a seam.
     const double len = 96, half = len * height / width / 2;
-    const double ex = 0, ey = -17; // the eyes' height at the picture's left edge
-    auto cone = [&](double spread) {
-        const double nearHalf = 3 + spread * 0.3, farHalf = 22 + spread;
-        const double farY = 4;
-        return "M" + P(ex, ey - nearHalf) + " L" + P(len + 1, farY - farHalf) + " L" + P(len + 1, farY + farHalf) + " L" + P(ex, ey + nearHalf) +
-               " Z";
-    };
-    const std::string frameRect = "M" + P(-1, -half - 1) + " L" + P(len + 1, -half - 1) + " L" + P(len + 1, half + 1) + " L" + P(-1, half + 1) + " Z";
-    // The darkness with the widest cone cut out, then rings of softer darkness towards the
-    // middle, so the cone has a soft edge; the middle is clear with a warm glow.
-    std::string s = "<path d='" + frameRect + " " + cone(9) + "' fill='#000000' fill-opacity='0.6' fill-rule='evenodd'/>";
-    const double steps[][2] = {{9, 6}, {6, 3}, {3, 0}};
-    const double alpha[] = {0.42, 0.26, 0.12};
-    for (int i = 0; i < 3; ++i)
-        s += "<path d='" + cone(steps[i][0]) + " " + cone(steps[i][1]) + "' fill='#000000' fill-opacity='" + num(alpha[i]) +
-             "' fill-rule='evenodd'/>";
-    s += "<path d='" + cone(0) + "' fill='#fff59d' fill-opacity='0.12'/>";
-    return svgDocument(width, height, s, "", 0, -half, len, 2 * half);
+    const double cx = 45, cy = -6, rx = 43, ry = 31; // the pool (its near end at the eyes' height)
+    const double k = rx / ry;                          // drawn as a circle of radius ry stretched by k
+    auto toCircle = [&](double x, double y) { return P((x - cx) / k, y - cy); };
+    const std::string frameRect = "M" + toCircle(-1, -half - 1) + " L" + toCircle(len + 1, -half - 1) + " L" + toCircle(len + 1, half + 1) +
+                                  " L" + toCircle(-1, half + 1) + " Z";
+    const std::string circle = "M" + P(-ry, 0) + " A" + P(ry, ry) + " 0 1 0 " + P(ry, 0) + " A" + P(ry, ry) + " 0 1 0 " + P(-ry, 0) + " Z";
+    std::string defs = "<radialGradient id='pool' cx='0' cy='0' r='" + num(ry) + "' gradientUnits='userSpaceOnUse'>"
+                       "<stop offset='0' stop-color='#000000' stop-opacity='0'/>"
+                       "<stop offset='0.45' stop-color='#000000' stop-opacity='0.02'/>"
+                       "<stop offset='0.75' stop-color='#000000' stop-opacity='0.18'/>"
+                       "<stop offset='0.9' stop-color='#000000' stop-opacity='0.4'/>"
+                       "<stop offset='1' stop-color='#000000' stop-opacity='0.6'/></radialGradient>";
+    defs += radial("warm", 0, 0, ry, "#fff59d", {{0, 0.18}, {0.7, 0.08}, {1, 0}});
+    std::string s = "<g transform='translate(" + P(cx, cy) + ") scale(" + P(k, 1) + ")'>";
+    s += "<path d='" + frameRect + " " + circle + "' fill='#000000' fill-opacity='0.6' fill-rule='evenodd'/>";
+    s += "<path d='" + circle + "' fill='url(#pool)'/>";
+    s += "<path d='" + circle + "' fill='url(#warm)'/>";
+    s += "</g>";
+    return svgDocument(width, height, s, defs, 0, -half, len, 2 * half);
 }
 
 } // namespace atlas

@@ -103,6 +103,16 @@ void Renderer::setBlend(SDL_Texture* t, BlendMode blend) {
     SDL_SetTextureBlendMode(t, m);
 }
 
+// The target rectangle of an axis-aligned draw. The software renderer cuts a rectangle's corner
+// and size to whole pixels separately, so two rectangles that meet could overlap or part by a
+// pixel; there both edges are rounded to the nearest pixel first, so rectangles that meet in
+// points meet in pixels too.
+static SDL_FRect targetRect(Point p0, Point p1, bool headless) {
+    if (!headless) return SDL_FRect{float(p0.x), float(p0.y), float(p1.x - p0.x), float(p1.y - p0.y)};
+    const double l = std::round(p0.x), t = std::round(p0.y), r = std::round(p1.x), b = std::round(p1.y);
+    return SDL_FRect{float(l), float(t), float(r - l), float(b - t)};
+}
+
 void Renderer::drawTexture(const GpuTexture& texture, const Rect& srcIn, const Affine& m, Color tint, BlendMode blend) {
     if (texture.disposed() || tint.a <= 0.0f) return;
     Rect src = srcIn.empty() ? Rect{0, 0, double(texture.width()), double(texture.height())} : srcIn;
@@ -115,7 +125,7 @@ void Renderer::drawTexture(const GpuTexture& texture, const Rect& srcIn, const A
     if (m.axisAligned() && m.a > 0 && m.d > 0) {
         const Point p0 = m.apply(0, 0), p1 = m.apply(src.w, src.h);
         SDL_Rect s{int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.w)), int(std::lround(src.h))};
-        SDL_FRect d{float(p0.x), float(p0.y), float(p1.x - p0.x), float(p1.y - p0.y)};
+        SDL_FRect d = targetRect(p0, p1, headless());
         SDL_RenderCopyF(renderer_, t, &s, &d);
         return;
     }
@@ -144,7 +154,7 @@ void Renderer::fillRect(const Rect& r, const Affine& m, Color color) {
     SDL_SetRenderDrawColor(renderer_, to8(color.r), to8(color.g), to8(color.b), to8(color.a));
     if (m.axisAligned() && m.a > 0 && m.d > 0) {
         const Point p0 = m.apply(r.x, r.y), p1 = m.apply(r.right(), r.bottom());
-        SDL_FRect d{float(p0.x), float(p0.y), float(p1.x - p0.x), float(p1.y - p0.y)};
+        SDL_FRect d = targetRect(p0, p1, headless());
         SDL_RenderFillRectF(renderer_, &d);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;

@@ -63,6 +63,13 @@ CaterpillarWorld::CaterpillarWorld() {
 CaterpillarWorld::~CaterpillarWorld() {
     if (cat) cat->destroy();
     cat.reset();
+    if (realEffects) realEffects->destroy();
+}
+
+void CaterpillarWorld::useRealEffects() {
+    appFolders = std::make_unique<plat::Folders>(std::filesystem::path(QUORBIT_TEST_APP_DIR), scratch.path() / "storage");
+    ParticleServices s{&rt, appFolders.get(), &store, Scaffold_Mobile::scaleupdownfix};
+    realEffects = std::make_unique<stageParticles>(s);
 }
 
 void CaterpillarWorld::addCaterpillarTextures() {
@@ -90,8 +97,8 @@ void CaterpillarWorld::loadPackagedArt(const std::string& folder) {
     }
     store.enqueue(textures / "HeadlightsBlacktest.png");
     store.enqueue(textures / "HeadlightsBlacktest.xml");
-    store.enqueue(textures / "bgtile.png");
-    store.enqueue(textures / "bgtile.xml");
+    for (const char* f : {"bgtile.png", "bgtile.xml", "particles.png", "particles.xml"}) store.enqueue(textures / f);
+    Scaffold_Mobile::scaleupdownfix = folder == "1x" ? 2 : folder == "2x" ? 1 / 0.66666 : 1;
     store.loadQueue([](double) {});
     for (int i = 0; i < 200 && store.isLoading(); ++i) rt.advance(1);
     // Plain coloured cells, so the path shows in pictures.
@@ -131,6 +138,7 @@ caterPillarController& CaterpillarWorld::makeCaterpillar(int bodyLength, bool in
 
 void CaterpillarWorld::frames(int n, double frameTime) {
     for (int i = 0; i < n; ++i) {
+        rt.advance(frameTime * 1000);
         juggler.advanceTime(frameTime);
         stage->step(frameTime);
         const double a = (frameTime > 0.05 || !(frameTime == frameTime)) ? 1.0 / 30 : frameTime - 1.0 / 60;

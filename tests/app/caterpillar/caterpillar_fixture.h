@@ -14,6 +14,7 @@
 #include "app/caterpillar/caterpillarTurn.h"
 #include "app/caterpillar/segmentFrames.h"
 #include "app/maze/maze_fixture.h"
+#include "app/stage/particleRegistry.h"
 #include "platform/render/Renderer.h"
 
 namespace cattest {
@@ -65,6 +66,11 @@ struct CaterpillarWorld : MazeWorld {
     void startMazeintro() override { ++intros; }
     void resetCaterpillar(caterPillarSegment*) override { ++resets; }
     caterPillarController* thecaterPillarController() override { return cat.get(); }
+    particleRegistry* particles() override { return realEffects ? realEffects.get() : &effects; }
+    // The game's own effects registry over the packaged particle projects (for pictures).
+    void useRealEffects();
+    std::unique_ptr<particleRegistry> realEffects;
+    std::unique_ptr<plat::Folders> appFolders;
 };
 
 } // namespace cattest

@@ -161,7 +161,7 @@ TEST(CaterpillarOverlays, EveryOverlaySequenceAndTheHeadlightsArePackaged) {
             EXPECT_EQ(n, o.frames) << o.name;
         }
         // Dark at 60 % along its edges (where the darkness around it continues), clear in the
-        // middle of the cone, which reaches forward from its left edge.
+        // light ahead of its left edge.
         const plat::Pixmap light = plat::Pixmap::loadFile((kTextures / scale / "HeadlightsBlacktest.png").string());
         ASSERT_TRUE(light.valid());
         pugi::xml_document atlas;
@@ -175,7 +175,11 @@ TEST(CaterpillarOverlays, EveryOverlaySequenceAndTheHeadlightsArePackaged) {
             EXPECT_NEAR(int(p & 0xffu), 153, 3) << fx << "," << fy;
             EXPECT_LT(p >> 8, 0x0a0a0au) << "the darkness is black";
         }
-        EXPECT_LT(int(light.pixel(x0 + int(0.7 * w), y0 + int(0.5 * h)) & 0xffu), 40) << "the cone is clear";
+        // In the middle of the light ahead of the head nothing darkens: the pixel is clear or a
+        // light tint.
+        const unsigned c = light.pixel(x0 + int(0.47 * w), y0 + int(0.43 * h));
+        const int alpha = int(c & 0xffu), brightest = int(std::max({c >> 24, (c >> 16) & 0xffu, (c >> 8) & 0xffu}));
+        EXPECT_LT(alpha * (255 - brightest) / 255, 20) << "the cone is clear";
     }
 }
 
