@@ -5,6 +5,9 @@
 // mode chooses (renderer, sound backend, HTTP transport, extension contexts, URL opener).
 // `services()` hands them to the game as one reference.
 //
+// Both modes show web pages in the same HTML web view (its pages come through the mode's HTTP
+// transport); one CSS pixel is the stage's design scale, min(width / 480, height / 320), at least 1.
+//
 //   window mode:     SDL_mixer sound (the virtual backend when no device opens), libcurl, the
 //                    desktop extensions with SDL message boxes, xdg-open
 //   automation mode: virtual sound, scripted extensions (pinning answers "not pinned", alerts wait
@@ -29,6 +32,7 @@ class AudioEngine;
 class FileSystem;
 class FontLibrary;
 class HttpClient;
+class HtmlWebViewFactory;
 class Renderer;
 class ScriptedExtension;
 class SharedObjectStore;
@@ -74,6 +78,7 @@ private:
     std::unique_ptr<AlertPresenter> alertPresenter_;
     std::unique_ptr<ScriptedExtension> scriptedPinning_, scriptedAlerts_;
     std::unique_ptr<UrlOpener> urls_;
+    std::unique_ptr<HtmlWebViewFactory> webViews_;
     Services services_;
 };
 

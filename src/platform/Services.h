@@ -15,6 +15,7 @@ class ExtensionRegistry;
 class UrlOpener;
 class AudioEngine;
 class HttpClient;
+class WebViewFactory;
 struct AutomationHooks;
 
 struct Services {
@@ -29,6 +30,7 @@ struct Services {
     UrlOpener* urls = nullptr;
     AudioEngine* audio = nullptr;
     HttpClient* http = nullptr;
+    WebViewFactory* webViews = nullptr;   // null: the program shows no web pages
     // Always present: the game fills the hooks it can answer (main label, settings, alerts);
     // only the automation mode reads them.
     AutomationHooks* automation = nullptr;

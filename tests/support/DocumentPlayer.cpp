@@ -12,6 +12,7 @@ DocumentPlayer::DocumentPlayer(int width, int height, double scale)
       renderer_(plat::Renderer::createHeadless(width, height)) {
     rt_.trace().setEchoToStderr(false);
     stage_.setScale(scale);
+    if (renderer_) renderer_->setTrace(&rt_.trace());
 }
 
 const plat::scrdoc::ReadResult& DocumentPlayer::read(std::string_view xml) {

@@ -7,7 +7,7 @@ namespace quorbit {
 lipsManager::lipsManager(audioXML* audioplayer, lipsMouth* mouth) : player_(audioplayer), mouth_(mouth) {}
 
 lipsManager::~lipsManager() {
-    *alive_ = false;
+    life_.end();
     destroy();
 }
 
@@ -37,9 +37,9 @@ void lipsManager::lipsAnimationCompleted(bool b_interupt) {
         std::function<void()> done = std::move(finished_);
         finished_ = nullptr;
         if (done && !b_interupt) {
-            std::weak_ptr<bool> alive = alive_;
+            const plat::LifeToken alive = life_.token();
             done(); // may start the next line or destroy this manager
-            if (alive.expired() || !*alive.lock()) return;
+            if (!alive) return;
         }
     }
     // Drop the controller of the line that ended; a line the callback started stays.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/audio/lipsAnimationController.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace quorbit {
 
@@ -51,7 +52,7 @@ private:
     bool turnHead_ = false;
     bool randomise_ = false;
     std::uint64_t line_ = 0; // bumped by every playLipsAnimation
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_; // ends with the manager (a finished callback may delete it)
 };
 
 } // namespace quorbit

@@ -46,8 +46,8 @@ void playtipsloader::save() {
 void playtipsloader::readLocal(bool installed) {
     const std::uint64_t generation = ++readGeneration_;
     const plat::FolderRoot root = installed ? plat::FolderRoot::Storage : plat::FolderRoot::App;
-    onlineReadText(services_, root, kLocalCopy, [this, alive = alive_, generation, installed](plat::TextReadResult r) {
-        if (!*alive || generation != readGeneration_) return;
+    onlineReadText(services_, root, kLocalCopy, [this, alive = life_.token(), generation, installed](plat::TextReadResult r) {
+        if (!alive || generation != readGeneration_) return;
         const std::string which = installed ? "installed" : "packaged";
         pugi::xml_document doc;
         if (!r.ok)
@@ -185,7 +185,7 @@ void playtipsloader::destroy() {
     ++readGeneration_; // a local read under way is dropped
     if (downloader_) downloader_->destroy();
     if (registry_) registry_->destroy(true);
-    *alive_ = false;
+    life_.end();
 }
 
 } // namespace quorbit

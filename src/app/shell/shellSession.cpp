@@ -16,6 +16,7 @@
 #include "app/shell/partnerQuery.h"
 #include "app/shell/resizeForAndroid.h"
 #include "app/shell/scrdocLoader/scrdocServices.h"
+#include "app/stage/gameScenes.h"
 #include "platform/audio/FrameSounds.h"
 #include "platform/automation/AutomationHooks.h"
 #include "platform/render/DisplayLayer.h"
@@ -39,7 +40,7 @@ public:
                    shellHooks{[](bool force) { main::startTimeoutFromMenus(force); },
                               [](const std::optional<std::string>& l) { main::playSfx(l); },
                               [this] { runtime_.app().requestExit(); }}},
-          online_(onlineServicesFrom(s)), context_{s, env_, stage_, screens_, online_, {}, {}},
+          online_(onlineServicesFrom(s)), games_(gameScenes()), context_{s, env_, stage_, screens_, online_, {}, {}, &games_},
           documents_(runtime_.loop(), env_) {
         if (s.layers) s.layers->add(&stage_, plat::layer_z::kTimeline);
         if (s.audio) {
@@ -176,6 +177,7 @@ private:
     onlineSettings onlineValues_;
     onlineServices online_;
     partnerEndpoints partner_;
+    gameFactories games_;
     extensionHost extensions_;
     shellContext context_;
     plat::scrdoc::DocumentLoader documents_;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/Geometry.h"
@@ -24,6 +25,7 @@ struct SDL_Window;
 namespace plat {
 
 class Renderer;
+class Trace;
 
 // A picture on the GPU (or in the software renderer). Drawing a disposed texture does nothing.
 class GpuTexture {
@@ -75,9 +77,26 @@ public:
     bool headless() const { return surface_ != nullptr; }
     SDL_Renderer* sdl() const { return renderer_; }
 
+    // Rasters: no picture made for drawing (vector art, text, a snapshot) is larger than the
+    // renderer's largest texture side or kRasterPixelBudget pixels. fitRaster scales a wanted size
+    // down to those limits, keeping its shape (each side at least 1 pixel; a size that is no
+    // finite number gives 1 x 1); a reduced one writes a trace line naming `what` (when a trace is
+    // set), and the art is then drawn at that lower resolution.
+    static constexpr long long kRasterPixelBudget = 4096LL * 4096;
+    static constexpr int kDefaultMaxTextureSide = 8192; // where the driver names no limit
+    struct RasterSize {
+        int width = 1, height = 1;
+        bool reduced = false;
+    };
+    int maxTextureSide() const { return maxTextureSide_; }
+    RasterSize fitRaster(double width, double height, std::string_view what) const;
+    void setTrace(Trace* trace) { trace_ = trace; }
+
     // Textures.
     GpuTexturePtr upload(const Pixmap& image);
-    GpuTexturePtr createTarget(int width, int height);
+    // An offscreen target. An opaque one is drawn without blending (its alpha is ignored), which
+    // makes copying it to the screen cheap.
+    GpuTexturePtr createTarget(int width, int height, bool opaque = false);
 
     // Frame.
     void beginFrame(Color clear);
@@ -111,8 +130,12 @@ public:
     // Draws `draw` into a fresh offscreen target of width x height cleared to `clear`, reads it
     // back and frees the target. The current target and clip stack are put back afterwards, so
     // this may run in the middle of a frame or inside another renderToImage. An empty image when
-    // the size is not positive or the target cannot be made.
+    // the size is not positive or the target cannot be made. A size beyond the raster limits is
+    // drawn scaled down to them: the image is then smaller than asked (its size tells).
     Pixmap renderToImage(int width, int height, Color clear, const std::function<void()>& draw);
+    // Clears `target` to `clear` and runs `draw` into it, with the same care for the current
+    // target and clip stack as renderToImage.
+    void drawInto(const GpuTexturePtr& target, Color clear, const std::function<void()>& draw);
 
     // Counters for benchmarks and the statistics display.
     struct Stats {
@@ -125,6 +148,7 @@ public:
 private:
     Renderer(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height);
     void applyClip();
+    Rect drawableArea() const; // the current target within the clip, in drawing coordinates
     void setBlend(SDL_Texture* t, BlendMode blend);
 
     SDL_Renderer* renderer_;
@@ -134,6 +158,8 @@ private:
     std::vector<Rect> clips_;
     std::vector<SDL_Vertex> vertices_; // drawTriangles' converted vertices, kept between calls
     Stats stats_;
+    int maxTextureSide_ = kDefaultMaxTextureSide;
+    Trace* trace_ = nullptr;
 };
 
 } // namespace plat

@@ -165,16 +165,13 @@ void Clip::runArrivals() {
 
 void Clip::runArrival() {
     const std::uint64_t mark = moves_;
-    const auto& ix = timeline_->index;
-    const auto f = static_cast<std::size_t>(frame_ - 1);
     if (env_->frameSound) {
-        for (int i = ix.soundStart[f]; i < ix.soundStart[f + 1]; ++i) {
-            env_->frameSound(ix.soundsByFrame[static_cast<std::size_t>(i)].name, *this);
+        for (const FrameSound& sound : timeline_->soundsAt(frame_)) {
+            env_->frameSound(sound.name, *this);
             if (moves_ != mark || destroyed()) return;
         }
     }
-    for (int i = ix.actionStart[f]; i < ix.actionStart[f + 1]; ++i) {
-        const FrameAction& a = ix.actionsByFrame[static_cast<std::size_t>(i)];
+    for (const FrameAction& a : timeline_->actionsAt(frame_)) {
         switch (a.kind) {
         case FrameActionKind::Stop: stop(); break;
         case FrameActionKind::Play: play(); break;
@@ -229,7 +226,7 @@ int Clip::insertIndexFor(int depth) const {
 
 void Clip::placeLayer(int li, int frame) {
     const auto& layer = timeline_->layers[static_cast<std::size_t>(li)];
-    const int newKey = timeline_->index.keyAt[static_cast<std::size_t>(li)][static_cast<std::size_t>(frame - 1)];
+    const int newKey = timeline_->keyAt(li, frame);
     const int oldKey = layerKey_[static_cast<std::size_t>(li)];
     if (newKey == oldKey) {
         if (newKey >= 0 && layer.keys[static_cast<std::size_t>(newKey)].tween) tweenLayer(li, frame);

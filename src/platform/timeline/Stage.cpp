@@ -33,7 +33,7 @@ Stage::Stage(Runtime& runtime, DisplayEnv& env)
 }
 
 Stage::~Stage() {
-    *alive_ = false;
+    life_.end();
     destroy();
 }
 
@@ -63,7 +63,7 @@ void Stage::tick() {
     // instances it placed on this frame tick too.
     walk_.clear();
     // A frame script may delete this stage: the walk then ends at once.
-    const std::shared_ptr<bool> alive = alive_;
+    const LifeToken alive = life_.token();
     const auto& top = children();
     for (auto it = top.rbegin(); it != top.rend(); ++it) walk_.push_back(*it);
     while (!walk_.empty()) {
@@ -72,7 +72,7 @@ void Stage::tick() {
         if (o->stage() != this) continue; // removed by an earlier tick this frame
         if (o->kind() == Kind::Clip) {
             static_cast<Clip&>(*o).tick();
-            if (!*alive) return;
+            if (!alive) return;
         }
         if (o->isContainer() && o->stage() == this) {
             const auto& kids = static_cast<Container&>(*o).children();

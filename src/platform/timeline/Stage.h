@@ -20,6 +20,7 @@
 
 #include "platform/render/DisplayLayer.h"
 #include "platform/render/Pixmap.h"
+#include "platform/runtime/Lifetime.h"
 #include "platform/timeline/Container.h"
 #include "platform/timeline/DrawContext.h"
 #include "platform/timeline/PointerDispatch.h"
@@ -91,7 +92,7 @@ private:
     std::weak_ptr<DisplayObject> focus_;
     std::vector<std::shared_ptr<DisplayObject>> walk_; // reused by tick()
     bool hooked_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // false once deleted
+    Lifetime life_; // ends once deleted
 };
 
 } // namespace plat::timeline

@@ -8,7 +8,7 @@
 // completion runs (which may start new tweens, also on the same object).
 // Overlapping tweens on the same property are allowed: each writes in turn, the last started
 // wins for that frame.
-// Changes during step() follow the plat::Signal rule: tweens started during a step are first
+// Changes during step() follow plat::DispatchList's rule: tweens started during a step are first
 // applied by the next step; a tween stopped before its turn is not applied. A completion may
 // destroy the tweener itself (its stage): the step then ends at once.
 // Ownership: a tween holds its target weakly; a target that is gone or destroyed() drops its
@@ -23,6 +23,7 @@
 
 #include "platform/display/TweenProperty.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/DispatchList.h"
 #include "platform/timeline/Easing.h"
 
 namespace plat::timeline {
@@ -35,7 +36,6 @@ using TweenId = std::uint64_t; // 0 is never a tween
 class Tweener {
 public:
     explicit Tweener(const Clock& clock) : clock_(clock) {}
-    ~Tweener() { *alive_ = false; }
     Tweener(const Tweener&) = delete;
     Tweener& operator=(const Tweener&) = delete;
 
@@ -72,15 +72,11 @@ private:
         double seconds;
         Ease curve;
         std::function<void()> onComplete;
-        bool live;
     };
-    void compact();
 
     const Clock& clock_;
-    std::vector<Item> items_;
+    DispatchList<Item> items_;
     TweenId next_ = 1;
-    int depth_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace plat::timeline

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "platform/render/Renderer.h"
+#include "platform/runtime/Trace.h"
 
 using namespace plat;
 
@@ -67,6 +69,11 @@ TEST(Renderer, TexturesLandWhereTheirTransformPutsThem) {
          {{6, 10, kRed}, {13, 10, kBlue}, {3, 10, kBg}, {16, 10, kBg}}, false},
         {"scaled", halves, Affine{2, 0, 0, 3, 0, 0}, {}, BlendMode::Normal, kBg,
          {{8, 28, kRed}, {11, 28, kBlue}, {21, 5, kBg}, {5, 31, kBg}}, false},
+        // Scaled far beyond the target and cut by its edges: each source pixel still covers about
+        // 1000 target pixels from where it starts (halves is 10 wide: red up to x = 20 here, blue
+        // after; the software scaler may place that edge up to a hundredth of a source pixel off).
+        {"scaled far beyond the target", halves, Affine{1000, 0, 0, 1000, -4980, -2000}, {}, BlendMode::Normal, kBg,
+         {{0, 0, kRed}, {8, 39, kRed}, {34, 0, kBlue}, {39, 39, kBlue}}, false},
         // Mirrored: x' = 15 - x, the right half now on the left.
         {"mirrored", halves, Affine{-1, 0, 0, 1, 15, 5}, {}, BlendMode::Normal, kBg,
          {{6, 10, kBlue}, {13, 10, kRed}}, true},
@@ -141,3 +148,61 @@ TEST(Renderer, ColouredTrianglesAndRectsFollowTheirTransformAndClip) {
     EXPECT_EQ(frame.pixel(33, 33), kBg);   // the square's corner is not there any more
     EXPECT_EQ(frame.pixel(30, 26), kBg);   // clipped away
 }
+
+namespace {
+
+// Every raster is held to the largest texture side and the pixel budget, keeping its shape.
+TEST(RasterLimits, WantedSizesAreFittedToTheRenderer) {
+    auto r = Renderer::createHeadless(64, 64);
+    Trace trace;
+    trace.setEchoToStderr(false);
+    r->setTrace(&trace);
+    const int side = r->maxTextureSide();
+    ASSERT_GT(side, 1000);
+    const double budgetSide = std::sqrt(static_cast<double>(Renderer::kRasterPixelBudget));
+    const struct {
+        const char* what;
+        double w, h;
+        bool reduced;
+    } cases[] = {
+        {"small", 120.4, 30, false},
+        {"nothing", 0, 0, false},
+        {"50000 square", 50000, 50000, true},
+        {"long and thin", 100000, 2, true},
+        {"over the budget", budgetSide + 10, budgetSide + 10, true},
+        {"not a number", std::nan(""), 10, true},
+        {"infinite", std::numeric_limits<double>::infinity(), 10, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        trace.clearRecent();
+        const Renderer::RasterSize s = r->fitRaster(c.w, c.h, "art");
+        EXPECT_EQ(s.reduced, c.reduced);
+        EXPECT_EQ(trace.contains("render: art"), c.reduced);
+        EXPECT_GE(s.width, 1);
+        EXPECT_GE(s.height, 1);
+        EXPECT_LE(s.width, side);
+        EXPECT_LE(s.height, side);
+        EXPECT_LE(static_cast<long long>(s.width) * s.height, Renderer::kRasterPixelBudget);
+        if (!c.reduced) EXPECT_EQ(s.width, static_cast<int>(std::max(1.0, std::ceil(c.w))));
+        if (c.reduced && std::isfinite(c.w) && c.h > 2)
+            EXPECT_NEAR(static_cast<double>(s.width) / s.height, c.w / c.h, 0.01) << "keeps its shape";
+    }
+}
+
+// A snapshot larger than the limits comes back smaller, with the whole drawing in it.
+TEST(RasterLimits, AnOversizedSnapshotIsDrawnScaledDown) {
+    auto r = Renderer::createHeadless(64, 64);
+    const int side = 20000;
+    const Pixmap shot = r->renderToImage(side, side, Color{0, 0, 0, 1}, [&] {
+        r->fillRect({side / 2.0, 0, side / 2.0, static_cast<double>(side)}, Affine{}, Color::rgb(0xff0000));
+    });
+    ASSERT_TRUE(shot.valid());
+    EXPECT_LT(shot.width(), side);
+    EXPECT_EQ(shot.width(), shot.height());
+    EXPECT_TRUE(near(shot.pixel(shot.width() / 4, shot.height() / 2), 0x000000ff, 2));
+    EXPECT_TRUE(near(shot.pixel(shot.width() * 3 / 4, shot.height() / 2), 0xff0000ff, 2));
+    EXPECT_TRUE(near(shot.pixel(shot.width() - 1, shot.height() - 1), 0xff0000ff, 2));
+}
+
+} // namespace

@@ -49,6 +49,10 @@ constexpr int kMaxNesting = 64;
 // Most display objects one clip (the root included) may make, counting every placement of every
 // key as if all stood at once.
 constexpr int kMaxInstances = 100000;
+// Most memory those objects may take, each counted kObjectBytes and a text field its text besides
+// (as if every field held a text of its own, which code may give it).
+constexpr std::size_t kObjectBytes = 512;
+constexpr std::size_t kMaxInstanceBytes = 64u << 20;
 
 // `name` is used in errors (and becomes Document::path).
 ReadResult readDocument(std::string_view xml, const std::string& name, const ReadOptions& options = {});
