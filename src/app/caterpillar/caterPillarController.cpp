@@ -159,7 +159,7 @@ bool caterPillarController::addImageryTileaftertheDestination(double x, double y
 
 void caterPillarController::renderFrame(double adjustment) {
     if (!b_render || destroyed_ || lstSegments.empty() || !theMaze) return;
-    std::weak_ptr<bool> alive = alive_;
+    plat::LifeToken alive = life_.token();
     thecaterPillarSpeed->updateSpeed(adjustment);
     caterPillarSegment& head = *lstSegments.front();
     if (!head.theSegmentMC) return;
@@ -178,7 +178,7 @@ void caterPillarController::renderFrame(double adjustment) {
             tile* entered = thetile;
             if (!entered->getfilledin() || entered->getIsDestination()) {
                 const std::optional<std::string> turn = game.caterPillarMakeDecision(entered, ipreviousTileDirection);
-                if (alive.expired() || destroyed_) return;
+                if (!alive || destroyed_) return;
                 if (turn && heading::isHeading(*turn)) newHeading = *turn;
                 if (!b_render || !b_start) {
                     if (entered->getIsDestination()) {
@@ -206,7 +206,7 @@ void caterPillarController::renderFrame(double adjustment) {
                 idirection = newHeading;
                 head.setDirection(newHeading, ipreviousTileDirection, entered, entry.x, entry.y);
             }
-            if (alive.expired() || destroyed_) return;
+            if (!alive || destroyed_) return;
         }
     }
     if (game.b_levelEnded) {
@@ -223,7 +223,7 @@ void caterPillarController::renderFrame(double adjustment) {
             icurrentCellX = thetile->getCellXPos();
             icurrentCellY = thetile->getCellYPos();
         }
-        if (alive.expired() || destroyed_) return;
+        if (!alive || destroyed_) return;
     }
     if (b_intro && thetile && thetile == startTile() && head.currentTime >= 0.49) {
         b_intro = false;
@@ -233,7 +233,7 @@ void caterPillarController::renderFrame(double adjustment) {
     }
     for (auto& part : std::vector<std::shared_ptr<caterPillarSegment>>(lstSegments)) {
         part->render();
-        if (alive.expired() || destroyed_) return;
+        if (!alive || destroyed_) return;
     }
     if (game.b_levelEnded) {
         caterPillarSegment& tail = *lstSegments.back();
@@ -314,8 +314,7 @@ void caterPillarController::destroy() {
     lstSegments.clear();
     if (caterpillarTurn::digintile) caterpillarTurn::digintile = nullptr; // the maze's tiles go with it
     destroyed_ = true;
-    *alive_ = false;
-    alive_ = std::make_shared<bool>(false);
+    life_.end();
     thetile = previoustilenotnull = nullptr;
 }
 
@@ -385,9 +384,9 @@ void caterPillarController::stoptalking(const void*) {
 void caterPillarController::caterpillartaptalk() {
     starttalking();
     if (audioXML* a = audio()) {
-        std::weak_ptr<bool> alive = alive_;
+        plat::LifeToken alive = life_.token();
         a->playSound("QRB_Instruction", audioXML::voiceOver, [this, alive](const soundNotice&) {
-            if (!alive.expired()) stoptalking();
+            if (!!alive) stoptalking();
         }, true);
     }
     // After the voice has started, so that the idle behaviour knows how long it plays.

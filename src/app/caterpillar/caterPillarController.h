@@ -30,6 +30,7 @@
 #include "app/caterpillar/caterPillarSpeed.h"
 #include "app/caterpillar/caterpillarLightBeams.h"
 #include "app/caterpillar/tilesTweenList.h"
+#include "platform/runtime/Lifetime.h"
 #include "platform/stage2d/Container.h"
 #include "platform/stage2d/Juggler.h"
 
@@ -109,7 +110,7 @@ public:
     particleRegistry* particles() const;
     const plat::stage2d::AssetStore* assets() const;
     plat::Random* random() const;
-    std::weak_ptr<bool> aliveToken() const { return alive_; }
+    plat::LifeToken aliveToken() const { return life_.token(); }
     bool destroyed() const { return destroyed_; }
     // The caterpillar waits for the child: its tap-to-start button is on.
     bool waitingForChild() const { return gButtonTube != nullptr; }
@@ -158,7 +159,7 @@ private:
     void showWithEffect(const std::string& music, const std::string& effect, double seconds, segmentCallback callback);
 
     plat::stage2d::CallId showFallback_ = plat::stage2d::kNoCall;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
     bool destroyed_ = false;
 };
 

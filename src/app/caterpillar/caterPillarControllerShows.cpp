@@ -44,11 +44,11 @@ void caterPillarController::playAnimation(const std::string& name, segmentCallba
         createParticles("specialparty", nullptr, x, y, effectScale(), 12);
         if (Juggler* j = clock()) {
             const double at[5] = {1, 5, 8, 10, 11};
-            std::weak_ptr<bool> alive = alive_;
+            plat::LifeToken alive = life_.token();
             for (int i = 0; i < 5; ++i)
                 confettiExposion[std::size_t(i)] = j->delayedCall(
                     [this, alive](int id) {
-                        if (!alive.expired()) playspecialpartyConfetti(id);
+                        if (!!alive) playspecialpartyConfetti(id);
                     },
                     at[i], i + 1);
         }
@@ -67,7 +67,7 @@ void caterPillarController::playAnimation(const std::string& name, segmentCallba
         const auto it = table.find(name);
         const bool headOnly = it != table.end() && it->second.onlyHead;
         bool handed = false;
-        std::weak_ptr<bool> alive = alive_;
+        plat::LifeToken alive = life_.token();
         for (auto& part : std::vector<std::shared_ptr<caterPillarSegment>>(lstSegments)) {
             if (underground(*part)) continue;
             // The callback rides on the first part that really plays it, so it comes once.
@@ -76,7 +76,7 @@ void caterPillarController::playAnimation(const std::string& name, segmentCallba
             if (plays && !handed) {
                 handed = true;
                 done = [this, alive](caterPillarSegment* s) {
-                    if (!alive.expired()) AnimationCompleted(s);
+                    if (!!alive) AnimationCompleted(s);
                 };
             }
             part->playAnimation(1, 1, 1, std::move(done), name, false);
@@ -91,9 +91,9 @@ void caterPillarController::showWithEffect(const std::string& music, const std::
     // The caterpillar goes on when the effect has ended, or, should it never start or never end,
     // once its time and a margin have passed: whichever comes first, once.
     auto once = std::make_shared<segmentCallback>(std::move(callback));
-    std::weak_ptr<bool> alive = alive_;
+    plat::LifeToken alive = life_.token();
     auto release = [this, once, alive] {
-        if (alive.expired() || !*once) return;
+        if (!alive || !*once) return;
         cancelShowFallback();
         auto cb = std::move(*once);
         *once = nullptr;
@@ -139,9 +139,9 @@ void caterPillarController::continueOnFromDestination() {
 
 void caterPillarController::playNextSegmentExplosion() {
     const int n = int(lstSegments.size());
-    std::weak_ptr<bool> alive = alive_;
+    plat::LifeToken alive = life_.token();
     auto next = [this, alive](caterPillarSegment*) {
-        if (!alive.expired()) playNextSegmentExplosion();
+        if (!!alive) playNextSegmentExplosion();
     };
     while (isegExplosion < n - 1) {
         caterPillarSegment& part = *lstSegments[std::size_t(isegExplosion)];
@@ -167,7 +167,7 @@ void caterPillarController::playNextSegmentExplosion() {
         if (!handed) {
             handed = true;
             done = [this, alive](caterPillarSegment* s) {
-                if (alive.expired()) return;
+                if (!alive) return;
                 auto cb = std::move(fCallBackFuncAnimation);
                 fCallBackFuncAnimation = nullptr;
                 if (cb) cb(s);

@@ -240,9 +240,9 @@ void caterPillarSegment::checkAnimation() {
         anim_.middle = -1;
         auto cb = std::move(anim_.midCallback);
         anim_.midCallback = nullptr;
-        std::weak_ptr<bool> alive = alive_;
+        plat::LifeToken alive = life_.token();
         cb(this);
-        if (alive.expired() || !anim_.playing || !theSegmentMC) return;
+        if (!alive || !anim_.playing || !theSegmentMC) return;
     } else if (anim_.middle >= 0 && frame >= anim_.middle) {
         anim_.middle = -1;
     }
@@ -347,9 +347,7 @@ void caterPillarSegment::overlayCompleted(MovieClip* clip) {
         callback cb = o.endCallback;
         const std::string name = o.name;
         if (!o.keepLastFrame) removeOverLayAnimation(name);
-        std::weak_ptr<bool> alive = alive_;
         if (cb) cb(this);
-        (void)alive;
         return;
     }
 }
@@ -405,6 +403,7 @@ void caterPillarSegment::destroy() {
     theCaterPillarController = nullptr;
     tilePosition = nullptr;
     b_dontCheckTileBugNextTile = nullptr;
+    life_.end();
 }
 
 } // namespace quorbit

@@ -23,6 +23,7 @@
 #include "app/caterpillar/segmentKind.h"
 #include "app/maze/tilesMazeController.h"
 #include "platform/render/Geometry.h"
+#include "platform/runtime/Lifetime.h"
 #include "platform/stage2d/Container.h"
 #include "platform/stage2d/MovieClip.h"
 
@@ -142,7 +143,7 @@ private:
     mazeGame* game_;
     std::shared_ptr<plat::stage2d::Sprite> lower_, top_;
     animationState anim_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 // Radians for a heading: right 0, up 3pi/2, left pi, down pi/2.

@@ -32,7 +32,7 @@ void caterpillarTurn::reset() {
 template <class F>
 auto caterpillarTurn::guarded(F f) {
     return [self = shared_from_this(), f = std::move(f)](auto&&... args) {
-        if (self->alive_.expired() || self->controller_->destroyed()) return;
+        if (!self->alive_ || self->controller_->destroyed()) return;
         f(*self, std::forward<decltype(args)>(args)...);
     };
 }

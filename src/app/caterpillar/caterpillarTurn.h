@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/render/Geometry.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace quorbit {
 
@@ -82,7 +83,7 @@ private:
     void swimStep(caterPillarSegment& part);
 
     caterPillarController* controller_;
-    std::weak_ptr<bool> alive_;
+    plat::LifeToken alive_;
 };
 
 } // namespace quorbit

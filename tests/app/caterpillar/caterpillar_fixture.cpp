@@ -80,13 +80,15 @@ void CaterpillarWorld::addCaterpillarTextures() {
             addTexture(prefix + digits, w, h);
         }
     };
-    frames("caterpillarHead", kSegmentFrames, 228, 162);
-    for (int d = 1; d <= 5; ++d) frames("caterpillarbodyseg" + std::to_string(d), kSegmentFrames, 102, 114);
-    frames("caterpillartail", kSegmentFrames, 114, 114);
-    for (const char* o : {"EatingMessDouble", "DirtPiles", "DigDirtFly", "tileOverlayDirtFallIn"}) frames(o, 8, 160, 160);
-    for (const char* o : {"HeadSplashEnterOverlay", "HeadSplash"}) frames(o, 8, 240, 240);
-    for (const char* o : {"SegmentSplash", "TailSplash"}) frames(o, 8, 136, 136);
-    addTexture("HeadlightsBlacktest", 384, 324);
+    // A quarter of the packaged art's 3x sizes (sizes matter only in proportion: a part's scale
+    // comes from its first frame's height).
+    frames("caterpillarHead", kSegmentFrames, 57, 41);
+    for (int d = 1; d <= 5; ++d) frames("caterpillarbodyseg" + std::to_string(d), kSegmentFrames, 26, 29);
+    frames("caterpillartail", kSegmentFrames, 29, 29);
+    for (const char* o : {"EatingMessDouble", "DirtPiles", "DigDirtFly", "tileOverlayDirtFallIn"}) frames(o, 8, 40, 40);
+    for (const char* o : {"HeadSplashEnterOverlay", "HeadSplash"}) frames(o, 8, 60, 60);
+    for (const char* o : {"SegmentSplash", "TailSplash"}) frames(o, 8, 34, 34);
+    addTexture("HeadlightsBlacktest", 96, 81);
 }
 
 void CaterpillarWorld::loadPackagedArt(const std::string& folder) {

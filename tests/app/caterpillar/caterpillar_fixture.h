@@ -53,6 +53,12 @@ struct CaterpillarWorld : MazeWorld {
     // Frame steps until the condition holds (at most `limit` steps); false when it never did.
     bool until(const std::function<bool()>& done, int limit = 6000);
     void start() { cat->startCaterPillar(); }
+    // The walk-in from the cell behind the start tile to its middle, then the start of the run.
+    void walkInAndGo() {
+        start();
+        EXPECT_TRUE(until([&] { return intros > 0; }, 600)) << "the walk-in never ended";
+        start();
+    }
     caterPillarSegment& part(std::size_t i) { return *cat->lstSegments.at(i); }
     caterPillarSegment& head() { return part(0); }
     caterPillarSegment& tail() { return *cat->lstSegments.back(); }
@@ -63,7 +69,11 @@ struct CaterpillarWorld : MazeWorld {
     plat::Pixmap picture(plat::Renderer& renderer) { return stage->drawToImage(renderer); }
 
     std::optional<std::string> caterPillarMakeDecision(tile* t, const std::string& previous) override;
-    void startMazeintro() override { ++intros; }
+    // As the maze game: the walk-in's end stops the caterpillar.
+    void startMazeintro() override {
+        ++intros;
+        cat->stopCaterpillar();
+    }
     void resetCaterpillar(caterPillarSegment*) override { ++resets; }
     caterPillarController* thecaterPillarController() override { return cat.get(); }
     particleRegistry* particles() override { return realEffects ? realEffects.get() : &effects; }
