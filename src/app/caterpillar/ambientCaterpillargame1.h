@@ -34,6 +34,9 @@ public:
     ambientCaterpillargame1(const ambientCaterpillargame1&) = delete;
     ambientCaterpillargame1& operator=(const ambientCaterpillargame1&) = delete;
 
+    // What the time-out does (tests; empty: the level flow's playGame(3, true)).
+    void setLeave(std::function<void()> leave) { leave_ = std::move(leave); }
+
     void startAmbients(bool interrupt = false);
     void stopAmbients();
     void destroy();
