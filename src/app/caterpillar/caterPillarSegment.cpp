@@ -225,6 +225,11 @@ void caterPillarSegment::playAnimation(int start, int end, int still, callback e
             return;
         }
     }
+    // A clip shorter than the animation (art missing from the atlases) ends it on its last
+    // frame, so whoever waits for the end hears it.
+    const int last = theSegmentMC->numFrames() - 1;
+    if (anim_.end > last) anim_.end = last;
+    if (anim_.middle > last) anim_.middle = last;
     anim_.playing = true;
     if (Juggler* j = theCaterPillarController->clock()) j->add(theSegmentMC, this);
     theSegmentMC->setLoop(true);

@@ -15,13 +15,6 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-// An angle brought into (-pi, pi], as display objects keep their rotation.
-double norm(double a) {
-    while (a > pi + 1e-9) a -= 2 * pi;
-    while (a <= -pi + 1e-9) a += 2 * pi;
-    return a;
-}
-
 class CaterpillarPart : public ::testing::Test {
 protected:
     void make(const std::vector<std::string>& maze, int bodyLength = 3, bool intro = false) {
@@ -88,7 +81,7 @@ TEST_F(CaterpillarPart, AtTheStartEachPartStandsOnItsCellFacingTheStartHeading) 
         const double tile = world.grid->tileWidthHeight;
         for (std::size_t i = 0; i < world.cat->lstSegments.size(); ++i) {
             caterPillarSegment& p = world.part(i);
-            EXPECT_NEAR(p.theSegmentMC->rotation(), norm(r.rotation), 1e-9) << i;
+            EXPECT_NEAR(std::remainder(p.theSegmentMC->rotation() - r.rotation, 2 * pi), 0, 1e-9) << i; // kept in (-pi, pi]
             // Behind the head by its distance (in tiles, straight back).
             const plat::Point at = world.mazePoint(p);
             EXPECT_NEAR(std::hypot(at.x - head.x, at.y - head.y), p.timeDistance * tile, 1e-6) << i;
@@ -289,6 +282,20 @@ TEST_F(CaterpillarPart, OverlaysPlayOnceKeepTheirLastFrameOrLoopAndGoInOrder) {
     EXPECT_TRUE(head.lstOverLayAnimations.empty());
     EXPECT_EQ(w.cat->shadowSprite->numChildren(), 0);
     EXPECT_EQ(w.cat->shadowSpriteontop->numChildren(), 0);
+}
+
+TEST(CaterpillarPartWithoutArt, AnAnimationOnAClipWithoutItsFramesEndsAtOnceSoNothingWaitsForIt) {
+    CaterpillarWorld w; // no caterpillar textures at all
+    w.buildMaze({"S>P>P>T>"});
+    w.makeCaterpillar(2);
+    ASSERT_EQ(w.head().theSegmentMC->numFrames(), 0);
+    int calls = 0;
+    w.cat->playAnimation("reachdestination", [&](caterPillarSegment*) { ++calls; });
+    w.frames(3);
+    EXPECT_EQ(calls, 1);
+    w.cat->playAnimation("flashred", [&](caterPillarSegment*) { ++calls; });
+    w.frames(2);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST_F(CaterpillarPart, DestroyLeavesNothingOnTheScreenOrTheClock) {
