@@ -281,8 +281,10 @@ TEST(MazeRun, AtTheTargetADiggingPoseIsKeptForTheWalkOffAndWithoutDiggingNothing
         // Whatever the light-up did to the parts, the walk-off starts from the saved pose.
         for (auto& part : cat.lstSegments) part->s_AnimationType.clear();
         ASSERT_TRUE(w.until([&] { return g.driving(); }, 2000));
-        EXPECT_EQ(cat.lstSegments[1]->s_AnimationType, digging ? "dig" : "");
-        EXPECT_EQ(cat.lstSegments[0]->s_AnimationType, digging ? "walk" : "");
+        // The digging part digs on; a walking part walks again (the caterpillar itself sets every
+        // part without an animation walking for the walk-off).
+        EXPECT_EQ(cat.lstSegments[1]->s_AnimationType == "dig", digging);
+        EXPECT_EQ(cat.lstSegments[0]->s_AnimationType, "walk");
     }
 }
 
@@ -292,7 +294,9 @@ TEST(MazeRun, APressOnTheCaterpillarsHeadIsGo) {
     Game1& g = *w.game;
     ASSERT_TRUE(w.untilReady());
     ASSERT_TRUE(g.thecaterPillarController()->headTappable());
-    const plat::Rect head = g.thecaterPillarController()->getChildAt(0)->getBounds(nullptr);
+    const auto& area = g.thecaterPillarController()->lstSegments.front()->hotspotArea;
+    ASSERT_TRUE(area);
+    const plat::Rect head = area->getBounds(nullptr);
     w.press({head.x + head.w / 2, head.y + head.h / 2});
     EXPECT_FALSE(g.b_enable); // Go: input off while the caterpillar runs
     EXPECT_FALSE(g.thecaterPillarController()->headTappable());
