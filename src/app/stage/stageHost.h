@@ -27,13 +27,15 @@ public:
     virtual void screenShotResetTimer() = 0;
     virtual void saveData() = 0;
     // The analytics hook; false when it does not exist (the report is then skipped).
-    virtual bool customevent(const std::string& name, int level) = 0;
+    virtual bool customevent(const std::string& name, int level, int value = -1) = 0;
 };
 
 class stageSettings {
 public:
     virtual ~stageSettings() = default;
     virtual int gameLevel() const = 0;
+    // The tester's jump in the feeding game plays another level.
+    virtual void setGameLevel(int level) = 0;
     virtual bool showVersionInfo() const = 0;
     virtual bool forceLoadingFromInsideApp() const = 0;
     virtual int videosVersion() const = 0;

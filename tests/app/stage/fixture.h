@@ -64,9 +64,9 @@ struct FakeShell : stageShell {
     }
     void screenShotResetTimer() override { log.add("screenShotResetTimer"); }
     void saveData() override { log.add("saveData"); }
-    bool customevent(const std::string& name, int level) override {
+    bool customevent(const std::string& name, int level, int value = -1) override {
         if (!analytics) return false;
-        log.add(name + " " + std::to_string(level));
+        log.add(name + " " + std::to_string(level) + (value == -1 ? "" : " " + std::to_string(value)));
         return true;
     }
 };
@@ -76,6 +76,7 @@ struct FakeSettings : stageSettings {
     bool versionInfo = false, force = false, completed = false, celebrate = false;
     int videos = 0;
     int gameLevel() const override { return level; }
+    void setGameLevel(int l) override { level = l; }
     bool showVersionInfo() const override { return versionInfo; }
     bool forceLoadingFromInsideApp() const override { return force; }
     int videosVersion() const override { return videos; }
