@@ -68,8 +68,10 @@ void ambientCaterpillarMovments::playAmbient() {
         playaudioAfterpromptcurrent = 0;
         return;
     }
+    if (lstAmbients.empty()) return;
+    if (iCurrentAmbients >= int(lstAmbients.size())) iCurrentAmbients = 0;
     ambient = lstAmbients[std::size_t(iCurrentAmbients)];
-    iCurrentAmbients = (iCurrentAmbients + 1) % iTotalAmbients;
+    iCurrentAmbients = (iCurrentAmbients + 1) % int(lstAmbients.size());
     stopAmbients();
     b_playing = true;
     if (ambient.turn == "yes") {

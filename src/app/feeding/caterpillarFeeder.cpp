@@ -32,6 +32,12 @@ constexpr placeRow kPlaces[10] = {
     {373.5, 68.4, 0, -35.5, 144.5},
 };
 
+// One record of a table, picked with equal chances (floor(r x count)).
+const frameRangeRecord& pick(const std::vector<frameRangeRecord>& table, double r) {
+    const std::size_t i = std::size_t(std::floor(r * double(table.size())));
+    return table[std::min(i, table.size() - 1)];
+}
+
 } // namespace
 
 caterpillarFeeder::caterpillarFeeder(game2Controller& controller, quorbit& character, int still)
@@ -168,8 +174,7 @@ void caterpillarFeeder::eatingAnimationCorrectCompleted() {
 
 void caterpillarFeeder::eatingAnimationCorrectAnimationCompleted() {
     icntresponsecorrect = 0;
-    const int i = std::min(int(std::floor(thegame2controller.random()() * 3)), 2);
-    lstAnimation = lstCaterpillarEatingCorrect[std::size_t(i)];
+    lstAnimation = pick(lstCaterpillarEatingCorrect, thegame2controller.random()());
     if (lstAnimation.turn == "yes") {
         const frameRangeRecord& t = lstCaterpillarturnTocorrect.front();
         thequorbit.playAnimation(t.startFrame, t.endFrame, [this] { playaftercorrectResponse(); }, false);
@@ -214,8 +219,7 @@ void caterpillarFeeder::eatingCorrectDone() {
         thequorbit.playAnimation(back.startFrame, back.endFrame, {});
         return;
     }
-    const int i = std::min(int(std::floor(thegame2controller.random()() * 2)), 1);
-    const frameRangeRecord reward = lstCaterpillarRewards[std::size_t(i)];
+    const frameRangeRecord reward = pick(lstCaterpillarRewards, thegame2controller.random()());
     if (reward.startFrame == 255)
         if (audioXML* a = thegame2controller.audio()) a->playSound("SFX_Qrb_wiggle", audioXML::SFX, {}, true);
     thequorbit.playAnimation(reward.startFrame, reward.endFrame, [this] { rewardCompletedAnimation(); });
@@ -240,8 +244,7 @@ void caterpillarFeeder::eatingAnimationIncorrectCompleted() {
 
 void caterpillarFeeder::eatingAnimationIncorrectCompleted1() {
     thequorbit.stopStartAmbients(false);
-    const int i = std::min(int(std::floor(thegame2controller.random()() * 3)), 2);
-    lstAnimation = lstCaterpillarSplittingOut[std::size_t(i)];
+    lstAnimation = pick(lstCaterpillarSplittingOut, thegame2controller.random()());
     if (lstAnimation.turn == "yes") {
         const frameRangeRecord& t = lstCaterpillarturnToIncorrect.front();
         thequorbit.playAnimation(t.startFrame, t.endFrame, [this] { eatingAnimationIncorrectSpittingoutCompleted(); },

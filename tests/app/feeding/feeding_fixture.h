@@ -174,8 +174,15 @@ struct FeedingFixture {
         store = std::make_shared<AssetStore>(rt, 4.0);
         addFeedingTextures(*store);
         useAudioList(std::filesystem::path(QUORBIT_TEST_APP_DIR) / "assets/glint/audio/game2/audio.xml");
-        root->start(store, 1); // the level flow at its maze phase (no maze scene is made)
     }
+    // The root starts (audio player, level flow at its maze phase, effects) with the first build,
+    // so a test may change the audio list before.
+    void startRoot() {
+        if (started) return;
+        started = true;
+        root->start(store, 1); // no maze scene is made
+    }
+    bool started = false;
     ~FeedingFixture() {
         if (game) game->destroy();
         game.reset();
@@ -217,6 +224,7 @@ struct FeedingFixture {
     }
     // The scene as the level flow adds it (its build runs then).
     Game2& build() {
+        startRoot();
         game = std::make_shared<Game2>(*root, random());
         root->addChild(game);
         return *game;
@@ -243,6 +251,7 @@ struct FeedingFixture {
     makeDecisions& referee() { return *ctl().themakeDecisions; }
     ::quorbit::quorbit& cat() { return *ctl().thequorbit; }
     scoreBoard& board() { return *ctl().thescoreBoard; }
+    treeviewAnimation& tree() { return *ctl().thetreeviewAnimation; }
     // The voice or effect playing on a kind now ("" when none): the recording's file name.
     std::string playing(const std::string& kind) {
         audioXML* a = root->audio();
@@ -308,6 +317,24 @@ struct FeedingFixture {
         }
         return out;
     }
+    // The caterpillar's frame ranges as they start (by their end frames), sampled every display
+    // frame while `ms` pass or until `until` holds.
+    std::vector<int> watchRanges(double ms, std::function<bool()> until = {}) {
+        std::vector<int> ends;
+        int lastEnd = -1;
+        bool lastPlaying = false;
+        for (double t = 0; t < ms; t += 1000.0 / 60) {
+            rt.advance(1000.0 / 60);
+            if (!game || !game->controller() || !ctl().thequorbit) break;
+            const auto& q = cat();
+            if (q.b_playingAnimation && (!lastPlaying || q.iframeEndAnimation != lastEnd)) ends.push_back(q.iframeEndAnimation);
+            lastPlaying = q.b_playingAnimation;
+            lastEnd = q.iframeEndAnimation;
+            if (until && until()) break;
+        }
+        return ends;
+    }
+
     // Every leaf of the round is shown and touchable (the vine has grown, no line locks them).
     bool leavesReady() {
         auto& items = feeder().lstFoodItems;
