@@ -1,7 +1,14 @@
 #include "Builder.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <future>
+#include <unordered_map>
 
 #include "Generators.h"
 #include "platform/storage/Folders.h"
@@ -13,10 +20,14 @@ int scaledSize(int size3x, double ratio) { return std::max(1, static_cast<int>(s
 std::optional<std::vector<SourceFrame>> renderFrames(const Manifest& manifest, const std::filesystem::path& sourceDir,
                                                      double ratio, std::string& error) {
     std::vector<SourceFrame> out;
+    // Frames drawn from the same SVG at the same size are rasterised once (long sequences repeat
+    // their poses).
+    std::unordered_map<std::string, plat::Image> drawn;
     for (const auto& f : manifest.frames) {
         const int w = scaledSize(f.width, ratio), h = scaledSize(f.height, ratio);
         const std::string where = "line " + std::to_string(f.line) + " (" + f.name + "): ";
         std::string svgText;
+        int shiftX = 0, shiftY = 0;
         if (!f.svgFile.empty()) {
             const auto path = plat::confine(sourceDir, f.svgFile);
             const auto text = path ? plat::readFile(*path) : std::nullopt;
@@ -32,6 +43,25 @@ std::optional<std::vector<SourceFrame>> renderFrames(const Manifest& manifest, c
                 return std::nullopt;
             }
             svgText = *g.svg;
+            shiftX = int(std::lround(g.shiftX * ratio));
+            shiftY = int(std::lround(g.shiftY * ratio));
+        }
+        // A shifted picture: drawn (or taken from the ones drawn) unshifted, then moved.
+        const auto place = [&](const plat::Image& drawnImg) {
+            if (!shiftX && !shiftY) return drawnImg.copy();
+            plat::Image moved(w, h); // transparent; the picture is copied, not blended
+            const SDL_Surface *from = drawnImg.surface(), *to = moved.surface();
+            const int x0 = std::max(0, shiftX), x1 = std::min(w, w + shiftX);
+            for (int y = std::max(0, shiftY); y < std::min(h, h + shiftY) && x1 > x0; ++y)
+                std::memcpy(static_cast<std::uint8_t*>(to->pixels) + std::ptrdiff_t(y) * to->pitch + x0 * 4,
+                            static_cast<const std::uint8_t*>(from->pixels) + std::ptrdiff_t(y - shiftY) * from->pitch + (x0 - shiftX) * 4,
+                            std::size_t(x1 - x0) * 4);
+            return moved;
+        };
+        const std::string key = std::to_string(w) + "x" + std::to_string(h) + ":" + svgText;
+        if (auto it = drawn.find(key); it != drawn.end()) {
+            out.push_back(SourceFrame{f.name, place(it->second)});
+            continue;
         }
         plat::Image img = plat::Image::loadSvgText(svgText, w, h);
         if (!img.valid() || img.width() != w || img.height() != h) {
@@ -44,38 +74,63 @@ std::optional<std::vector<SourceFrame>> renderFrames(const Manifest& manifest, c
             framed.draw(img, 0, 0);
             img = std::move(framed);
         }
-        out.push_back(SourceFrame{f.name, std::move(img)});
+        out.push_back(SourceFrame{f.name, place(img)});
+        drawn.emplace(key, std::move(img));
     }
     return out;
 }
 
-bool buildAtlas(const Manifest& manifest, const std::filesystem::path& sourceDir, const std::filesystem::path& texturesRoot,
-                std::string& error) {
-    for (const auto& s : kFolderScales) {
-        auto frames = renderFrames(manifest, sourceDir, s.ratio, error);
-        if (!frames) return false;
-        PackResult packed = pack(std::move(*frames), manifest.padding);
-        if (!packed.atlas) {
-            error = packed.error;
-            return false;
-        }
-        const auto dir = texturesRoot / manifest.folder / (std::to_string(s.folder) + "x");
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        const auto png = dir / (manifest.atlas + ".png"), xml = dir / (manifest.atlas + ".xml");
-        if (!packed.atlas->image.savePng(png.string())) {
-            error = "cannot write " + png.string();
-            return false;
-        }
-        std::ofstream out(xml, std::ios::binary | std::ios::trunc);
-        out << sparrowXml(*packed.atlas, manifest.atlas + ".png");
-        out.close(); // the buffered bytes reach the file here: a full disk shows now
-        if (!out) {
-            error = "cannot write " + xml.string();
-            return false;
-        }
+namespace {
+
+// One scale: draw, pack and write.
+bool buildScale(const Manifest& manifest, const std::filesystem::path& sourceDir, const std::filesystem::path& texturesRoot,
+                const FolderScale& s, std::string& error) {
+    auto frames = renderFrames(manifest, sourceDir, s.ratio, error);
+    if (!frames) return false;
+    PackResult packed = pack(std::move(*frames), manifest.padding);
+    if (!packed.atlas) {
+        error = packed.error;
+        return false;
+    }
+    const auto dir = texturesRoot / manifest.folder / (std::to_string(s.folder) + "x");
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const auto png = dir / (manifest.atlas + ".png"), xml = dir / (manifest.atlas + ".xml");
+    if (!packed.atlas->image.savePng(png.string())) {
+        error = "cannot write " + png.string();
+        return false;
+    }
+    std::ofstream out(xml, std::ios::binary | std::ios::trunc);
+    out << sparrowXml(*packed.atlas, manifest.atlas + ".png");
+    out.close(); // the buffered bytes reach the file here: a full disk shows now
+    if (!out) {
+        error = "cannot write " + xml.string();
+        return false;
     }
     return true;
+}
+
+} // namespace
+
+bool buildAtlas(const Manifest& manifest, const std::filesystem::path& sourceDir, const std::filesystem::path& texturesRoot,
+                std::string& error) {
+    // The three scales are independent: each draws and packs on a thread of its own.
+    std::vector<std::future<std::pair<bool, std::string>>> jobs;
+    for (const auto& s : kFolderScales)
+        jobs.push_back(std::async(std::launch::async, [&, s] {
+            std::string e;
+            const bool ok = buildScale(manifest, sourceDir, texturesRoot, s, e);
+            return std::pair{ok, e};
+        }));
+    bool ok = true;
+    for (auto& j : jobs) {
+        auto [done, e] = j.get();
+        if (!done && ok) {
+            ok = false;
+            error = e;
+        }
+    }
+    return ok;
 }
 
 } // namespace atlas

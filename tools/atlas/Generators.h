@@ -12,6 +12,7 @@ namespace atlas {
 struct SvgResult {
     std::optional<std::string> svg;
     std::string error;
+    int shiftX = 0, shiftY = 0; // where the drawn picture goes in the frame (3x pixels)
 };
 
 // The SVG of a generated frame of width x height (3x pixels); an unknown generator or a bad

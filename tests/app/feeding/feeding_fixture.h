@@ -137,6 +137,7 @@ struct FeedingFixture {
     stt::FakeShell shell{log};
     stt::FakeSettings settings;
     Effects* effects = nullptr;
+    std::unique_ptr<plat::Renderer> renderer;
     std::shared_ptr<Stage> stage;
     std::shared_ptr<Root> root;
     std::shared_ptr<AssetStore> store;
@@ -144,7 +145,9 @@ struct FeedingFixture {
     // Scripted random numbers first (in order), then the runtime's seeded source.
     std::deque<double> script;
 
-    explicit FeedingFixture(int w = 480, int h = 320, int level = 1) : rt(clock, testsupport::screenProfile(w, h)) {
+    // art: the packaged atlases of the screen's folder instead of plain pictures.
+    explicit FeedingFixture(int w = 480, int h = 320, int level = 1, bool art = false)
+        : rt(clock, testsupport::screenProfile(w, h)) {
         rt.trace().setEchoToStderr(false);
         rt.frames().setFrameRate(60);
         settings.level = level;
@@ -160,19 +163,28 @@ struct FeedingFixture {
         Scaffold_Mobile::yOffset = (h - 320 * s) / (2 * s);
         foodItem::b_oneDragged = false;
         kinoletButton::thebugFixOnlyOneClickable = nullptr;
-        stage = Stage::create(rt, w, h);
-        stage->install(nullptr);
-        stage->start();
         gameStageServices services{rt, folders, shell, settings, &audio, nullptr, nullptr, nullptr, {}};
         services.games.particles = [this](Root&) {
             auto r = std::make_unique<Effects>();
             effects = r.get();
             return r;
         };
+        if (art) renderer = plat::Renderer::createHeadless(w, h);
+        stage = Stage::create(rt, w, h, renderer.get());
+        stage->install(nullptr);
+        stage->start();
         root = std::make_shared<Root>(services, *stage);
         stage->addChild(root);
-        store = std::make_shared<AssetStore>(rt, 4.0);
-        addFeedingTextures(*store);
+        store = std::make_shared<AssetStore>(rt, 4.0, stage->context());
+        if (art) {
+            const int folder = Scaffold_Mobile::folderFor(480 * s, 320 * s).first;
+            store->enqueue(folders, FolderRoot::App, "assets/glint/textures/game2/" + std::to_string(folder) + "x");
+            bool done = false;
+            store->loadQueue([&](double r) { done = done || r >= 1; });
+            for (int i = 0; i < 1000 && !done; ++i) rt.advance(5);
+        } else {
+            addFeedingTextures(*store);
+        }
         useAudioList(std::filesystem::path(QUORBIT_TEST_APP_DIR) / "assets/glint/audio/game2/audio.xml");
     }
     // The root starts (audio player, level flow at its maze phase, effects) with the first build,
@@ -188,7 +200,10 @@ struct FeedingFixture {
         game.reset();
         root->destroy();
         stage->dispose();
+        store.reset();
     }
+    // The stage as it shows now.
+    plat::Image picture() { return renderer ? stage->drawToImage(*renderer) : plat::Image(); }
 
     // The game player's event list (the packaged one unless a test gives its own text).
     void useAudioList(const std::filesystem::path& file) {
