@@ -22,10 +22,9 @@ void BM_PlayEventFromThePackagedList(benchmark::State& state) {
     // Lengths known up front: this measures the player, not the decoder.
     plat::VirtualAudioEngine engine{rt, [](const std::filesystem::path&) { return std::optional<double>(1000); }};
     plat::Folders folders{kAppDir, std::filesystem::temp_directory_path() / "quorbit-bench-no-storage"};
-    quorbit::runtimeFadeClock fades{rt.loop()};
     auto list = quorbit::loadAudioList(folders, rt.trace());
     quorbit::audioXML player(quorbit::audioVariant::menu,
-                             quorbit::audioServices{rt, engine, folders, fades, [] { return true; }, {}}, "", list);
+                             quorbit::audioServices{rt, engine, folders, rt.loop(), [] { return true; }, {}}, "", list);
     for (auto _ : state) {
         // Near the end of the list: the lookup reads every element before it.
         benchmark::DoNotOptimize(player.playSound("qrb_numbers_yuck_10", "voiceover2", {}, true));

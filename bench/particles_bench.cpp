@@ -49,11 +49,11 @@ struct RunningEffects {
 // Every image name maps to one region of one texture (as one atlas page would).
 class OnePageLookup : public ImageLookup {
 public:
-    explicit OnePageLookup(const plat::Texture* page) : page_(page) {}
+    explicit OnePageLookup(const plat::GpuTexture* page) : page_(page) {}
     std::optional<ParticleImage> find(const std::string&) override { return ParticleImage{page_, {0, 0, 64, 64}, {-16, -16, 32, 32}}; }
 
 private:
-    const plat::Texture* page_;
+    const plat::GpuTexture* page_;
 };
 
 void BM_ParticlesStepFiveEffects(benchmark::State& state) {
@@ -67,7 +67,7 @@ void BM_ParticlesBatchFiveEffects(benchmark::State& state) {
     SDL_Init(0);
     {
         auto renderer = plat::Renderer::createHeadless(64, 64);
-        const plat::TexturePtr page = renderer->upload(plat::Image(256, 256));
+        const plat::GpuTexturePtr page = renderer->upload(plat::Pixmap(256, 256));
         OnePageLookup lookup(page.get());
         RunningEffects effects;
         std::vector<ParticleBatcher> batchers(effects.systems.size());

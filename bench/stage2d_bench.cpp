@@ -26,7 +26,7 @@ struct Scene {
     explicit Scene(bool turned) {
         rt.trace().setEchoToStderr(false);
         stage->start();
-        plat::Image pic(32, 32);
+        plat::Pixmap pic(32, 32);
         pic.fill({0.2f, 0.6f, 0.9f, 1});
         auto tex = Texture::fromImage(std::move(pic), 2.0);
         for (int i = 0; i < 2000; ++i) {

@@ -14,7 +14,6 @@
 #include "platform/render/PlaceholderScene.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
-#include "platform/render/TextureCache.h"
 #include "platform/render/Window.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SdlEvents.h"

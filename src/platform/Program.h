@@ -7,7 +7,7 @@
 //   automation mode: virtual clock, headless software renderer that draws only for screenshots;
 //                    the script decides when time moves (see docs/automation.md)
 //
-// Start-up order: storage folder and trace file, runtime, renderer, layer stack, texture cache,
+// Start-up order: storage folder and trace file, runtime, renderer, layer stack,
 // services, then the game; then the start arguments arrive as the first event (invoke).
 // Shut-down: `exiting` is sent once, the game is destroyed, then the platform goes.
 #include <functional>

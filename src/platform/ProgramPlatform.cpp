@@ -11,9 +11,10 @@
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/FakeHttpClient.h"
 #include "platform/render/FontLibrary.h"
-#include "platform/render/TextureCache.h"
+#include "platform/render/Renderer.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/SharedObjectStore.h"
+#include "platform/web/HtmlWebView.h"
 
 namespace plat {
 
@@ -57,15 +58,24 @@ ProgramPlatform::ProgramPlatform(const ProgramOptions& o, Clock& clock, std::uin
     services_.audio = audio_.get();
     services_.http = http_.get();
     services_.automation = &hooks_;
+
+    WebViewEnv web{runtime_};
+    web.layers = &layers_;
+    web.http = http_.get();
+    web.fonts = fonts_.get();
+    const DeviceProfile& d = runtime_.device();
+    web.pixelRatio = std::max(1.0, std::min(d.screenWidth / 480.0, d.screenHeight / 320.0));
+    webViews_ = std::make_unique<HtmlWebViewFactory>(web);
+    services_.webViews = webViews_.get();
 }
 
-// Members go in reverse order of declaration: the texture cache first, the runtime last.
+// Members go in reverse order of declaration: the runtime last.
 ProgramPlatform::~ProgramPlatform() = default;
 
 void ProgramPlatform::attachRenderer(Renderer& renderer) {
-    textures_ = std::make_unique<TextureCache>(renderer, &runtime_.trace());
     services_.renderer = &renderer;
-    services_.textures = textures_.get();
+    renderer.setTrace(&runtime().trace());
+    webViews_->env().renderer = &renderer;
 }
 
 void ProgramPlatform::prepareStorage(const ProgramOptions& o, std::uint64_t seed, Mode mode) {

@@ -2,8 +2,11 @@
 // Everything the platform provides for one run of the program, built in dependency order and
 // torn down in reverse: the runtime, the two folders and the trace file, the writer, the shared
 // object store, the file system, the fonts, the layer stack, the automation hooks; then what the
-// mode chooses (renderer and texture cache, sound backend, HTTP transport, extension contexts,
-// URL opener). `services()` hands them to the game as one reference.
+// mode chooses (renderer, sound backend, HTTP transport, extension contexts, URL opener).
+// `services()` hands them to the game as one reference.
+//
+// Both modes show web pages in the same HTML web view (its pages come through the mode's HTTP
+// transport); one CSS pixel is the stage's design scale, min(width / 480, height / 320), at least 1.
 //
 //   window mode:     SDL_mixer sound (the virtual backend when no device opens), libcurl, the
 //                    desktop extensions with SDL message boxes, xdg-open
@@ -29,10 +32,10 @@ class AudioEngine;
 class FileSystem;
 class FontLibrary;
 class HttpClient;
+class HtmlWebViewFactory;
 class Renderer;
 class ScriptedExtension;
 class SharedObjectStore;
-class TextureCache;
 class UrlOpener;
 
 class ProgramPlatform {
@@ -75,7 +78,7 @@ private:
     std::unique_ptr<AlertPresenter> alertPresenter_;
     std::unique_ptr<ScriptedExtension> scriptedPinning_, scriptedAlerts_;
     std::unique_ptr<UrlOpener> urls_;
-    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<HtmlWebViewFactory> webViews_;
     Services services_;
 };
 

@@ -8,7 +8,6 @@ class Runtime;
 class Folders;
 class Renderer;
 class LayerStack;
-class TextureCache;
 class FontLibrary;
 class SharedObjectStore;
 class FileSystem;
@@ -16,6 +15,7 @@ class ExtensionRegistry;
 class UrlOpener;
 class AudioEngine;
 class HttpClient;
+class WebViewFactory;
 struct AutomationHooks;
 
 struct Services {
@@ -23,7 +23,6 @@ struct Services {
     Folders* folders = nullptr;
     Renderer* renderer = nullptr;          // null while nothing draws (some tests)
     LayerStack* layers = nullptr;          // the frame's display layers in overlay order
-    TextureCache* textures = nullptr;
     FontLibrary* fonts = nullptr;
     SharedObjectStore* sharedObjects = nullptr;
     FileSystem* files = nullptr;
@@ -31,6 +30,7 @@ struct Services {
     UrlOpener* urls = nullptr;
     AudioEngine* audio = nullptr;
     HttpClient* http = nullptr;
+    WebViewFactory* webViews = nullptr;   // null: the program shows no web pages
     // Always present: the game fills the hooks it can answer (main label, settings, alerts);
     // only the automation mode reads them.
     AutomationHooks* automation = nullptr;

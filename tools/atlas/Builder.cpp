@@ -22,7 +22,7 @@ std::optional<std::vector<SourceFrame>> renderFrames(const Manifest& manifest, c
     std::vector<SourceFrame> out;
     // Frames drawn from the same SVG at the same size are rasterised once (long sequences repeat
     // their poses).
-    std::unordered_map<std::string, plat::Image> drawn;
+    std::unordered_map<std::string, plat::Pixmap> drawn;
     for (const auto& f : manifest.frames) {
         const int w = scaledSize(f.width, ratio), h = scaledSize(f.height, ratio);
         const std::string where = "line " + std::to_string(f.line) + " (" + f.name + "): ";
@@ -47,9 +47,9 @@ std::optional<std::vector<SourceFrame>> renderFrames(const Manifest& manifest, c
             shiftY = int(std::lround(g.shiftY * ratio));
         }
         // A shifted picture: drawn (or taken from the ones drawn) unshifted, then moved.
-        const auto place = [&](const plat::Image& drawnImg) {
+        const auto place = [&](const plat::Pixmap& drawnImg) {
             if (!shiftX && !shiftY) return drawnImg.copy();
-            plat::Image moved(w, h); // transparent; the picture is copied, not blended
+            plat::Pixmap moved(w, h); // transparent; the picture is copied, not blended
             const SDL_Surface *from = drawnImg.surface(), *to = moved.surface();
             const int x0 = std::max(0, shiftX), x1 = std::min(w, w + shiftX);
             for (int y = std::max(0, shiftY); y < std::min(h, h + shiftY) && x1 > x0; ++y)
@@ -63,14 +63,14 @@ std::optional<std::vector<SourceFrame>> renderFrames(const Manifest& manifest, c
             out.push_back(SourceFrame{f.name, place(it->second)});
             continue;
         }
-        plat::Image img = plat::Image::loadSvgText(svgText, w, h);
+        plat::Pixmap img = plat::Pixmap::loadSvgText(svgText, w, h);
         if (!img.valid() || img.width() != w || img.height() != h) {
             // An SVG whose own size has another aspect is drawn into the frame at its top left.
             if (!img.valid()) {
                 error = where + "the SVG cannot be drawn";
                 return std::nullopt;
             }
-            plat::Image framed(w, h);
+            plat::Pixmap framed(w, h);
             framed.draw(img, 0, 0);
             img = std::move(framed);
         }

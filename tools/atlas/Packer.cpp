@@ -19,7 +19,7 @@ namespace {
 // Rows of an RGBA32 picture as 32-bit pixels (byte order R, G, B, A whatever the machine): the
 // loops below run over every pixel of long sequences, so they read memory directly.
 struct Rows {
-    explicit Rows(const plat::Image& img)
+    explicit Rows(const plat::Pixmap& img)
         : base(static_cast<std::uint8_t*>(img.surface()->pixels)), pitch(img.surface()->pitch), w(img.width()), h(img.height()) {}
     std::uint32_t* row(int y) const { return reinterpret_cast<std::uint32_t*>(base + std::ptrdiff_t(y) * pitch); }
     static bool opaque(std::uint32_t px) { return reinterpret_cast<const std::uint8_t*>(&px)[3] != 0; }
@@ -29,7 +29,7 @@ struct Rows {
 
 } // namespace
 
-PixelBox opaqueBounds(const plat::Image& image) {
+PixelBox opaqueBounds(const plat::Pixmap& image) {
     const Rows in(image);
     int l = in.w, t = in.h, r = -1, b = -1;
     for (int y = 0; y < in.h; ++y) {
@@ -46,12 +46,12 @@ PixelBox opaqueBounds(const plat::Image& image) {
 namespace {
 
 struct Unique {
-    plat::Image pixels; // trimmed
+    plat::Pixmap pixels; // trimmed
     int x = 0, y = 0;   // placement in the atlas
 };
 
-plat::Image crop(const plat::Image& src, const PixelBox& box) {
-    plat::Image out(box.width, box.height);
+plat::Pixmap crop(const plat::Pixmap& src, const PixelBox& box) {
+    plat::Pixmap out(box.width, box.height);
     const Rows in(src), to(out);
     for (int y = 0; y < box.height; ++y)
         std::memcpy(to.row(y), in.row(box.y + y) + box.x, std::size_t(box.width) * 4);
@@ -62,7 +62,7 @@ plat::Image crop(const plat::Image& src, const PixelBox& box) {
 std::uint32_t visible(std::uint32_t px) { return Rows::opaque(px) ? px : 0u; }
 
 // FNV-1a over the size and the visible pixels: the bucket of frames that may be identical.
-std::uint64_t pixelHash(const plat::Image& img) {
+std::uint64_t pixelHash(const plat::Pixmap& img) {
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&h](unsigned v) {
         for (int i = 0; i < 4; ++i) {
@@ -80,7 +80,7 @@ std::uint64_t pixelHash(const plat::Image& img) {
     return h;
 }
 
-bool samePixels(const plat::Image& a, const plat::Image& b) {
+bool samePixels(const plat::Pixmap& a, const plat::Pixmap& b) {
     if (a.width() != b.width() || a.height() != b.height()) return false;
     const Rows ra(a), rb(b);
     for (int y = 0; y < ra.h; ++y) {
@@ -92,7 +92,7 @@ bool samePixels(const plat::Image& a, const plat::Image& b) {
 }
 
 // Copies `src` to (x, y) and repeats its outermost pixels `extrude` pixels outwards.
-void blit(plat::Image& dst, const plat::Image& src, int x, int y, int extrude) {
+void blit(plat::Pixmap& dst, const plat::Pixmap& src, int x, int y, int extrude) {
     const Rows in(src), to(dst);
     for (int yy = -extrude; yy < in.h + extrude; ++yy) {
         const int ty = y + yy;
@@ -137,7 +137,7 @@ PackResult pack(std::vector<SourceFrame> frames, int padding) {
         pf.frameX = -box.x;
         pf.frameY = -box.y;
         pf.trimmed = box.x != 0 || box.y != 0 || box.width != f.image.width() || box.height != f.image.height();
-        plat::Image trimmed = crop(f.image, box);
+        plat::Pixmap trimmed = crop(f.image, box);
         // Frames with the same trimmed pixels share one rectangle; only the hash is kept per
         // picture, so long sequences cost no more memory than their distinct frames.
         std::vector<int>& bucket = byHash[pixelHash(trimmed)];
@@ -171,7 +171,7 @@ PackResult pack(std::vector<SourceFrame> frames, int padding) {
         if (tryPack(rects, w, h)) break;
         (w <= h ? w : h) *= 2;
     }
-    out.image = plat::Image(w, h);
+    out.image = plat::Pixmap(w, h);
     const int extrude = padding / 2;
     for (const auto& r : rects) {
         Unique& u = uniques[std::size_t(r.id)];

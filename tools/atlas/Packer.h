@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 
 namespace atlas {
 
 struct SourceFrame {
     std::string name;
-    plat::Image image; // the whole, untrimmed frame
+    plat::Pixmap image; // the whole, untrimmed frame
 };
 
 struct PackedFrame {
@@ -25,7 +25,7 @@ struct PackedFrame {
 };
 
 struct PackedAtlas {
-    plat::Image image;
+    plat::Pixmap image;
     std::vector<PackedFrame> frames; // sorted by name
     int distinctRectangles = 0;
 };
@@ -47,6 +47,6 @@ std::string sparrowXml(const PackedAtlas& atlas, const std::string& imagePath);
 struct PixelBox {
     int x, y, width, height;
 };
-PixelBox opaqueBounds(const plat::Image& image);
+PixelBox opaqueBounds(const plat::Pixmap& image);
 
 } // namespace atlas

@@ -14,7 +14,7 @@
 
 #include "platform/particles/ParticleBatcher.h"
 #include "platform/particles/ProjectReader.h"
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Folders.h"
 
@@ -32,7 +32,7 @@ public:
         pugi::xml_document doc;
         if (!doc.load_file(xmlPath.c_str())) return false;
         const auto root = doc.child("TextureAtlas");
-        const plat::Image picture = plat::Image::loadFile((xmlPath.parent_path() / root.attribute("imagePath").value()).string());
+        const plat::Pixmap picture = plat::Pixmap::loadFile((xmlPath.parent_path() / root.attribute("imagePath").value()).string());
         if (!picture.valid()) return false;
         texture_ = renderer.upload(picture);
         for (auto s : root.children("SubTexture")) {
@@ -53,7 +53,7 @@ public:
     }
 
 private:
-    plat::TexturePtr texture_;
+    plat::GpuTexturePtr texture_;
     std::map<std::string, plat::particles::ParticleImage> frames_;
 };
 

@@ -19,7 +19,7 @@ namespace scrdoclint {
 using namespace plat;
 using namespace plat::timeline;
 
-Image renderFrame(const RenderRequest& req, std::string& error) {
+Pixmap renderFrame(const RenderRequest& req, std::string& error) {
     VirtualClock clock;
     Runtime rt(clock, DeviceProfile{});
     rt.trace().setEchoToStderr(false);
@@ -79,7 +79,7 @@ Image renderFrame(const RenderRequest& req, std::string& error) {
     }
     const Color bg = Color::rgb(req.background >> 8, static_cast<float>(req.background & 0xff) / 255.0f);
     const Affine scale = Affine::scaling(w / doc.width, h / doc.height);
-    Image img = stage.renderToImage(*renderer, *root, w, h, bg, scale);
+    Pixmap img = stage.renderToImage(*renderer, *root, w, h, bg, scale);
     if (!img.valid()) error = "cannot draw a " + size + " picture";
     stage.destroy();
     return img;

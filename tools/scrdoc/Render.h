@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 
 namespace scrdoclint {
 
@@ -21,6 +21,6 @@ struct RenderRequest {
 
 // Returns an invalid image and sets `error` when the document cannot be read or the frame does
 // not exist.
-plat::Image renderFrame(const RenderRequest& request, std::string& error);
+plat::Pixmap renderFrame(const RenderRequest& request, std::string& error);
 
 } // namespace scrdoclint

@@ -61,7 +61,7 @@ int render(const std::vector<std::string>& args) {
         }
     }
     std::string error;
-    const plat::Image img = scrdoclint::renderFrame(req, error);
+    const plat::Pixmap img = scrdoclint::renderFrame(req, error);
     if (!img.valid()) {
         std::fprintf(stderr, "quorbit-scrdoc: %s\n", error.c_str());
         return 1;

@@ -27,12 +27,14 @@ std::uintptr_t frameTag(int kind) { return static_cast<std::uintptr_t>(kind + 1)
 } // namespace
 
 const audioVariantRules& audioVariantRules::of(audioVariant v) {
-    // The menu player's fade delays are runtime milliseconds, the game player's stage seconds.
-    static const audioVariantRules menu{0.1, 0.1, 0.02, 0.02, 0.05,
+    // The menu player's fade delays are tenths and hundredths of a runtime millisecond (steps on
+    // the next loop turns), the game player's hundredths of a stage second.
+    using ms = std::chrono::duration<double, std::milli>;
+    static const audioVariantRules menu{0.1, ms(0.1), 0.02, ms(0.02), ms(0.05),
                                         {"Mus_Maze_Background", "MUS_Numbers_Background", "MUS_Walking",
                                          "MUS_App_Background", "MUS_Celebr_Music"},
                                         false};
-    static const audioVariantRules game{0.01, 0.02, 0.02, 0.02, 0.05,
+    static const audioVariantRules game{0.01, plat::Duration(0.02), 0.02, plat::Duration(0.02), plat::Duration(0.05),
                                         {"Mus_Maze_Background", "MUS_Numbers_Background", "MUS_Walking"},
                                         true};
     return v == audioVariant::menu ? menu : game;
@@ -288,10 +290,8 @@ void audioXML::clearaudio(const std::string& stype) {
 }
 
 void audioXML::cancelFades() {
-    services_.fades.cancel(fadeOut_);
-    services_.fades.cancel(crossStepping_);
-    fadeOut_ = fadeClock::none;
-    crossStepping_ = fadeClock::none;
+    fadeOut_.cancel();
+    crossStepping_.cancel();
 }
 
 void audioXML::stopCross() {
@@ -302,19 +302,18 @@ void audioXML::stopCross() {
 void audioXML::fadeoutMusic() {
     if (destroyed_ || kinds_[0].channel == plat::kNoChannel) return;
     // One chain at a time: a new fade-out takes over from a running one.
-    services_.fades.cancel(fadeOut_);
-    fadeOut_ = fadeClock::none;
+    fadeOut_.cancel();
     fadeOutStep();
 }
 
 void audioXML::fadeOutStep() {
-    fadeOut_ = fadeClock::none;
+    fadeOut_.cancel();
     const plat::ChannelId music = kinds_[0].channel;
     if (music == plat::kNoChannel) return; // nothing left to fade
     const double v = services_.engine.volume(music);
     if (v > kEpsilon) {
         services_.engine.setVolume(music, v - rules_.fadeOutStep);
-        fadeOut_ = services_.fades.after(rules_.fadeOutDelay, [this] { fadeOutStep(); });
+        fadeOut_.start(services_.fades, rules_.fadeOutDelay, [this] { fadeOutStep(); });
     } else {
         services_.engine.setVolume(music, 0);
     }
@@ -326,8 +325,7 @@ void audioXML::fadeinMusic(const std::string& sEvent) {
     auto entries = getAudio(sEvent);
     if (entries.empty()) return;
     // A new show track takes over from an earlier one and its stepping.
-    services_.fades.cancel(crossStepping_);
-    crossStepping_ = fadeClock::none;
+    crossStepping_.cancel();
     stopCross();
     cross_.sound = getSound(entries.front().name, channelKind::BACKGROUNDMUSIC);
     cross_.volume = 0;
@@ -337,7 +335,7 @@ void audioXML::fadeinMusic(const std::string& sEvent) {
         *token = cross_.channel;
     }
     fadeinValue = std::abs(rules_.crossStep);
-    crossStepping_ = services_.fades.every(rules_.crossInInterval, [this] { crossStep(); });
+    crossStepping_.startRepeating(services_.fades, rules_.crossInInterval, [this] { crossStep(); });
 }
 
 void audioXML::crossStep() {
@@ -346,10 +344,7 @@ void audioXML::crossStep() {
     const bool hasMusic = music != plat::kNoChannel;
     double newMusic = hasMusic ? services_.engine.volume(music) - s : 0;
     double newTrack = cross_.volume + s;
-    auto stopStepping = [this] {
-        services_.fades.cancel(crossStepping_);
-        crossStepping_ = fadeClock::none;
-    };
+    auto stopStepping = [this] { crossStepping_.cancel(); };
     if (s > 0) {
         const double target = std::clamp(MusicVolumeLevel / 100.0, 0.0, 1.0);
         if (newTrack >= target - kEpsilon) {
@@ -379,8 +374,7 @@ void audioXML::crossTrackEnded(plat::ChannelId channel) {
     cross_.channel = plat::kNoChannel;
     if (fadeinValue <= 0) return;
     fadeinValue = -fadeinValue;
-    services_.fades.cancel(crossStepping_);
-    crossStepping_ = services_.fades.every(rules_.crossBackInterval, [this] { crossStep(); });
+    crossStepping_.startRepeating(services_.fades, rules_.crossBackInterval, [this] { crossStep(); });
 }
 
 void audioXML::destroy() {

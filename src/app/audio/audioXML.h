@@ -28,8 +28,8 @@
 
 #include "app/audio/audioEntry.h"
 #include "app/audio/channelKind.h"
-#include "app/audio/fadeClock.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/runtime/Scheduler.h"
 
 namespace plat {
 class Runtime;
@@ -50,10 +50,10 @@ enum class audioVariant { menu, game };
 
 struct audioVariantRules {
     double fadeOutStep;
-    double fadeOutDelay;      // in the fade clock's unit
+    plat::Duration fadeOutDelay;
     double crossStep;         // starting `fadeinValue`
-    double crossInInterval;
-    double crossBackInterval;
+    plat::Duration crossInInterval;
+    plat::Duration crossBackInterval;
     std::vector<std::string> refusedMusic; // exact names refused while music is switched off
     bool clearCancelsFade;    // clearaudio("bgmusic" / "*") cancels a pending fade step
     static const audioVariantRules& of(audioVariant v);
@@ -64,7 +64,10 @@ struct audioServices {
     plat::Runtime& runtime;
     plat::AudioEngine& engine;
     const plat::Folders& folders;
-    fadeClock& fades;
+    // Where the fade steps are scheduled: the menu player's on the runtime's timers (running
+    // whenever the app runs), the game player's on the GPU stage's frame scheduler (standing
+    // still while the stage is stopped), which must outlive the player.
+    plat::Scheduler& fades;
     // The music switch (`BG_Ground_Music_ON`); music is always on while unset.
     std::function<bool()> musicOn;
     // The game player's list when it is given none: the shared asset store's XML asset of the
@@ -136,7 +139,7 @@ public:
     // The channel of a kind (kNoChannel when idle) and of the cross-fade track.
     plat::ChannelId channelOf(const std::string& stype) const;
     plat::ChannelId crossFadeChannel() const { return cross_.channel; }
-    bool fadePending() const { return fadeOut_ != fadeClock::none || crossStepping_ != fadeClock::none; }
+    bool fadePending() const { return fadeOut_.pending() || crossStepping_.pending(); }
 
 private:
     struct kindState {
@@ -176,8 +179,8 @@ private:
         plat::ChannelId channel = plat::kNoChannel;
         double volume = 0; // the track's volume as the steps compute it (unclamped)
     } cross_;
-    fadeClock::Handle fadeOut_ = fadeClock::none;
-    fadeClock::Handle crossStepping_ = fadeClock::none;
+    plat::Timer fadeOut_;
+    plat::Timer crossStepping_;
 };
 
 } // namespace quorbit

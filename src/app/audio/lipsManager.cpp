@@ -7,13 +7,14 @@ namespace quorbit {
 lipsManager::lipsManager(audioXML* audioplayer, lipsMouth* mouth) : player_(audioplayer), mouth_(mouth) {}
 
 lipsManager::~lipsManager() {
-    *alive_ = false;
+    life_.end();
     destroy();
 }
 
 bool lipsManager::playLipsAnimation(const std::string& sAudio, std::function<void()> funcCallbackFinished,
                                     bool b_turnHead, bool b_randomise, std::function<void()>, bool, int ivoiceChannel) {
     resetAndFinishAnimation();
+    ++line_;
     event_ = sAudio;
     finished_ = std::move(funcCallbackFinished);
     randomise_ = b_randomise;
@@ -27,20 +28,22 @@ bool lipsManager::playLipsAnimation(const std::string& sAudio, std::function<voi
 
 void lipsManager::lipsAnimationCompleted(bool b_interupt) {
     if (player_) player_->runtime().trace().write("Lips Animation Completed");
-    lipsAnimationController* ended = controller_.get();
+    // The line is known by its number, not by its controller's address: a controller the callback
+    // makes for the next line may take the freed one's address.
+    const std::uint64_t line = line_;
     if (b_playing) {
         if (controller_) controller_->finishSequence();
         b_playing = false;
         std::function<void()> done = std::move(finished_);
         finished_ = nullptr;
         if (done && !b_interupt) {
-            std::weak_ptr<bool> alive = alive_;
+            const plat::LifeToken alive = life_.token();
             done(); // may start the next line or destroy this manager
-            if (alive.expired() || !*alive.lock()) return;
+            if (!alive) return;
         }
     }
     // Drop the controller of the line that ended; a line the callback started stays.
-    if (!turnHead_ && controller_.get() == ended) controller_.reset();
+    if (!turnHead_ && line_ == line) controller_.reset();
 }
 
 void lipsManager::interrupt() {

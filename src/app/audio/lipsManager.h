@@ -4,11 +4,13 @@
 // The finished callback runs at most once per line, when its voice has ended or at once when the
 // line cannot start; a new line, interrupt() and destroy() make sure the cut line never calls it.
 // Callbacks may start the next line or destroy this manager.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "app/audio/lipsAnimationController.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace quorbit {
 
@@ -49,7 +51,8 @@ private:
     std::string event_;
     bool turnHead_ = false;
     bool randomise_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::uint64_t line_ = 0; // bumped by every playLipsAnimation
+    plat::Lifetime life_; // ends with the manager (a finished callback may delete it)
 };
 
 } // namespace quorbit

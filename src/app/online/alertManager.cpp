@@ -80,11 +80,11 @@ void alertManager::loadFromXML() {
         rawText_.clear();
     });
     plat::FileSystem* fs = services_.files;
-    const plat::Root root =
-        fs && fs->isFile(plat::Root::Storage, kAlertsFile) ? plat::Root::Storage : plat::Root::App;
+    const plat::FolderRoot root =
+        fs && fs->isFile(plat::FolderRoot::Storage, kAlertsFile) ? plat::FolderRoot::Storage : plat::FolderRoot::App;
     reading_ = true;
-    onlineReadText(services_, root, kAlertsFile, [this, alive = alive_](plat::TextReadResult r) {
-        if (!*alive || !reading_) return; // abandoned
+    onlineReadText(services_, root, kAlertsFile, [this, alive = life_.token()](plat::TextReadResult r) {
+        if (!alive || !reading_) return; // abandoned
         reading_ = false;
         b_loading = false;
         if (!r.ok) {
@@ -181,10 +181,10 @@ void alertManager::showProblemConnecting(const std::optional<std::string>& id, s
         title = texts_["internetunreachabletitle"];
         message = texts_["internetunreachablemessage"];
     }
-    showOneButton(title, message, okConnection_, [this, alive = alive_, cb = std::move(callback)] {
+    showOneButton(title, message, okConnection_, [this, alive = life_.token(), cb = std::move(callback)] {
         if (cb)
             cb();
-        else if (*alive && webView_)
+        else if (alive && webView_)
             webView_->cancelAlert();
     });
 }
@@ -204,8 +204,8 @@ void alertManager::showOneButton(const std::string& title, const std::string& me
     a.title = title;
     a.message = message;
     a.first = okText;
-    a.onFirst = [this, alive = alive_, afterOk = std::move(afterOk)] {
-        if (*alive) b_isAlertOn = false;
+    a.onFirst = [this, alive = life_.token(), afterOk = std::move(afterOk)] {
+        if (alive) b_isAlertOn = false;
         afterOk();
     };
     show(std::move(a));
@@ -215,8 +215,8 @@ void alertManager::showTwoButtons(const std::string& message, const std::string&
                                   const std::string& second, bool secondShowsPage) {
     if (blocked({})) return;
     b_isAlertOn = true;
-    auto action = [this, alive = alive_](bool showsPage) {
-        if (!*alive) return;
+    auto action = [this, alive = life_.token()](bool showsPage) {
+        if (!alive) return;
         b_isAlertOn = false;
         if (!webView_) return;
         if (showsPage)
@@ -263,7 +263,7 @@ void alertManager::destroy(bool all) {
         loadTimer_ = plat::kNoTimer;
         endLoad();
         rawText_.clear();
-        *alive_ = false;
+        life_.end();
     }
 }
 

@@ -23,6 +23,7 @@
 
 #include "app/online/onlineServices.h"
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace pugi {
 class xml_document;
@@ -109,7 +110,7 @@ private:
     alertWebView* webView_ = nullptr;
     plat::TimerId loadTimer_ = plat::kNoTimer;
     bool reading_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

@@ -1,5 +1,7 @@
 #include "app/online/checkUpdate.h"
 
+#include <set>
+
 #include <pugixml.hpp>
 
 #include "app/online/storageFiles.h"
@@ -52,7 +54,9 @@ void checkUpdate::removeEventListener(const std::string& type) { listeners_.eras
 
 void checkUpdate::trace(const std::string& line) const { onlineTrace(services_, line); }
 
-std::string checkUpdate::target() const { return filestoDownload_[filenum_] + "dup"; }
+std::string checkUpdate::partialCopy(std::size_t index) {
+    return std::string(kPartialFolder) + "/" + std::to_string(index);
+}
 
 void checkUpdate::onProbe(bool reachable) {
     if (!reachable) {
@@ -116,21 +120,22 @@ void checkUpdate::decide(const std::string& body) {
 
 void checkUpdate::plan(const std::vector<std::string>& names, const std::vector<std::uint32_t>& announced) {
     plat::FileSystem* fs = services_.files;
-    // Every entry must stay inside the storage folder before anything is written.
-    for (const std::string& name : names)
-        if (!fs || !confinedToStorage(*fs, name)) {
-            trace("checkUpdate: manifest entry \"" + name + "\" leaves the storage folder; nothing is fetched");
-            finish(updateResultCode::incomplete);
-            return;
-        }
+    if (!entriesAreSafe(names)) {
+        finish(updateResultCode::incomplete);
+        return;
+    }
     for (std::size_t i = 0; i < names.size(); ++i) {
         filestoDownload_.push_back(names[i]);
         totalsize_ += announced[i];
         sizes_.push_back(totalsize_);
     }
     if (!makeStorageFolder(*fs, "assets")) trace("checkUpdate: the storage folder \"assets\" cannot be made");
+    // Copies an earlier check left behind (it failed, or the program was killed) go now.
+    removeStorageFolder(*fs, kPartialFolder);
+    if (!makeStorageFolder(*fs, kPartialFolder))
+        trace(std::string("checkUpdate: the storage folder \"") + kPartialFolder + "\" cannot be made");
     const std::optional<std::uintmax_t> free =
-        services_.freeSpace ? services_.freeSpace() : fs->freeSpace(plat::Root::Storage);
+        services_.freeSpace ? services_.freeSpace() : fs->freeSpace(plat::FolderRoot::Storage);
     if (!free)
         trace("checkUpdate: free space unknown; trying the download");
     else if (!(*free > totalsize_ + kSpaceMargin)) {
@@ -202,7 +207,7 @@ void checkUpdate::onFileDone(const plat::HttpResponse& r) {
         return;
     }
     placeIndicator(downloadFraction(sizes_, filenum_ + 1, 0, 0));
-    if (!services_.files->isFile(plat::Root::Storage, target())) {
+    if (!services_.files->isFile(plat::FolderRoot::Storage, target())) {
         // An empty file: no chunk made it, so make the copy now.
         const plat::IoResult w = services_.files->write(target(), "");
         if (!w) {
@@ -225,8 +230,9 @@ void checkUpdate::onFileError(const std::string& error) {
 void checkUpdate::install() {
     if (services_.track) services_.track("Download_new_content");
     plat::FileSystem& fs = *services_.files;
-    for (const std::string& name : filestoDownload_) {
-        const plat::IoResult c = fs.copy(plat::Root::Storage, name + "dup", name);
+    for (std::size_t i = 0; i < filestoDownload_.size(); ++i) {
+        const std::string& name = filestoDownload_[i];
+        const plat::IoResult c = fs.copy(plat::FolderRoot::Storage, partialCopy(i), name);
         if (!c) {
             // Files copied before this one stay; videosVersion stays, so the next start fetches
             // the whole list again.
@@ -234,8 +240,9 @@ void checkUpdate::install() {
             finish(updateResultCode::incomplete);
             return;
         }
-        removeStorageFile(fs, name + "dup");
+        removeStorageFile(fs, partialCopy(i));
     }
+    removeStorageFolder(fs, kPartialFolder);
     globalSettings::videosVersion = filesVersion_;
     if (services_.saveData) services_.saveData();
     finish(updateResultCode::done);
@@ -248,8 +255,30 @@ void checkUpdate::cancel() {
     finish(updateResultCode::cancelled);
 }
 
-void checkUpdate::deleteCopies() {
-    for (const std::string& name : filestoDownload_) removeStorageFile(*services_.files, name + "dup");
+void checkUpdate::deleteCopies() { removeStorageFolder(*services_.files, kPartialFolder); }
+
+bool checkUpdate::entriesAreSafe(const std::vector<std::string>& names) {
+    plat::FileSystem* fs = services_.files;
+    // Every entry must stay inside the storage folder, out of the partial copies' folder, and
+    // name a file of its own (two entries for one file would install one's bytes as the other's).
+    const std::string partials = fs ? resolvedStoragePath(*fs, kPartialFolder) : std::string();
+    std::set<std::string> seen;
+    for (const std::string& name : names) {
+        if (!fs || !confinedToStorage(*fs, name)) {
+            trace("checkUpdate: manifest entry \"" + name + "\" leaves the storage folder; nothing is fetched");
+            return false;
+        }
+        const std::string where = resolvedStoragePath(*fs, name);
+        if (where == partials || where.starts_with(partials + "/")) {
+            trace("checkUpdate: manifest entry \"" + name + "\" lies in the update's own folder; nothing is fetched");
+            return false;
+        }
+        if (!seen.insert(where).second) {
+            trace("checkUpdate: manifest entry \"" + name + "\" names a file an earlier entry names; nothing is fetched");
+            return false;
+        }
+    }
+    return true;
 }
 
 void checkUpdate::stopAll() {

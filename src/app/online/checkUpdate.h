@@ -7,16 +7,21 @@
 // Flow: reachability probe of the production update server's root (whatever the base) ->
 // manifest GET (folder + name + "?r=" + random) with a 30000 ms time-out -> version decision ->
 // plan and free-space test (strictly more than the total + 10 MiB) -> one file after another on
-// a streaming channel into its "dup" copy, written chunk by chunk -> install (copy each "dup" over
-// its file in manifest order, then delete it) -> videosVersion, saveData, "finished" 0.
+// a streaming channel into its partial copy, written chunk by chunk -> install (copy each partial
+// copy over its file in manifest order, then delete it) -> videosVersion, saveData, "finished" 0.
+//
+// Partial copies: entry N of the manifest is fetched into kPartialFolder/N, a folder of the
+// update's own that no manifest entry may name; the folder is emptied before the first file is
+// fetched, so copies a failed or killed check left behind go then.
 //
 // Results (updateResultCode):
 //   0  nothing newer, a manifest that is not XML (with a trace), or everything installed
-//   1  cancelled in the dialog: every "dup" copy deleted, nothing installed
+//   1  cancelled in the dialog: every partial copy deleted, nothing installed
 //   2  the manifest request was refused at once
-//   3  a file could not be fetched, written or installed; also a manifest entry whose path would
-//      leave the storage folder (nothing is written then) and a transfer that ends short of its
-//      announced length (never installed)
+//   3  a file could not be fetched, written or installed; a transfer that ends short of its
+//      announced length (never installed); also, before anything is fetched or written, a
+//      manifest entry whose path would leave the storage folder or lies in kPartialFolder, and
+//      two entries that name the same file
 //   4  the update server is unreachable ("Internet_error" is tracked first)
 //   5  not enough free storage
 //   6  no manifest answer within 30000 ms (a later answer is ignored)
@@ -24,7 +29,7 @@
 //
 // destroy() is the shell's way to drop a check (its skip button, or tearing down): the probe,
 // the requests and the timer stop at once, no event follows, no dialog shows, nothing is
-// fetched or installed and no setting changes (a transfer under way is abandoned and its "dup"
+// fetched or installed and no setting changes (a transfer under way is abandoned and its partial
 // copies deleted). The destructor does the same.
 //
 // The check is a display container: the shell adds display() on top of its children while the
@@ -69,6 +74,9 @@ class checkUpdate {
 public:
     static constexpr double kManifestTimeoutMs = 30000;
     static constexpr std::uint64_t kSpaceMargin = 10ull * 1024 * 1024;
+    // The storage folder of the partial copies, and the partial copy of manifest entry `index`.
+    static constexpr const char* kPartialFolder = "update-partial";
+    static std::string partialCopy(std::size_t index);
 
     checkUpdate(onlineServices& services, std::string sourcefolder, std::string xmlfile);
     ~checkUpdate();
@@ -108,7 +116,8 @@ private:
     void finish(int code);
     void finishLater(int code);
     void trace(const std::string& line) const;
-    std::string target() const;
+    std::string target() const { return partialCopy(filenum_); }
+    bool entriesAreSafe(const std::vector<std::string>& names);
 
     onlineServices& services_;
     std::string sourcefolder_;

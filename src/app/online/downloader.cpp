@@ -43,7 +43,7 @@ void downloader::download(const std::string& address, const std::string& id, boo
         return;
     }
     downloadFile_ = "file://" + fs.folders().inStorage(target)->string();
-    if ((!fs.isFile(plat::Root::Storage, target) || force) && allowed) {
+    if ((!fs.isFile(plat::FolderRoot::Storage, target) || force) && allowed) {
         stop();
         plat::HttpHandlers h;
         h.onDone = [this](plat::HttpResponse&& r) {

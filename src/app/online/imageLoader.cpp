@@ -5,7 +5,7 @@
 #include "app/online/onlineServices.h"
 #include "app/online/updateCallBack.h"
 #include "app/shell/globalSettings.h"
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/timeline/Bitmap.h"
@@ -83,7 +83,7 @@ void imageLoader::loadImage(const std::string& location, const std::string& id, 
 }
 
 void imageLoader::decode(const std::string& file) {
-    plat::Image image = plat::Image::loadFile(file);
+    plat::Pixmap image = plat::Pixmap::loadFile(file);
     if (!image.valid()) {
         owner_.problemError("downloader:ioErrorHandler: not a picture: " + fs::path(file).filename().string(), theId_);
         return;

@@ -10,7 +10,7 @@ void onlineTrace(const onlineServices& services, const std::string& line) {
     if (services.runtime) services.runtime->trace().write(line);
 }
 
-void onlineReadText(const onlineServices& services, plat::Root root, const std::string& relative,
+void onlineReadText(const onlineServices& services, plat::FolderRoot root, const std::string& relative,
                     std::function<void(plat::TextReadResult)> done) {
     if (services.readText) {
         services.readText(root, relative, std::move(done));
@@ -34,7 +34,7 @@ onlineServices onlineServicesFrom(plat::Services& s) {
     o.http = s.http;
     o.files = s.files;
     if (plat::FileSystem* fs = s.files)
-        o.freeSpace = [fs] { return fs->freeSpace(plat::Root::Storage); };
+        o.freeSpace = [fs] { return fs->freeSpace(plat::FolderRoot::Storage); };
     return o;
 }
 

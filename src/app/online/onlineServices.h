@@ -58,7 +58,7 @@ struct onlineServices {
     std::function<std::optional<std::uintmax_t>()> freeSpace;
 
     // Reads a whole text file; the completion is always a later event. Unset: files->readText.
-    std::function<void(plat::Root root, const std::string& relative, std::function<void(plat::TextReadResult)> done)>
+    std::function<void(plat::FolderRoot root, const std::string& relative, std::function<void(plat::TextReadResult)> done)>
         readText;
 
     // The stage size in pixels (the shell's fitted stage).
@@ -68,7 +68,7 @@ struct onlineServices {
 
 // Reads through services.readText, else services.files; a read that cannot start completes
 // (not ok) on a later turn.
-void onlineReadText(const onlineServices& services, plat::Root root, const std::string& relative,
+void onlineReadText(const onlineServices& services, plat::FolderRoot root, const std::string& relative,
                     std::function<void(plat::TextReadResult)> done);
 
 // Writes a debug trace line (to the runtime's trace; nowhere without a runtime).

@@ -33,7 +33,7 @@ playtipsloader::playtipsloader(onlineServices& services, bool reloadIfVersionOne
     registry_ = std::make_unique<updateManager>(services_, *this);
     s_previousXML = playTipsText;
     const bool installed = globalSettings::Language != "us" && services_.files &&
-                           services_.files->isFile(plat::Root::Storage, kLocalCopy);
+                           services_.files->isFile(plat::FolderRoot::Storage, kLocalCopy);
     readLocal(installed);
 }
 
@@ -45,9 +45,9 @@ void playtipsloader::save() {
 
 void playtipsloader::readLocal(bool installed) {
     const std::uint64_t generation = ++readGeneration_;
-    const plat::Root root = installed ? plat::Root::Storage : plat::Root::App;
-    onlineReadText(services_, root, kLocalCopy, [this, alive = alive_, generation, installed](plat::TextReadResult r) {
-        if (!*alive || generation != readGeneration_) return;
+    const plat::FolderRoot root = installed ? plat::FolderRoot::Storage : plat::FolderRoot::App;
+    onlineReadText(services_, root, kLocalCopy, [this, alive = life_.token(), generation, installed](plat::TextReadResult r) {
+        if (!alive || generation != readGeneration_) return;
         const std::string which = installed ? "installed" : "packaged";
         pugi::xml_document doc;
         if (!r.ok)
@@ -185,7 +185,7 @@ void playtipsloader::destroy() {
     ++readGeneration_; // a local read under way is dropped
     if (downloader_) downloader_->destroy();
     if (registry_) registry_->destroy(true);
-    *alive_ = false;
+    life_.end();
 }
 
 } // namespace quorbit

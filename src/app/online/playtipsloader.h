@@ -27,6 +27,7 @@
 #include <string>
 
 #include "app/online/updateCallBack.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace quorbit {
 
@@ -78,7 +79,7 @@ private:
     std::unique_ptr<updateManager> registry_;
     bool retriedPackaged_ = false;
     std::uint64_t readGeneration_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

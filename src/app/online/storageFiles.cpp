@@ -8,8 +8,25 @@
 namespace quorbit {
 
 bool confinedToStorage(const plat::FileSystem& files, std::string_view relative) {
-    const std::string dup = std::string(relative) + "dup";
-    return files.folders().inStorage(relative).has_value() && files.folders().inStorage(dup).has_value();
+    return files.folders().inStorage(relative).has_value();
+}
+
+std::string resolvedStoragePath(const plat::FileSystem& files, std::string_view relative) {
+    const auto path = files.folders().inStorage(relative);
+    if (!path) return {};
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::weakly_canonical(*path, ec);
+    if (ec) p = *path;
+    if (p.filename().empty()) p = p.parent_path();
+    return p.string();
+}
+
+bool removeStorageFolder(const plat::FileSystem& files, std::string_view relative) {
+    const auto path = files.folders().inStorage(relative);
+    if (!path) return false;
+    std::error_code ec;
+    std::filesystem::remove_all(*path, ec);
+    return !ec;
 }
 
 bool removeStorageFile(const plat::FileSystem& files, std::string_view relative) {

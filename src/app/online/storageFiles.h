@@ -11,13 +11,21 @@ class FileSystem;
 
 namespace quorbit {
 
-// True when `relative` names a place inside the storage folder (and, with "dup" appended, its
-// temporary copy too): not empty, not absolute, no "..", no backslash, nothing that resolves
-// outside the folder.
+// True when `relative` names a place inside the storage folder: not empty, not absolute, no "..",
+// no backslash, nothing that resolves outside the folder.
 bool confinedToStorage(const plat::FileSystem& files, std::string_view relative);
+
+// The place a storage path resolves to, through whatever part of it exists (symbolic links
+// followed, "." and repeated or trailing separators gone): two paths naming one file give the
+// same. Empty when the path is refused.
+std::string resolvedStoragePath(const plat::FileSystem& files, std::string_view relative);
 
 // Removes a storage file if it exists. False only when the path is refused or removal failed.
 bool removeStorageFile(const plat::FileSystem& files, std::string_view relative);
+
+// Removes a storage folder and everything in it, now, if it exists. False only when the path is
+// refused or removal failed.
+bool removeStorageFolder(const plat::FileSystem& files, std::string_view relative);
 
 // Makes a storage folder (and its parents) if missing. False when refused or not possible.
 bool makeStorageFolder(const plat::FileSystem& files, std::string_view relative);

@@ -48,7 +48,7 @@ void displayPreloadImage::takeScreenGrab(DisplayObject*, std::shared_ptr<BitmapD
         picture = std::make_shared<BitmapData>(w, h, true, plat::Color::rgb(0xffffff));
         const std::shared_ptr<DisplayObject> scene = scene_.lock();
         if (scene && render_) {
-            const plat::Image shot = render_(*scene, w, h);
+            const plat::Pixmap shot = render_(*scene, w, h);
             if (shot.valid()) picture->drawImage(shot, 0, 0);
         }
     }

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 #include "platform/runtime/EventLoop.h"
 
 namespace plat {
@@ -35,7 +35,7 @@ public:
 
     // Draws the scene into a picture of w x h (the program renders it offscreen). Unset: the
     // picture stays plain white.
-    using sceneRenderer = std::function<plat::Image(const plat::timeline::DisplayObject& scene, int w, int h)>;
+    using sceneRenderer = std::function<plat::Pixmap(const plat::timeline::DisplayObject& scene, int w, int h)>;
 
     displayPreloadImage(plat::Runtime& runtime, plat::timeline::Stage& stage,
                         std::shared_ptr<plat::timeline::DisplayObject> scene, sceneRenderer render = {});

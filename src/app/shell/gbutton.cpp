@@ -22,7 +22,7 @@ gbutton::gbutton(scrdocServices& services, std::shared_ptr<Clip> clip) : theMc(s
 }
 
 gbutton::~gbutton() {
-    *alive_ = false;
+    life_.end();
     cancelTimer();
     detach();
 }
@@ -95,24 +95,24 @@ void gbutton::rollOver() {
 
 void gbutton::release(DisplayEvent& e) {
     if (!b_activeButton) return;
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     click(e);
-    if (!*alive || destroyed_) return;
+    if (!alive || destroyed_) return;
     b_activeButton = false;
 }
 
 void gbutton::click(DisplayEvent& e) {
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     if (services_.shell.playSfx) services_.shell.playSfx(theSound);
-    if (!*alive || destroyed_) return;
+    if (!alive || destroyed_) return;
     if (isDown) {
         if (services_.shell.startTimeoutFromMenus) services_.shell.startTimeoutFromMenus(true);
-        if (!*alive || destroyed_) return;
+        if (!alive || destroyed_) return;
         if (!theController || !theController->callButtonMethod(funcCallBack, *this, e)) {
             services_.runtime.trace().write("gbutton " + (theMc ? theMc->name() : std::string()) +
                                             ": no controller method '" + funcCallBack + "'");
         }
-        if (!*alive || destroyed_) return;
+        if (!alive || destroyed_) return;
         show("up", isUpAvailable);
         if (isReturnButton()) {
             cancelTimer();

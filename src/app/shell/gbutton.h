@@ -24,6 +24,7 @@
 #include <string>
 
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 #include "platform/timeline/DisplayEvent.h"
 
 namespace plat::timeline {
@@ -101,7 +102,7 @@ private:
     bool attached_ = false;
     bool enablingPending_ = false;
     bool destroyed_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 // The main menu's settings sign: a clip button whose level state update does nothing.

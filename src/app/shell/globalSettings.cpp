@@ -63,6 +63,7 @@ constexpr const char* kAnalyticsKeyIOS = QUORBIT_ANALYTICS_KEY_IOS;
     X(Text, std::string, pondleVariable, "ok", true, false)                                    \
     X(Flag, bool, bShowPondle, true, false, false)                                             \
     X(Flag, bool, b_LaunchedFromDrumlet, false, false, false)                                  \
+    X(Text, std::string, pondleAppLink, "https://pondle.app.link/quorbit", false, false)       \
     X(Flag, bool, b_showVersionInfo, false, true, false)                                       \
     X(Text, std::string, sversion, "5.0", false, false)                                        \
     X(Text, std::string, Development_build, "RC 2", false, false)                              \

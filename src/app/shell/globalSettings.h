@@ -91,6 +91,7 @@ public:
     static std::string pondleVariable;
     static bool bShowPondle;
     static bool b_LaunchedFromDrumlet;
+    static std::string pondleAppLink; // the partner app's install link
 
     // Tester mode, version and analytics
     static bool b_showVersionInfo;

@@ -28,8 +28,10 @@
 #include "app/shell/startupCounters.h"
 #include "app/shell/titleTimeout.h"
 #include "app/shell/updateHandOff.h"
+#include "app/stage/Root.h"
 #include "platform/Services.h"
 #include "platform/render/Renderer.h"
+#include "platform/runtime/Calendar.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/SharedObjectStore.h"
@@ -52,6 +54,13 @@ main::main(shellContext& context, std::shared_ptr<plat::timeline::Clip> timeline
     plat::Runtime& rt = *ctx_.services.runtime;
     plat::Application& app = rt.app();
 
+    impl_->menus = std::make_unique<menuServices>(menuServices{
+        ctx_.screens, ctx_.stage, ctx_.services.urls,
+        [] {
+            const plat::CalendarDate d = plat::localDate();
+            return calendarMonth{d.month - 1, d.year};
+        },
+        [this] { reloadForLanguage(); }});
     registerFrames();
     step("frame actions");
     impl_->crossSellsLoaded = true;
@@ -149,9 +158,7 @@ void main::registerFrames() {
     timeline_->addFrameScript(17, [this] { frame17(); });
     timeline_->addFrameScript(22, [this] { frame22(); });
     timeline_->addFrameScript(29, [this] { frame29(); });
-    timeline_->addFrameScript(31, [this] {
-        if (auto cover = timeline_->childByName("lostcontextcover")) resizeForAndroid::expandToFillScreen(cover.get());
-    });
+    timeline_->addFrameScript(31, [this] { frame31(); });
 }
 
 void main::runMigrations() {
@@ -204,10 +211,10 @@ void main::resetLanguageContent() {
     // The old language's downloads go before anything reads the storage folder: the folder is
     // moved out of the way at once, and the update step waits for the deletion to finish.
     plat::FileSystem* files = ctx_.services.files;
-    if (files && files->exists(plat::Root::Storage, "assets")) {
-        const std::shared_ptr<bool> alive = alive_;
+    if (files && files->exists(plat::FolderRoot::Storage, "assets")) {
+        const plat::LifeToken alive = life_.token();
         removalJob_ = files->removeRecursively("assets", [this, alive](plat::IoResult r) {
-            if (!*alive) return;
+            if (!alive) return;
             removalJob_ = 0;
             if (!r.ok) trace("old downloaded content could not be deleted: " + r.error);
             if (updateDeferred_) {
@@ -375,12 +382,12 @@ void main::calledForDrumlet() {
 void main::loadAudioXML() {
     plat::FileSystem* files = ctx_.services.files;
     if (!files || !ctx_.services.audio || audioRead_) return;
-    const bool downloaded = files->exists(plat::Root::Storage, "assets/audio.xml");
-    const std::shared_ptr<bool> alive = alive_;
-    audioRead_ = files->readText(downloaded ? plat::Root::Storage : plat::Root::App,
+    const bool downloaded = files->exists(plat::FolderRoot::Storage, "assets/audio.xml");
+    const plat::LifeToken alive = life_.token();
+    audioRead_ = files->readText(downloaded ? plat::FolderRoot::Storage : plat::FolderRoot::App,
                                  downloaded ? "assets/audio.xml" : "assets/glint/audio/game2/audio.xml",
                                  [this, alive](plat::TextReadResult r) {
-                                     if (!*alive) return;
+                                     if (!alive) return;
                                      audioRead_ = 0;
                                      if (!r.ok) {
                                          trace("menu audio list cannot be read: " + r.error);
@@ -393,12 +400,17 @@ void main::loadAudioXML() {
 void main::audioXmlLoaded(const std::string& text) {
     audioList list = parseAudioList(text, ctx_.services.runtime->trace(), "menu audio list");
     if (!list) return;
+    if (audioPlayer_) { // a list read twice: the screens keep the player they were handed
+        startBGAudio();
+        return;
+    }
     audioPlayer_ = std::make_unique<audioXML>(
         audioVariant::menu,
-        audioServices{*ctx_.services.runtime, *ctx_.services.audio, *ctx_.services.folders, impl_->fades,
+        audioServices{*ctx_.services.runtime, *ctx_.services.audio, *ctx_.services.folders, ctx_.services.runtime->loop(),
                       [] { return globalSettings::BG_Ground_Music_ON; }, {}},
         "", list);
     startBGAudio();
+    if (impl_->levels) impl_->levels->setAudioPlayer(audioPlayer_.get());
 }
 
 void main::startBGAudio() {
@@ -431,11 +443,11 @@ void main::reboot() {
     s.label = label;
     s.exitDialogArmed = exitAnimationForAndroid::b_exitAnimationForAndroid;
     s.exitDialogReady = impl_->exitDialog && impl_->exitDialog->ready();
-    s.mainMenuExists = false; // the main-menu controller comes with the menus
+    s.mainMenuExists = impl_->mainMenu != nullptr;
     switch (keyRule::forState(s)) {
     case keyRule::action::playExitDialog: impl_->exitDialog->playAnimation(); break;
     case keyRule::action::exitUnlessPinned: exitUnlessPinned(); break;
-    case keyRule::action::offerToMainMenu:
+    case keyRule::action::offerToMainMenu: offerBackKeyToMainMenu(); break;
     case keyRule::action::ignore: break;
     }
 }
@@ -451,6 +463,7 @@ void main::activateListener() {
     startTrackingTallyhub();
     if (idle_) idle_->pause(false);
     if (!globalSettings::b_MuteAudio) ctx_.services.runtime->app().setSoundVolume(1);
+    if (impl_->mainMenu) impl_->mainMenu->pause(false);
     if (timeline_->currentFrame() == 1) listenForNextFrame(true);
     if (isLandscape) ctx_.services.runtime->app().requestLandscape();
 }
@@ -459,6 +472,7 @@ void main::deactivateListener() {
     stopTrackingTallyhub();
     if (idle_) idle_->pause(true);
     if (!globalSettings::b_MuteAudio) ctx_.services.runtime->app().setSoundVolume(0);
+    if (impl_->mainMenu) impl_->mainMenu->pause(true);
     if (timeline_->currentFrame() == 1) {
         listenForNextFrame(false);
         timeline_->stop();
@@ -490,7 +504,7 @@ void main::stopTrackingTallyhub() {
 void main::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    *alive_ = false;
+    life_.end();
     plat::Runtime& rt = *ctx_.services.runtime;
     rt.app().activated.remove(this);
     rt.app().deactivated.remove(this);
@@ -500,7 +514,21 @@ void main::destroy() {
     listenForNextFrame(false);
     if (wait_) wait_->stop();
     renderCheckHomeButton(false);
+    renderSettings(false);
+    stopKeepAwake();
+    plat::EventLoop& loop = rt.loop();
+    loop.cancel(impl_->pendingReturn);
+    loop.cancel(impl_->audioRetry);
+    clearMenuSelect(true);
     clearHomeExitMenus();
+    if (impl_->help) retire(std::move(impl_->help));
+    Root::thecommandsHelp = nullptr;
+    if (impl_->progressBar && impl_->progressBar->parent()) impl_->progressBar->parent()->removeChild(impl_->progressBar.get());
+    impl_->progressBar.reset();
+    if (impl_->textInput && impl_->textInput->parent()) impl_->textInput->parent()->removeChild(impl_->textInput.get());
+    impl_->textInput.reset();
+    impl_->retiredStages.clear();
+    impl_->retiredDialogs.clear();
     impl_->retired.clear();
     dropTipsLoader();
     if (chkUpdate_) chkUpdate_->destroy();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/shell/updateHandOff.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace plat {
 struct Services;
@@ -26,9 +27,11 @@ class KeyPress;
 namespace plat::timeline {
 class BitmapData;
 class Clip;
+class Container;
 class DisplayEnv;
 class DisplayObject;
 class Stage;
+struct DisplayEvent;
 } // namespace plat::timeline
 
 namespace quorbit {
@@ -48,6 +51,13 @@ class CustomEvent;
 class homeButton;
 class backButton;
 class exitAnimationForAndroid;
+class timelinemc;
+class settingsMenus;
+class levelMenu;
+class commandsHelp;
+class doPondleDialog;
+class Scaffold_Mobile;
+struct gameFactories;
 struct scrdocServices;
 struct onlineServices;
 struct partnerEndpoints;
@@ -64,6 +74,8 @@ struct shellContext {
     std::function<partnerEndpoints()> partner;
     // Screen pinning: runs exactly one of the two later (or at once where pinning is unknown).
     std::function<void(std::function<void()> pinned, std::function<void()> notPinned)> checkPinning;
+    // The makers of the game scenes for the game stage; null: a game stage without scenes.
+    const gameFactories* games = nullptr;
 };
 
 class main {
@@ -146,14 +158,58 @@ public:
     void doubleclickedback();
     void exitAnimationForAndroidloaded();
     void exitAnimationForAndroidCallback();
-    // Back to the main menu through the menu preload; back from the game to the level menu.
+    // Back to the main menu through the menu preload; back from the game to the level menu
+    // 250 ms later without unlocking.
     void resetAndClearToMenu();
-    void goBacktoLevels();
+    void goBacktoLevels(bool bTimeout = false, bool fromLostContext = false);
     homeButton* theHomeButton() const;
     backButton* theBackButton() const;
     exitAnimationForAndroid* theBabyexitAnimationForAndroid() const;
     // Redraw timestamp of the corner screens (ms since start).
     double itime = 0;
+
+    // ---- menus, levels and games (mainMenus.cpp) ----------------------------------------------
+    // Callbacks of the menu screens.
+    void gotoGame();
+    void gotoLevels();
+    void menuSettingsLoaded();
+    void toggleBGMusic();
+    void doPondle(std::shared_ptr<plat::timeline::Clip> menuClip);
+    void endPondle();
+    void launchGame(int idGame);
+    void babyMenuLoaded();
+    void helpcommandsloaded() {}
+    // What the game stage calls.
+    void addProgress();
+    void setProgress(double ratio);
+    void endProgress();
+    void gotoLevelMenu(bool bTimeout = false);
+    void showmessageContext(bool show = true);
+    void getMazeLevel();
+    void gotoMazeLevel();
+    // The returns and tear-downs.
+    void gotoLevelMenu2(bool bTimeout);
+    void goBacktoLevels2(bool bTimeout, bool fromLostContext);
+    void clearMenuSelect(bool noDownload = false);
+    void clearBabyMenuSelect();
+    void clearExitMenus();
+    void destroyGame();
+    void loadGlint();
+    void screentapped();
+    // The components of the screen states (null while they do not exist).
+    settingsMenus* theSettingsMenus() const;
+    levelMenu* theLevelMenu() const;
+    commandsHelp* thecommandsHelp() const;
+    doPondleDialog* pondleDialog() const;
+    Scaffold_Mobile* theglint() const;
+    plat::timeline::Clip* mcProgress() const;
+    plat::timeline::Clip* mcTextInput() const;
+    int thegameID = 0;
+    bool b_fromLostContext = false;
+    bool b_revalidateStage = false;
+    // Redraws asked of the stage since start (the lost-context screen's periodic redraw).
+    int redrawRequests = 0;
+    bool keepAwakeWaiting() const;
 
     double deviceScreenWidth = -1;
     double deviceScreenHeight = -1;
@@ -183,6 +239,15 @@ private:
     void frame17();
     void frame22();
     void frame29();
+    void frame31();
+    void renderSettings(bool on);
+    void requestRedraw();
+    void stopKeepAwake();
+    void startKeepAwake();
+    void retire(std::unique_ptr<timelinemc> screen);
+    void offerBackKeyToMainMenu();
+    void leaveGameForLevels();
+    void arriveAtLevels(bool bTimeout);
     void renderCheckHomeButton(bool on);
     void cornerButtonLoaded();
     void clearHomeExitMenus();
@@ -228,7 +293,7 @@ private:
     bool checkingCornerLabels_ = false;
     std::uint64_t removalJob_ = 0;
     std::uint64_t audioRead_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

@@ -13,6 +13,7 @@
 namespace quorbit {
 
 namespace {
+constexpr double kRedrawEveryMs = 6000;
 constexpr const char* kExitDialogLandscape = "assets/dialogOnExitlandscape.scrdoc";
 constexpr const char* kExitDialogPortrait = "assets/dialogOnExitportrait.scrdoc";
 
@@ -25,38 +26,6 @@ homeButton* main::theHomeButton() const { return impl_->home.get(); }
 backButton* main::theBackButton() const { return impl_->back.get(); }
 exitAnimationForAndroid* main::theBabyexitAnimationForAndroid() const { return impl_->exitDialog.get(); }
 
-// Level menu: its controller comes with the menus; the corner home button and the exit dialog
-// are the shell's.
-void main::frame22() {
-    itime = ctx_.services.runtime->clock().nowMs();
-    keepAway();
-    exitAnimationForAndroid::b_exitAnimationForAndroid = true;
-    ctx_.stage.setFrameRate(12);
-    setQuality(true, timeline_.get());
-    plat::timeline::Container* corner = cornerContainer(*timeline_);
-    if (!impl_->home && corner) {
-        impl_->home = std::make_unique<homeButton>(ctx_.screens, *corner, [this] { HomebuttonLoaded(); },
-                                                   [this] { doubleclickedhome(); });
-        impl_->home->loadScrdoc(homeButton::kDocument);
-    }
-}
-
-// Game: the game stage comes with the games; the idle timer stops and the corner back button and
-// the exit dialog are the shell's.
-void main::frame29() {
-    keepAway();
-    if (idle_) idle_->destroy();
-    setQuality(false, timeline_.get());
-    timeline_->stop();
-    exitAnimationForAndroid::b_exitAnimationForAndroid = true;
-    plat::timeline::Container* corner = cornerContainer(*timeline_);
-    if (!impl_->back && corner) {
-        impl_->back = std::make_unique<backButton>(ctx_.screens, *corner, [this] { backbuttonLoaded(); },
-                                                   [this] { doubleclickedback(); });
-        impl_->back->loadScrdoc(backButton::kDocument);
-    }
-}
-
 void main::HomebuttonLoaded() { cornerButtonLoaded(); }
 void main::backbuttonLoaded() { cornerButtonLoaded(); }
 
@@ -65,10 +34,7 @@ void main::cornerButtonLoaded() {
     renderCheckHomeButton(true);
     plat::timeline::Container* corner = cornerContainer(*timeline_);
     if (!corner) return;
-    if (impl_->exitDialog) {
-        impl_->exitDialog->destroy();
-        impl_->retired.push_back(std::move(impl_->exitDialog));
-    }
+    if (impl_->exitDialog) retire(std::move(impl_->exitDialog));
     impl_->exitDialog = std::make_unique<exitAnimationForAndroid>(
         ctx_.screens, *corner, [this] { exitAnimationForAndroidCallback(); }, [this] { exitAnimationForAndroidloaded(); });
     impl_->exitDialog->loadScrdoc(isLandscape ? kExitDialogLandscape : kExitDialogPortrait);
@@ -78,8 +44,11 @@ void main::exitAnimationForAndroidloaded() { itime = ctx_.services.runtime->cloc
 
 void main::exitAnimationForAndroidCallback() { resetAndClearToMenu(); }
 
-// The level menu hands a level over once chosen; until the menus exist nothing is launching.
-void main::doubleclickedhome() { resetAndClearToMenu(); }
+// Not while the level menu is launching a level.
+void main::doubleclickedhome() {
+    if (impl_->levels && impl_->levels->goLevel()) return;
+    resetAndClearToMenu();
+}
 
 void main::doubleclickedback() { goBacktoLevels(); }
 
@@ -89,58 +58,30 @@ void main::renderCheckHomeButton(bool on) {
     checkingCornerLabels_ = on;
     if (!on) return;
     frames.enterFrame.add(&checkingCornerLabels_, [this] {
+        const plat::LifeToken alive = life_.token();
         if (impl_->home) impl_->home->checkLabel();
+        if (!alive) return;
         if (impl_->exitDialog) impl_->exitDialog->checkLabel();
+        if (!alive) return;
         if (impl_->back) impl_->back->checkLabel();
+        if (!alive) return;
+        if (impl_->help) impl_->help->checkLabel();
+        if (!alive) return;
+        const double now = ctx_.services.runtime->clock().nowMs();
+        if (b_revalidateStage && now - itime > kRedrawEveryMs) {
+            itime = now;
+            requestRedraw();
+        }
     });
 }
 
 void main::clearHomeExitMenus() {
     renderCheckHomeButton(false);
-    auto retire = [this](auto& screen) {
-        if (!screen) return;
-        screen->destroy();
-        impl_->retired.push_back(std::move(screen));
-    };
-    retire(impl_->home);
-    retire(impl_->back);
-    retire(impl_->exitDialog);
-    if (impl_->retired.empty() || destroyed_) return;
-    // A screen may be torn down from inside its own press or label: it is deleted later.
-    const std::shared_ptr<bool> alive = alive_;
-    ctx_.services.runtime->loop().setTimeout(0, [this, alive] {
-        if (*alive) impl_->retired.clear();
-    });
-}
-
-// Leaving a screen for a menu: the effects clip goes back to rest.
-void main::leaveScreen() {
-    if (sndEffects) sndEffects->gotoAndStop(1);
-}
-
-void main::resetAndClearToMenu() {
-    exitAnimationForAndroid::b_exitAnimationForAndroid = false;
-    startTimeoutFromMenus();
-    showScreenShot(true);
-    clearHomeExitMenus();
-    loadData();
-    leaveScreen();
-    globalSettings::newLevel = false;
-    timeline_->gotoAndPlay("preloadmommyMenu1");
-}
-
-void main::goBacktoLevels() {
-    const std::shared_ptr<bool> alive = alive_;
-    ctx_.services.runtime->loop().setTimeout(250, [this, alive] {
-        if (!*alive) return;
-        exitAnimationForAndroid::b_exitAnimationForAndroid = false;
-        startTimeoutFromMenus();
-        clearHomeExitMenus();
-        loadData();
-        leaveScreen();
-        globalSettings::newLevel = false;
-        timeline_->gotoAndStop("levelMenu");
-    });
+    if (impl_->home) retire(std::move(impl_->home));
+    if (impl_->back) retire(std::move(impl_->back));
+    destroyGame();
+    if (impl_->exitDialog) retire(std::move(impl_->exitDialog));
+    clearBabyMenuSelect();
 }
 
 } // namespace quorbit

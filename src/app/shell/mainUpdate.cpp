@@ -74,16 +74,16 @@ void main::downloadfinished(const CustomEvent& e) {
     dropUpdateCheck();
     // The check is inside its own event: it is deleted on a later turn.
     retiredUpdate_ = std::move(chkUpdate_);
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     ctx_.services.runtime->loop().setTimeout(0, [this, alive] {
-        if (*alive) retiredUpdate_.reset();
+        if (alive) retiredUpdate_.reset();
     });
     onlineBridge::fromOnline(*ctx_.online.settings);
     const updateResult r = updateResult::forCode(e.param(), globalSettings::videosVersion, thedownversion);
     trace("content update finished with code " + std::to_string(e.param()));
     updateSuccess = r.updateSuccess;
     if (r.alertId && alerts_) alerts_->showProblemConnecting(*r.alertId, [this, alive] {
-        if (*alive) nativeAlertCancel();
+        if (alive) nativeAlertCancel();
     });
     else nativeAlertCancel();
 }
@@ -199,19 +199,9 @@ void main::gotoMain() {
     timeline_->gotoAndStop("mommyMenu1");
 }
 
-void main::frame17() {
-    // The main menu takes the cover down once its document shows; until the menus exist the
-    // main-menu state does it on entry.
-    showScreenShot(false);
-    if (auto events = timeline_->childByName("mcStageEvents")) resizeForAndroid::expandToFillScreen(events.get());
-    exitAnimationForAndroid::b_exitAnimationForAndroid = false;
-    setQuality(true, timeline_.get());
-    if (!audioPlayer_) loadAudioXML();
-}
-
 void main::reloadForLanguage() {
     // The main menu goes without starting a download of the information pages.
-    if (tips_) tips_->clearLoadedImages();
+    clearMenuSelect(true);
     reloadfromsettings();
 }
 

@@ -16,7 +16,7 @@ partnerQuery::~partnerQuery() { destroy(); }
 void partnerQuery::start() {
     if (bLoadingJson_) return;
     bLoadingJson_ = true;
-    readJob_ = files_.readText(plat::Root::App, "assets/build.txt", [this](plat::TextReadResult r) {
+    readJob_ = files_.readText(plat::FolderRoot::App, "assets/build.txt", [this](plat::TextReadResult r) {
         readJob_ = 0;
         const bool staging = r.ok && isStagingBuild(r.text);
         jsonFilePath_ = staging ? endpoints_.staging : endpoints_.production;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/audio/frameSoundHooks.h"
 #include "app/audio/soundFiles.h"
 #include "app/online/onlineServices.h"
 #include "app/online/timelineProgress.h"
@@ -15,6 +16,7 @@
 #include "app/shell/partnerQuery.h"
 #include "app/shell/resizeForAndroid.h"
 #include "app/shell/scrdocLoader/scrdocServices.h"
+#include "app/stage/gameScenes.h"
 #include "platform/audio/FrameSounds.h"
 #include "platform/automation/AutomationHooks.h"
 #include "platform/render/DisplayLayer.h"
@@ -38,13 +40,13 @@ public:
                    shellHooks{[](bool force) { main::startTimeoutFromMenus(force); },
                               [](const std::optional<std::string>& l) { main::playSfx(l); },
                               [this] { runtime_.app().requestExit(); }}},
-          online_(onlineServicesFrom(s)), context_{s, env_, stage_, screens_, online_, {}, {}},
+          online_(onlineServicesFrom(s)), games_(gameScenes()), context_{s, env_, stage_, screens_, online_, {}, {}, &games_},
           documents_(runtime_.loop(), env_) {
         if (s.layers) s.layers->add(&stage_, plat::layer_z::kTimeline);
         if (s.audio) {
             frameSounds_ = std::make_unique<plat::FrameSounds>(*s.audio, runtime_.trace(),
                                                                frameSoundLocator(*s.folders, runtime_.trace()));
-            frameSounds_->attach(env_);
+            attachFrameSounds(env_, *frameSounds_);
         }
         resizeForAndroid::resetStatics();
         resizeForAndroid::trace = &runtime_.trace();
@@ -87,6 +89,7 @@ public:
         documents_.cancel();
         if (shell_) shell_->destroy();
         shell_.reset();
+        detachFrameSounds(env_);
         if (frameSounds_) frameSounds_->destroy();
         Pinning::destroyInstance();
         AirAlert::destroyInstance();
@@ -174,6 +177,7 @@ private:
     onlineSettings onlineValues_;
     onlineServices online_;
     partnerEndpoints partner_;
+    gameFactories games_;
     extensionHost extensions_;
     shellContext context_;
     plat::scrdoc::DocumentLoader documents_;

@@ -24,7 +24,7 @@ GameCombined::GameCombined(Root& theRoot) : theRoot_(theRoot) {
 }
 
 GameCombined::~GameCombined() {
-    *alive_ = false;
+    life_.end();
     cancelPending();
     if (theQAScreen == qa_.get()) theQAScreen = nullptr;
     qa_->destroy();
@@ -84,9 +84,9 @@ void GameCombined::playGame(int idGame, bool b_timeout, bool b_fromLostContext) 
         if (!b_timeout) shell.customevent("end_Level", settings.gameLevel());
         if (audio) audio->clearaudio();
         if (Scaffold_Mobile* sc = theRoot_.theScaffold()) shell.showScreenShot(true, sc->snapshot());
-        std::weak_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         endTimer_ = theRoot_.services().runtime.loop().setTimeout(500, [this, alive] {
-            if (alive.expired()) return;
+            if (!alive) return;
             endTimer_ = plat::kNoTimer;
             destroytimeout();
         });
@@ -121,9 +121,9 @@ void GameCombined::showNextSceneFromTransistion() {
     destroy(true);
     Scaffold_Mobile* sc = theRoot_.theScaffold();
     if (!sc) return;
-    std::weak_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     sc->loadAssets(Scaffold_Mobile::scaleFactor, [this, alive](plat::stage2d::AssetStore& store) {
-        if (!alive.expired()) loadedCompleted(store);
+        if (alive) loadedCompleted(store);
     }, true);
 }
 

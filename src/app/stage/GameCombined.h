@@ -18,6 +18,7 @@
 #include "app/stage/gameInterface.h"
 #include "app/stage/particleRegistry.h"
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 #include "platform/stage2d/Juggler.h"
 
 namespace plat::stage2d {
@@ -73,7 +74,7 @@ private:
     phase phase_ = phase::idle;
     std::vector<plat::stage2d::CallId> frameCalls_;
     plat::TimerId endTimer_ = plat::kNoTimer;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

@@ -2,7 +2,6 @@
 
 #include "app/audio/audioXML.h"
 #include "app/stage/Scaffold_Mobile.h"
-#include "app/audio/fadeClock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/stage2d/AssetStore.h"
 #include "platform/stage2d/Stage.h"
@@ -46,10 +45,9 @@ void Root::start(std::shared_ptr<AssetStore> assets, int thegame, stageShell* /*
     addContext3dforContextlost(true);
     useStore(std::move(assets));
     if (services_.audio) {
-        fades_ = std::make_unique<stageFadeClock>(juggler());
         std::weak_ptr<AssetStore> weakStore = store_;
         stageSettings& settings = services_.settings;
-        audioServices as{services_.runtime, *services_.audio, services_.folders, *fades_,
+        audioServices as{services_.runtime, *services_.audio, services_.folders, juggler(),
                          [&settings] { return settings.musicOn(); },
                          [weakStore](const std::string& name) -> audioList {
                              auto s = weakStore.lock();
@@ -137,7 +135,6 @@ void Root::destroy() {
         if (audioManager_ == audio_.get()) audioManager_ = nullptr;
         audio_.reset();
     }
-    fades_.reset();
     if (store_) {
         store_->texturesRestored.removeOwner(this);
         store_->purge();

@@ -23,7 +23,6 @@ class Stage;
 namespace quorbit {
 
 class audioXML;
-class fadeClock;
 class Scaffold_Mobile;
 
 class Root : public plat::stage2d::Sprite {
@@ -80,7 +79,6 @@ private:
     bool b_add_ = false;
     bool started_ = false;
     std::shared_ptr<plat::stage2d::AssetStore> store_;
-    std::unique_ptr<fadeClock> fades_;
     std::unique_ptr<audioXML> audio_;
     std::unique_ptr<GameCombined> flow_;
     std::unique_ptr<particleRegistry> particles_;

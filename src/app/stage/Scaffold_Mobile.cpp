@@ -76,9 +76,9 @@ Scaffold_Mobile::Scaffold_Mobile(gameStageServices services, int stageWidth, int
     root_ = std::make_shared<Root>(services_, *glint_);
     glint_->addChild(root_);
     // The root exists: the first load begins on the next loop turn, once the caller holds us.
-    std::weak_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     rt.loop().post([this, alive] {
-        if (alive.expired() || destroying_) return;
+        if (!alive || destroying_) return;
         loadAssets(scaleFactor, [this](AssetStore& store) { startGame(store); });
     });
     glint_->start();
@@ -86,7 +86,7 @@ Scaffold_Mobile::Scaffold_Mobile(gameStageServices services, int stageWidth, int
 }
 
 Scaffold_Mobile::~Scaffold_Mobile() {
-    *alive_ = false;
+    life_.end();
     plat::EventLoop& loop = services_.runtime.loop();
     loop.cancel(startTimer_);
     loop.cancel(destroyTimer_);
@@ -127,10 +127,10 @@ void Scaffold_Mobile::loadAssets(int folderScale, std::function<void(AssetStore&
         else store->enqueue(folders, FolderRoot::App, "assets/glint/audio/game2/audio.xml");
     }
     const bool first = !b_game2;
-    std::weak_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     std::weak_ptr<AssetStore> weakStore = store;
     store->loadQueue([this, alive, weakStore, first, onComplete = std::move(onComplete)](double ratio) {
-        if (alive.expired()) return;
+        if (!alive) return;
         services_.shell.setProgress(ratio);
         if (ratio >= 1.0) {
             if (auto s = weakStore.lock(); s && onComplete) onComplete(*s);
@@ -145,11 +145,11 @@ void Scaffold_Mobile::startGame(AssetStore& store) {
     std::shared_ptr<AssetStore> handle = root_->storeHandle();
     if (handle.get() != &store) return; // a load that was replaced
     root_->start(handle, GameNum == 1 ? 1 : 2, &services_.shell, this);
-    std::weak_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     startTimer_ = services_.runtime.loop().setTimeout(150, [this, alive] {
-        if (alive.expired()) return;
+        if (!alive) return;
         startTimer_ = plat::kNoTimer;
-        services_.shell.showScreenShot(false, plat::Image());
+        services_.shell.showScreenShot(false, plat::Pixmap());
         services_.shell.endProgress();
     });
 }
@@ -158,23 +158,23 @@ void Scaffold_Mobile::loadMazeLevel(int iLevel, int iMaze) {
     if (root_ && !destroying_) root_->loadMazeLevel(iLevel, iMaze);
 }
 
-plat::Image Scaffold_Mobile::snapshot() {
+plat::Pixmap Scaffold_Mobile::snapshot() {
     if (glint_ && services_.renderer) {
-        plat::Image img = glint_->drawToImage(*services_.renderer);
+        plat::Pixmap img = glint_->drawToImage(*services_.renderer);
         if (img.valid()) return img;
     }
-    return plat::Image(std::max(W, 1), std::max(H, 1));
+    return plat::Pixmap(std::max(W, 1), std::max(H, 1));
 }
 
 void Scaffold_Mobile::destroy() {
     if (destroying_) return;
     destroying_ = true;
     services_.shell.showScreenShot(true, snapshot());
-    std::weak_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     services_.runtime.loop().cancel(startTimer_);
     startTimer_ = plat::kNoTimer;
     destroyTimer_ = services_.runtime.loop().setTimeout(timeoutforDestroy, [this, alive] {
-        if (alive.expired()) return;
+        if (!alive) return;
         destroyTimer_ = plat::kNoTimer;
         destroyall();
     });
@@ -187,7 +187,7 @@ void Scaffold_Mobile::destroyall() {
     destroying_ = true;
     services_.runtime.loop().cancel(destroyTimer_);
     destroyTimer_ = plat::kNoTimer;
-    services_.shell.showScreenShot(false, plat::Image());
+    services_.shell.showScreenShot(false, plat::Pixmap());
     services_.shell.endProgress();
     commandsHelp_ = nullptr;
     if (root_) root_->destroy();

@@ -8,8 +8,9 @@
 #include <memory>
 
 #include "app/stage/stageServices.h"
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 #include "platform/stage2d/AssetStore.h"
 #include "platform/stage2d/Stage.h"
 
@@ -42,7 +43,7 @@ public:
     void pause(bool = true) {}
 
     // The stage as it shows now (blank without a renderer).
-    plat::Image snapshot();
+    plat::Pixmap snapshot();
 
     plat::stage2d::Stage* mGlint() const { return glint_.get(); }
     Root* root() const { return root_.get(); }
@@ -61,7 +62,7 @@ private:
     std::shared_ptr<Root> root_;
     bool destroying_ = false, destroyed_ = false;
     plat::TimerId startTimer_ = plat::kNoTimer, destroyTimer_ = plat::kNoTimer;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

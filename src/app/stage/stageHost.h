@@ -3,7 +3,7 @@
 // the shell (`main`) implements stageShell, the settings store stageSettings. Tests use fakes.
 #include <string>
 
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 
 namespace quorbit {
 
@@ -23,7 +23,7 @@ public:
     // Opens the tester's level-jump dialog.
     virtual void getMazeLevel() = 0;
     // The screen cover: takes the picture (an empty picture with show false).
-    virtual void showScreenShot(bool show, plat::Image picture) = 0;
+    virtual void showScreenShot(bool show, plat::Pixmap picture) = 0;
     virtual void screenShotResetTimer() = 0;
     virtual void saveData() = 0;
     // The analytics hook; false when it does not exist (the report is then skipped).
@@ -34,7 +34,9 @@ class stageSettings {
 public:
     virtual ~stageSettings() = default;
     virtual int gameLevel() const = 0;
-    // The tester's jump in the feeding game plays another level.
+    virtual int maxLevel() const = 0;
+    virtual bool gameCompleted() const = 0;
+    // The tester's jump plays another level (not saved).
     virtual void setGameLevel(int level) = 0;
     virtual bool showVersionInfo() const = 0;
     virtual bool forceLoadingFromInsideApp() const = 0;

@@ -5,9 +5,10 @@
 // overlap. A name is a sound file's base name; `locate` finds its file (the app gives the
 // storage-first lookup of its sounds). An unknown or undecodable sound is skipped with a trace.
 //
-// attach() installs the display environment's frame-sound hooks: a frame's sound plays, and a
-// document being unloaded stops the sounds its clips started (stopSoundsOf). destroy() removes
-// them and stops what still plays. Must not outlive the engine.
+// The sound layer knows nothing of display lists: a sound may name the object that started it
+// (held weakly), and stopSoundsOf() stops the sounds whose starter a test picks (the app routes
+// the timeline's frame-sound hooks here: app/audio/frameSoundHooks.h). destroy() stops what still
+// plays. Must not outlive the engine.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -20,26 +21,22 @@
 namespace plat {
 
 class Trace;
-namespace timeline {
-class Clip;
-class DisplayEnv;
-class DisplayObject;
-} // namespace timeline
 
 class FrameSounds {
 public:
     using Locate = std::function<std::optional<std::filesystem::path>(const std::string& name)>;
+    // True for a starter whose sounds are to stop (never called for sounds without a live starter).
+    using StarterTest = std::function<bool(const void* starter)>;
 
     FrameSounds(AudioEngine& engine, Trace& trace, Locate locate);
     ~FrameSounds();
     FrameSounds(const FrameSounds&) = delete;
     FrameSounds& operator=(const FrameSounds&) = delete;
 
-    void attach(timeline::DisplayEnv& env);
-    // `from` is the clip whose frame holds the sound (none when played by name from code).
-    void play(const std::string& name, timeline::Clip* from = nullptr);
-    // Stops the sounds started by `root` or a clip inside it.
-    void stopSoundsOf(const timeline::DisplayObject& root);
+    // `starter` is what started the sound (empty when played by name from code).
+    void play(const std::string& name, std::weak_ptr<const void> starter = {});
+    // Stops the sounds whose starter is still alive and passes the test.
+    void stopSoundsOf(const StarterTest& test);
     std::size_t playing() const { return channels_.size(); }
     void destroy();
 
@@ -47,8 +44,7 @@ private:
     AudioEngine& engine_;
     Trace& trace_;
     Locate locate_;
-    timeline::DisplayEnv* env_ = nullptr;
-    std::map<ChannelId, std::weak_ptr<timeline::DisplayObject>> channels_; // channel -> the clip that started it
+    std::map<ChannelId, std::weak_ptr<const void>> channels_; // channel -> what started it
 };
 
 } // namespace plat

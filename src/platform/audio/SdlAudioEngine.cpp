@@ -107,10 +107,7 @@ void SdlAudioEngine::onChannelFinished(int mixerChannel) {
         self->playing_[mixerChannel] = kNoChannel;
     }
     if (id == kNoChannel) return; // halted by us: never reported
-    std::weak_ptr<bool> alive = self->alive_;
-    self->loop().post([self, alive, id] {
-        if (alive.lock()) self->finished(id);
-    });
+    self->loop().post(self->life_.guard([self, id] { self->finished(id); }));
 }
 
 std::optional<double> SdlAudioEngine::decodedLengthMs(const std::filesystem::path& file) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/AudioEngine.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace plat {
 
@@ -49,7 +50,7 @@ private:
     // Play id per mixer channel (kNoChannel when free); read by the mixer thread.
     mutable std::mutex mutex_;
     std::vector<ChannelId> playing_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime life_; // ends with the engine: a report posted by the mixer thread then does nothing
 };
 
 } // namespace plat

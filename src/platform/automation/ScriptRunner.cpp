@@ -144,12 +144,12 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         runtime_.advance(0);
         return {};
     case CommandKind::Screenshot: {
-        const Image frame = frame_ ? frame_() : Image();
+        const Pixmap frame = frame_ ? frame_() : Pixmap();
         if (!frame.valid() || !frame.savePng(c.text)) return "cannot write the screenshot " + quoted(c.text);
         return {};
     }
     case CommandKind::ExpectNotBlank: {
-        const Image frame = frame_ ? frame_() : Image();
+        const Pixmap frame = frame_ ? frame_() : Pixmap();
         if (!frame.valid()) return "cannot draw the frame";
         if (frame.isUniform()) return "the frame is blank (one colour everywhere)";
         return {};

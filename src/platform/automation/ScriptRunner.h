@@ -13,7 +13,7 @@
 
 #include "platform/automation/AutomationHooks.h"
 #include "platform/automation/Script.h"
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 
 namespace plat {
 
@@ -29,7 +29,7 @@ struct ScriptOutcome {
 class ScriptRunner {
 public:
     // Draws the frame as it stands now into an image (invalid when it cannot).
-    using FrameFn = std::function<Image()>;
+    using FrameFn = std::function<Pixmap()>;
 
     ScriptRunner(Runtime& runtime, const LayerStack& layers, FrameFn frame, const AutomationHooks& hooks);
 

@@ -5,6 +5,7 @@
 #include "platform/native/ExtensionContext.h"
 #include "platform/native/ExtensionRegistry.h"
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 #include "platform/runtime/Trace.h"
 
 namespace plat {
@@ -70,13 +71,14 @@ public:
             }
             const std::uint64_t ticket = ++ticket_;
             std::vector<std::string> buttons(args.begin() + 2, args.end());
-            loop().post([this, alive = alive_, ticket, title = args[0], message = args[1], buttons] {
+            loop().post(life_.guard([this, ticket, title = args[0], message = args[1], buttons] {
                 // Hidden, replaced or disposed before it showed.
-                if (!*alive || disposed() || ticket != ticket_) return;
+                if (disposed() || ticket != ticket_) return;
+                const LifeToken alive = life_.token();
                 const auto pressed = presenter_.present(title, message, buttons);
                 if (!pressed) trace_.write("alert extension: the alert could not be shown; answering the first button");
-                if (*alive) postStatus("CLICK", std::to_string(pressed.value_or(0)));
-            });
+                if (alive) postStatus("CLICK", std::to_string(pressed.value_or(0)));
+            }));
             return;
         }
         if (name == "AirAlertHideAlert") {
@@ -86,13 +88,13 @@ public:
         trace_.write("alert extension: unknown function " + name);
     }
 
-    ~AlertStandIn() override { *alive_ = false; }
+    ~AlertStandIn() override { life_.end(); }
 
 private:
     Trace& trace_;
     AlertPresenter& presenter_;
     std::uint64_t ticket_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime life_;
 };
 
 } // namespace

@@ -6,16 +6,14 @@ namespace plat {
 
 ExtensionContext::ExtensionContext(std::string id, EventLoop& loop) : id_(std::move(id)), loop_(loop) {}
 
-ExtensionContext::~ExtensionContext() { *alive_ = false; }
+ExtensionContext::~ExtensionContext() { life_.end(); }
 
 void ExtensionContext::postStatus(std::string code, std::string level) {
-    loop_.post([this, alive = alive_, ev = StatusEvent{std::move(code), std::move(level)}] {
-        if (*alive) status_.emit(ev);
-    });
+    loop_.post(life_.guard([this, ev = StatusEvent{std::move(code), std::move(level)}] { status_.emit(ev); }));
 }
 
 void ExtensionContext::dispose() {
-    *alive_ = false;
+    life_.end();
     status_.clear();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/Lifetime.h"
 #include "platform/runtime/Signal.h"
 
 namespace plat {
@@ -38,7 +39,7 @@ public:
 
     // Ends the context: queued and later status events are dropped.
     void dispose();
-    bool disposed() const { return !*alive_; }
+    bool disposed() const { return life_.ended(); }
 
 protected:
     EventLoop& loop() { return loop_; }
@@ -47,7 +48,7 @@ private:
     std::string id_;
     EventLoop& loop_;
     Signal<const StatusEvent&> status_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime life_; // ends with dispose(): posted statuses then do nothing
 };
 
 } // namespace plat

@@ -1,5 +1,6 @@
 #include "platform/particles/EmitterClock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plat::particles {
@@ -17,17 +18,24 @@ int EmitterClock::advance(double dt) {
         carry_ += desc_.rate * dt;
         const double whole = std::floor(carry_);
         carry_ -= whole;
-        return static_cast<int>(whole);
+        return static_cast<int>(std::min(whole, static_cast<double>(kMaxParticlesPerAdvance)));
     }
     if (started_) elapsed_ += dt;
     started_ = true;
-    double made = 0;
-    while ((desc_.times == 0 || bursts_ < desc_.times) && bursts_ * desc_.interval <= elapsed_) {
-        made += desc_.rate;
+    const auto due = [&] { return (desc_.times == 0 || bursts_ < desc_.times) && bursts_ * desc_.interval <= elapsed_; };
+    int made = 0;
+    while (made < kMaxBurstsPerAdvance && due()) {
+        ++made;
         ++bursts_;
         if (desc_.interval <= 0) break; // a single burst
     }
-    return static_cast<int>(std::floor(made));
+    if (made == kMaxBurstsPerAdvance && desc_.interval > 0 && due()) {
+        // A step far longer than the interval: the bursts it still owes are dropped.
+        std::int64_t owed = static_cast<std::int64_t>(std::min(std::floor(elapsed_ / desc_.interval) + 1, 9e15));
+        if (desc_.times > 0) owed = std::min<std::int64_t>(owed, desc_.times);
+        bursts_ = std::max(bursts_, owed);
+    }
+    return static_cast<int>(std::min(std::floor(made * desc_.rate), static_cast<double>(kMaxParticlesPerAdvance)));
 }
 
 bool EmitterClock::finished() const {

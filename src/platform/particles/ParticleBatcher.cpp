@@ -4,7 +4,7 @@
 
 namespace plat::particles {
 
-ParticleBatcher::Batch& ParticleBatcher::batchFor(const Texture* texture, BlendMode blend) {
+ParticleBatcher::Batch& ParticleBatcher::batchFor(const GpuTexture* texture, BlendMode blend) {
     for (auto& b : batches_)
         if (b.texture == texture && b.blend == blend) return b;
     for (auto& b : batches_)

@@ -13,7 +13,7 @@ namespace plat::particles {
 class ParticleBatcher {
 public:
     struct Batch {
-        const Texture* texture = nullptr;
+        const GpuTexture* texture = nullptr;
         BlendMode blend = BlendMode::Normal;
         std::vector<Vertex> vertices;
         std::vector<int> indices;
@@ -30,7 +30,7 @@ public:
     std::size_t quadCount() const;
 
 private:
-    Batch& batchFor(const Texture* texture, BlendMode blend);
+    Batch& batchFor(const GpuTexture* texture, BlendMode blend);
     std::vector<Batch> batches_;
     std::vector<std::optional<ParticleImage>> resolved_; // per image of the emitter being built
 };

@@ -167,6 +167,8 @@ void readClock(Line& l, EmitterDesc& e) {
             if (w == "every") {
                 e.clock.interval = l.number("seconds");
                 if (e.clock.interval <= 0) l.fail("impulse: 'every' needs a positive number of seconds");
+                if (e.clock.interval < kMinBurstInterval)
+                    l.fail("impulse: 'every' must be at least 0.001 seconds");
             } else if (w == "times") {
                 const double t = l.number("bursts");
                 if (t < 0 || t != std::floor(t) || t > 100000) l.fail("impulse: 'times' must be a whole number >= 0");

@@ -25,5 +25,7 @@ constexpr int kMaxEmitters = 32;
 constexpr int kMaxParticlesPerEmitter = 8192;
 constexpr double kMaxRate = 10000;
 constexpr double kMaxLife = 60;
+// The shortest time between two bursts of an impulse clock (the reader's message says 0.001).
+constexpr double kMinBurstInterval = 0.001;
 
 } // namespace plat::particles

@@ -91,7 +91,7 @@ int FontLibrary::textWidth(const FontStyle& style, std::string_view utf8) {
     return static_cast<int>(std::lround(codePoints(utf8) * clampSize(style.size) * 0.6));
 }
 
-Image FontLibrary::renderLine(const FontStyle& style, std::string_view utf8, Color color) {
+Pixmap FontLibrary::renderLine(const FontStyle& style, std::string_view utf8, Color color) {
     if (utf8.empty()) return {};
     TTF_Font* f = open(style);
     if (!f) return {};
@@ -100,7 +100,7 @@ Image FontLibrary::renderLine(const FontStyle& style, std::string_view utf8, Col
     const std::string s(utf8);
     SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), c);
     if (!surf) return {};
-    return Image(surf);
+    return Pixmap(surf);
 }
 
 } // namespace plat

@@ -14,7 +14,7 @@
 #include <tuple>
 
 #include "platform/render/Geometry.h"
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -45,7 +45,7 @@ public:
     // Width in pixels of one line of UTF-8 text.
     int textWidth(const FontStyle& style, std::string_view utf8);
     // One line rendered (anti-aliased, straight alpha) in a colour; invalid image for "".
-    Image renderLine(const FontStyle& style, std::string_view utf8, Color color);
+    Pixmap renderLine(const FontStyle& style, std::string_view utf8, Color color);
 
     // True when at least the regular face opened.
     bool available();

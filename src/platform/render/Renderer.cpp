@@ -2,17 +2,20 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/runtime/Trace.h"
+
 namespace plat {
 
-Texture::Texture(SDL_Texture* texture, int width, int height, bool opaque, bool target)
+GpuTexture::GpuTexture(SDL_Texture* texture, int width, int height, bool opaque, bool target)
     : texture_(texture), width_(width), height_(height), opaque_(opaque), target_(target) {}
 
-Texture::~Texture() { dispose(); }
+GpuTexture::~GpuTexture() { dispose(); }
 
-void Texture::dispose() {
+void GpuTexture::dispose() {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
 }
@@ -20,7 +23,7 @@ void Texture::dispose() {
 namespace {
 Uint8 to8(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-bool imageOpaque(const Image& image) {
+bool imageOpaque(const Pixmap& image) {
     SDL_Surface* s = image.surface();
     for (int y = 0; y < s->h; ++y) {
         const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
@@ -55,6 +58,31 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, int widt
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height)
     : renderer_(renderer), surface_(surface), width_(width), height_(height) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        const int side = std::min(info.max_texture_width > 0 ? info.max_texture_width : kDefaultMaxTextureSide,
+                                  info.max_texture_height > 0 ? info.max_texture_height : kDefaultMaxTextureSide);
+        maxTextureSide_ = std::max(side, 1);
+    }
+}
+
+Renderer::RasterSize Renderer::fitRaster(double width, double height, std::string_view what) const {
+    if (!std::isfinite(width) || !std::isfinite(height)) {
+        if (trace_) trace_->write("render: " + std::string(what) + " has no finite size; drawn at 1 x 1");
+        return {1, 1, true};
+    }
+    const double w = std::max(1.0, std::ceil(width)), h = std::max(1.0, std::ceil(height));
+    const double side = maxTextureSide_;
+    const double factor = std::min({1.0, side / w, side / h, std::sqrt(static_cast<double>(kRasterPixelBudget) / (w * h))});
+    if (factor >= 1.0) return {static_cast<int>(w), static_cast<int>(h), false};
+    RasterSize out{std::clamp(static_cast<int>(std::floor(w * factor)), 1, maxTextureSide_),
+                   std::clamp(static_cast<int>(std::floor(h * factor)), 1, maxTextureSide_), true};
+    if (trace_)
+        trace_->write("render: " + std::string(what) + " of " + std::to_string(static_cast<long long>(w)) + " x " +
+                      std::to_string(static_cast<long long>(h)) + " pixels drawn at " + std::to_string(out.width) +
+                      " x " + std::to_string(out.height) + " (largest texture " + std::to_string(maxTextureSide_) +
+                      ", at most " + std::to_string(kRasterPixelBudget) + " pixels)");
+    return out;
 }
 
 Renderer::~Renderer() {
@@ -63,21 +91,21 @@ Renderer::~Renderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-TexturePtr Renderer::upload(const Image& image) {
+GpuTexturePtr Renderer::upload(const Pixmap& image) {
     if (!image.valid()) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, image.surface());
     if (!t) return nullptr;
     const bool opaque = imageOpaque(image);
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    return std::make_shared<Texture>(t, image.width(), image.height(), opaque, false);
+    return std::make_shared<GpuTexture>(t, image.width(), image.height(), opaque, false);
 }
 
-TexturePtr Renderer::createTarget(int width, int height) {
+GpuTexturePtr Renderer::createTarget(int width, int height, bool opaque) {
     if (width <= 0 || height <= 0) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return std::make_shared<Texture>(t, width, height, false, true);
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return std::make_shared<GpuTexture>(t, width, height, opaque, true);
 }
 
 void Renderer::beginFrame(Color clear) {
@@ -103,7 +131,7 @@ void Renderer::setBlend(SDL_Texture* t, BlendMode blend) {
     SDL_SetTextureBlendMode(t, m);
 }
 
-void Renderer::drawTexture(const Texture& texture, const Rect& srcIn, const Affine& m, Color tint, BlendMode blend) {
+void Renderer::drawTexture(const GpuTexture& texture, const Rect& srcIn, const Affine& m, Color tint, BlendMode blend) {
     if (texture.disposed() || tint.a <= 0.0f) return;
     Rect src = srcIn.empty() ? Rect{0, 0, double(texture.width()), double(texture.height())} : srcIn;
     SDL_Texture* t = texture.sdl();
@@ -114,8 +142,19 @@ void Renderer::drawTexture(const Texture& texture, const Rect& srcIn, const Affi
     ++stats_.drawCalls;
     if (m.axisAligned() && m.a > 0 && m.d > 0) {
         const Point p0 = m.apply(0, 0), p1 = m.apply(src.w, src.h);
-        SDL_Rect s{int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.w)), int(std::lround(src.h))};
-        SDL_FRect d{float(p0.x), float(p0.y), float(p1.x - p0.x), float(p1.y - p0.y)};
+        // Only the source pixels that land in the drawable area go to SDL (whole pixels, so the
+        // mapping stays exact): a texture scaled far beyond the target costs what it shows.
+        const double kx = (p1.x - p0.x) / src.w, ky = (p1.y - p0.y) / src.h;
+        const Rect area = drawableArea();
+        const Rect seen = area.intersected({p0.x, p0.y, p1.x - p0.x, p1.y - p0.y});
+        if (seen.empty()) return;
+        const double sx0 = std::max(src.x, src.x + std::floor((seen.x - p0.x) / kx));
+        const double sy0 = std::max(src.y, src.y + std::floor((seen.y - p0.y) / ky));
+        const double sx1 = std::min(src.right(), src.x + std::ceil((seen.right() - p0.x) / kx));
+        const double sy1 = std::min(src.bottom(), src.y + std::ceil((seen.bottom() - p0.y) / ky));
+        SDL_Rect s{int(std::lround(sx0)), int(std::lround(sy0)), int(std::lround(sx1 - sx0)), int(std::lround(sy1 - sy0))};
+        SDL_FRect d{float(p0.x + (sx0 - src.x) * kx), float(p0.y + (sy0 - src.y) * ky), float((sx1 - sx0) * kx),
+                    float((sy1 - sy0) * ky)};
         SDL_RenderCopyF(renderer_, t, &s, &d);
         return;
     }
@@ -135,6 +174,18 @@ void Renderer::drawTexture(const Texture& texture, const Rect& srcIn, const Affi
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     ++stats_.geometryCalls;
     SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+}
+
+Rect Renderer::drawableArea() const {
+    double w = width_, h = height_;
+    if (target_) {
+        float sx = 1, sy = 1;
+        SDL_RenderGetScale(renderer_, &sx, &sy);
+        w = target_->width() / double(sx);
+        h = target_->height() / double(sy);
+    }
+    const Rect all{0, 0, w, h};
+    return clips_.empty() ? all : all.intersected(clips_.back());
 }
 
 void Renderer::fillRect(const Rect& r, const Affine& m, Color color) {
@@ -160,7 +211,7 @@ void Renderer::fillRect(const Rect& r, const Affine& m, Color color) {
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
 }
 
-void Renderer::drawTriangles(const Texture* texture, const std::vector<Vertex>& vertices,
+void Renderer::drawTriangles(const GpuTexture* texture, const std::vector<Vertex>& vertices,
                              const std::vector<int>& indices, BlendMode blend) {
     if (vertices.empty()) return;
     if (texture && texture->disposed()) return;
@@ -200,7 +251,7 @@ void Renderer::applyClip() {
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
-void Renderer::setTarget(const TexturePtr& target) {
+void Renderer::setTarget(const GpuTexturePtr& target) {
     target_ = target;
     SDL_SetRenderTarget(renderer_, target && !target->disposed() ? target->sdl() : nullptr);
     // SDL resets the logical size on a target change for windows; keep it for the screen.
@@ -208,7 +259,7 @@ void Renderer::setTarget(const TexturePtr& target) {
     applyClip();
 }
 
-Image Renderer::readPixels() {
+Pixmap Renderer::readPixels() {
     int w = width_, h = height_;
     if (target_) {
         w = target_->width();
@@ -216,7 +267,7 @@ Image Renderer::readPixels() {
     } else if (!surface_) {
         SDL_GetRendererOutputSize(renderer_, &w, &h);
     }
-    Image out(w, h);
+    Pixmap out(w, h);
     if (!out.valid()) return out;
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.surface()->pixels, out.surface()->pitch);
     return out;
@@ -232,10 +283,29 @@ std::string Renderer::backendName() const {
     return std::string(info.name) + ((info.flags & SDL_RENDERER_ACCELERATED) ? " (accelerated)" : "");
 }
 
-Image Renderer::renderToImage(int width, int height, Color clear, const std::function<void()>& draw) {
-    TexturePtr target = createTarget(width, height);
-    if (!target) return Image();
-    const TexturePtr previous = target_;
+Pixmap Renderer::renderToImage(int width, int height, Color clear, const std::function<void()>& draw) {
+    if (width <= 0 || height <= 0) return Pixmap();
+    const RasterSize size = fitRaster(width, height, "a snapshot");
+    GpuTexturePtr target = createTarget(size.width, size.height);
+    if (!target) return Pixmap();
+    Pixmap out;
+    drawInto(target, clear, [&] {
+        // Drawn in the asked-for coordinates, scaled down to the target.
+        if (size.reduced) {
+            SDL_RenderSetScale(renderer_, static_cast<float>(size.width) / static_cast<float>(width),
+                               static_cast<float>(size.height) / static_cast<float>(height));
+            applyClip();
+        }
+        draw();
+        if (size.reduced) SDL_RenderSetScale(renderer_, 1, 1);
+        out = readPixels();
+    });
+    return out;
+}
+
+void Renderer::drawInto(const GpuTexturePtr& target, Color clear, const std::function<void()>& draw) {
+    if (!target || target->disposed()) return;
+    const GpuTexturePtr previous = target_;
     std::vector<Rect> savedClips;
     savedClips.swap(clips_);
     setTarget(target);
@@ -244,10 +314,8 @@ Image Renderer::renderToImage(int width, int height, Color clear, const std::fun
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     draw();
-    Image out = readPixels();
     clips_.swap(savedClips);
     setTarget(previous);
-    return out;
 }
 
 } // namespace plat

@@ -10,10 +10,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/Geometry.h"
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -24,14 +25,15 @@ struct SDL_Window;
 namespace plat {
 
 class Renderer;
+class Trace;
 
 // A picture on the GPU (or in the software renderer). Drawing a disposed texture does nothing.
-class Texture {
+class GpuTexture {
 public:
-    Texture(SDL_Texture* texture, int width, int height, bool opaque, bool target);
-    ~Texture();
-    Texture(const Texture&) = delete;
-    Texture& operator=(const Texture&) = delete;
+    GpuTexture(SDL_Texture* texture, int width, int height, bool opaque, bool target);
+    ~GpuTexture();
+    GpuTexture(const GpuTexture&) = delete;
+    GpuTexture& operator=(const GpuTexture&) = delete;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -46,7 +48,10 @@ private:
     int width_, height_;
     bool opaque_, target_;
 };
-using TexturePtr = std::shared_ptr<Texture>;
+using GpuTexturePtr = std::shared_ptr<GpuTexture>;
+// The old names, kept while the branches that use them move over; they go soon.
+using Texture = GpuTexture;
+using TexturePtr = GpuTexturePtr;
 
 enum class BlendMode { Normal, Add, Multiply, Opaque };
 
@@ -72,9 +77,26 @@ public:
     bool headless() const { return surface_ != nullptr; }
     SDL_Renderer* sdl() const { return renderer_; }
 
+    // Rasters: no picture made for drawing (vector art, text, a snapshot) is larger than the
+    // renderer's largest texture side or kRasterPixelBudget pixels. fitRaster scales a wanted size
+    // down to those limits, keeping its shape (each side at least 1 pixel; a size that is no
+    // finite number gives 1 x 1); a reduced one writes a trace line naming `what` (when a trace is
+    // set), and the art is then drawn at that lower resolution.
+    static constexpr long long kRasterPixelBudget = 4096LL * 4096;
+    static constexpr int kDefaultMaxTextureSide = 8192; // where the driver names no limit
+    struct RasterSize {
+        int width = 1, height = 1;
+        bool reduced = false;
+    };
+    int maxTextureSide() const { return maxTextureSide_; }
+    RasterSize fitRaster(double width, double height, std::string_view what) const;
+    void setTrace(Trace* trace) { trace_ = trace; }
+
     // Textures.
-    TexturePtr upload(const Image& image);
-    TexturePtr createTarget(int width, int height);
+    GpuTexturePtr upload(const Pixmap& image);
+    // An offscreen target. An opaque one is drawn without blending (its alpha is ignored), which
+    // makes copying it to the screen cheap.
+    GpuTexturePtr createTarget(int width, int height, bool opaque = false);
 
     // Frame.
     void beginFrame(Color clear);
@@ -82,12 +104,12 @@ public:
 
     // Draws a texture region; `toTarget` maps the region's own pixels (0,0)-(src.w,src.h) to
     // the target. An empty src means the whole texture.
-    void drawTexture(const Texture& texture, const Rect& src, const Affine& toTarget,
+    void drawTexture(const GpuTexture& texture, const Rect& src, const Affine& toTarget,
                      Color tint = {}, BlendMode blend = BlendMode::Normal);
     // Fills a local rectangle mapped by `toTarget`.
     void fillRect(const Rect& local, const Affine& toTarget, Color color);
     // Filled triangles; texture may be null for plain colour.
-    void drawTriangles(const Texture* texture, const std::vector<Vertex>& vertices,
+    void drawTriangles(const GpuTexture* texture, const std::vector<Vertex>& vertices,
                        const std::vector<int>& indices, BlendMode blend = BlendMode::Normal);
 
     // Clipping to target-space rectangles; nested clips intersect.
@@ -95,21 +117,25 @@ public:
     void popClip();
 
     // Offscreen rendering: draws go to `target` until it is set back to null (the screen).
-    void setTarget(const TexturePtr& target);
-    const TexturePtr& target() const { return target_; }
+    void setTarget(const GpuTexturePtr& target);
+    const GpuTexturePtr& target() const { return target_; }
 
     // The SDL render driver in use ("opengl", "opengles2", "software", ...), with "(accelerated)"
     // when SDL reports it as such.
     std::string backendName() const;
 
     // Reads back the current target (the frame, or the offscreen target).
-    Image readPixels();
+    Pixmap readPixels();
 
     // Draws `draw` into a fresh offscreen target of width x height cleared to `clear`, reads it
     // back and frees the target. The current target and clip stack are put back afterwards, so
     // this may run in the middle of a frame or inside another renderToImage. An empty image when
-    // the size is not positive or the target cannot be made.
-    Image renderToImage(int width, int height, Color clear, const std::function<void()>& draw);
+    // the size is not positive or the target cannot be made. A size beyond the raster limits is
+    // drawn scaled down to them: the image is then smaller than asked (its size tells).
+    Pixmap renderToImage(int width, int height, Color clear, const std::function<void()>& draw);
+    // Clears `target` to `clear` and runs `draw` into it, with the same care for the current
+    // target and clip stack as renderToImage.
+    void drawInto(const GpuTexturePtr& target, Color clear, const std::function<void()>& draw);
 
     // Counters for benchmarks and the statistics display.
     struct Stats {
@@ -122,15 +148,18 @@ public:
 private:
     Renderer(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height);
     void applyClip();
+    Rect drawableArea() const; // the current target within the clip, in drawing coordinates
     void setBlend(SDL_Texture* t, BlendMode blend);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_; // headless only
     int width_, height_;
-    TexturePtr target_;
+    GpuTexturePtr target_;
     std::vector<Rect> clips_;
     std::vector<SDL_Vertex> vertices_; // drawTriangles' converted vertices, kept between calls
     Stats stats_;
+    int maxTextureSide_ = kDefaultMaxTextureSide;
+    Trace* trace_ = nullptr;
 };
 
 } // namespace plat

@@ -5,12 +5,12 @@
 
 namespace plat {
 
-Image snapshotFrame(Renderer& renderer, const LayerStack& layers, Color background) {
+Pixmap snapshotFrame(Renderer& renderer, const LayerStack& layers, Color background) {
     return renderer.renderToImage(renderer.width(), renderer.height(), background, [&] { layers.draw(renderer); });
 }
 
 bool saveFrameSnapshot(Renderer& renderer, const LayerStack& layers, const std::string& pngPath, Color background) {
-    const Image image = snapshotFrame(renderer, layers, background);
+    const Pixmap image = snapshotFrame(renderer, layers, background);
     return image.valid() && image.savePng(pngPath);
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/render/Geometry.h"
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 
 namespace plat {
 
@@ -12,7 +12,7 @@ class Renderer;
 class LayerStack;
 
 // The frame as the layers draw it now, at the renderer's stage size, over `background`.
-Image snapshotFrame(Renderer& renderer, const LayerStack& layers, Color background = Color{0, 0, 0, 1});
+Pixmap snapshotFrame(Renderer& renderer, const LayerStack& layers, Color background = Color{0, 0, 0, 1});
 
 // snapshotFrame written as PNG; false (and nothing written) when the frame cannot be rendered or
 // the file cannot be written.

@@ -19,12 +19,24 @@ struct PointerEvent {
     bool coveredAbove = false; // hover only: a layer above took this point
 };
 
+// A turn of the mouse wheel (or a two-finger scroll) over a point: dy > 0 scrolls the content
+// up (shows what is below), in lines.
+struct WheelEvent {
+    double x = 0, y = 0; // stage pixels
+    double dx = 0, dy = 0;
+};
+
 class PointerLayer {
 public:
     virtual ~PointerLayer() = default;
     // Returns true when the layer takes the event (for a press: binds the pointer to it; for a
     // hover: hides the point from the layers below).
     virtual bool handlePointer(const PointerEvent& e) = 0;
+    // True when the layer scrolled something; most layers have nothing to scroll.
+    virtual bool handleWheel(const WheelEvent& e) {
+        (void)e;
+        return false;
+    }
 };
 
 class PointerRouter {
@@ -33,6 +45,8 @@ public:
     void addLayer(PointerLayer* layer, int zOrder);
     void removeLayer(PointerLayer* layer);
     void dispatch(PointerEvent e);
+    // Offers a wheel turn to the layers top first until one takes it.
+    void wheel(const WheelEvent& e);
     bool isBound(int pointerId) const { return bound_.count(pointerId) != 0; }
 
 private:

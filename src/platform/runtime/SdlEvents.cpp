@@ -74,8 +74,16 @@ void SdlEventTranslator::handle(const SDL_Event& e) {
             return;
         }
     case SDL_MOUSEMOTION:
+        lastX_ = e.motion.x;
+        lastY_ = e.motion.y;
         pointer(int(PointerPhase::Move), e.motion.x, e.motion.y);
         return;
+    case SDL_MOUSEWHEEL: {
+        const double flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0 : 1.0;
+        // SDL's y is positive away from the user (scroll up); ours shows what is below.
+        runtime_.pointers().wheel(WheelEvent{lastX_, lastY_, flip * e.wheel.preciseX, -flip * e.wheel.preciseY});
+        return;
+    }
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button != SDL_BUTTON_LEFT || mouseDown_) return;
         mouseDown_ = true;

@@ -10,6 +10,7 @@
 //   render device reset    -> graphicsReset (the GPU stage treats it as a lost context)
 //   left mouse button      -> touch pointer 0, in stage pixels (SDL maps window coordinates
 //                             to the renderer's logical size before we see them)
+//   mouse wheel            -> a wheel turn at the last pointer position
 // Key repeats are ignored. Touch-screen fingers reach us as SDL's synthesised mouse events.
 #include <functional>
 
@@ -31,6 +32,7 @@ private:
     Runtime& runtime_;
     std::function<void()> toggleFullscreen_;
     bool mouseDown_ = false;
+    double lastX_ = 0, lastY_ = 0;
 };
 
 } // namespace plat

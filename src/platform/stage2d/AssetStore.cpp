@@ -31,8 +31,7 @@ AssetStore::AssetStore(Runtime& runtime, double textureScale, std::shared_ptr<Gp
 }
 
 AssetStore::~AssetStore() {
-    *alive_ = false;
-    if (timer_ != kNoTimer) runtime_.loop().cancel(timer_);
+    life_.end();
     if (context_) context_->contextCreated.removeOwner(this);
 }
 
@@ -40,12 +39,7 @@ void AssetStore::setContext(std::shared_ptr<GpuContext> context) {
     if (context_) context_->contextCreated.removeOwner(this);
     context_ = std::move(context);
     if (!context_) return;
-    context_->contextCreated.add(this, [this] {
-        std::weak_ptr<bool> alive = alive_;
-        runtime_.loop().post([this, alive] {
-            if (auto a = alive.lock(); a && *a) restoreTextures();
-        });
-    });
+    context_->contextCreated.add(this, [this] { runtime_.loop().post(life_.guard([this] { restoreTextures(); })); });
 }
 
 void AssetStore::restoreTextures() {
@@ -99,14 +93,12 @@ void AssetStore::loadQueue(std::function<void(double)> onProgress) {
     onProgress_ = std::move(onProgress);
     loading_ = true;
     const std::uint64_t gen = ++loadGeneration_;
-    if (timer_ != kNoTimer) runtime_.loop().cancel(timer_);
-    timer_ = runtime_.loop().setTimeout(0, [this, gen] { step(gen); });
+    timer_.start(runtime_.loop(), Duration::zero(), [this, gen] { step(gen); });
 }
 
 void AssetStore::step(std::uint64_t gen) {
-    timer_ = kNoTimer;
     if (!loading_ || gen != loadGeneration_) return;
-    std::weak_ptr<bool> alive = alive_;
+    const LifeToken alive = life_.token();
     if (done_ < items_.size()) {
         loadOne(items_[done_]);
         ++done_;
@@ -114,9 +106,9 @@ void AssetStore::step(std::uint64_t gen) {
         if (onProgress_) {
             auto f = onProgress_;
             f(ratio);
-            if (alive.expired() || !loading_ || gen != loadGeneration_) return;
+            if (!alive || !loading_ || gen != loadGeneration_) return;
         }
-        timer_ = runtime_.loop().setTimeout(0, [this, gen] { step(gen); });
+        timer_.start(runtime_.loop(), Duration::zero(), [this, gen] { step(gen); });
         return;
     }
     finishLoad();
@@ -137,7 +129,7 @@ void AssetStore::loadOne(const fs::path& path) {
         return;
     }
     if (isImageExt(ext)) {
-        plat::Image img = plat::Image::loadMemory(data->data(), data->size());
+        Pixmap img = Pixmap::loadMemory(data->data(), data->size());
         if (!img.valid()) {
             trace("asset store: cannot decode " + path.string() + " (skipped)");
             return;
@@ -191,8 +183,7 @@ void AssetStore::cancel() {
     loading_ = false;
     onProgress_ = nullptr;
     ++loadGeneration_;
-    if (timer_ != kNoTimer) runtime_.loop().cancel(timer_);
-    timer_ = kNoTimer;
+    timer_.cancel();
 }
 
 void AssetStore::purge() {

@@ -37,6 +37,7 @@
 #include <pugixml.hpp>
 
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/stage2d/Texture.h"
 #include "platform/stage2d/TextureAtlas.h"
@@ -117,14 +118,14 @@ private:
     std::function<void(double)> onProgress_;
     bool loading_ = false;
     std::uint64_t loadGeneration_ = 0;
-    TimerId timer_ = kNoTimer;
+    Timer timer_;
     std::vector<std::pair<std::string, std::unique_ptr<pugi::xml_document>>> pendingAtlases_;
 
     std::map<std::string, TextureRef, std::less<>> textures_;
     std::map<std::string, std::unique_ptr<TextureAtlas>, std::less<>> atlases_;
     std::map<std::string, std::shared_ptr<const pugi::xml_document>, std::less<>> xmls_;
     std::map<std::string, std::string, std::less<>> bytes_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime life_;
 };
 
 } // namespace plat::stage2d

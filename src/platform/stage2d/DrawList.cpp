@@ -9,7 +9,7 @@ void DrawList::execute(Renderer& renderer, std::uint64_t generation) const {
         switch (it.kind) {
         case DrawItem::Kind::Texture: {
             if (!it.source || it.source->disposed()) break;
-            if (const plat::Texture* t = it.source->gpu(renderer, generation))
+            if (const GpuTexture* t = it.source->gpu(renderer, generation))
                 renderer.drawTexture(*t, it.rect, it.transform, it.color, it.blend);
             break;
         }

@@ -35,18 +35,18 @@ Point FontTextRenderer::measure(const std::string& text, const std::string& font
     return {double(w), double(skip) * double(ls.size())};
 }
 
-plat::Image FontTextRenderer::render(const std::string& text, const std::string& font, double size,
+Pixmap FontTextRenderer::render(const std::string& text, const std::string& font, double size,
                                      double pixelsPerPoint) {
     const FontStyle style = styleFor(font, size * pixelsPerPoint);
     const auto ls = lines(text);
     int w = 0;
     for (auto l : ls) w = std::max(w, fonts_.textWidth(style, l));
     const int skip = std::max(fonts_.metrics(style).lineSkip, style.size);
-    if (w <= 0) return plat::Image();
-    plat::Image out(w, skip * int(ls.size()));
+    if (w <= 0) return Pixmap();
+    Pixmap out(w, skip * int(ls.size()));
     int y = 0;
     for (auto l : ls) {
-        plat::Image line = fonts_.renderLine(style, l, Color{1, 1, 1, 1});
+        Pixmap line = fonts_.renderLine(style, l, Color{1, 1, 1, 1});
         if (line.valid()) out.draw(line, 0, y);
         y += skip;
     }

@@ -11,7 +11,7 @@ class FontTextRenderer final : public TextRenderer {
 public:
     explicit FontTextRenderer(FontLibrary& fonts) : fonts_(fonts) {}
     Point measure(const std::string& text, const std::string& font, double size) override;
-    plat::Image render(const std::string& text, const std::string& font, double size, double pixelsPerPoint) override;
+    Pixmap render(const std::string& text, const std::string& font, double size, double pixelsPerPoint) override;
 
 private:
     FontLibrary& fonts_;

@@ -34,67 +34,41 @@ void DelayedCall::complete() {
 
 CallId Juggler::add(std::shared_ptr<Animatable> a, const void* owner) {
     if (!a) return kNoCall;
-    for (auto& e : entries_)
-        if (e.live && e.anim == a) return e.id;
+    if (const Entry* e = entries_.findIf([&](const Entry& x) { return x.anim == a; })) return e->id;
     const CallId id = nextId_++;
-    entries_.push_back(Entry{id, std::move(a), owner, true});
+    entries_.add(Entry{id, std::move(a), owner});
     return id;
 }
 
 bool Juggler::remove(const Animatable* a) {
-    bool found = false;
-    for (auto& e : entries_)
-        if (e.live && e.anim.get() == a) {
-            e.live = false;
-            found = true;
-        }
-    compact();
-    return found;
+    return entries_.removeIf([a](const Entry& e) { return e.anim.get() == a; }) != 0;
 }
 
 bool Juggler::removeByID(CallId id) {
-    Entry* e = find(id);
-    if (!e) return false;
-    e->live = false;
-    compact();
-    return true;
+    return id != kNoCall && entries_.removeIf([id](const Entry& e) { return e.id == id; }) != 0;
 }
 
 void Juggler::removeOwner(const void* owner) {
     if (!owner) return;
-    for (auto& e : entries_)
-        if (e.live && e.owner == owner) e.live = false;
-    compact();
+    entries_.removeIf([owner](const Entry& e) { return e.owner == owner; });
 }
 
 bool Juggler::contains(const Animatable* a) const {
-    for (auto& e : entries_)
-        if (e.live && e.anim.get() == a) return true;
-    return false;
+    return entries_.findIf([a](const Entry& e) { return e.anim.get() == a; }) != nullptr;
 }
 
 bool Juggler::containsID(CallId id) const {
-    for (auto& e : entries_)
-        if (e.live && e.id == id) return true;
-    return false;
+    return id != kNoCall && entries_.findIf([id](const Entry& e) { return e.id == id; }) != nullptr;
 }
 
 CallId Juggler::idOf(const Animatable* a) const {
-    for (auto& e : entries_)
-        if (e.live && e.anim.get() == a) return e.id;
-    return kNoCall;
+    const Entry* e = entries_.findIf([a](const Entry& x) { return x.anim.get() == a; });
+    return e ? e->id : kNoCall;
 }
 
-void Juggler::purge() {
-    for (auto& e : entries_) e.live = false;
-    compact();
-}
+void Juggler::purge() { entries_.clear(); }
 
-std::size_t Juggler::size() const {
-    std::size_t n = 0;
-    for (auto& e : entries_) n += e.live ? 1 : 0;
-    return n;
-}
+std::size_t Juggler::size() const { return entries_.size(); }
 
 std::shared_ptr<Tween> Juggler::tween(const void* target, double seconds, Transition transition) {
     auto t = std::make_shared<Tween>(target, seconds, std::move(transition));
@@ -103,43 +77,30 @@ std::shared_ptr<Tween> Juggler::tween(const void* target, double seconds, Transi
 }
 
 Juggler::Entry* Juggler::find(CallId id) {
-    for (auto& e : entries_)
-        if (e.live && e.id == id) return &e;
-    return nullptr;
+    return entries_.findIf([id](const Entry& e) { return e.id == id; });
 }
 
 bool Juggler::finishNow(CallId id) {
     Entry* e = find(id);
     if (!e) return false;
     std::shared_ptr<Animatable> a = e->anim;
-    e->live = false; // dropped first, so the completion may add a new entry freely
-    std::shared_ptr<bool> alive = alive_;
+    entries_.remove(*e); // dropped first, so the completion may add a new entry freely
     if (auto* t = dynamic_cast<Tween*>(a.get())) t->finish();
     else if (auto* c = dynamic_cast<DelayedCall*>(a.get())) c->complete();
-    if (*alive) compact();
     return true;
 }
 
 void Juggler::advanceTime(double seconds) {
     if (!(seconds >= 0) || !std::isfinite(seconds)) seconds = 0; // NaN would stall every call for good
     elapsed_ += seconds;
-    std::shared_ptr<bool> alive = alive_;
-    const std::size_t n = entries_.size();
-    ++depth_;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!entries_[i].live) continue;
-        std::shared_ptr<Animatable> a = entries_[i].anim;
+    const LifeToken alive = schedulerToken();
+    entries_.forEach([&](Entry& e) {
+        // Held here: the call may remove its own entry, or drop the animatable's last owner.
+        const std::shared_ptr<Animatable> a = e.anim;
         a->advanceTime(seconds);
-        if (!*alive) return;
-        if (a->isComplete() && entries_[i].live && entries_[i].anim == a) entries_[i].live = false;
-    }
-    --depth_;
-    compact();
-}
-
-void Juggler::compact() {
-    if (depth_ != 0) return;
-    std::erase_if(entries_, [](const Entry& e) { return !e.live; });
+        if (!alive) return; // the scheduler went with the call: the walk stops too
+        if (a->isComplete() && entries_.contains(e) && e.anim == a) entries_.remove(e);
+    });
 }
 
 } // namespace plat::stage2d

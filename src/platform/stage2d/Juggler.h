@@ -2,21 +2,24 @@
 // The frame scheduler of the GPU stage: time in seconds that advances only while its stage runs
 // (Stage::step). It drives animatables: texture clips, tweens and delayed or repeating calls.
 //
-// Handles: every entry gets an id (never 0, never reused); removing by id or by pointer drops it
-// without calling anything. Adding an animatable that is already present keeps its place and id.
+// It is a plat::Scheduler: delays as plat::Duration (or a number of seconds, the framework's own
+// form), ids of the one type plat::TimerId (never 0, never reused). Removing by id or by pointer
+// drops an entry without calling anything. Adding an animatable that is already present keeps its
+// place and id.
 //
-// Changes while advancing follow the rule of platform/runtime/Signal.h: entries present when an
-// advance starts are advanced in the order added unless removed before their turn; entries added
-// during an advance are first advanced by the next one; the scheduler may be destroyed by one of
-// its own callbacks (the advance then stops at once). Finished tweens and calls are dropped after
-// their last callback.
+// Changes while advancing follow plat::DispatchList's rule: entries present when an advance
+// starts are advanced in the order added unless removed before their turn; entries added during
+// an advance are first advanced by the next one; the scheduler may be destroyed by one of its own
+// callbacks (the advance then stops at once). Finished tweens and calls are dropped after their
+// last callback.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <tuple>
 #include <utility>
 
+#include "platform/runtime/DispatchList.h"
+#include "platform/runtime/Scheduler.h"
 #include "platform/stage2d/Transitions.h"
 
 namespace plat::stage2d {
@@ -31,8 +34,8 @@ public:
     virtual bool isComplete() const { return false; }
 };
 
-using CallId = std::uint64_t;
-constexpr CallId kNoCall = 0;
+using CallId = TimerId;
+constexpr CallId kNoCall = kNoTimer;
 
 // A call after a delay, optionally repeated (repeatCount 0: forever). Time left over after a call
 // carries into the next interval, so a long advance can make several calls; an interval of 0 or
@@ -56,10 +59,10 @@ private:
     bool complete_ = false;
 };
 
-class Juggler {
+class Juggler final : public Scheduler {
 public:
     Juggler() = default;
-    ~Juggler() { *alive_ = false; }
+    ~Juggler() override { endScheduler(); }
     Juggler(const Juggler&) = delete;
     Juggler& operator=(const Juggler&) = delete;
 
@@ -75,17 +78,34 @@ public:
     void purge();
     std::size_t size() const;
 
-    // fn(args...) after `delay` seconds; the arguments are copied now.
+    // fn(args...) after `delay` (a Duration, or seconds); the arguments are copied now.
     template <class F, class... A>
-    CallId delayedCall(F&& fn, double delay, A&&... args) {
-        return add(std::make_shared<DelayedCall>(bindCall(std::forward<F>(fn), std::forward<A>(args)...), delay, 1));
+    CallId delayedCall(F&& fn, Duration delay, A&&... args) {
+        return add(std::make_shared<DelayedCall>(bindCall(std::forward<F>(fn), std::forward<A>(args)...),
+                                                 delay.count(), 1));
     }
-    // fn(args...) every `interval` seconds, repeatCount times (0: until removed).
     template <class F, class... A>
-    CallId repeatCall(F&& fn, double interval, int repeatCount, A&&... args) {
-        return add(std::make_shared<DelayedCall>(bindCall(std::forward<F>(fn), std::forward<A>(args)...), interval,
-                                                 repeatCount));
+    CallId delayedCall(F&& fn, double seconds, A&&... args) {
+        return delayedCall(std::forward<F>(fn), Duration(seconds), std::forward<A>(args)...);
     }
+    // fn(args...) every `interval` (a Duration, or seconds), repeatCount times (0: until removed).
+    template <class F, class... A>
+    CallId repeatCall(F&& fn, Duration interval, int repeatCount, A&&... args) {
+        return add(std::make_shared<DelayedCall>(bindCall(std::forward<F>(fn), std::forward<A>(args)...),
+                                                 interval.count(), repeatCount));
+    }
+    template <class F, class... A>
+    CallId repeatCall(F&& fn, double seconds, int repeatCount, A&&... args) {
+        return repeatCall(std::forward<F>(fn), Duration(seconds), repeatCount, std::forward<A>(args)...);
+    }
+
+    // Scheduler (stage time)
+    TimerId after(Duration delay, std::function<void()> fn) override { return delayedCall(std::move(fn), delay); }
+    TimerId every(Duration interval, std::function<void()> fn) override {
+        return repeatCall(std::move(fn), interval, 0);
+    }
+    void cancel(TimerId id) override { removeByID(id); }
+    bool isPending(TimerId id) const override { return containsID(id); }
     // A new tween on this scheduler; set it up through the returned pointer before the next
     // advance. Its id is tweenId(tween).
     std::shared_ptr<Tween> tween(const void* target, double seconds, Transition transition = transitions::linear);
@@ -109,16 +129,12 @@ private:
         CallId id;
         std::shared_ptr<Animatable> anim;
         const void* owner;
-        bool live;
     };
     Entry* find(CallId id);
-    void compact();
 
-    std::deque<Entry> entries_;
+    DispatchList<Entry> entries_;
     CallId nextId_ = 1;
     double elapsed_ = 0;
-    int depth_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace plat::stage2d

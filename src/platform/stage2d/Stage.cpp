@@ -131,7 +131,7 @@ void Stage::draw(Renderer& renderer) {
     drawList_.execute(renderer, context_->generation());
 }
 
-plat::Image Stage::drawToImage(Renderer& renderer) {
+Pixmap Stage::drawToImage(Renderer& renderer) {
     if (!context_->renderer()) context_->setRenderer(&renderer);
     return renderer.renderToImage(width_, height_, Color{0, 0, 0, 0}, [&] {
         buildDrawList(drawList_);

@@ -27,7 +27,7 @@
 #include <ostream>
 
 #include "platform/render/DisplayLayer.h"
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/stage2d/Container.h"
 #include "platform/stage2d/DrawList.h"
@@ -75,7 +75,7 @@ public:
     void buildDrawList(DrawList& list) const;
     void draw(Renderer& renderer) override;
     // The stage as it shows now, drawn into a bitmap of the stage size (also while stopped).
-    plat::Image drawToImage(Renderer& renderer);
+    Pixmap drawToImage(Renderer& renderer);
     void setShowStats(bool on);
     bool showStats() const { return showStats_; }
     // The statistics line: frames per second over the last second, draw items of the last draw.

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 #include "platform/stage2d/DisplayObject.h"
 #include "platform/stage2d/Texture.h"
 
@@ -21,7 +21,7 @@ public:
     // Size of the text in points (lines split at '\n').
     virtual Point measure(const std::string& text, const std::string& font, double size) = 0;
     // The text drawn in white on transparent at `pixelsPerPoint` pixels per point.
-    virtual plat::Image render(const std::string& text, const std::string& font, double size, double pixelsPerPoint) = 0;
+    virtual Pixmap render(const std::string& text, const std::string& font, double size, double pixelsPerPoint) = 0;
 };
 
 enum class TextAutoSize { None, Horizontal, Vertical, Both };

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "platform/render/Geometry.h"
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Signal.h"
 
@@ -53,7 +53,7 @@ private:
 
 class TextureSource {
 public:
-    explicit TextureSource(plat::Image pixels, std::string name = {});
+    explicit TextureSource(Pixmap pixels, std::string name = {});
     TextureSource(const TextureSource&) = delete;
     TextureSource& operator=(const TextureSource&) = delete;
 
@@ -65,12 +65,12 @@ public:
 
     // The GPU copy for this renderer and context generation; uploads when missing or stale.
     // Null when disposed or when the upload fails.
-    const plat::Texture* gpu(Renderer& renderer, std::uint64_t generation);
+    const GpuTexture* gpu(Renderer& renderer, std::uint64_t generation);
     bool uploadedFor(std::uint64_t generation) const { return gpu_ && generation_ == generation; }
-    const plat::Image& pixels() const { return pixels_; }
+    const Pixmap& pixels() const { return pixels_; }
 
 private:
-    plat::Image pixels_;
+    Pixmap pixels_;
     std::string name_;
     int width_, height_;
     TexturePtr gpu_;
@@ -87,7 +87,7 @@ public:
     // A region (source pixels) with an optional trim frame (points, see above).
     Texture(TextureSourcePtr source, Rect regionPx, double scale, std::optional<Rect> frame);
 
-    static std::shared_ptr<Texture> fromImage(plat::Image pixels, double scale = 1.0, std::string name = {});
+    static std::shared_ptr<Texture> fromImage(Pixmap pixels, double scale = 1.0, std::string name = {});
 
     // Trimmed size in points.
     double width() const { return region_.w / scale_; }

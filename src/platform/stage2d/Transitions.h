@@ -1,6 +1,7 @@
 #pragma once
 // Easing curves for tweens: functions from linear progress r in [0, 1] to eased progress
-// (0 -> 0, 1 -> 1; elastic and back curves overshoot on the way).
+// (0 -> 0, 1 -> 1; elastic and back curves overshoot on the way). The named ones are the curves
+// both display trees share (platform/display/Easing.h); any function may serve as a transition.
 #include <functional>
 #include <string_view>
 

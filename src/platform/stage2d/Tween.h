@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/display/TweenProperty.h"
 #include "platform/stage2d/Juggler.h"
 #include "platform/stage2d/Transitions.h"
 
@@ -21,7 +22,7 @@ namespace plat::stage2d {
 
 class DisplayObject;
 
-enum class TweenProperty { X, Y, ScaleX, ScaleY, Scale, Rotation, Alpha, PivotX, PivotY, SkewX, SkewY };
+using plat::TweenProperty;
 
 class Tween : public Animatable {
 public:

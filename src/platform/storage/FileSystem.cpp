@@ -47,13 +47,13 @@ FileSystem::~FileSystem() {
     if (worker_.joinable()) worker_.join();
 }
 
-bool FileSystem::exists(Root root, std::string_view relative) const {
+bool FileSystem::exists(FolderRoot root, std::string_view relative) const {
     auto p = folders_.resolve(root, relative);
     std::error_code ec;
     return p && fs::exists(*p, ec);
 }
 
-bool FileSystem::isFile(Root root, std::string_view relative) const {
+bool FileSystem::isFile(FolderRoot root, std::string_view relative) const {
     auto p = folders_.resolve(root, relative);
     std::error_code ec;
     return p && fs::is_regular_file(*p, ec);
@@ -118,7 +118,7 @@ void FileSystem::cancel(FileJobId id) {
     if (id > 0 && id < shared_->nextId) shared_->cancelled.insert(id);
 }
 
-FileJobId FileSystem::readText(Root root, std::string_view relative, std::function<void(TextReadResult)> done) {
+FileJobId FileSystem::readText(FolderRoot root, std::string_view relative, std::function<void(TextReadResult)> done) {
     auto path = folders_.resolve(root, relative);
     std::string rel(relative);
     return submit([path, rel, done = std::move(done)]() mutable -> std::function<void()> {
@@ -137,7 +137,7 @@ FileJobId FileSystem::readText(Root root, std::string_view relative, std::functi
     });
 }
 
-FileJobId FileSystem::readBytes(Root root, std::string_view relative, std::function<void(BytesReadResult)> done) {
+FileJobId FileSystem::readBytes(FolderRoot root, std::string_view relative, std::function<void(BytesReadResult)> done) {
     return readText(root, relative, [done = std::move(done)](TextReadResult t) {
         BytesReadResult r;
         r.ok = t.ok;
@@ -170,7 +170,7 @@ IoResult FileSystem::append(std::string_view relative, std::string_view bytes) {
     return writer_.appendFile(*p, bytes);
 }
 
-IoResult FileSystem::copy(Root fromRoot, std::string_view fromRelative, std::string_view toRelative) {
+IoResult FileSystem::copy(FolderRoot fromRoot, std::string_view fromRelative, std::string_view toRelative) {
     auto from = folders_.resolve(fromRoot, fromRelative);
     if (!from) return refused(fromRelative);
     auto to = inStorageBelowRoot(toRelative);
@@ -225,7 +225,7 @@ FileJobId FileSystem::removeRecursively(std::string_view relative, std::function
     });
 }
 
-std::optional<std::uintmax_t> FileSystem::freeSpace(Root root) const {
+std::optional<std::uintmax_t> FileSystem::freeSpace(FolderRoot root) const {
     std::error_code ec;
     fs::path p = folders_.root(root);
     // The root may not exist yet: ask about the nearest existing ancestor.

@@ -59,21 +59,21 @@ public:
     const Folders& folders() const { return folders_; }
 
     // True for an existing file or folder under the root (false for a refused path).
-    bool exists(Root root, std::string_view relative) const;
-    bool isFile(Root root, std::string_view relative) const;
+    bool exists(FolderRoot root, std::string_view relative) const;
+    bool isFile(FolderRoot root, std::string_view relative) const;
 
-    FileJobId readText(Root root, std::string_view relative, std::function<void(TextReadResult)> done);
-    FileJobId readBytes(Root root, std::string_view relative, std::function<void(BytesReadResult)> done);
+    FileJobId readText(FolderRoot root, std::string_view relative, std::function<void(TextReadResult)> done);
+    FileJobId readBytes(FolderRoot root, std::string_view relative, std::function<void(BytesReadResult)> done);
 
     IoResult write(std::string_view relative, std::string_view bytes);
     IoResult append(std::string_view relative, std::string_view bytes);
-    IoResult copy(Root fromRoot, std::string_view fromRelative, std::string_view toRelative);
+    IoResult copy(FolderRoot fromRoot, std::string_view fromRelative, std::string_view toRelative);
 
     FileJobId removeRecursively(std::string_view relative, std::function<void(IoResult)> done);
     void cancel(FileJobId id);
 
     // Bytes free for the program on the root's file system; empty when unknown.
-    std::optional<std::uintmax_t> freeSpace(Root root) const;
+    std::optional<std::uintmax_t> freeSpace(FolderRoot root) const;
 
     // Marks a storage path as not to be backed up. There is no backup service on this desktop, so
     // the mark has no effect; it fails only for a refused path.

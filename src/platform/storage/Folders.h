@@ -18,7 +18,8 @@ std::optional<std::filesystem::path> confine(const std::filesystem::path& root, 
 std::optional<std::string> readFile(const std::filesystem::path& path);
 
 // The two roots that relative paths are taken against.
-enum class Root { App, Storage };
+enum class FolderRoot { App, Storage };
+using Root = FolderRoot; // the old name, kept while the branches that use it move over; it goes soon
 
 class Folders {
 public:
@@ -32,8 +33,8 @@ public:
     std::optional<std::filesystem::path> inStorage(std::string_view relative) const {
         return confine(storageDir_, relative);
     }
-    const std::filesystem::path& root(Root r) const { return r == Root::App ? appDir_ : storageDir_; }
-    std::optional<std::filesystem::path> resolve(Root r, std::string_view relative) const {
+    const std::filesystem::path& root(FolderRoot r) const { return r == FolderRoot::App ? appDir_ : storageDir_; }
+    std::optional<std::filesystem::path> resolve(FolderRoot r, std::string_view relative) const {
         return confine(root(r), relative);
     }
     bool existsInApp(std::string_view relative) const;

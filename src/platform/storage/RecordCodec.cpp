@@ -16,6 +16,50 @@ constexpr int kFormatVersion = 1;
 
 Json encodeValue(const Value& v);
 
+bool isUtf8(const std::string& s) {
+    try {
+        (void)Json(s).dump(); // the strict error handler refuses what is not UTF-8
+        return true;
+    } catch (const Json::type_error&) {
+        return false;
+    }
+}
+
+// A text that is not UTF-8 is kept as its bytes: each byte one character from U+0000 to U+00FF,
+// so that every byte comes back as it went in.
+std::string bytesAsLatin1(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out += c;
+        } else {
+            out += static_cast<char>(0xC0 | (b >> 6));
+            out += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The inverse; false when a character lies above U+00FF.
+bool latin1AsBytes(const std::string& utf8, std::string& bytes) {
+    bytes.clear();
+    bytes.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            bytes += utf8[i];
+            continue;
+        }
+        if ((b != 0xC2 && b != 0xC3) || i + 1 >= utf8.size()) return false;
+        const auto next = static_cast<unsigned char>(utf8[++i]);
+        if ((next & 0xC0) != 0x80) return false;
+        bytes += static_cast<char>(((b & 0x03) << 6) | (next & 0x3F));
+    }
+    return true;
+}
+
 Json encodeRecord(const Record& r) {
     Json out = Json::object();
     for (const auto& e : r.entries()) out[e.key] = encodeValue(e.value);
@@ -32,7 +76,10 @@ Json encodeValue(const Value& v) {
     Json out = Json::object();
     switch (v.kind()) {
     case ValueKind::Null: out["null"] = nullptr; break;
-    case ValueKind::Text: out["text"] = *v.asText(); break;
+    case ValueKind::Text:
+        if (isUtf8(*v.asText())) out["text"] = *v.asText();
+        else out["bytes"] = bytesAsLatin1(*v.asText());
+        break;
     case ValueKind::Flag: out["flag"] = *v.asFlag(); break;
     case ValueKind::Int: out["int"] = *v.asInt(); break;
     case ValueKind::UInt: out["uint"] = *v.asUInt(); break;
@@ -72,6 +119,11 @@ std::string decodeValue(const Json& j, Value& out, const std::string& path, std:
     } else if (tag == "text") {
         if (!x.is_string()) return "text tag without text";
         out = Value::text(x.get<std::string>());
+    } else if (tag == "bytes") {
+        std::string bytes;
+        if (!x.is_string() || !latin1AsBytes(x.get_ref<const std::string&>(), bytes))
+            return "bytes tag without a text of characters up to U+00FF";
+        out = Value::text(std::move(bytes));
     } else if (tag == "flag") {
         if (!x.is_boolean()) return "flag tag without true or false";
         out = Value::flag(x.get<bool>());

@@ -1,7 +1,8 @@
 #pragma once
 // The text form of a shared object's data: JSON in which every value carries its type as the
 // single member name of a small object ({"int": 4}, {"real": 1.0}, {"null": null}, ...). The
-// layout is documented in docs/formats/settings-store.md.
+// layout is documented in docs/formats/settings-store.md. Every text comes back byte for byte:
+// one that is not UTF-8 is written under the tag "bytes", one character per byte.
 //
 // Decoding is strict at the top (the file must be a JSON object of our format) and forgiving per
 // entry: a key whose value is malformed is left out and named in `problems`, every other key is

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/render/Geometry.h"
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 
 namespace plat::timeline {
 
@@ -32,7 +32,7 @@ struct ShapeDef {
 // `image`; `source` keeps the path for traces and the tree dump.
 struct BitmapDef {
     std::string source;
-    std::shared_ptr<const Image> image;
+    std::shared_ptr<const Pixmap> image;
     std::optional<Rect> region;   // sub-rectangle in image pixels; none = whole image
     bool smoothing = true;
 };
@@ -48,6 +48,21 @@ struct TextFormat {
     TextAlign align = TextAlign::Left; // paragraph alignment
 };
 
+struct TextContent; // TextContent.h
+
+// The content a definition's fields show, made by the first field made from it and shared by every
+// later one. A copy of the definition starts without it (the copy may then be edited).
+class SharedTextContent {
+public:
+    SharedTextContent() = default;
+    SharedTextContent(const SharedTextContent&) {}
+    SharedTextContent& operator=(const SharedTextContent&) {
+        content.reset();
+        return *this;
+    }
+    mutable std::shared_ptr<const TextContent> content;
+};
+
 struct TextDef {
     std::string text;            // plain text, or HTML when `html` is set
     bool html = false;           // b, i, u, br, p align, font color/size/face, a href
@@ -59,6 +74,7 @@ struct TextDef {
     bool input = false;          // editable input field
     bool selectable = false;
     int maxChars = 0;            // input: 0 = no limit
+    SharedTextContent shared;    // not authored: see above
 };
 
 } // namespace plat::timeline

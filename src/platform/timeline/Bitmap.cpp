@@ -12,7 +12,7 @@ void Bitmap::setData(std::shared_ptr<BitmapData> data) {
     def_.reset();
 }
 
-std::shared_ptr<const Image> Bitmap::image() const {
+std::shared_ptr<const Pixmap> Bitmap::image() const {
     if (data_) return data_->image();
     if (def_ && def_->image && def_->image->valid()) return def_->image;
     return nullptr;
@@ -30,7 +30,7 @@ bool Bitmap::hitsContent(Point p) const { return contentBounds().contains(p.x, p
 void Bitmap::draw(DrawContext& ctx, const Affine& toTarget, float alpha) const {
     auto img = image();
     if (!img) return;
-    TexturePtr tex = ctx.cache.image(ctx.renderer, img);
+    GpuTexturePtr tex = ctx.cache.image(ctx.renderer, img);
     if (!tex) return;
     ctx.renderer.drawTexture(*tex, region().value_or(Rect{}), toTarget, Color{1, 1, 1, alpha});
 }

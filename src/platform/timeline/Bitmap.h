@@ -19,7 +19,7 @@ public:
     void setData(std::shared_ptr<BitmapData> data);
     const std::shared_ptr<BitmapData>& data() const { return data_; }
     // The picture shown now (null when none or disposed).
-    std::shared_ptr<const Image> image() const;
+    std::shared_ptr<const Pixmap> image() const;
     std::optional<Rect> region() const { return def_ ? def_->region : std::nullopt; }
 
     Rect contentBounds() const override;

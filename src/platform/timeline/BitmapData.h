@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/render/Geometry.h"
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 
 namespace plat::timeline {
 
@@ -15,7 +15,7 @@ class BitmapData {
 public:
     // w x h, filled with `fill` (opaque: the alpha of `fill` is forced to 1).
     BitmapData(int width, int height, bool opaque, Color fill);
-    explicit BitmapData(Image image);
+    explicit BitmapData(Pixmap image);
 
     int width() const;
     int height() const;
@@ -23,18 +23,18 @@ public:
     bool disposed() const { return !image_ || !image_->valid(); }
 
     // Blends another image onto this one at (x, y), unscaled.
-    void drawImage(const Image& src, int x, int y);
+    void drawImage(const Pixmap& src, int x, int y);
     void fill(Color c);
     void dispose();
 
     // The current picture (a new pointer after each change, so caches notice); null if disposed.
-    std::shared_ptr<const Image> image() const { return disposed() ? nullptr : image_; }
+    std::shared_ptr<const Pixmap> image() const { return disposed() ? nullptr : image_; }
     // Replaces the pixels (e.g. with a rendered subtree).
-    void setImage(Image image);
+    void setImage(Pixmap image);
 
 private:
-    Image& writable();
-    std::shared_ptr<Image> image_;
+    Pixmap& writable();
+    std::shared_ptr<Pixmap> image_;
     bool opaque_ = false;
 };
 

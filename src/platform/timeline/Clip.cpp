@@ -26,6 +26,10 @@ const std::string& emptyString() {
 
 constexpr int kLayerDepthStride = 1 << 16;
 
+// Arrivals one run may work through when frame actions keep moving the playhead (two frames
+// sending it to each other, say); the arrival still due then runs on the clip's next tick.
+constexpr int kMaxArrivalsPerRun = 64;
+
 } // namespace
 
 Clip::Clip(DisplayEnv& env) : Container(Kind::Clip), env_(&env), timeline_(&emptyTimeline()) {}
@@ -117,7 +121,12 @@ void Clip::tick() {
     if (destroyed()) return;
     if (firstPending_) {
         firstPending_ = false;
-        runArrival();
+        arrivalDue_ = true;
+        runArrivals();
+        return;
+    }
+    if (arrivalDue_) {
+        runArrivals(); // left over by a run that reached its bound
         return;
     }
     if (!playing_ || totalFrames() <= 1) return;
@@ -133,21 +142,36 @@ void Clip::moveTo(int frame) {
         placeLayer(li, frame);
         if (moves_ != mark || destroyed()) return;
     }
-    runArrival();
+    arrivalDue_ = true;
+    // A move made by an arrival's own work is run by the loop of that arrival, not nested in it.
+    if (!inArrivals_) runArrivals();
+}
+
+void Clip::runArrivals() {
+    inArrivals_ = true;
+    for (int run = 0; arrivalDue_ && !destroyed(); ++run) {
+        if (run == kMaxArrivalsPerRun) {
+            if (!boundTraced_)
+                trace("moved its playhead " + std::to_string(kMaxArrivalsPerRun) +
+                      " times in one frame; the next arrival waits for the next frame");
+            boundTraced_ = true;
+            break;
+        }
+        arrivalDue_ = false;
+        runArrival();
+    }
+    inArrivals_ = false;
 }
 
 void Clip::runArrival() {
     const std::uint64_t mark = moves_;
-    const auto& ix = timeline_->index;
-    const auto f = static_cast<std::size_t>(frame_ - 1);
     if (env_->frameSound) {
-        for (int i = ix.soundStart[f]; i < ix.soundStart[f + 1]; ++i) {
-            env_->frameSound(ix.soundsByFrame[static_cast<std::size_t>(i)].name, *this);
+        for (const FrameSound& sound : timeline_->soundsAt(frame_)) {
+            env_->frameSound(sound.name, *this);
             if (moves_ != mark || destroyed()) return;
         }
     }
-    for (int i = ix.actionStart[f]; i < ix.actionStart[f + 1]; ++i) {
-        const FrameAction& a = ix.actionsByFrame[static_cast<std::size_t>(i)];
+    for (const FrameAction& a : timeline_->actionsAt(frame_)) {
         switch (a.kind) {
         case FrameActionKind::Stop: stop(); break;
         case FrameActionKind::Play: play(); break;
@@ -202,7 +226,7 @@ int Clip::insertIndexFor(int depth) const {
 
 void Clip::placeLayer(int li, int frame) {
     const auto& layer = timeline_->layers[static_cast<std::size_t>(li)];
-    const int newKey = timeline_->index.keyAt[static_cast<std::size_t>(li)][static_cast<std::size_t>(frame - 1)];
+    const int newKey = timeline_->keyAt(li, frame);
     const int oldKey = layerKey_[static_cast<std::size_t>(li)];
     if (newKey == oldKey) {
         if (newKey >= 0 && layer.keys[static_cast<std::size_t>(newKey)].tween) tweenLayer(li, frame);

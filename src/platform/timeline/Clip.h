@@ -12,6 +12,10 @@
 // hook), the frame's document actions, then the frame script registered from code. If one of
 // them moves the playhead, the rest of that frame's work is skipped (the new frame's runs
 // instead). A goto to the frame the clip already stands on changes only the play state.
+// A goto made by that work (or by code it calls) places the new frame's children at once; the new
+// frame's sounds, actions and scripts run when the work in hand has returned, in a loop, never
+// nested. One run works through at most 64 arrivals (frames that send the playhead to each other
+// go on for ever): the arrival still due then runs on the next tick instead of a frame advance.
 //
 // Bad gotos (frame outside 1..totalFrames, unknown label) leave the playhead where it is, keep
 // the play state, write a trace line and return false.
@@ -90,6 +94,7 @@ private:
     void moveTo(int frame);
     bool gotoFrame(int frame, bool play);
     bool gotoLabel(std::string_view label, bool play);
+    void runArrivals();
     void runArrival();
     void placeLayer(int layer, int frame);
     void tweenLayer(int layer, int frame);
@@ -103,6 +108,9 @@ private:
     int frame_ = 1;
     bool playing_ = true;
     bool firstPending_ = true;
+    bool arrivalDue_ = false;  // the current frame's sounds, actions and scripts are still to run
+    bool inArrivals_ = false;  // runArrivals is on the stack
+    bool boundTraced_ = false;
     std::uint64_t moves_ = 0; // bumped on every frame change
     std::vector<int> layerKey_; // keyframe applied per layer, -1 none
     std::vector<Placed> placed_;

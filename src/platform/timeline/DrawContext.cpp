@@ -2,22 +2,22 @@
 
 namespace plat::timeline {
 
-TexturePtr ArtCache::texture(Renderer& renderer, const std::shared_ptr<const void>& art, double scale,
-                             const std::function<Image()>& make) {
+GpuTexturePtr ArtCache::texture(Renderer& renderer, const std::shared_ptr<const void>& art, double scale,
+                             const std::function<Pixmap()>& make) {
     if (!art) return nullptr;
     const Key key{art.get(), scale, &renderer};
     if (auto it = entries_.find(key); it != entries_.end()) return it->second.texture;
-    Image img = make();
-    TexturePtr tex = img.valid() ? renderer.upload(img) : nullptr;
+    Pixmap img = make();
+    GpuTexturePtr tex = img.valid() ? renderer.upload(img) : nullptr;
     entries_.emplace(key, Entry{art, tex});
     return tex;
 }
 
-TexturePtr ArtCache::image(Renderer& renderer, const std::shared_ptr<const Image>& image) {
+GpuTexturePtr ArtCache::image(Renderer& renderer, const std::shared_ptr<const Pixmap>& image) {
     if (!image || !image->valid()) return nullptr;
     const Key key{image.get(), 1.0, &renderer};
     if (auto it = entries_.find(key); it != entries_.end()) return it->second.texture;
-    TexturePtr tex = renderer.upload(*image);
+    GpuTexturePtr tex = renderer.upload(*image);
     entries_.emplace(key, Entry{image, tex});
     return tex;
 }

@@ -10,7 +10,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 #include "platform/render/Renderer.h"
 
 namespace plat::timeline {
@@ -19,10 +19,10 @@ class ArtCache {
 public:
     // The texture for `art` at a raster scale (1 for bitmaps and text); made by `make` on a miss.
     // A null or invalid image from `make` gives a null texture (nothing is drawn).
-    TexturePtr texture(Renderer& renderer, const std::shared_ptr<const void>& art, double scale,
-                       const std::function<Image()>& make);
+    GpuTexturePtr texture(Renderer& renderer, const std::shared_ptr<const void>& art, double scale,
+                       const std::function<Pixmap()>& make);
     // The texture of an image (keyed by the image itself).
-    TexturePtr image(Renderer& renderer, const std::shared_ptr<const Image>& image);
+    GpuTexturePtr image(Renderer& renderer, const std::shared_ptr<const Pixmap>& image);
     // Drops entries nobody else refers to, and every entry made for another renderer.
     void prune(const Renderer* renderer);
     void clear() { entries_.clear(); }
@@ -45,7 +45,7 @@ private:
     };
     struct Entry {
         std::shared_ptr<const void> art; // holds the key's address for this entry alone
-        TexturePtr texture;
+        GpuTexturePtr texture;
     };
     std::unordered_map<Key, Entry, KeyHash> entries_;
 };

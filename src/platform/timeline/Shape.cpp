@@ -180,9 +180,9 @@ void Shape::draw(DrawContext& ctx, const Affine& toTarget, float alpha) const {
         const double scale = rasterScale(toTarget);
         const Rect b = drawnBox(it);
         const std::shared_ptr<const void> key(def_, &it);
-        TexturePtr tex = ctx.cache.texture(ctx.renderer, key, scale, [&] {
-            return Image::loadSvgText(itemSvg(it), std::max(1, static_cast<int>(std::ceil(b.w * scale))),
-                                      std::max(1, static_cast<int>(std::ceil(b.h * scale))));
+        GpuTexturePtr tex = ctx.cache.texture(ctx.renderer, key, scale, [&] {
+            const Renderer::RasterSize px = ctx.renderer.fitRaster(b.w * scale, b.h * scale, "vector art");
+            return Pixmap::loadSvgText(itemSvg(it), px.width, px.height);
         });
         if (!tex) continue;
         // Texture pixels -> item box in shape coordinates.

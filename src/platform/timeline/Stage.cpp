@@ -32,7 +32,10 @@ Stage::Stage(Runtime& runtime, DisplayEnv& env)
     walk_.reserve(256);
 }
 
-Stage::~Stage() { destroy(); }
+Stage::~Stage() {
+    life_.end();
+    destroy();
+}
 
 double Stage::frameRate() const { return runtime_.frames().frameRate(); }
 void Stage::setFrameRate(double fps) { runtime_.frames().setFrameRate(fps); }
@@ -59,13 +62,18 @@ void Stage::tick() {
     // each visited container in reverse. Children are pushed after their parent ticked, so
     // instances it placed on this frame tick too.
     walk_.clear();
+    // A frame script may delete this stage: the walk then ends at once.
+    const LifeToken alive = life_.token();
     const auto& top = children();
     for (auto it = top.rbegin(); it != top.rend(); ++it) walk_.push_back(*it);
     while (!walk_.empty()) {
         std::shared_ptr<DisplayObject> o = std::move(walk_.back());
         walk_.pop_back();
         if (o->stage() != this) continue; // removed by an earlier tick this frame
-        if (o->kind() == Kind::Clip) static_cast<Clip&>(*o).tick();
+        if (o->kind() == Kind::Clip) {
+            static_cast<Clip&>(*o).tick();
+            if (!alive) return;
+        }
         if (o->isContainer() && o->stage() == this) {
             const auto& kids = static_cast<Container&>(*o).children();
             for (auto it = kids.rbegin(); it != kids.rend(); ++it) walk_.push_back(*it);
@@ -98,7 +106,7 @@ void Stage::backspace() {
 
 DisplayObject* Stage::hitTarget(Point p) const { return resolveTarget(hitContent(*this, p)); }
 
-Image Stage::renderToImage(Renderer& renderer, const DisplayObject& object, int w, int h, Color background,
+Pixmap Stage::renderToImage(Renderer& renderer, const DisplayObject& object, int w, int h, Color background,
                            std::optional<Affine> transform) {
     return renderer.renderToImage(w, h, background, [&] {
         if (!object.visible()) return;

@@ -19,7 +19,8 @@
 #include <string_view>
 
 #include "platform/render/DisplayLayer.h"
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
+#include "platform/runtime/Lifetime.h"
 #include "platform/timeline/Container.h"
 #include "platform/timeline/DrawContext.h"
 #include "platform/timeline/PointerDispatch.h"
@@ -68,7 +69,7 @@ public:
 
     // Renders a subtree (this stage's or a detached one) offscreen into an image of w x h, with
     // `transform` mapping the object's coordinates to the image (default: its own, unscaled).
-    Image renderToImage(Renderer& renderer, const DisplayObject& object, int w, int h,
+    Pixmap renderToImage(Renderer& renderer, const DisplayObject& object, int w, int h,
                         Color background = {0, 0, 0, 0}, std::optional<Affine> transform = std::nullopt);
 
     // DisplayLayer
@@ -91,6 +92,7 @@ private:
     std::weak_ptr<DisplayObject> focus_;
     std::vector<std::shared_ptr<DisplayObject>> walk_; // reused by tick()
     bool hooked_ = false;
+    Lifetime life_; // ends once deleted
 };
 
 } // namespace plat::timeline

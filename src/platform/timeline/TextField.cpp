@@ -15,7 +15,7 @@ namespace {
 constexpr double kGutter = 2;
 } // namespace
 
-TextField::TextField(DisplayEnv& env) : DisplayObject(Kind::Text), env_(&env) {}
+TextField::TextField(DisplayEnv& env) : DisplayObject(Kind::Text), env_(&env), content_(TextContent::empty()) {}
 
 TextField::TextField(DisplayEnv& env, const TextDef& def) : DisplayObject(Kind::Text), env_(&env) {
     format_ = def.format;
@@ -27,44 +27,37 @@ TextField::TextField(DisplayEnv& env, const TextDef& def) : DisplayObject(Kind::
     input_ = def.input;
     selectable_ = def.selectable;
     maxChars_ = def.maxChars;
-    if (def.html) setHtmlText(def.text);
-    else setText(def.text);
+    content_ = TextContent::of(def);
+    textChanged();
 }
 
 TextField::~TextField() = default;
 
 void TextField::setText(std::string text) {
-    isHtml_ = false;
-    html_.clear();
-    runs_ = plainTextRuns(text, format_);
-    plain_ = runsText(runs_);
+    content_ = TextContent::fromPlain(text, format_);
     textChanged();
 }
 
 void TextField::appendText(std::string_view text) {
-    if (isHtml_) {
+    if (content_->isHtml) {
         // Appending plain text to formatted text keeps the formatting of what is there.
-        auto more = plainTextRuns(text, runs_.empty() ? format_ : runs_.back().format);
-        for (auto& r : more) runs_.push_back(std::move(r));
-        plain_ = runsText(runs_);
+        const auto& runs = content_->runs;
+        content_ = content_->appended(text, runs.empty() ? format_ : runs.back().format);
         textChanged();
         return;
     }
-    setText(plain_ + std::string(text));
+    setText(content_->plain + std::string(text));
 }
 
 void TextField::setHtmlText(std::string html) {
-    isHtml_ = true;
-    runs_ = htmlTextRuns(html, format_);
-    html_ = std::move(html);
-    plain_ = runsText(runs_);
+    content_ = TextContent::fromHtml(std::move(html), format_);
     textChanged();
 }
 
 void TextField::setDefaultFormat(const TextFormat& f) {
     format_ = f;
-    if (isHtml_) setHtmlText(html_);
-    else setText(plain_);
+    if (content_->isHtml) setHtmlText(content_->html);
+    else setText(content_->plain);
 }
 
 void TextField::setMultiline(bool on) { multiline_ = on; textChanged(); }
@@ -93,31 +86,31 @@ void TextField::relayout() const {
     if (!dirty_) return;
     dirty_ = false;
     const double area = std::max(0.0, boxW_ - 2 * kGutter);
-    layout_ = layoutText(runs_, env_->fonts(), area, multiline_, wordWrap_);
+    layout_ = content_->layout(env_->fonts(), area, multiline_, wordWrap_);
     if (autoSize_) {
         auto* self = const_cast<TextField*>(this);
-        if (!(multiline_ && wordWrap_)) self->boxW_ = std::ceil(layout_.textWidth + 2 * kGutter);
-        self->boxH_ = std::ceil(layout_.textHeight + 2 * kGutter);
+        if (!(multiline_ && wordWrap_)) self->boxW_ = std::ceil(layout_->textWidth + 2 * kGutter);
+        self->boxH_ = std::ceil(layout_->textHeight + 2 * kGutter);
         // Alignment inside the new width.
-        if (!(multiline_ && wordWrap_)) layout_ = layoutText(runs_, env_->fonts(), boxW_ - 2 * kGutter, multiline_, wordWrap_);
+        if (!(multiline_ && wordWrap_)) layout_ = content_->layout(env_->fonts(), boxW_ - 2 * kGutter, multiline_, wordWrap_);
     }
 }
 
 double TextField::boxWidth() const { relayout(); return boxW_; }
 double TextField::boxHeight() const { relayout(); return boxH_; }
-double TextField::textWidth() const { relayout(); return layout_.textWidth; }
-double TextField::textHeight() const { relayout(); return layout_.textHeight; }
-int TextField::numLines() const { relayout(); return static_cast<int>(layout_.lines.size()); }
-const TextLayout& TextField::layout() const { relayout(); return layout_; }
+double TextField::textWidth() const { relayout(); return layout_->textWidth; }
+double TextField::textHeight() const { relayout(); return layout_->textHeight; }
+int TextField::numLines() const { relayout(); return static_cast<int>(layout_->lines.size()); }
+const TextLayout& TextField::layout() const { relayout(); return *layout_; }
 
 std::string TextField::linkAt(Point p) const {
     relayout();
-    for (const auto& line : layout_.lines) {
+    for (const auto& line : layout_->lines) {
         const double top = kGutter + line.y;
         if (p.y < top || p.y >= top + line.height) continue;
         for (const auto& s : line.spans) {
             const double left = kGutter + line.x + s.x;
-            if (p.x >= left && p.x < left + s.width) return runs_[static_cast<std::size_t>(s.run)].href;
+            if (p.x >= left && p.x < left + s.width) return content_->runs[static_cast<std::size_t>(s.run)].href;
         }
     }
     return {};
@@ -127,7 +120,7 @@ void TextField::insertText(std::string_view utf8) {
     std::string add(utf8);
     if (!multiline_) std::replace(add.begin(), add.end(), '\n', ' ');
     if (maxChars_ > 0) {
-        const std::size_t have = codePoints(plain_);
+        const std::size_t have = codePoints(content_->plain);
         if (have >= static_cast<std::size_t>(maxChars_)) return;
         add.resize(bytesOfCodePoints(add, static_cast<std::size_t>(maxChars_) - have));
     }
@@ -137,8 +130,9 @@ void TextField::insertText(std::string_view utf8) {
 }
 
 void TextField::deleteBackward() {
-    if (plain_.empty()) return;
-    setText(plain_.substr(0, lastCodePointStart(plain_)));
+    const std::string& plain = content_->plain;
+    if (plain.empty()) return;
+    setText(plain.substr(0, lastCodePointStart(plain)));
     changed.emit();
 }
 
@@ -149,33 +143,26 @@ Rect TextField::contentBounds() const {
 
 bool TextField::hitsContent(Point p) const { return contentBounds().contains(p.x, p.y); }
 
-std::shared_ptr<const Image> TextField::raster() const {
+std::shared_ptr<const Pixmap> TextField::raster(const Renderer& renderer) const {
     relayout();
     if (raster_) return raster_;
-    FontLibrary* fonts = env_->fonts();
     const int w = static_cast<int>(std::ceil(boxW_)), h = static_cast<int>(std::ceil(boxH_));
-    if (!fonts || w <= 0 || h <= 0 || plain_.empty()) return nullptr;
-    auto img = std::make_shared<Image>(w, h);
-    for (const auto& line : layout_.lines) {
-        for (const auto& s : line.spans) {
-            const TextFormat& f = runs_[static_cast<std::size_t>(s.run)].format;
-            const FontStyle st{f.face, static_cast<int>(std::lround(f.size)), f.bold, f.italic, f.underline};
-            Image part = fonts->renderLine(st, s.text, f.color);
-            if (!part.valid()) continue;
-            const auto m = fonts->metrics(st);
-            img->draw(part, static_cast<int>(std::lround(kGutter + line.x + s.x)),
-                      static_cast<int>(std::lround(kGutter + line.y + line.ascent - m.ascent)));
-        }
-    }
-    raster_ = img;
+    if (w <= 0 || h <= 0) return nullptr;
+    // A box beyond the raster limits is drawn at a lower resolution, scaled up when drawn.
+    const Renderer::RasterSize px = renderer.fitRaster(w, h, "a text field");
+    const double scale = px.reduced ? std::min(static_cast<double>(px.width) / w, static_cast<double>(px.height) / h) : 1.0;
+    raster_ = content_->raster(layout_, env_->fonts(), w, h, scale, kGutter);
     return raster_;
 }
 
 void TextField::draw(DrawContext& ctx, const Affine& toTarget, float alpha) const {
-    auto img = raster();
+    auto img = raster(ctx.renderer);
     if (!img) return;
-    TexturePtr tex = ctx.cache.image(ctx.renderer, img);
-    if (tex) ctx.renderer.drawTexture(*tex, {}, toTarget, Color{1, 1, 1, alpha});
+    GpuTexturePtr tex = ctx.cache.image(ctx.renderer, img);
+    if (!tex) return;
+    // Raster pixels -> the box.
+    const Affine place = Affine::scaling(std::ceil(boxW_) / tex->width(), std::ceil(boxH_) / tex->height());
+    ctx.renderer.drawTexture(*tex, {}, toTarget * place, Color{1, 1, 1, alpha});
 }
 
 void TextField::ownPointer(DisplayEvent& e) {

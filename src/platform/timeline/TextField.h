@@ -9,12 +9,15 @@
 // inserted at the end (the caret stays at the end), backspace removes the last character; each
 // edit emits `changed`. `maxChars` limits the length in characters.
 // Drawing: the laid-out text is rasterised once per change and cached as one texture.
+// Sharing: fields made from one definition share its content, and fields that show a content
+// alike share its layout and raster (TextContent); a field's own text change gives it its own.
 #include <memory>
 #include <string>
 
 #include "platform/runtime/Signal.h"
 #include "platform/timeline/ArtDefs.h"
 #include "platform/timeline/DisplayObject.h"
+#include "platform/timeline/TextContent.h"
 #include "platform/timeline/TextLayout.h"
 
 namespace plat::timeline {
@@ -28,12 +31,13 @@ public:
     ~TextField() override;
 
     // Plain text (setting it drops any HTML formatting; reading gives the text without markup).
-    const std::string& text() const { return plain_; }
+    const std::string& text() const { return content_->plain; }
     void setText(std::string text);
     void appendText(std::string_view text);
-    const std::string& htmlText() const { return html_; }
+    const std::string& htmlText() const { return content_->html; }
     void setHtmlText(std::string html);
-    bool isHtml() const { return isHtml_; }
+    bool isHtml() const { return content_->isHtml; }
+    const std::shared_ptr<const TextContent>& content() const { return content_; }
 
     const TextFormat& defaultFormat() const { return format_; }
     void setDefaultFormat(const TextFormat& f);
@@ -83,21 +87,19 @@ public:
 private:
     void relayout() const;
     void textChanged();
-    std::shared_ptr<const Image> raster() const;
+    std::shared_ptr<const Pixmap> raster(const Renderer& renderer) const;
 
     DisplayEnv* env_;
     TextFormat format_;
-    std::string plain_, html_;
-    bool isHtml_ = false;
-    std::vector<TextRun> runs_;
+    std::shared_ptr<const TextContent> content_;
     double boxW_ = 100, boxH_ = 20;
     bool multiline_ = false, wordWrap_ = false, autoSize_ = false, input_ = false, selectable_ = false;
     int maxChars_ = 0;
     std::string pressedLink_;
 
     mutable bool dirty_ = true;
-    mutable TextLayout layout_;
-    mutable std::shared_ptr<const Image> raster_;
+    mutable std::shared_ptr<const TextLayout> layout_;
+    mutable std::shared_ptr<const Pixmap> raster_;
 };
 
 } // namespace plat::timeline

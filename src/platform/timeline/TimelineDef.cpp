@@ -7,21 +7,15 @@ namespace plat::timeline {
 namespace {
 
 template <class T>
-std::vector<int> rangeStarts(const std::vector<T>& byFrame, int totalFrames) {
-    // starts[f - 1] is the first entry at frame f; starts[totalFrames] is the end.
-    std::vector<int> starts(static_cast<std::size_t>(totalFrames) + 1, 0);
-    std::size_t i = 0;
-    for (int f = 1; f <= totalFrames + 1; ++f) {
-        while (i < byFrame.size() && byFrame[i].frame < f) ++i;
-        starts[static_cast<std::size_t>(f - 1)] = static_cast<int>(i);
-    }
-    starts[static_cast<std::size_t>(totalFrames)] = static_cast<int>(byFrame.size());
-    return starts;
+void sortByFrame(std::vector<T>& v) {
+    std::stable_sort(v.begin(), v.end(), [](const T& a, const T& b) { return a.frame < b.frame; });
 }
 
 template <class T>
-void sortByFrame(std::vector<T>& v) {
-    std::stable_sort(v.begin(), v.end(), [](const T& a, const T& b) { return a.frame < b.frame; });
+std::span<const T> atFrame(const std::vector<T>& byFrame, int frame) {
+    const auto lo = std::lower_bound(byFrame.begin(), byFrame.end(), frame, [](const T& e, int f) { return e.frame < f; });
+    const auto hi = std::upper_bound(lo, byFrame.end(), frame, [](int f, const T& e) { return f < e.frame; });
+    return {lo, hi};
 }
 
 } // namespace
@@ -40,25 +34,23 @@ void TimelineDef::buildIndex() {
 
     Index ix;
     ix.built = true;
-    ix.keyAt.resize(layers.size());
-    for (std::size_t li = 0; li < layers.size(); ++li) {
-        auto& table = ix.keyAt[li];
-        table.assign(static_cast<std::size_t>(totalFrames), -1);
-        const auto& keys = layers[li].keys;
-        for (std::size_t k = 0; k < keys.size(); ++k) {
-            const int from = std::max(keys[k].frame, 1);
-            const int to = k + 1 < keys.size() ? keys[k + 1].frame - 1 : totalFrames;
-            for (int f = from; f <= to && f <= totalFrames; ++f)
-                table[static_cast<std::size_t>(f - 1)] = static_cast<int>(k);
-        }
-    }
     ix.actionsByFrame = actions;
     sortByFrame(ix.actionsByFrame);
-    ix.actionStart = rangeStarts(ix.actionsByFrame, totalFrames);
     ix.soundsByFrame = sounds;
     sortByFrame(ix.soundsByFrame);
-    ix.soundStart = rangeStarts(ix.soundsByFrame, totalFrames);
     index = std::move(ix);
 }
+
+int TimelineDef::keyAt(int layer, int frame) const {
+    if (layer < 0 || static_cast<std::size_t>(layer) >= layers.size() || frame < 1 || frame > totalFrames) return -1;
+    const auto& keys = layers[static_cast<std::size_t>(layer)].keys;
+    // The last key starting at or before the frame (of keys on one frame, the last listed); a
+    // first key after frame 1 leaves the frames before it empty.
+    const auto it = std::upper_bound(keys.begin(), keys.end(), frame, [](int f, const Keyframe& k) { return f < k.frame; });
+    return it == keys.begin() ? -1 : static_cast<int>(it - keys.begin()) - 1;
+}
+
+std::span<const FrameAction> TimelineDef::actionsAt(int frame) const { return atFrame(index.actionsByFrame, frame); }
+std::span<const FrameSound> TimelineDef::soundsAt(int frame) const { return atFrame(index.soundsByFrame, frame); }
 
 } // namespace plat::timeline

@@ -13,6 +13,7 @@
 //
 // Depth: layers are listed bottom first; inside a keyframe, placements are listed bottom first.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,16 +80,13 @@ struct TimelineDef {
     std::vector<FrameAction> actions;
     std::vector<FrameSound> sounds;
 
-    // Derived tables, built by index() (the loader calls it once when the timeline is complete;
-    // a Clip calls it if it was not done). Not part of the authored data.
+    // Derived tables, built by buildIndex() (the loader calls it once when the timeline is
+    // complete; a Clip calls it if it was not done). Not part of the authored data. Their size
+    // follows what the timeline holds, never layers x frames: a long timeline of many empty
+    // layers costs nothing per frame.
     struct Index {
         bool built = false;
-        // keyAt[layer][frame - 1]: index of the keyframe holding that frame, -1 for none.
-        std::vector<std::vector<int>> keyAt;
-        // firstAction[frame - 1] .. firstAction[frame]: range of `actions` (sorted copy below).
-        std::vector<int> actionStart;
-        std::vector<FrameAction> actionsByFrame;
-        std::vector<int> soundStart;
+        std::vector<FrameAction> actionsByFrame; // stable-sorted copies
         std::vector<FrameSound> soundsByFrame;
     };
     Index index;
@@ -96,6 +94,12 @@ struct TimelineDef {
     // Sorts labels, actions and sounds by frame (stable), clamps `totalFrames` to at least the
     // last keyframe, label, action or sound, and builds the index. Safe to call again after edits.
     void buildIndex();
+
+    // With the index built: the keyframe of a layer holding a frame (-1 for none), and the actions
+    // and sounds of a frame in their authored order.
+    int keyAt(int layer, int frame) const;
+    std::span<const FrameAction> actionsAt(int frame) const;
+    std::span<const FrameSound> soundsAt(int frame) const;
 };
 
 } // namespace plat::timeline

@@ -12,6 +12,11 @@ double Tweener::read(const DisplayObject& o, TweenProperty p) {
     case TweenProperty::ScaleY: return o.scaleY();
     case TweenProperty::Rotation: return o.rotation();
     case TweenProperty::Alpha: return o.alpha();
+    case TweenProperty::Scale: return o.scaleX();
+    case TweenProperty::PivotX:
+    case TweenProperty::PivotY:
+    case TweenProperty::SkewX:
+    case TweenProperty::SkewY: return 0; // the timeline list has no pivot or skew
     }
     return 0;
 }
@@ -24,6 +29,11 @@ void Tweener::write(DisplayObject& o, TweenProperty p, double v) {
     case TweenProperty::ScaleY: o.setScaleY(v); break;
     case TweenProperty::Rotation: o.setRotation(v); break;
     case TweenProperty::Alpha: o.setAlpha(v); break;
+    case TweenProperty::Scale: o.setScale(v); break;
+    case TweenProperty::PivotX:
+    case TweenProperty::PivotY:
+    case TweenProperty::SkewX:
+    case TweenProperty::SkewY: break;
     }
 }
 
@@ -31,10 +41,9 @@ TweenId Tweener::start(const std::shared_ptr<DisplayObject>& target,
                        std::initializer_list<std::pair<TweenProperty, double>> to, double seconds, Ease curve,
                        std::function<void()> onComplete) {
     if (!target || target->destroyed()) return 0;
-    Item it{next_++, target, {}, clock_.nowUs(), seconds, curve, std::move(onComplete), true};
+    Item& it = items_.add(Item{next_++, target, {}, clock_.nowUs(), seconds, curve, std::move(onComplete)});
     for (const auto& [prop, value] : to) it.channels.push_back(Channel{prop, read(*target, prop), value});
-    items_.push_back(std::move(it));
-    return items_.back().id;
+    return it.id;
 }
 
 TweenId Tweener::start(const std::shared_ptr<DisplayObject>& target, TweenProperty property, double to,
@@ -43,78 +52,41 @@ TweenId Tweener::start(const std::shared_ptr<DisplayObject>& target, TweenProper
 }
 
 bool Tweener::stop(TweenId id) {
-    for (auto& it : items_)
-        if (it.live && it.id == id) {
-            it.live = false;
-            it.onComplete = nullptr;
-            compact();
-            return true;
-        }
-    return false;
+    return items_.removeIf([id](const Item& it) { return it.id == id; }) != 0;
 }
 
 void Tweener::stopAllOf(const DisplayObject* target) {
-    for (auto& it : items_) {
-        auto t = it.target.lock();
-        if (it.live && t.get() == target) {
-            it.live = false;
-            it.onComplete = nullptr;
-        }
-    }
-    compact();
+    items_.removeIf([target](const Item& it) { return it.target.lock().get() == target; });
 }
 
-void Tweener::clear() {
-    for (auto& it : items_) {
-        it.live = false;
-        it.onComplete = nullptr;
-    }
-    compact();
-}
+void Tweener::clear() { items_.clear(); }
 
 bool Tweener::running(TweenId id) const {
-    for (const auto& it : items_)
-        if (it.live && it.id == id) return true;
-    return false;
+    return items_.findIf([id](const Item& it) { return it.id == id; }) != nullptr;
 }
 
-std::size_t Tweener::size() const {
-    std::size_t n = 0;
-    for (const auto& it : items_) n += it.live ? 1 : 0;
-    return n;
-}
+std::size_t Tweener::size() const { return items_.size(); }
 
 void Tweener::step() {
+    if (items_.empty()) return;
     const std::int64_t now = clock_.nowUs();
-    const std::size_t n = items_.size();
-    ++depth_;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!items_[i].live) continue;
-        auto target = items_[i].target.lock();
+    items_.forEach([&](Item& it) {
+        auto target = it.target.lock();
         if (!target || target->destroyed()) {
-            items_[i].live = false;
-            items_[i].onComplete = nullptr;
-            continue;
+            items_.remove(it);
+            return;
         }
-        const double elapsed = static_cast<double>(now - items_[i].startUs) / 1e6;
-        const bool done = items_[i].seconds <= 0 || elapsed >= items_[i].seconds;
-        const double k = done ? 1.0 : ease(items_[i].curve, elapsed / items_[i].seconds);
-        for (const auto& c : items_[i].channels) write(*target, c.property, c.from + (c.to - c.from) * k);
-        if (done) {
-            items_[i].live = false;
-            // Moved out first: the completion may start tweens (items_ may grow and move).
-            std::function<void()> fn = std::move(items_[i].onComplete);
-            items_[i].onComplete = nullptr;
-            if (fn) fn();
-        }
-    }
-    --depth_;
-    compact();
-}
-
-void Tweener::compact() {
-    if (depth_ != 0) return;
-    std::erase_if(items_, [](const Item& it) { return !it.live; });
+        const double elapsed = static_cast<double>(now - it.startUs) / 1e6;
+        const bool done = it.seconds <= 0 || elapsed >= it.seconds;
+        const double k = done ? 1.0 : ease(it.curve, elapsed / it.seconds);
+        for (const auto& c : it.channels) write(*target, c.property, c.from + (c.to - c.from) * k);
+        if (!done) return;
+        // Out of the list first: the completion may start tweens, stop others or destroy the
+        // tweener with its stage (the walk then ends at once).
+        std::function<void()> fn = std::move(it.onComplete);
+        items_.remove(it);
+        if (fn) fn();
+    });
 }
 
 } // namespace plat::timeline

@@ -1,6 +1,6 @@
 #pragma once
-// Property tweens of display objects: x, y, scaleX, scaleY, rotation and alpha, over a time in
-// seconds on the runtime clock, with an easing curve and an optional completion.
+// Property tweens of display objects: x, y, scaleX, scaleY (or both), rotation and alpha, over a
+// time in seconds on the runtime clock, with an easing curve and an optional completion.
 //
 // Timing: a tween starts at the clock time of start() and is applied by step() (the stage runs
 // it once per frame, after the timelines), so its values follow the clock, not the frame count.
@@ -8,8 +8,9 @@
 // completion runs (which may start new tweens, also on the same object).
 // Overlapping tweens on the same property are allowed: each writes in turn, the last started
 // wins for that frame.
-// Changes during step() follow the plat::Signal rule: tweens started during a step are first
-// applied by the next step; a tween stopped before its turn is not applied.
+// Changes during step() follow plat::DispatchList's rule: tweens started during a step are first
+// applied by the next step; a tween stopped before its turn is not applied. A completion may
+// destroy the tweener itself (its stage): the step then ends at once.
 // Ownership: a tween holds its target weakly; a target that is gone or destroyed() drops its
 // tweens silently (no completion). Writes go through the public setters, so tweened properties
 // count as set by code for the timeline.
@@ -20,14 +21,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display/TweenProperty.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/DispatchList.h"
 #include "platform/timeline/Easing.h"
 
 namespace plat::timeline {
 
 class DisplayObject;
 
-enum class TweenProperty : std::uint8_t { X, Y, ScaleX, ScaleY, Rotation, Alpha };
+using plat::TweenProperty;
 using TweenId = std::uint64_t; // 0 is never a tween
 
 class Tweener {
@@ -69,14 +72,11 @@ private:
         double seconds;
         Ease curve;
         std::function<void()> onComplete;
-        bool live;
     };
-    void compact();
 
     const Clock& clock_;
-    std::vector<Item> items_;
+    DispatchList<Item> items_;
     TweenId next_ = 1;
-    int depth_ = 0;
 };
 
 } // namespace plat::timeline

@@ -14,6 +14,7 @@
 #include "app/audio/audioXML.h"
 #include "platform/audio/VirtualAudioEngine.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/stage2d/Juggler.h"
 #include "platform/storage/Folders.h"
 #include "support/ScratchFolder.h"
 
@@ -46,9 +47,7 @@ struct AudioWorld : ::testing::Test {
     plat::Runtime rt{clock, plat::DeviceProfile::defaultProfile()};
     plat::VirtualAudioEngine engine{rt, &lengthFromText};
     std::unique_ptr<plat::Folders> folders;
-    quorbit::runtimeFadeClock menuFades{rt.loop()};
     StageTime stage;
-    quorbit::stageFadeClock stageFades{stage.juggler};
     bool musicOn = true;
 
     void SetUp() override {
@@ -78,8 +77,8 @@ struct AudioWorld : ::testing::Test {
     }
 
     std::unique_ptr<quorbit::audioXML> player(quorbit::audioVariant v, quorbit::audioList xml) {
-        quorbit::fadeClock& fades = v == quorbit::audioVariant::menu ? static_cast<quorbit::fadeClock&>(menuFades)
-                                                                      : static_cast<quorbit::fadeClock&>(stageFades);
+        plat::Scheduler& fades = v == quorbit::audioVariant::menu ? static_cast<plat::Scheduler&>(rt.loop())
+                                                                   : static_cast<plat::Scheduler&>(stage.juggler);
         quorbit::audioServices s{rt, engine, *folders, fades, [this] { return musicOn; }, {}};
         return std::make_unique<quorbit::audioXML>(v, std::move(s), v == quorbit::audioVariant::menu ? "" : "audio",
                                                    std::move(xml));

@@ -396,7 +396,7 @@ TEST_F(Player, ListIsTakenFromStorageFirst) {
 
 TEST_F(Player, GameVariantTakesTheAssetStoresListWhenGivenNone) {
     std::string asked;
-    audioServices s{rt, engine, *folders, stageFades, {}, [&](const std::string& name) {
+    audioServices s{rt, engine, *folders, stage.juggler, {}, [&](const std::string& name) {
                         asked = name;
                         return list(kEvents);
                     }};

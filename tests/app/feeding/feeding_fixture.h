@@ -89,7 +89,7 @@ struct Effects : particleRegistry {
 
 // A picture of w x h points (texture scale 1) shared by n frames named prefix0000...
 inline void addSequence(AssetStore& store, const std::string& prefix, int n, int w, int h) {
-    auto source = std::make_shared<TextureSource>(plat::Image(w, h), prefix);
+    auto source = std::make_shared<TextureSource>(plat::Pixmap(w, h), prefix);
     char name[64];
     for (int i = 0; i < n; ++i) {
         std::snprintf(name, sizeof name, "%s%04d", prefix.c_str(), i);
@@ -97,7 +97,7 @@ inline void addSequence(AssetStore& store, const std::string& prefix, int n, int
     }
 }
 inline void addPicture(AssetStore& store, const std::string& name, int w, int h) {
-    store.addTexture(name, std::make_shared<Texture>(std::make_shared<TextureSource>(plat::Image(w, h), name), 1.0));
+    store.addTexture(name, std::make_shared<Texture>(std::make_shared<TextureSource>(plat::Pixmap(w, h), name), 1.0));
 }
 
 // Every texture name of the feeding game with the frame counts its clips play.
@@ -203,7 +203,7 @@ struct FeedingFixture {
         store.reset();
     }
     // The stage as it shows now.
-    plat::Image picture() { return renderer ? stage->drawToImage(*renderer) : plat::Image(); }
+    plat::Pixmap picture() { return renderer ? stage->drawToImage(*renderer) : plat::Pixmap(); }
 
     // The game player's event list (the packaged one unless a test gives its own text).
     void useAudioList(const std::filesystem::path& file) {

@@ -20,7 +20,7 @@ struct Kind {
 };
 constexpr Kind kKinds[] = {{"clumps", 1}, {"numeral", 2}, {"numbers", 5}, {"row", 7}, {"line", 9}, {"hidden", 10}, {"row10", 11}};
 
-bool blank(const plat::Image& img) {
+bool blank(const plat::Pixmap& img) {
     const unsigned first = img.pixel(0, 0);
     for (int y = 0; y < img.height(); y += 7)
         for (int x = 0; x < img.width(); x += 7)
@@ -38,7 +38,7 @@ TEST(FeedingScreens, EveryRoundKindOnEveryProfile) {
             f.play();
             ASSERT_TRUE(f.runUntil([&] { return f.leavesReady(); }));
             // Round 2 of a level shows another kind on some levels; round 1 is enough here.
-            const plat::Image img = f.picture();
+            const plat::Pixmap img = f.picture();
             ASSERT_TRUE(img.valid());
             EXPECT_FALSE(blank(img));
             img.savePng((dir / (std::string(p.name) + "-" + k.name + ".png")).string());
@@ -67,12 +67,12 @@ TEST(FeedingScreens, CaterpillarPoses) {
     auto& q = f.cat();
     const plat::Rect area = q.theMCBody->getBounds(nullptr).united(q.getMc()->getBounds(nullptr));
     const int cw = int(area.w) + 8, ch = int(area.h) + 8, cols = 7;
-    plat::Image sheet(cw * cols, ch * int((frames.size() + cols - 1) / cols));
+    plat::Pixmap sheet(cw * cols, ch * int((frames.size() + cols - 1) / cols));
     for (std::size_t i = 0; i < frames.size(); ++i) {
         q.theMCBody->setCurrentFrame(frames[i] > 412 ? 26 : frames[i]);
         q.getMc()->setCurrentFrame(frames[i]);
-        const plat::Image shot = f.picture();
-        plat::Image cell(cw, ch);
+        const plat::Pixmap shot = f.picture();
+        plat::Pixmap cell(cw, ch);
         cell.draw(shot, -int(area.x) + 4, -int(area.y) + 4);
         sheet.draw(cell, int(i % cols) * cw, int(i / cols) * ch);
         EXPECT_FALSE(blank(cell)) << frames[i];

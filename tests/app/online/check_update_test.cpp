@@ -46,6 +46,12 @@ std::vector<CodeCase> codeCases() {
         {"EscapingEntry", true, FakeReply::body(manifestXml("3", {{"assets/a.xml", "1"}, {"../evil.txt", "1"}})), 10, {3}},
         {"AbsoluteEntry", true, FakeReply::body(manifestXml("3", {{"/tmp/evil.txt", "1"}})), 10, {3}},
         {"EmptyEntry", true, FakeReply::body(manifestXml("3", {{"", "1"}})), 10, {3}},
+        // Two entries for one file, and an entry among the partial copies: refused before any fetch.
+        {"SameFileTwice", true, FakeReply::body(manifestXml("3", {{"assets/a.xml", "1"}, {"assets/a.xml", "1"}})), 10, {3}},
+        {"SameFileSpelledTwoWays", true,
+         FakeReply::body(manifestXml("3", {{"assets/a.xml", "1"}, {"assets//./a.xml", "1"}})), 10, {3}},
+        {"EntryAmongThePartialCopies", true,
+         FakeReply::body(manifestXml("3", {{"assets/a.xml", "1"}, {"update-partial/0", "1"}})), 10, {3}},
     };
 }
 
@@ -74,7 +80,7 @@ TEST_P(ResultCodes, EndWithExactlyOneCodeAndChangeOnlyWhatTheyShould) {
     // Nothing was written outside the storage folder, nor any copy inside it.
     EXPECT_FALSE(std::filesystem::exists(storage.path().parent_path() / "evil.txt"));
     EXPECT_FALSE(std::filesystem::exists("/tmp/evil.txt"));
-    EXPECT_FALSE(inStorage("assets/a.xmldup"));
+    EXPECT_FALSE(inStorage(checkUpdate::kPartialFolder));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ResultCodes, ::testing::ValuesIn(codeCases()),
@@ -129,15 +135,14 @@ TEST_F(Update, InstallsEveryFileChunkByChunkInOrderAndThenRaisesTheVersion) {
         order.push_back("finished " + std::to_string(e.param()));
     });
     rt.advance(15);
-    EXPECT_TRUE(inStorage("assets/one.txtdup")) << "fetched into the dup copy first";
+    EXPECT_TRUE(inStorage(checkUpdate::partialCopy(0))) << "fetched into its partial copy first";
     EXPECT_FALSE(inStorage("assets/one.txt"));
     rt.advance(200);
     EXPECT_EQ(order, (std::vector<std::string>{"Download_new_content (not yet)", "save 4.000000", "finished 0"}));
     EXPECT_EQ(storageFile("assets/one.txt").value_or(""), "one");
     EXPECT_EQ(storageFile("assets/old.txt").value_or(""), "new content");
     EXPECT_EQ(storageFile("assets/sub/deep/three.bin").value_or(""), std::string("\0\1\xff\n", 4));
-    for (const char* dup : {"assets/one.txtdup", "assets/old.txtdup", "assets/sub/deep/three.bindup"})
-        EXPECT_FALSE(inStorage(dup)) << dup;
+    EXPECT_FALSE(inStorage(checkUpdate::kPartialFolder)) << "no partial copy is left";
     EXPECT_EQ(globalSettings::videosVersion, 4);
     EXPECT_EQ(check->sizes(), (std::vector<std::uint64_t>{0, 100, 400, 1000}));
     // Every request carried its own cache breaker.
@@ -154,6 +159,34 @@ TEST_F(Update, InstallsEveryFileChunkByChunkInOrderAndThenRaisesTheVersion) {
     EXPECT_EQ(dialog.x, 480);
     EXPECT_EQ(dialog.y, 320);
     EXPECT_TRUE(dialog.removed);
+}
+
+// A file's partial copy used to be its name + "dup": "assets/xdup" listed before "assets/x" then
+// ended with x holding xdup's bytes and xdup deleted, reported as success.
+TEST_F(Update, ANameEndingInDupIsAFileOfItsOwn) {
+    manifest(FakeReply::body(manifestXml("2", {{"assets/xdup", "9"}, {"assets/x", "6"}})));
+    serve("assets/xdup", FakeReply::body("xdup's bytes"));
+    serve("assets/x", FakeReply::body("x's bytes"));
+    auto check = start();
+    rt.advance(500);
+    EXPECT_EQ(results, std::vector<int>{0});
+    EXPECT_EQ(storageFile("assets/x").value_or(""), "x's bytes");
+    EXPECT_EQ(storageFile("assets/xdup").value_or(""), "xdup's bytes");
+}
+
+// Copies a killed check left in the partial folder go before the next check fetches anything.
+TEST_F(Update, LeftoverPartialCopiesGoBeforeTheNextFetch) {
+    writeStorage(checkUpdate::partialCopy(0), "stale");
+    writeStorage(checkUpdate::partialCopy(7), "stale");
+    manifest(FakeReply::body(manifestXml("2", {{"assets/a.txt", "3"}})));
+    serve("assets/a.txt", FakeReply::chunked({"a", "aa"}, 10));
+    auto check = start();
+    for (int ms = 0; ms < 100 && storageFile(checkUpdate::partialCopy(0)) != "a"; ++ms) rt.advance(1);
+    ASSERT_EQ(storageFile(checkUpdate::partialCopy(0)).value_or(""), "a") << "the first chunk is in";
+    EXPECT_FALSE(inStorage(checkUpdate::partialCopy(7)));
+    rt.advance(500);
+    EXPECT_EQ(results, std::vector<int>{0});
+    EXPECT_EQ(storageFile("assets/a.txt").value_or(""), "aaa");
 }
 
 TEST_F(Update, ProgressFractionsFollowTheAnnouncedSizes) {
@@ -191,14 +224,13 @@ TEST_F(Update, CancelDuringTheSecondFileDeletesEveryCopyAndInstallsNothing) {
     serve("assets/c.txt", FakeReply::body("c"));
     auto check = start();
     rt.advance(500);
-    ASSERT_TRUE(inStorage("assets/a.txtdup"));
-    ASSERT_TRUE(inStorage("assets/b.txtdup"));
+    ASSERT_TRUE(inStorage(checkUpdate::partialCopy(0)));
+    ASSERT_TRUE(inStorage(checkUpdate::partialCopy(1)));
     ASSERT_TRUE(dialog.cancel);
     auto press = dialog.cancel; // the dialog forgets its handler when it goes
     press();
     EXPECT_EQ(results, std::vector<int>{1});
-    EXPECT_FALSE(inStorage("assets/a.txtdup"));
-    EXPECT_FALSE(inStorage("assets/b.txtdup"));
+    EXPECT_FALSE(inStorage(checkUpdate::kPartialFolder));
     EXPECT_FALSE(inStorage("assets/a.txt"));
     EXPECT_EQ(storageFile("assets/b.txt").value_or(""), "old b");
     EXPECT_EQ(http.active(), 0u) << "the transfer under way is abandoned";
@@ -233,8 +265,8 @@ TEST_F(Update, FailuresEndWithThreeAndKeepWhatIsInstalled) {
         auto check = start();
         rt.advance(500);
         EXPECT_EQ(results, std::vector<int>{3}) << c.name;
-        EXPECT_EQ(inStorage("assets/a.txtdup"), c.firstDupKept) << c.name;
-        EXPECT_EQ(inStorage("assets/b.txtdup"), c.secondDupKept) << c.name;
+        EXPECT_EQ(inStorage(checkUpdate::partialCopy(0)), c.firstDupKept) << c.name;
+        EXPECT_EQ(inStorage(checkUpdate::partialCopy(1)), c.secondDupKept) << c.name;
         EXPECT_EQ(storageFile("assets/b.txt").value_or(""), "old b") << c.name;
         EXPECT_FALSE(inStorage("assets/a.txt")) << c.name;
         EXPECT_EQ(globalSettings::videosVersion, 1) << c.name;
@@ -271,8 +303,8 @@ TEST_F(Update, ACopyFailureKeepsTheFilesInstalledBeforeIt) {
     EXPECT_EQ(results, std::vector<int>{3});
     EXPECT_EQ(storageFile("assets/a.txt").value_or(""), "aaa");
     EXPECT_FALSE(inStorage("assets/b.txt"));
-    EXPECT_TRUE(inStorage("assets/b.txtdup"));
-    EXPECT_TRUE(inStorage("assets/c.txtdup"));
+    EXPECT_TRUE(inStorage(checkUpdate::partialCopy(1)));
+    EXPECT_TRUE(inStorage(checkUpdate::partialCopy(2)));
     EXPECT_EQ(globalSettings::videosVersion, 1);
     EXPECT_EQ(saves, 0);
 }
@@ -299,8 +331,7 @@ TEST_F(Update, ADroppedCheckStopsAtOnceAndChangesNothing) {
         EXPECT_EQ(globalSettings::videosVersion, 1) << c.name;
         EXPECT_EQ(saves, 0) << c.name;
         EXPECT_FALSE(inStorage("assets/a.txt")) << c.name;
-        EXPECT_FALSE(inStorage("assets/a.txtdup")) << c.name;
-        EXPECT_FALSE(inStorage("assets/b.txtdup")) << c.name;
+        EXPECT_FALSE(inStorage(checkUpdate::kPartialFolder)) << c.name;
         if (c.dropAtMs < 200) {
             EXPECT_FALSE(dialog.created) << c.name;
         }

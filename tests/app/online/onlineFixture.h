@@ -65,7 +65,7 @@ struct OnlineWorld : ::testing::Test {
         services.hideAlert = [this] { ++hides; };
         services.makeProgress = [this](plat::timeline::Container&) { return std::make_unique<FakeProgress>(dialog); };
         services.freeSpace = [this] { return freeBytes; };
-        services.readText = [this](plat::Root root, const std::string& rel,
+        services.readText = [this](plat::FolderRoot root, const std::string& rel,
                                    std::function<void(plat::TextReadResult)> done) {
             plat::TextReadResult r;
             if (auto p = folders.resolve(root, rel))
@@ -74,7 +74,7 @@ struct OnlineWorld : ::testing::Test {
                     r.text = *t;
                 }
             if (!r.ok) r.error = "cannot read " + rel;
-            reads.push_back((root == plat::Root::App ? "app:" : "storage:") + rel);
+            reads.push_back((root == plat::FolderRoot::App ? "app:" : "storage:") + rel);
             rt.loop().setTimeout(readDelayMs, [done = std::move(done), r = std::move(r)]() mutable { done(std::move(r)); });
         };
         services.stageWidth = 960;

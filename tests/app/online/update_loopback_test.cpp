@@ -97,7 +97,7 @@ TEST_F(UpdateOverLoopback, ANewerManifestInstallsEveryFileByteForByte) {
     EXPECT_EQ(stored("quorbit/assets/LevelUp.scrdoc"), big);
     EXPECT_EQ(stored("quorbit/assets/audio/tick.bin"), small);
     EXPECT_EQ(stored("quorbit/assets/particles/Target Celebration.spj"), small) << "a name with a space";
-    EXPECT_FALSE(std::filesystem::exists(storage.path() / "quorbit/assets/LevelUp.scrdocdup"));
+    EXPECT_FALSE(std::filesystem::exists(storage.path() / "quorbit" / checkUpdate::kPartialFolder));
     EXPECT_EQ(globalSettings::videosVersion, 3);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(events, std::vector<std::string>{"Download_new_content"});
@@ -111,9 +111,8 @@ TEST_F(UpdateOverLoopback, AnEntryThatLeavesStorageWritesNothing) {
     server.serveBody(onServer("../outside.txt"), "evil");
     EXPECT_EQ(run(server.base()), std::vector<int>{3});
     EXPECT_FALSE(std::filesystem::exists(storage.path() / "outside.txt"));
-    EXPECT_FALSE(std::filesystem::exists(storage.path() / "outside.txtdup"));
     EXPECT_FALSE(std::filesystem::exists(storage.path() / "quorbit/assets/ok.txt"));
-    EXPECT_FALSE(std::filesystem::exists(storage.path() / "quorbit/assets/ok.txtdup"));
+    EXPECT_FALSE(std::filesystem::exists(storage.path() / "quorbit" / checkUpdate::kPartialFolder));
     EXPECT_EQ(server.requests().size(), 1u) << "only the manifest was fetched";
     EXPECT_EQ(globalSettings::videosVersion, 1);
 }
@@ -131,7 +130,7 @@ TEST_F(UpdateOverLoopback, AServerThatClosesMidFileLeavesThePreviousContent) {
     EXPECT_EQ(run(server.base()), std::vector<int>{3});
     EXPECT_EQ(stored("quorbit/assets/b.bin"), "previous b");
     EXPECT_EQ(stored("quorbit/assets/a.txt"), "previous a");
-    EXPECT_FALSE(std::filesystem::exists(storage.path() / "quorbit/assets/b.bindup")) << "the partial copy is gone";
+    EXPECT_FALSE(std::filesystem::exists(storage.path() / "quorbit" / checkUpdate::partialCopy(1))) << "the partial copy is gone";
     EXPECT_EQ(globalSettings::videosVersion, 1);
     EXPECT_EQ(saves, 0);
 }

@@ -162,6 +162,44 @@ TEST(ScreenFiring, PlayOrStopWithAFrameForgetsTheLastLabel) {
     EXPECT_EQ(s.log.size(), 2u);
 }
 
+// Labels that move the playhead to each other and force a label check (on the root, or on a
+// watched child) used to call each other until the stack overflowed. The check they ask for runs
+// after the label in hand, in a loop that stops after 32 checks with a trace line; the screen
+// loads, and a later check goes on where the loop stopped.
+TEST(ScreenFiring, LabelsForcingChecksOfEachOtherRunInABoundedLoop) {
+    const struct {
+        const char* what;
+        std::string doc;
+    } cases[] = {
+        {"root", document(2, {{1, "x_custom:stopMC(2)_custom:checkLabel(1)_custom:rec(1)"},
+                              {2, "y_custom:stopMC(1)_custom:checkLabel(1)_custom:rec(2)"}})},
+        {"child", document(2, {{1, "custom:playMC(1,kid)"}}, 2,
+                           {{1, "x_custom:stopMC(2)_custom:checkLabel(1)_custom:rec(1)"},
+                            {2, "y_custom:stopMC(1)_custom:checkLabel(1)_custom:rec(2)"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenWorld w;
+        w.writeApp("assets/doc.scrdoc", c.doc);
+        Screen s(w);
+        s.load();
+        ASSERT_EQ(s.log.back(), "loaded");
+        EXPECT_TRUE(w.rt.trace().contains("32 label checks in a row"));
+        // Each label's commands ran whole before the next check: its rec follows its moves.
+        std::vector<std::string> recs;
+        for (const auto& l : s.log)
+            if (l.rfind("rec:", 0) == 0) recs.push_back(l);
+        ASSERT_GE(recs.size(), 4u);
+        EXPECT_EQ(recs[0], "rec:1");
+        EXPECT_EQ(recs[1], "rec:2");
+        EXPECT_EQ(recs[2], "rec:1");
+        EXPECT_LE(recs.size(), 40u);
+        s.log.clear();
+        s.mc->checkLabel(true);
+        EXPECT_FALSE(s.log.empty()) << "a later check goes on";
+    }
+}
+
 TEST(ScreenFiring, MonitoringSwitch) {
     ScreenWorld w;
     w.writeApp("assets/doc.scrdoc", document(3, {{2, "custom:rec(two)"}}, 3));

@@ -66,6 +66,7 @@ const Default kDefaults[] = {
     {"pondleVariable", T, "ok", true},
     {"bShowPondle", F, "true", false},
     {"b_LaunchedFromDrumlet", F, "false", false},
+    {"pondleAppLink", T, "https://pondle.app.link/quorbit", false},
     {"b_showVersionInfo", F, "false", true},
     {"sversion", T, "5.0", false},
     {"Development_build", T, "RC 2", false},

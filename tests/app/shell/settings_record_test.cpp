@@ -207,6 +207,21 @@ TEST_F(SettingsRecord, UnknownKeysSurviveEverySave) {
     EXPECT_EQ(globalSettings::maxLevel, 7);
 }
 
+// A downloaded information-pages file declared ISO-8859-1 is kept byte for byte through a save and
+// a new start (it used to come back with U+FFFD for each byte that is not UTF-8).
+TEST_F(SettingsRecord, ACachedTextInAnotherEncodingSurvivesSaveAndStart) {
+    const std::string latin1 =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><root xmlFormatVersion=\"2\"><item>caf\xe9</item></root>";
+    std::string tips = latin1;
+    keeper->setPlayTipsText({[&] { return tips; }, [&](const std::string& t) { tips = t; }});
+    ASSERT_TRUE(keeper->saveDetails());
+    restart();
+    tips.clear();
+    keeper->setPlayTipsText({[&] { return tips; }, [&](const std::string& t) { tips = t; }});
+    keeper->retrieveDetails();
+    EXPECT_EQ(tips, latin1);
+}
+
 TEST_F(SettingsRecord, AWronglyTypedKeyKeepsItsMemberAndTracesOnlyTheKey) {
     storeRecord(with({{"maxLevel", Value::text("lots-of-levels")}, {"UserName", Value::text("Secret Sam")},
                       {"BG_Ground_Music_ON", Value::text("loud")}, {"launchNum", Value::integer(2)},

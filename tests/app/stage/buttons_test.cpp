@@ -182,7 +182,7 @@ TEST(PressLock, AddEventsTwiceLeavesOneHandler) {
 
 TEST(GameButton, ClicksOnlyOnceConnectedAndReleasedOverIt) {
     LockFixture f;
-    plat::Image img(40, 40);
+    plat::Pixmap img(40, 40);
     auto up = Texture::fromImage(std::move(img));
     int clicks = 0;
     auto g = make<gamebutton>(up, [&] { ++clicks; });

@@ -58,24 +58,26 @@ struct FakeShell : stageShell {
     }
     void showmessageContext(bool s) override { log.add(std::string("showmessageContext ") + (s ? "1" : "0")); }
     void getMazeLevel() override { log.add("getMazeLevel"); }
-    void showScreenShot(bool show, plat::Image picture) override {
+    void showScreenShot(bool show, plat::Pixmap picture) override {
         if (show && picture.valid()) ++shots;
         log.add(std::string("showScreenShot ") + (show ? "1" : "0"));
     }
     void screenShotResetTimer() override { log.add("screenShotResetTimer"); }
     void saveData() override { log.add("saveData"); }
-    bool customevent(const std::string& name, int level, int value = -1) override {
+    bool customevent(const std::string& name, int level, int value) override {
         if (!analytics) return false;
-        log.add(name + " " + std::to_string(level) + (value == -1 ? "" : " " + std::to_string(value)));
+        log.add(name + " " + std::to_string(level) + (value != -1 ? " " + std::to_string(value) : ""));
         return true;
     }
 };
 
 struct FakeSettings : stageSettings {
-    int level = 1;
+    int level = 1, max = 1;
     bool versionInfo = false, force = false, completed = false, celebrate = false;
     int videos = 0;
     int gameLevel() const override { return level; }
+    int maxLevel() const override { return max; }
+    bool gameCompleted() const override { return completed; }
     void setGameLevel(int l) override { level = l; }
     bool showVersionInfo() const override { return versionInfo; }
     bool forceLoadingFromInsideApp() const override { return force; }

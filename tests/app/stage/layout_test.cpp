@@ -78,7 +78,7 @@ TEST(Scaling, ExpandToScreenFromADesignRectangle) {
     EXPECT_NEAR(q->scaleX(), 3.375 * (33.0 / (100 * 1.11375)), 1e-9);
 
     // A trimmed texture: width from the trimmed picture, shifted by the frame offsets.
-    plat::Image img(40, 20);
+    plat::Pixmap img(40, 20);
     auto src = std::make_shared<plat::stage2d::TextureSource>(std::move(img));
     plat::stage2d::Texture t(src, {0, 0, 40, 20}, 1.0, plat::Rect{-6, -4, 50, 30});
     auto pic = make<plat::stage2d::Image>(std::make_shared<plat::stage2d::Texture>(t));
@@ -98,7 +98,7 @@ TEST(Scaling, ExpandToScreenFromADesignRectangle) {
 TEST(Scaling, BackgroundTilesCoverWithAnExtraRowAndColumn) {
     glintResizer::ifullscreenWidth = 1024;
     glintResizer::ifullscreenheight = 768;
-    auto tex = plat::stage2d::Texture::fromImage(plat::Image(256, 256));
+    auto tex = plat::stage2d::Texture::fromImage(plat::Pixmap(256, 256));
     auto box = make<plat::stage2d::Sprite>();
     auto tiles = glintResizer::addBgTiles(tex, *box);
     EXPECT_EQ(tiles.size(), 20u);

@@ -318,7 +318,7 @@ TEST(Particles, DrawsEachParticleWithItsTextureCentredAtItsPoint) {
     std::ofstream(app.path() / "dot.spj") << "quorbit-particles 1\nemitter e\n  clock impulse 1\n  life 10\n  position point\n"
                                              "  image dot\n  age\nend\n";
     const plat::Folders folders(app.path(), f.scratch.path());
-    plat::Image pixels(40, 40);
+    plat::Pixmap pixels(40, 40);
     pixels.fill(plat::Color::rgb(0xffffff));
     f.images.addTexture("dot", plat::stage2d::Texture::fromImage(std::move(pixels), 4.0)); // 10 points
     ParticleServices services{&f.rt, &folders, &f.images, 2.0};                            // 20 units

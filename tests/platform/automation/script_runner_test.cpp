@@ -251,7 +251,7 @@ TEST_F(Runner, ScreenshotAndDumpTreeWriteFiles) {
     layer.named["leaf"] = Rect{1, 2, 3, 4};
     const auto png = (dir / "shot.png").string(), tree = (dir / "tree.txt").string();
     EXPECT_EQ(run("screenshot " + png + "\ndump-tree " + tree).status, 0);
-    const Image shot = Image::loadFile(png);
+    const Pixmap shot = Pixmap::loadFile(png);
     ASSERT_TRUE(shot.valid());
     EXPECT_EQ(shot.width(), 480);
     EXPECT_EQ(shot.height(), 320);

@@ -27,7 +27,7 @@ protected:
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
         renderer = plat::Renderer::createHeadless(200, 100);
         ASSERT_TRUE(renderer);
-        plat::Image red(8, 8), blue(8, 8);
+        plat::Pixmap red(8, 8), blue(8, 8);
         red.fill(plat::Color::rgb(0xff0000));
         blue.fill(plat::Color::rgb(0x0000ff));
         redTex = renderer->upload(red);
@@ -44,7 +44,7 @@ protected:
         SDL_Quit();
     }
     std::unique_ptr<plat::Renderer> renderer;
-    plat::TexturePtr redTex, blueTex;
+    plat::GpuTexturePtr redTex, blueTex;
     MapLookup lookup;
 };
 
@@ -120,7 +120,7 @@ end
 
     renderer->beginFrame(plat::Color::rgb(0x000000));
     batcher.draw(*renderer);
-    const plat::Image shot = renderer->readPixels();
+    const plat::Pixmap shot = renderer->readPixels();
     const unsigned centre = shot.pixel(40, 20);
     EXPECT_GT(centre & 0xff00u, 0x4000u) << std::hex << centre; // blue at half alpha over black
     EXPECT_EQ(shot.pixel(100, 80) >> 8, 0u);                       // untouched background

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/particles/EmitterClock.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/particles/ProjectReader.h"
 
@@ -45,6 +46,40 @@ TEST(ParticleClock, ImpulseBurstsAtItsIntervalAndStopsAfterItsTimes) {
     run(s, 2);
     EXPECT_EQ(s.emittedCount(), 15u);
     EXPECT_EQ(s.livingCount(), 0u);
+}
+
+// Clocks made without the reader's limits (a burst every 1e-300 s without end used to hang one
+// step and overflow the burst count) and steps far longer than anything a frame gives: every
+// advance returns at once with a bounded count, and the clock goes on at its pace afterwards.
+TEST(ParticleClock, OneAdvanceMakesABoundedNumberOfBursts) {
+    const struct {
+        const char* what;
+        ClockDesc desc;
+        double dt;
+        int most;
+    } cases[] = {
+        {"tiny interval", {ClockKind::Impulse, 1, 1e-300, 0}, 1.0 / 60, EmitterClock::kMaxBurstsPerAdvance},
+        {"tiny interval, big rate", {ClockKind::Impulse, 10000, 1e-300, 0}, 1.0, EmitterClock::kMaxParticlesPerAdvance},
+        {"a year in one step", {ClockKind::Impulse, 3, 0.01, 0}, 3.2e7, 3 * EmitterClock::kMaxBurstsPerAdvance},
+        {"steady over a year", {ClockKind::Steady, 10000, 0, 1}, 3.2e7, EmitterClock::kMaxParticlesPerAdvance},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmitterClock clock(c.desc);
+        clock.advance(0);
+        for (int i = 0; i < 3; ++i) {
+            const int n = clock.advance(c.dt);
+            EXPECT_GE(n, 0);
+            EXPECT_LE(n, c.most);
+        }
+        EXPECT_FALSE(clock.finished());
+    }
+    // After a long gap the bursts it owed are dropped, not made up for on the next steps.
+    EmitterClock clock({ClockKind::Impulse, 1, 0.1, 0});
+    clock.advance(0);
+    clock.advance(1000);
+    EXPECT_EQ(clock.advance(0.05), 0);
+    EXPECT_EQ(clock.advance(0.1), 1);
 }
 
 TEST(ParticleClock, RateZeroInTheFileEmitsNothingAndCannotEmit) {

@@ -144,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"repeating burst without interval", "quorbit-particles 1\nemitter e\n  clock impulse 3 times 4\nend\n",
                 "needs 'every'"},
         BadCase{"zero interval", "quorbit-particles 1\nemitter e\n  clock impulse 3 every 0\nend\n", "positive number"},
+        BadCase{"interval below a millisecond",
+                "quorbit-particles 1\nemitter e\n  clock impulse 1 every 1e-300 times 0\nend\n", "at least 0.001 seconds"},
         BadCase{"immortal: no age", "quorbit-particles 1\nemitter e\n  clock steady 1\n  life 1\n  image x\nend\n",
                 "never die"},
         BadCase{"immortal: no life", "quorbit-particles 1\nemitter e\n  clock steady 1\n  image x\n  age\nend\n", "never die"},

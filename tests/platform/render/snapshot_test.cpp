@@ -26,7 +26,7 @@ TEST(Snapshot, FrameHasEveryLayerInOverlayOrderAtStageSize) {
     LayerStack layers;
     layers.add(&top, layer_z::kTimeline);
     layers.add(&bottom, layer_z::kGpuStage);
-    const Image shot = snapshotFrame(*r, layers, Color::rgb(0x101010));
+    const Pixmap shot = snapshotFrame(*r, layers, Color::rgb(0x101010));
     ASSERT_TRUE(shot.valid());
     EXPECT_EQ(shot.width(), 40);
     EXPECT_EQ(shot.height(), 30);
@@ -40,8 +40,8 @@ TEST(Snapshot, OffscreenRenderingPutsTargetAndClipsBack) {
     r->beginFrame(Color::rgb(0x000000));
     r->pushClip({0, 0, 10, 10});
     // A subtree drawn into its own image mid-frame, with a nested one inside it.
-    Image nested;
-    const Image sub = r->renderToImage(8, 6, Color{0, 0, 0, 0}, [&] {
+    Pixmap nested;
+    const Pixmap sub = r->renderToImage(8, 6, Color{0, 0, 0, 0}, [&] {
         r->fillRect({0, 0, 100, 100}, Affine{}, Color::rgb(0x00ff00)); // no clip from the frame
         nested = r->renderToImage(2, 2, Color::rgb(0xffffff), [] {});
         r->fillRect({0, 0, 1, 1}, Affine{}, Color::rgb(0xff0000));
@@ -54,7 +54,7 @@ TEST(Snapshot, OffscreenRenderingPutsTargetAndClipsBack) {
     EXPECT_EQ(r->target(), nullptr);
     // The frame's clip still holds after the offscreen work.
     r->fillRect({0, 0, 40, 30}, Affine{}, Color::rgb(0x0000ff));
-    const Image frame = r->readPixels();
+    const Pixmap frame = r->readPixels();
     EXPECT_EQ(frame.pixel(5, 5), 0x0000ffffu);
     EXPECT_EQ(frame.pixel(20, 20), 0x000000ffu);
     EXPECT_FALSE(r->renderToImage(0, 5, Color{}, [] {}).valid());

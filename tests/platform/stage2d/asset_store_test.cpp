@@ -19,7 +19,7 @@ void writeText(const std::filesystem::path& p, const std::string& text) {
 
 void writePng(const std::filesystem::path& p, int w, int h) {
     std::filesystem::create_directories(p.parent_path());
-    plat::Image img(w, h);
+    plat::Pixmap img(w, h);
     img.fill({0, 1, 0, 1});
     ASSERT_TRUE(img.savePng(p.string()));
 }
@@ -99,7 +99,7 @@ TEST(AssetStore, AFrameNamedLikeItsPictureIsTheFrameNotThePage) {
 }
 
 TEST(TextureAtlas, FramesOutsideThePageOrWithoutNumbersAreSkipped) {
-    const TextureRef page = Texture::fromImage(plat::Image(64, 32), 1.0, "page");
+    const TextureRef page = Texture::fromImage(plat::Pixmap(64, 32), 1.0, "page");
     const std::vector<std::pair<const char*, const char*>> bad = {
         {"outside", R"(x="60" y="0" width="8" height="8")"},
         {"negative", R"(x="-1" y="0" width="8" height="8")"},

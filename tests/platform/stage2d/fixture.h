@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/stage2d/Image.h"
@@ -17,7 +17,7 @@ using namespace plat::stage2d;
 
 // A solid texture of w x h pixels at the given scale.
 inline TextureRef solid(int w, int h, double scale = 1.0, plat::Color c = {1, 0, 0, 1}) {
-    plat::Image img(w, h);
+    plat::Pixmap img(w, h);
     img.fill(c);
     return Texture::fromImage(std::move(img), scale);
 }

@@ -18,7 +18,7 @@ struct DrawFixture : StageFixture {
     std::unique_ptr<plat::Renderer> renderer = plat::Renderer::createHeadless(480, 320);
 };
 
-unsigned at(const plat::Image& img, int x, int y) { return img.pixel(x, y); }
+unsigned at(const plat::Pixmap& img, int x, int y) { return img.pixel(x, y); }
 
 // Pixels are RGBA in one unsigned: 0xRRGGBBAA.
 constexpr unsigned kRed = 0xff0000ff, kBlue = 0x0000ffff;
@@ -33,7 +33,7 @@ TEST(StageDraw, SnapshotShowsImagesQuadsAndRotatedPictures) {
     q->setPosition(200, 100);
     q->setRotation(std::numbers::pi / 4);
     f.stage->addChild(q);
-    const plat::Image shot = f.stage->drawToImage(*f.renderer);
+    const plat::Pixmap shot = f.stage->drawToImage(*f.renderer);
     ASSERT_TRUE(shot.valid());
     EXPECT_EQ(shot.width(), 480);
     EXPECT_EQ(at(shot, 20, 20), kRed);
@@ -47,7 +47,7 @@ TEST(StageDraw, SnapshotWorksWhileStoppedAndStoppedStageDrawsNothing) {
     DrawFixture f;
     f.stage->addChild(make<Quad>(10, 10, 0xff0000));
     f.stage->stop();
-    const plat::Image shot = f.stage->drawToImage(*f.renderer);
+    const plat::Pixmap shot = f.stage->drawToImage(*f.renderer);
     EXPECT_EQ(at(shot, 5, 5), kRed);
     f.renderer->resetStats();
     f.stage->draw(*f.renderer);
@@ -64,7 +64,7 @@ TEST(StageDraw, MaskClipsAndFilterTintsTowardBlack) {
     filter->tint(0x000000, 0.5);
     box->setFilter(filter);
     f.stage->addChild(box);
-    const plat::Image shot = f.stage->drawToImage(*f.renderer);
+    const plat::Pixmap shot = f.stage->drawToImage(*f.renderer);
     const unsigned p = at(shot, 10, 10);
     EXPECT_NEAR(int(p >> 24), 128, 2); // red halved
     EXPECT_EQ(at(shot, 75, 75) & 0xffu, 0u); // clipped away: nothing drawn
@@ -180,7 +180,7 @@ TEST(TextField, PackagedFontsMeasureAndDrawGlyphs) {
     EXPECT_GT(t->boxWidth(), 100);
     t->setText("Level 3,\nRound 1");
     EXPECT_NEAR(t->boxHeight(), 2 * oneLine, 6); // one line skip more, the padding once
-    const plat::Image shot = f.stage->drawToImage(*f.renderer);
+    const plat::Pixmap shot = f.stage->drawToImage(*f.renderer);
     bool lit = false;
     for (int y = 0; y < int(t->boxHeight()) && !lit; ++y)
         for (int x = 0; x < int(t->boxWidth()) && !lit; ++x) lit = (at(shot, x, y) >> 24) > 128;
@@ -192,9 +192,9 @@ struct CountingGlyphs : TextRenderer {
     plat::Point measure(const std::string& text, const std::string&, double size) override {
         return {double(text.size()) * size * 0.6, size * 1.2};
     }
-    plat::Image render(const std::string&, const std::string&, double, double) override {
+    plat::Pixmap render(const std::string&, const std::string&, double, double) override {
         ++renders;
-        plat::Image img(8, 8);
+        plat::Pixmap img(8, 8);
         img.fill({1, 1, 1, 1});
         return img;
     }

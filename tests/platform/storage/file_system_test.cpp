@@ -36,7 +36,7 @@ struct Files : ::testing::Test {
 
 TEST_F(Files, ReadsCompleteAsALaterEventNeverInsideTheCall) {
     std::optional<TextReadResult> got;
-    files.readText(Root::App, "assets/build.txt", [&](TextReadResult r) { got = std::move(r); });
+    files.readText(FolderRoot::App, "assets/build.txt", [&](TextReadResult r) { got = std::move(r); });
     files.waitUntilIdle();
     EXPECT_FALSE(got.has_value()); // posted, not yet run
     rt.advance(1);
@@ -47,7 +47,7 @@ TEST_F(Files, ReadsCompleteAsALaterEventNeverInsideTheCall) {
 
 struct ReadCase {
     const char* name;
-    Root root;
+    FolderRoot root;
     const char* path;
 };
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
@@ -66,34 +66,34 @@ TEST_P(FailedRead, ReportsAnErrorLater) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FailedRead,
-                         ::testing::Values(ReadCase{"missing", Root::Storage, "assets/audio.xml"},
-                                           ReadCase{"folder", Root::App, "assets"},
-                                           ReadCase{"escape", Root::App, "../outside.txt"},
-                                           ReadCase{"absolute", Root::Storage, "/etc/hostname"},
-                                           ReadCase{"empty", Root::App, ""}),
+                         ::testing::Values(ReadCase{"missing", FolderRoot::Storage, "assets/audio.xml"},
+                                           ReadCase{"folder", FolderRoot::App, "assets"},
+                                           ReadCase{"escape", FolderRoot::App, "../outside.txt"},
+                                           ReadCase{"absolute", FolderRoot::Storage, "/etc/hostname"},
+                                           ReadCase{"empty", FolderRoot::App, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Files, WriteAppendAndCopyGoIntoTheStorageFolder) {
     ASSERT_TRUE(files.write("assets/notes/a.txt", "one"));
     ASSERT_TRUE(files.append("assets/notes/a.txt", "+two"));
     ASSERT_TRUE(files.append("assets/log.txt", "new"));
-    ASSERT_TRUE(files.copy(Root::App, "assets/build.txt", "assets/copied/build.txt"));
+    ASSERT_TRUE(files.copy(FolderRoot::App, "assets/build.txt", "assets/copied/build.txt"));
     EXPECT_EQ(readFile(storage.path() / "assets/notes/a.txt").value_or(""), "one+two");
     EXPECT_EQ(readFile(storage.path() / "assets/log.txt").value_or(""), "new");
     EXPECT_EQ(readFile(storage.path() / "assets/copied/build.txt").value_or(""), "staging");
-    EXPECT_TRUE(files.exists(Root::Storage, "assets/notes"));
-    EXPECT_TRUE(files.isFile(Root::Storage, "assets/notes/a.txt"));
-    EXPECT_FALSE(files.isFile(Root::Storage, "assets/notes"));
+    EXPECT_TRUE(files.exists(FolderRoot::Storage, "assets/notes"));
+    EXPECT_TRUE(files.isFile(FolderRoot::Storage, "assets/notes/a.txt"));
+    EXPECT_FALSE(files.isFile(FolderRoot::Storage, "assets/notes"));
 }
 
 TEST_F(Files, RefusedPathsWriteNothing) {
     for (const char* bad : {"", "../x.txt", "/tmp/x.txt", "a\\b", "."}) {
         EXPECT_FALSE(files.write(bad, "x")) << bad;
         EXPECT_FALSE(files.append(bad, "x")) << bad;
-        EXPECT_FALSE(files.copy(Root::App, "assets/build.txt", bad)) << bad;
+        EXPECT_FALSE(files.copy(FolderRoot::App, "assets/build.txt", bad)) << bad;
     }
     for (const char* bad : {"", "../x.txt", "/tmp/x.txt", "a\\b"}) EXPECT_FALSE(files.setDoNotBackUp(bad, true)) << bad;
-    EXPECT_FALSE(files.copy(Root::App, "../etc/passwd", "x.txt"));
+    EXPECT_FALSE(files.copy(FolderRoot::App, "../etc/passwd", "x.txt"));
     EXPECT_FALSE(fs::exists(storage.path() / "x.txt"));
 }
 
@@ -111,7 +111,7 @@ TEST_F(Files, RemovalTakesTheFolderAwayAtOnceAndCompletesAsAnEvent) {
     std::optional<IoResult> done;
     files.removeRecursively("assets", [&](IoResult r) { done = r; });
     // Gone from its place before the job has even run.
-    EXPECT_FALSE(files.exists(Root::Storage, "assets"));
+    EXPECT_FALSE(files.exists(FolderRoot::Storage, "assets"));
     EXPECT_FALSE(done.has_value());
     ASSERT_TRUE(files.write("assets/new.txt", "fresh")); // a new folder may be written at once
     settle();
@@ -139,7 +139,7 @@ TEST_F(Files, RemovingSomethingMissingSucceedsAndTheRootCannotBeRemoved) {
 
 TEST_F(Files, ACancelledJobNeverCompletes) {
     bool called = false;
-    const FileJobId id = files.readText(Root::App, "assets/build.txt", [&](TextReadResult) { called = true; });
+    const FileJobId id = files.readText(FolderRoot::App, "assets/build.txt", [&](TextReadResult) { called = true; });
     files.cancel(id);
     files.cancel(987654); // unknown ids are harmless
     settle();
@@ -150,7 +150,7 @@ TEST_F(Files, NoCompletionRunsAfterTheFileSystemIsGone) {
     bool called = false;
     {
         FileSystem shortLived{folders, rt.loop(), rt.trace(), writer};
-        shortLived.readText(Root::App, "assets/build.txt", [&](TextReadResult) { called = true; });
+        shortLived.readText(FolderRoot::App, "assets/build.txt", [&](TextReadResult) { called = true; });
         shortLived.waitUntilIdle();
     }
     rt.advance(1);
@@ -158,10 +158,10 @@ TEST_F(Files, NoCompletionRunsAfterTheFileSystemIsGone) {
 }
 
 TEST_F(Files, FreeSpaceIsKnownEvenBeforeTheStorageFolderExists) {
-    EXPECT_TRUE(files.freeSpace(Root::Storage).has_value());
+    EXPECT_TRUE(files.freeSpace(FolderRoot::Storage).has_value());
     Folders later{app.path(), storage.path() / "not/made/yet"};
     FileSystem other{later, rt.loop(), rt.trace(), writer};
-    EXPECT_TRUE(other.freeSpace(Root::Storage).has_value());
+    EXPECT_TRUE(other.freeSpace(FolderRoot::Storage).has_value());
     EXPECT_TRUE(files.setDoNotBackUp("assets", true));
 }
 

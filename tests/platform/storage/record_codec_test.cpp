@@ -51,6 +51,49 @@ TEST(RecordCodec, EveryKindSurvivesARoundTripWithItsTypeAndOrder) {
     EXPECT_EQ(keys.back(), "nested");
 }
 
+// Texts that are not UTF-8 (a downloaded file declared ISO-8859-1, a cut sequence) used to come
+// back with U+FFFD in place of their bytes: every byte now comes back as it went in, and UTF-8
+// text is still written as plain text.
+TEST(RecordCodec, EveryTextComesBackByteForByte) {
+    const struct {
+        const char* what;
+        std::string text;
+        const char* tag;
+    } cases[] = {
+        {"latin-1 file", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><p>caf\xe9</p>", "bytes"},
+        {"lone continuation byte", "a\x80z", "bytes"},
+        {"cut sequence", "\xe2\x82", "bytes"},
+        {"overlong slash", "\xc0\xaf", "bytes"},
+        {"surrogate", "\xed\xa0\x80", "bytes"},
+        {"every byte", [] {
+             std::string all;
+             for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+             return all;
+         }(), "bytes"},
+        {"utf-8", "caf\xc3\xa9 \xe2\x82\xac", "text"},
+        {"nul inside", std::string("a\0b", 3), "text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Record data;
+        data.set("t", Value::text(c.text));
+        const std::string file = encodeSharedObject(data);
+        EXPECT_NE(file.find(std::string("\"") + c.tag + "\""), std::string::npos) << file;
+        const auto decoded = decodeSharedObject(file);
+        ASSERT_TRUE(decoded.readable) << decoded.error;
+        EXPECT_TRUE(decoded.problems.empty());
+        ASSERT_TRUE(decoded.data.find("t") && decoded.data.find("t")->asText());
+        EXPECT_EQ(*decoded.data.find("t")->asText(), c.text);
+    }
+    // A bytes value with a character beyond one byte is a malformed entry.
+    const auto bad = decodeSharedObject(
+        R"({"format": "quorbit-shared-object", "version": 1, "data": {"t": {"bytes": "\u0101"}, "u": {"int": 1}}})");
+    ASSERT_TRUE(bad.readable);
+    EXPECT_FALSE(bad.data.has("t"));
+    EXPECT_TRUE(bad.data.has("u"));
+    ASSERT_EQ(bad.problems.size(), 1u);
+}
+
 struct BadText {
     const char* name;
     std::string text;

@@ -179,6 +179,80 @@ TEST(ClipScripts, AScriptThatMovesThePlayheadSkipsTheRestOfItsFrame) {
     EXPECT_EQ(sounds, (std::vector<std::string>{"boing"}));
 }
 
+// Frames that send the playhead to each other: their arrivals run in a loop, at most 64 in one
+// tick, and the clip goes on the next tick (it used to recurse until the stack overflowed).
+TEST(ClipActions, FramesSendingThePlayheadToEachOtherRunInABoundedLoop) {
+    StageFixture f;
+    TimelineDef t = framesWithLabels(2, {});
+    t.actions.push_back({1, FrameActionKind::GotoAndPlay, 2, ""});
+    t.actions.push_back({2, FrameActionKind::GotoAndPlay, 1, ""});
+    f.env.library().add(clipSymbol("c", t));
+    auto c = f.add("c");
+    int ones = 0, twos = 0;
+    c->addFrameScript(1, [&] { ++ones; });
+    c->addFrameScript(2, [&] { ++twos; });
+    f.frames(1);
+    // Actions run before scripts, and every goto skips the rest of its frame: no script ran.
+    EXPECT_EQ(ones + twos, 0);
+    EXPECT_TRUE(f.rt.trace().contains("times in one frame"));
+    const int frameAfterOne = c->currentFrame();
+    f.frames(1);
+    EXPECT_TRUE(c->isPlaying());
+    EXPECT_EQ(c->currentFrame(), frameAfterOne) << "an even number of moves per tick";
+    f.rt.trace().clearRecent();
+    f.frames(3);
+    EXPECT_FALSE(f.rt.trace().contains("times in one frame")) << "traced once per clip";
+}
+
+// A goto made inside an arrival places the new frame's children at once, but runs the new frame's
+// scripts only after the work in hand returns.
+TEST(ClipScripts, AGotoInsideAScriptRunsTheNewFrameAfterTheScript) {
+    StageFixture f;
+    f.env.library().add(rectSymbol("box", 5, 5));
+    TimelineDef t = framesWithLabels(3, {});
+    Layer l;
+    l.keys.push_back({1, false, {}});
+    l.keys.push_back({3, false, {place("b", "boxOnThree", "box")}});
+    t.layers.push_back(l);
+    f.env.library().add(clipSymbol("c", t));
+    auto c = f.add("c");
+    std::vector<std::string> log;
+    c->addFrameScript(1, [&] {
+        c->gotoAndStop(3);
+        log.push_back(c->childByName("boxOnThree") ? "placed" : "not placed");
+    });
+    c->addFrameScript(3, [&] {
+        log.push_back("three");
+        c->gotoAndStop(2);
+        log.push_back("three done");
+    });
+    c->addFrameScript(2, [&] { log.push_back("two"); });
+    f.frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"placed", "three", "three done", "two"}));
+    EXPECT_EQ(c->currentFrame(), 2);
+}
+
+// A frame script deleting the stage that ticks it ends the stage's tick: later clips of that walk
+// do not tick and nothing reads the freed stage.
+TEST(ClipScripts, AScriptMayDeleteTheStage) {
+    plat::VirtualClock clock;
+    plat::Runtime rt{clock, testsupport::screenProfile(480, 320)};
+    rt.trace().setEchoToStderr(false);
+    DisplayEnv env{rt.trace()};
+    env.library().add(clipSymbol("c", framesWithLabels(3, {})));
+    auto stage = std::make_unique<Stage>(rt, env);
+    auto first = env.createClip("c"), second = env.createClip("c");
+    stage->addChild(first);
+    stage->addChild(second);
+    int seconds = 0;
+    first->addFrameScript(1, [&] { stage.reset(); });
+    second->addFrameScript(1, [&] { ++seconds; });
+    rt.frames().runFrame(false);
+    rt.frames().runFrame(false);
+    EXPECT_EQ(stage, nullptr);
+    EXPECT_EQ(seconds, 0);
+}
+
 TEST(ClipScripts, NewClipAnsweredFirstByGotoRunsFrameOneOnce) {
     StageFixture f;
     f.env.library().add(clipSymbol("c", framesWithLabels(3, {})));

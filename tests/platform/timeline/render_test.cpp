@@ -12,7 +12,7 @@ namespace {
 
 struct RenderFixture : StageFixture {
     std::unique_ptr<plat::Renderer> renderer = plat::Renderer::createHeadless(480, 320);
-    plat::Image frame() {
+    plat::Pixmap frame() {
         renderer->beginFrame(plat::Color{0, 0, 0, 1});
         stage.draw(*renderer);
         return renderer->readPixels();
@@ -46,7 +46,7 @@ TEST(Render, ShapesLandOnTheirPixels) {
     scaled->setPosition(300, 100);
     scaled->setScale(4); // 40x40 at 300,100
     for (auto& s : {rect, ell, half, scaled}) f.stage.addChild(s);
-    const plat::Image img = f.frame();
+    const plat::Pixmap img = f.frame();
 
     struct Probe {
         int x, y;
@@ -81,14 +81,14 @@ TEST(Render, HiddenAndTransparentObjectsDrawNothing) {
 TEST(Render, BitmapsAndBitmapData) {
     RenderFixture f;
     auto data = std::make_shared<BitmapData>(20, 10, true, plat::Color::rgb(0xffffff));
-    plat::Image dot(4, 4);
+    plat::Pixmap dot(4, 4);
     dot.fill(plat::Color::rgb(0xff0000));
     data->drawImage(dot, 2, 2);
     auto bmp = std::make_shared<Bitmap>(data);
     bmp->setPosition(50, 50);
     f.stage.addChild(bmp);
     EXPECT_EQ(bmp->width(), 20);
-    plat::Image img = f.frame();
+    plat::Pixmap img = f.frame();
     expectNear(img.pixel(51, 51), 0xffffffff);
     expectNear(img.pixel(53, 53), 0xff0000ff);
     // Drawing again into the data shows on the next frame.
@@ -110,13 +110,13 @@ TEST(Render, SubtreeIntoAnImage) {
     holder->addChild(s);
     holder->setPosition(300, 300); // ignored: the subtree is drawn in its own space
     f.stage.addChild(holder);
-    plat::Image img = f.stage.renderToImage(*f.renderer, *holder, 16, 16, plat::Color::rgb(0xffffff));
+    plat::Pixmap img = f.stage.renderToImage(*f.renderer, *holder, 16, 16, plat::Color::rgb(0xffffff));
     ASSERT_TRUE(img.valid());
     EXPECT_EQ(img.width(), 16);
     expectNear(img.pixel(1, 1), 0xffffffff);
     expectNear(img.pixel(6, 6), 0x00ff00ff);
     // The screen is drawn normally afterwards.
-    const plat::Image frame = f.frame();
+    const plat::Pixmap frame = f.frame();
     expectNear(frame.pixel(306, 306), 0x00ff00ff);
 }
 
@@ -130,7 +130,7 @@ TEST(Render, PathsAndSvgItemsRasterise) {
     svg.data = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><rect width="20" height="20" fill="#00ffff"/></svg>)";
     s->addItem(svg);
     f.stage.addChild(s);
-    const plat::Image img = f.frame();
+    const plat::Pixmap img = f.frame();
     expectNear(img.pixel(35, 5), 0xffff00ff, 8); // inside the triangle (upper right)
     expectNear(img.pixel(5, 35), kBlack, 8);     // below the diagonal
     expectNear(img.pixel(110, 10), 0x00ffffff, 8);

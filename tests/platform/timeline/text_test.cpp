@@ -244,7 +244,7 @@ TEST(TextField, DrawsGlyphPixels) {
     f.stage.addChild(t);
     r->beginFrame(plat::Color{0, 0, 0, 1});
     f.stage.draw(*r);
-    const plat::Image img = r->readPixels();
+    const plat::Pixmap img = r->readPixels();
     int lit = 0;
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 200; ++x) lit += ((img.pixel(x, y) >> 24) & 0xff) > 128 ? 1 : 0;

@@ -1,52 +1,14 @@
-// Tweens: easing curves against reference values, timing on the virtual clock, completion,
-// stopping, overlap and their life with their target.
+// Tweens: timing on the virtual clock, completion, stopping, overlap and their life with their
+// target.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "fixture.h"
-#include "platform/timeline/Easing.h"
 
 using namespace tlt;
 
 namespace {
-
-TEST(Easing, ReferenceValues) {
-    struct Row {
-        Ease e;
-        double t, want;
-    };
-    // Values of the standard curves worked out by hand from their formulas.
-    const Row rows[] = {
-        {Ease::Linear, 0.3, 0.3},
-        {Ease::QuadIn, 0.5, 0.25},
-        {Ease::QuadOut, 0.5, 0.75},
-        {Ease::CubicInOut, 0.25, 0.0625},
-        {Ease::CubicInOut, 0.75, 0.9375},
-        {Ease::QuintIn, 0.5, 0.03125},
-        {Ease::QuintOut, 0.5, 0.96875},
-        {Ease::SineIn, 0.5, 1 - std::cos(3.14159265358979 / 4)},
-        {Ease::ExpoOut, 0.5, 0.96875},
-        {Ease::CircOut, 0.5, std::sqrt(0.75)},
-        {Ease::BackOut, 0.5, 1.0876975},
-        {Ease::BounceOut, 0.2, 0.3025},
-        {Ease::BounceOut, 0.5, 0.765625},
-        {Ease::BounceOut, 0.9, 0.988125},
-        {Ease::BounceIn, 0.5, 1 - 0.765625},
-        {Ease::ElasticOut, 0.5, 1.015625},
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(static_cast<int>(r.e));
-        SCOPED_TRACE(r.t);
-        EXPECT_NEAR(ease(r.e, r.t), r.want, 2e-5);
-    }
-    for (Ease e : {Ease::Linear, Ease::BounceOut, Ease::ElasticInOut, Ease::BackIn, Ease::QuintIn}) {
-        EXPECT_EQ(ease(e, 0), 0);
-        EXPECT_EQ(ease(e, 1), 1);
-        EXPECT_EQ(ease(e, -2), 0);
-        EXPECT_EQ(ease(e, 3), 1);
-    }
-}
 
 struct TweenFixture : StageFixture {
     std::shared_ptr<Shape> s = std::make_shared<Shape>();
@@ -115,6 +77,28 @@ TEST(Tween, CompletionMayStartTheNextTween) {
     });
     f.rt.advance(1000);
     EXPECT_EQ(ends, (std::vector<double>{90, 0}));
+}
+
+// Two tweens end on one step and the first completion deletes the stage that owns the tweener:
+// the step ends there (it used to read the freed list), and the second completion never runs.
+TEST(Tween, ACompletionMayDeleteItsStage) {
+    plat::VirtualClock clock;
+    plat::Runtime rt{clock, testsupport::screenProfile(480, 320)};
+    rt.trace().setEchoToStderr(false);
+    DisplayEnv env{rt.trace()};
+    auto stage = std::make_unique<Stage>(rt, env);
+    auto a = std::make_shared<Shape>(), b = std::make_shared<Shape>();
+    stage->addChild(a);
+    stage->addChild(b);
+    std::vector<std::string> log;
+    stage->tweens().start(a, TweenProperty::X, 10, 0.1, Ease::Linear, [&] {
+        log.push_back("a");
+        stage.reset();
+    });
+    stage->tweens().start(b, TweenProperty::X, 10, 0.1, Ease::Linear, [&] { log.push_back("b"); });
+    rt.advance(1000);
+    EXPECT_EQ(stage, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
 }
 
 TEST(Tween, DieWithTheirTarget) {

@@ -25,8 +25,8 @@ protected:
 };
 
 // A frame of w x h with an opaque block of colour at (bx, by, bw, bh).
-plat::Image block(int w, int h, int bx, int by, int bw, int bh, unsigned rgba = 0xff0000ffu) {
-    plat::Image img(w, h);
+plat::Pixmap block(int w, int h, int bx, int by, int bw, int bh, unsigned rgba = 0xff0000ffu) {
+    plat::Pixmap img(w, h);
     for (int y = by; y < by + bh; ++y)
         for (int x = bx; x < bx + bw; ++x) img.setPixel(x, y, rgba);
     return img;
@@ -105,7 +105,7 @@ TEST_F(AtlasTest, EveryGeneratorDrawsSomething) {
     for (const auto& g : generatorNames()) {
         const SvgResult r = generateSvg(g, {}, 64, 48);
         ASSERT_TRUE(r.svg) << g << ": " << r.error;
-        const plat::Image img = plat::Image::loadSvgText(*r.svg, 64, 48);
+        const plat::Pixmap img = plat::Pixmap::loadSvgText(*r.svg, 64, 48);
         ASSERT_TRUE(img.valid()) << g;
         const PixelBox box = opaqueBounds(img);
         EXPECT_GT(box.width * box.height, 64 * 48 / 20) << g << " draws (almost) nothing";
@@ -118,7 +118,7 @@ TEST_F(AtlasTest, TheGrassTileIsSeamlessAtEveryScale) {
     for (int size : {240, 320, 480}) {
         const SvgResult r = generateSvg("grasstile", {{"seed", "7"}}, 480, 480);
         ASSERT_TRUE(r.svg) << r.error;
-        const plat::Image tile = plat::Image::loadSvgText(*r.svg, size, size);
+        const plat::Pixmap tile = plat::Pixmap::loadSvgText(*r.svg, size, size);
         ASSERT_EQ(tile.width(), size);
         auto step = [&](int x0, int y0, int x1, int y1) {
             const unsigned a = tile.pixel(x0, y0), b = tile.pixel(x1, y1);
@@ -191,7 +191,7 @@ TEST_F(AtlasTest, ASequenceOfRepeatedPosesPacksEachPoseOnce) {
 }
 
 TEST_F(AtlasTest, TrimOffsetsRebuildTheOriginalFrame) {
-    plat::Image original(24, 18);
+    plat::Pixmap original(24, 18);
     for (int y = 4; y < 15; ++y)
         for (int x = 7; x < 20; ++x) original.setPixel(x, y, 0x102030ffu + unsigned((x * 7 + y) << 8));
     PackResult r = pack(frames(SourceFrame{"f", original.copy()}, SourceFrame{"g", block(6, 6, 1, 1, 3, 3)}), 2);
@@ -268,7 +268,7 @@ TEST_F(AtlasTest, BuildsTheThreeFolderScales) {
     for (const auto& s : kFolderScales) {
         const auto folder = dir / "out/game2" / (std::to_string(s.folder) + "x");
         ASSERT_TRUE(std::filesystem::exists(folder / "kit.png")) << folder;
-        const plat::Image page = plat::Image::loadFile((folder / "kit.png").string());
+        const plat::Pixmap page = plat::Pixmap::loadFile((folder / "kit.png").string());
         EXPECT_TRUE(page.valid());
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_file((folder / "kit.xml").c_str()));

@@ -47,7 +47,7 @@ TEST(ScrdocRender, FramesOfTheSampleAtTwoSizes) {
         req.width = 480 * p.scale;
         req.height = 320 * p.scale;
         std::string error;
-        const plat::Image img = renderFrame(req, error);
+        const plat::Pixmap img = renderFrame(req, error);
         ASSERT_TRUE(img.valid()) << error;
         EXPECT_EQ(img.width(), 480 * p.scale);
         expectNear(img.pixel(p.x, p.y), p.want);

@@ -13,7 +13,7 @@ using plat::timeline::Clip;
 nestedKinolets::nestedKinolets(scrdocLayer* layer, loaderScrdocCallback* owner)
     : thescrdocLayer(layer), theloaderCallback(owner) {}
 
-nestedKinolets::~nestedKinolets() { *alive_ = false; }
+nestedKinolets::~nestedKinolets() { life_.end(); }
 
 void nestedKinolets::addMC(const std::string& name) {
     for (const auto& e : lstmcs)
@@ -73,7 +73,7 @@ bool labelDue(const nestedEntry& entry) {
 void nestedKinolets::checkLabel() {
     // Runs at every frame: most frames fire nothing, and only then is the list copied.
     if (std::none_of(monitorList.begin(), monitorList.end(), [](const auto& e) { return labelDue(*e); })) return;
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     const auto watched = monitorList; // a callback may change the list
     for (const auto& entry : watched) {
         if (!labelDue(*entry)) continue;
@@ -82,7 +82,7 @@ void nestedKinolets::checkLabel() {
         entry->preLabel = *label;
         const std::vector<labelCommand> commands = labelgrammar::parseLabels(*label);
         if (theloaderCallback) theloaderCallback->labelCallBacknestedMC(commands, mc);
-        if (!*alive) return;
+        if (!alive) return;
     }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/shell/scrdocLoader/labelCommand.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace plat::timeline {
 class Clip;
@@ -62,7 +63,7 @@ public:
     bool isWatched(std::string_view name) const;
 
 private:
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

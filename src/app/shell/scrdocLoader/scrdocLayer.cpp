@@ -15,12 +15,15 @@ using plat::timeline::Clip;
 
 namespace {
 constexpr double kUnloadRepeatMs = 100;
+// Label checks one check runs when the commands it fires keep asking for another (two labels that
+// move the playhead to each other and force a check).
+constexpr int kMaxLabelRounds = 32;
 }
 
 scrdocLayer::scrdocLayer(scrdocServices& services) : services_(services) { registerFlashOperations(); }
 
 scrdocLayer::~scrdocLayer() {
-    *alive_ = false;
+    life_.end();
     services_.runtime.loop().cancel(theInterval);
     if (theloader) {
         theloader->onComplete = nullptr;
@@ -59,7 +62,7 @@ void scrdocLayer::loadLayer(const std::string& file, loaderScrdocCallback* owner
 }
 
 void scrdocLayer::onLoaded(plat::scrdoc::DocumentLoader& loader) {
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     thismc = loader.content();
     loadedFrom_ = loader.loadedName();
     isplaying = false;
@@ -80,7 +83,7 @@ void scrdocLayer::onLoaded(plat::scrdoc::DocumentLoader& loader) {
     const bool saved = b_isMonitoring;
     b_isMonitoring = true;
     checkLabel();
-    if (!*alive) return;
+    if (!alive) return;
     b_isMonitoring = saved;
     if (theloaderCallback) theloaderCallback->contentLoaded(*this);
 }
@@ -92,14 +95,43 @@ void scrdocLayer::onFailed(const std::string& reason) {
 
 void scrdocLayer::checkLabel() {
     if (!b_isMonitoring) return;
-    const std::shared_ptr<bool> alive = alive_;
+    if (checking_) {
+        // Asked for by a command of a label being fired: run after that label, by the loop below.
+        recheck_ = true;
+        return;
+    }
+    const plat::LifeToken alive = life_.token();
+    checking_ = true;
+    checkLabelOnce();
+    if (!alive) return;
+    for (int round = 1; recheck_; ++round) {
+        recheck_ = false;
+        if (round == kMaxLabelRounds) {
+            trace("scrdocLayer: '" + theFile + "': label commands asked for " + std::to_string(kMaxLabelRounds) +
+                  " label checks in a row; the rest waits for the next check");
+            break;
+        }
+        // A queued check passed the monitoring test when it was asked for, and a forced one has
+        // put the switch back since: it runs as a forced check.
+        const bool saved = b_isMonitoring;
+        b_isMonitoring = true;
+        checkLabelOnce();
+        if (!alive) return;
+        b_isMonitoring = saved;
+    }
+    checking_ = false;
+}
+
+void scrdocLayer::checkLabelOnce() {
+    if (!b_isMonitoring) return;
+    const plat::LifeToken alive = life_.token();
     if (thismc) {
         const std::string* label = thismc->frameLabel();
         if (label && (!preLabel || *preLabel != *label)) {
             preLabel = *label;
             const std::vector<labelCommand> commands = parseLabels(*label);
             if (theloaderCallback) theloaderCallback->labelCallBack(commands);
-            if (!*alive) return;
+            if (!alive) return;
         }
     }
     if (thenestedKinolets) thenestedKinolets->checkLabel();
@@ -199,6 +231,7 @@ void scrdocLayer::clearloaderAndDisplay() {
     if (!theloader) return;
     preLabel.reset();
     b_isMonitoring = false;
+    recheck_ = false;
     theloader->onComplete = nullptr;
     theloader->onError = nullptr;
     theloader->cancel();
@@ -208,6 +241,7 @@ void scrdocLayer::clearloaderAndDisplay() {
 
 void scrdocLayer::destroy() {
     b_isMonitoring = false;
+    recheck_ = false;
     clearloaderAndDisplay();
     if (thenestedKinolets) {
         thenestedKinolets->destroy();

@@ -8,7 +8,9 @@
 // Firing rule (checkLabel): nothing while monitoring is off; the label on exactly the current
 // frame fires when its text differs from the last label fired on the root (`preLabel`), also when
 // it gives no command; then the registry checks the watched children. A play or stop of the root
-// with a frame, and unloading, forget `preLabel`.
+// with a frame, and unloading, forget `preLabel`. A check asked for by a command of a label being
+// fired does not nest: it runs (as a forced check) once the check in hand is done, in a loop of at
+// most 32 checks; unloading and destroy() drop a check still asked for.
 //
 // Loading: the completion is a later event. On completion: `thismc` set, `isplaying` false, a new
 // registry, root and direct child clips to frame 1 stopped (children registered), label table
@@ -32,6 +34,7 @@
 #include "app/shell/scrdocLoader/nestedKinolets.h"
 #include "app/shell/scrdocLoader/scrdocServices.h"
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace plat::scrdoc {
 class DocumentLoader;
@@ -98,6 +101,7 @@ public:
 
 private:
     void moveMC(const std::optional<std::string>& frame, const std::optional<std::string>& child, bool play);
+    void checkLabelOnce();
     void onLoaded(plat::scrdoc::DocumentLoader& loader);
     void onFailed(const std::string& reason);
     void scheduleUnload(const std::shared_ptr<plat::scrdoc::DocumentLoader>& loader, int remaining);
@@ -107,7 +111,9 @@ private:
     scrdocServices& services_;
     labelOperations flashOps_;
     std::string loadedFrom_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    bool checking_ = false; // checkLabel is on the stack
+    bool recheck_ = false;  // a command asked for another check meanwhile
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

@@ -23,7 +23,7 @@ timelinemc::timelinemc(scrdocServices& services, callBackTimeline* controller)
     customOps_.add("unloadContent", {}, [this](const labelArgs&) { unloadContent(); });
 }
 
-timelinemc::~timelinemc() { *alive_ = false; }
+timelinemc::~timelinemc() { life_.end(); }
 
 void timelinemc::loadScrdoc(const std::string& file) {
     if (destroyed_) return;
@@ -52,17 +52,17 @@ void timelinemc::runCommand(const labelCommand& command, bool allowFlash) {
 }
 
 void timelinemc::labelCallBack(const std::vector<labelCommand>& commands) {
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     for (const labelCommand& c : commands) {
         if (destroyed_) return;
         runCommand(c, true);
-        if (!*alive) return;
+        if (!alive) return;
     }
 }
 
 void timelinemc::labelCallBacknestedMC(const std::vector<labelCommand>& commands,
                                        const std::shared_ptr<plat::timeline::Clip>& child) {
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     for (const labelCommand& original : commands) {
         if (destroyed_) return;
         if (original.typeStr != "custom") continue;
@@ -74,7 +74,7 @@ void timelinemc::labelCallBacknestedMC(const std::vector<labelCommand>& commands
         } else {
             runCommand(original, false);
         }
-        if (!*alive) return;
+        if (!alive) return;
     }
 }
 
@@ -96,12 +96,12 @@ void timelinemc::checkLabel(bool force) {
         thescrdocLayer->checkLabel();
         return;
     }
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     scrdocLayer* layer = thescrdocLayer.get();
     const bool saved = layer->b_isMonitoring;
     layer->monitorLayer(true);
     layer->checkLabel();
-    if (!*alive) return;
+    if (!alive) return;
     layer->monitorLayer(saved);
 }
 

@@ -25,6 +25,7 @@
 #include "app/shell/scrdocLoader/labelOperations.h"
 #include "app/shell/scrdocLoader/loaderScrdocCallback.h"
 #include "app/shell/scrdocLoader/scrdocLayer.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace quorbit {
 
@@ -68,7 +69,7 @@ private:
 
     labelOperations customOps_;
     bool destroyed_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

@@ -18,23 +18,13 @@ void stopAllTimelines(DisplayObject& root) {
 
 DocumentLoader::DocumentLoader(EventLoop& loop, DisplayEnv& env) : loop_(loop), env_(env) {}
 
-DocumentLoader::~DocumentLoader() {
-    *alive_ = false;
-    loop_.cancel(job_);
-}
+DocumentLoader::~DocumentLoader() = default;
 
 void DocumentLoader::load(std::vector<LoadCandidate> candidates) {
-    cancel();
-    job_ = loop_.setTimeout(0, [this, c = std::move(candidates)]() mutable {
-        job_ = kNoTimer;
-        run(std::move(c));
-    });
+    job_.start(loop_, Duration::zero(), [this, c = std::move(candidates)]() mutable { run(std::move(c)); });
 }
 
-void DocumentLoader::cancel() {
-    loop_.cancel(job_);
-    job_ = kNoTimer;
-}
+void DocumentLoader::cancel() { job_.cancel(); }
 
 void DocumentLoader::run(std::vector<LoadCandidate> candidates) {
     ReadError last{"", 0, "no file to load"};
@@ -69,11 +59,11 @@ void DocumentLoader::unloadAndStop() {
     content_.reset();
     document_.reset();
     if (!content) return;
-    const std::shared_ptr<bool> alive = alive_;
+    const LifeToken alive = life_.token();
     stopAllTimelines(*content);
     if (env_.stopFrameSounds) env_.stopFrameSounds(*content);
-    if (stopSounds && *alive) stopSounds(*content);
-    if (!*alive) return;
+    if (stopSounds && alive) stopSounds(*content);
+    if (!alive) return;
     content->destroy();
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 #include "platform/timeline/Clip.h"
 #include "platform/timeline/Document.h"
 #include "platform/timeline/scrdoc/DocumentReader.h"
@@ -53,7 +54,7 @@ public:
     void cancel();
     void unloadAndStop();
 
-    bool loading() const { return job_ != kNoTimer; }
+    bool loading() const { return job_.pending(); }
     const std::shared_ptr<timeline::Clip>& content() const { return content_; }
     const std::shared_ptr<const timeline::Document>& document() const { return document_; }
     // The candidate that was loaded (its name), "" before.
@@ -70,11 +71,11 @@ private:
 
     EventLoop& loop_;
     timeline::DisplayEnv& env_;
-    TimerId job_ = kNoTimer;
+    Timer job_;
     std::shared_ptr<timeline::Clip> content_;
     std::shared_ptr<const timeline::Document> document_;
     std::string loadedName_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime life_;
 };
 
 // Stops the playhead of a clip and of every clip below it.

@@ -396,12 +396,12 @@ private:
         std::optional<std::filesystem::path> file;
         if (opt_.resolveAsset) file = opt_.resolveAsset(bmp.source);
         if (!file) return fail(c, "bitmap '" + bmp.source + "' is not a safe path inside the document's folder");
-        Image img = opt_.loadImage ? opt_.loadImage(*file) : Image::loadFile(file->string());
+        Pixmap img = opt_.loadImage ? opt_.loadImage(*file) : Pixmap::loadFile(file->string());
         if (!img.valid()) return fail(c, "bitmap '" + bmp.source + "' cannot be read");
         if (bmp.region && (bmp.region->right() > img.width() || bmp.region->bottom() > img.height() || bmp.region->x < 0 ||
                            bmp.region->y < 0))
             return fail(c, "attribute 'region' lies outside the picture");
-        bmp.image = std::make_shared<const Image>(std::move(img));
+        bmp.image = std::make_shared<const Pixmap>(std::move(img));
         return true;
     }
 
@@ -469,17 +469,19 @@ private:
         // Depth-first over the document's clips with an explicit stack. A clip's `height` is the
         // depth of the instance tree it makes (1 for the clip, plus the deepest thing it places;
         // art and symbols the program already knows count 1); `instances` bounds how many objects
-        // it makes (every placement of every key counted as if all stood at once).
+        // it makes (every placement of every key counted as if all stood at once) and `bytes` the
+        // memory they take (kObjectBytes each, and a text field its text besides).
         struct Size {
             int height = 0; // 0 = on the path
             double instances = 0;
+            double bytes = 0;
         };
         std::map<std::string, Size> sizes;
         struct Step {
             std::string cls;
             std::vector<std::string> placed; // document clips placed by this one, once a placement
             std::size_t next = 0;
-            Size size{0, 1};
+            Size size{0, 1, kObjectBytes};
         };
         const auto start = [&](std::string cls, const ClipDef& clip) {
             Step step{std::move(cls), {}};
@@ -491,6 +493,8 @@ private:
                         } else {
                             step.size.height = 1;
                             step.size.instances += 1;
+                            step.size.bytes += kObjectBytes;
+                            if (s && s->text()) step.size.bytes += static_cast<double>(s->text()->text.size());
                         }
                     }
             return step;
@@ -522,18 +526,24 @@ private:
                     } else {
                         top.size.height = std::max(top.size.height, it->second.height);
                         top.size.instances += it->second.instances;
+                        top.size.bytes += it->second.bytes;
                     }
                     continue;
                 }
                 // Made from code by its class name, a clip is the top of its own tree: no clip
                 // may exceed the limits, and the root counts every level.
-                const Size size{top.size.height + 1, top.size.instances};
+                const Size size{top.size.height + 1, top.size.instances, top.size.bytes};
                 if (size.height > kMaxSymbolNesting) {
                     tooBig(top.cls, "nests symbols deeper than " + std::to_string(kMaxSymbolNesting) + " levels");
                     return false;
                 }
                 if (size.instances > kMaxInstances) {
                     tooBig(top.cls, "would make more than " + std::to_string(kMaxInstances) + " display objects");
+                    return false;
+                }
+                if (size.bytes > static_cast<double>(kMaxInstanceBytes)) {
+                    tooBig(top.cls, "would take more than " + std::to_string(kMaxInstanceBytes >> 20) +
+                                        " MiB of display objects and their texts");
                     return false;
                 }
                 const std::string done = top.cls;

@@ -32,7 +32,7 @@ struct ReadOptions {
     // document's folder.
     std::function<std::optional<std::filesystem::path>(std::string_view src)> resolveAsset;
     // Loads a bitmap file; default Image::loadFile. An invalid image fails the document.
-    std::function<Image(const std::filesystem::path&)> loadImage;
+    std::function<Pixmap(const std::filesystem::path&)> loadImage;
 };
 
 struct ReadResult {
@@ -49,6 +49,10 @@ constexpr int kMaxNesting = 64;
 // Most display objects one clip (the root included) may make, counting every placement of every
 // key as if all stood at once.
 constexpr int kMaxInstances = 100000;
+// Most memory those objects may take, each counted kObjectBytes and a text field its text besides
+// (as if every field held a text of its own, which code may give it).
+constexpr std::size_t kObjectBytes = 512;
+constexpr std::size_t kMaxInstanceBytes = 64u << 20;
 
 // `name` is used in errors (and becomes Document::path).
 ReadResult readDocument(std::string_view xml, const std::string& name, const ReadOptions& options = {});

@@ -1,4 +1,4 @@
-#include "platform/render/Image.h"
+#include "platform/render/Pixmap.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -47,18 +47,18 @@ bool hasDrawableSize(const std::string& svg) {
 }
 } // namespace
 
-Image::Image(int width, int height) {
+Pixmap::Pixmap(int width, int height) {
     if (width > 0 && height > 0) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         if (surface_) SDL_FillRect(surface_, nullptr, 0);
     }
 }
 
-Image::Image(SDL_Surface* adopt) : surface_(toRgba(adopt)) {}
+Pixmap::Pixmap(SDL_Surface* adopt) : surface_(toRgba(adopt)) {}
 
-Image::Image(Image&& o) noexcept : surface_(o.surface_) { o.surface_ = nullptr; }
+Pixmap::Pixmap(Pixmap&& o) noexcept : surface_(o.surface_) { o.surface_ = nullptr; }
 
-Image& Image::operator=(Image&& o) noexcept {
+Pixmap& Pixmap::operator=(Pixmap&& o) noexcept {
     if (this != &o) {
         if (surface_) SDL_FreeSurface(surface_);
         surface_ = o.surface_;
@@ -67,48 +67,48 @@ Image& Image::operator=(Image&& o) noexcept {
     return *this;
 }
 
-Image::~Image() {
+Pixmap::~Pixmap() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-Image Image::loadFile(const std::string& path) { return Image(IMG_Load(path.c_str())); }
+Pixmap Pixmap::loadFile(const std::string& path) { return Pixmap(IMG_Load(path.c_str())); }
 
-Image Image::loadMemory(const void* data, std::size_t size) {
+Pixmap Pixmap::loadMemory(const void* data, std::size_t size) {
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!rw) return Image();
-    return Image(IMG_Load_RW(rw, 1));
+    if (!rw) return Pixmap();
+    return Pixmap(IMG_Load_RW(rw, 1));
 }
 
-Image Image::loadSvgFile(const std::string& path, int width, int height) {
+Pixmap Pixmap::loadSvgFile(const std::string& path, int width, int height) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Image();
+    if (!in) return Pixmap();
     std::ostringstream text;
     text << in.rdbuf();
     return loadSvgText(text.str(), width, height);
 }
 
-Image Image::loadSvgText(const std::string& svg, int width, int height) {
+Pixmap Pixmap::loadSvgText(const std::string& svg, int width, int height) {
     if (!hasDrawableSize(svg)) {
         SDL_SetError("not an SVG document with a size");
-        return Image();
+        return Pixmap();
     }
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    if (!rw) return Image();
+    if (!rw) return Pixmap();
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);
-    return Image(s);
+    return Pixmap(s);
 }
 
-int Image::width() const { return surface_ ? surface_->w : 0; }
-int Image::height() const { return surface_ ? surface_->h : 0; }
+int Pixmap::width() const { return surface_ ? surface_->w : 0; }
+int Pixmap::height() const { return surface_ ? surface_->h : 0; }
 
-unsigned Image::pixel(int x, int y) const {
+unsigned Pixmap::pixel(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
     const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
     return (unsigned(p[0]) << 24) | (unsigned(p[1]) << 16) | (unsigned(p[2]) << 8) | unsigned(p[3]);
 }
 
-void Image::setPixel(int x, int y, unsigned rgba) {
+void Pixmap::setPixel(int x, int y, unsigned rgba) {
     if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return;
     auto* p = static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
     p[0] = Uint8(rgba >> 24);
@@ -117,29 +117,29 @@ void Image::setPixel(int x, int y, unsigned rgba) {
     p[3] = Uint8(rgba);
 }
 
-void Image::fill(Color c) {
+void Pixmap::fill(Color c) {
     if (!surface_) return;
     auto to8 = [](float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, to8(c.r), to8(c.g), to8(c.b), to8(c.a)));
 }
 
-void Image::draw(const Image& src, int x, int y) {
+void Pixmap::draw(const Pixmap& src, int x, int y) {
     if (!surface_ || !src.surface_) return;
     SDL_Rect dst{x, y, src.width(), src.height()};
     SDL_SetSurfaceBlendMode(src.surface_, SDL_BLENDMODE_BLEND);
     SDL_BlitSurface(src.surface_, nullptr, surface_, &dst);
 }
 
-Image Image::copy() const {
-    if (!surface_) return Image();
-    return Image(SDL_DuplicateSurface(surface_));
+Pixmap Pixmap::copy() const {
+    if (!surface_) return Pixmap();
+    return Pixmap(SDL_DuplicateSurface(surface_));
 }
 
-bool Image::savePng(const std::string& path) const {
+bool Pixmap::savePng(const std::string& path) const {
     return surface_ && IMG_SavePNG(surface_, path.c_str()) == 0;
 }
 
-bool Image::isUniform() const {
+bool Pixmap::isUniform() const {
     if (!surface_ || surface_->w == 0 || surface_->h == 0) return true;
     const unsigned first = pixel(0, 0);
     for (int y = 0; y < surface_->h; ++y)

@@ -1,7 +1,9 @@
 // Frame sounds of the screen documents go through the sound layer: a clip reaching a frame with
-// a sound plays that file once on a channel of its own.
+// a sound plays that file once on a channel of its own, and unloading a document stops what its
+// clips started.
 #include <gtest/gtest.h>
 
+#include "app/audio/frameSoundHooks.h"
 #include "platform/audio/FrameSounds.h"
 #include "platform/audio/VirtualAudioEngine.h"
 #include "platform/timeline/fixture.h"
@@ -34,7 +36,7 @@ struct FrameSoundWorld : StageFixture {
 
 TEST(FrameSounds, AClipFramePlaysItsSoundOnItsOwnChannelUntilItEnds) {
     FrameSoundWorld w;
-    w.sounds.attach(w.env);
+    quorbit::attachFrameSounds(w.env, w.sounds);
     auto clip = w.effects();
     const plat::ChannelId other = w.engine.play(w.engine.open("/sounds/5000"), 0, 0.5);
     clip->gotoAndStop(std::string("button"));
@@ -60,12 +62,13 @@ TEST(FrameSounds, MissingOrUndecodableSoundsAreSkippedWithATrace) {
     EXPECT_TRUE(w.engine.plays().empty());
 }
 
-TEST(FrameSounds, DestroyDetachesTheHookAndStopsWhatPlays) {
+TEST(FrameSounds, DetachAndDestroyEndTheHooksAndStopWhatPlays) {
     FrameSoundWorld w;
-    w.sounds.attach(w.env);
+    quorbit::attachFrameSounds(w.env, w.sounds);
     auto clip = w.effects();
     clip->gotoAndStop(std::string("button"));
     ASSERT_EQ(w.sounds.playing(), 1u);
+    quorbit::detachFrameSounds(w.env);
     w.sounds.destroy();
     EXPECT_FALSE(w.env.frameSound);
     EXPECT_EQ(w.engine.activeChannels(), 0u);
@@ -76,7 +79,7 @@ TEST(FrameSounds, DestroyDetachesTheHookAndStopsWhatPlays) {
 
 TEST(FrameSounds, UnloadingADocumentStopsOnlyTheSoundsItsClipsStarted) {
     FrameSoundWorld w;
-    w.sounds.attach(w.env);
+    quorbit::attachFrameSounds(w.env, w.sounds);
     auto doc = std::make_shared<Clip>(w.env);
     w.stage.addChild(doc);
     auto inside = w.effects(); // on the stage, then moved into the document
@@ -92,13 +95,13 @@ TEST(FrameSounds, UnloadingADocumentStopsOnlyTheSoundsItsClipsStarted) {
     EXPECT_EQ(w.engine.activeChannels(), 2u);
     w.env.stopFrameSounds(*doc); // again: nothing more
     EXPECT_EQ(w.sounds.playing(), 2u);
-    w.sounds.destroy();
+    quorbit::detachFrameSounds(w.env);
     EXPECT_FALSE(w.env.stopFrameSounds);
 }
 
 TEST(FrameSounds, UnloadingADocumentStopsOnlyTheSoundsOfItsClips) {
     FrameSoundWorld w;
-    w.sounds.attach(w.env);
+    quorbit::attachFrameSounds(w.env, w.sounds);
     auto first = w.effects();
     auto second = w.add("effects");
     second->stop();
@@ -106,9 +109,11 @@ TEST(FrameSounds, UnloadingADocumentStopsOnlyTheSoundsOfItsClips) {
     second->gotoAndStop(std::string("button"));
     w.sounds.play("900"); // played directly, by no clip
     ASSERT_EQ(w.sounds.playing(), 3u);
-    w.sounds.stopSoundsOf(*first);
+    w.env.stopFrameSounds(*first);
     EXPECT_EQ(w.sounds.playing(), 2u);
-    w.sounds.stopSoundsOf(w.stage); // the whole display list: every clip's sound
+    w.env.stopFrameSounds(*std::make_shared<Clip>(w.env)); // a clip that started nothing
+    EXPECT_EQ(w.sounds.playing(), 2u);
+    w.sounds.stopSoundsOf([](const void*) { return true; }); // every clip's sound
     EXPECT_EQ(w.sounds.playing(), 1u);
     EXPECT_EQ(w.engine.activeChannels(), 1u);
     w.rt.advance(1000);

@@ -1,0 +1,94 @@
+#pragma once
+// Everything one page fetches: the page itself, its stylesheets and its pictures, through the
+// program's HTTP transport (http and https only, certificates verified by the transport).
+//
+// Limits keep a hostile or broken page from taking the program down: the page text is at most
+// 4 MiB, a stylesheet 1 MiB, a picture 8 MiB and 4096 x 4096 pixels; at most 16 stylesheets and
+// 64 pictures are fetched per page. Pictures must be PNG or JPEG. What goes beyond a limit, or
+// fails, is traced and left out; only the page text itself can fail the load.
+//
+// Reports come on later loop turns. Destroying the load (or cancel()) abandons every request.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/net/HttpClient.h"
+#include "platform/render/Pixmap.h"
+#include "platform/render/Renderer.h"
+#include "platform/web/PageCanvas.h"
+
+namespace plat {
+class EventLoop;
+class Trace;
+} // namespace plat
+
+namespace plat::web {
+
+struct PageLimits {
+    std::size_t pageBytes = 4u << 20;
+    std::size_t stylesheetBytes = 1u << 20;
+    std::size_t pictureBytes = 8u << 20;
+    int pictureSide = 4096;
+    int stylesheets = 16;
+    int pictures = 64;
+};
+
+// Why a page text is refused ("" when it is fine): too long, or not text (NUL bytes).
+std::string pageTextProblem(const std::string& body, const PageLimits& limits);
+// Decodes a picture the view may show: PNG or JPEG within the limits; invalid otherwise, with
+// the reason in `why`.
+Pixmap decodePicture(const std::string& bytes, const PageLimits& limits, std::string* why = nullptr);
+
+class PageLoad final : public PageResources {
+public:
+    // `arrived` runs (on a later turn) each time a stylesheet or picture has arrived or failed.
+    PageLoad(EventLoop& loop, HttpClient* http, Trace* trace, std::function<void()> arrived,
+             PageLimits limits = {});
+    ~PageLoad() override;
+    PageLoad(const PageLoad&) = delete;
+    PageLoad& operator=(const PageLoad&) = delete;
+
+    // Fetches the page text. Exactly one of the two runs, later, unless cancelled.
+    void fetchPage(const std::string& url, std::function<void(std::string html)> onPage,
+                   std::function<void(const std::string& why)> onError);
+
+    const std::string* stylesheet(const std::string& url) override;
+    void pictureSize(const std::string& url, int& width, int& height) override;
+    // The picture as a texture (made on first use); null while it has not arrived or failed.
+    const GpuTexture* pictureTexture(Renderer& renderer, const std::string& url);
+
+    // No stylesheet or picture is still on its way.
+    bool settled() const { return pending_ == 0; }
+    // Abandons every request under way (nothing more is reported).
+    void cancel();
+
+private:
+    struct Sheet {
+        RequestId request = kRefused;
+        bool done = false;
+        std::optional<std::string> text;
+    };
+    struct Picture {
+        RequestId request = kRefused;
+        bool done = false;
+        Pixmap image;
+        GpuTexturePtr texture;
+    };
+    RequestId fetch(const std::string& url, std::function<void(std::optional<std::string>)> done);
+    void finishedOne();
+
+    EventLoop& loop_;
+    HttpClient* http_;
+    Trace* trace_;
+    std::function<void()> arrived_;
+    PageLimits limits_;
+    RequestId pageRequest_ = kRefused;
+    std::map<std::string, Sheet> sheets_;
+    std::map<std::string, Picture> pictures_;
+    int pending_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace plat::web
