@@ -21,6 +21,16 @@ void addFeedingCaterpillar(std::map<std::string, Draw>& out);
 // a laid-out sequence keeps its full width and its top at `y` when trimmed, so the stage places
 // and scales it by the frame, whichever width it measures.
 std::string anchorDots(int w, double y = 0);
+// "x y" of a point, for path data.
+inline std::string pt(double x, double y) { return num(x) + " " + num(y); }
+// A stroked path with round ends and joins, and a filled one.
+inline std::string strokePath(const std::string& d, const std::string& colour, double width, const std::string& extra = "") {
+    return "<path d='" + d + "' fill='none' stroke='" + colour + "' stroke-width='" + num(width) +
+           "' stroke-linecap='round' stroke-linejoin='round'" + extra + "/>";
+}
+inline std::string fillPath(const std::string& d, const std::string& colour, const std::string& extra = "") {
+    return "<path d='" + d + "' fill='" + colour + "'" + extra + "/>";
+}
 // An SVG of w x h pixels whose user space is `unitsW` units wide (the frame's design units).
 std::string unitSvg(int w, int h, double unitsW, const std::string& body, const std::string& defs = "");
 

@@ -21,11 +21,6 @@ namespace atlas {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-std::string pt(double x, double y) { return num(x) + " " + num(y); }
-std::string strokePath(const std::string& d, const std::string& colour, double width, const std::string& extra = "") {
-    return "<path d='" + d + "' fill='none' stroke='" + colour + "' stroke-width='" + num(width) +
-           "' stroke-linecap='round' stroke-linejoin='round'" + extra + "/>";
-}
 
 enum class Eyes { open, blink, happy, squint, wide };
 enum class Mouth { smile, small, wide, o, smileopen, teeth, chew1, chew2, grimace, tongue, pout };

@@ -48,7 +48,6 @@ double halfWidth(double t) {
     return 0.25 * std::pow(std::sin(kPi * std::pow(t, 0.85)), 0.9);
 }
 
-std::string pt(double x, double y) { return num(x) + " " + num(y); }
 
 // Leaf art in a frame of w x h: the stem point at (96.16 %, 79.18 %), the tip toward the top left.
 std::string leafFrame(int index, int w, int h) {

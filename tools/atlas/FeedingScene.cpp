@@ -13,15 +13,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-std::string pt(double x, double y) { return num(x) + " " + num(y); }
 
-std::string strokePath(const std::string& d, const std::string& colour, double width, const std::string& extra = "") {
-    return "<path d='" + d + "' fill='none' stroke='" + colour + "' stroke-width='" + num(width) +
-           "' stroke-linecap='round' stroke-linejoin='round'" + extra + "/>";
-}
-std::string fillPath(const std::string& d, const std::string& colour, const std::string& extra = "") {
-    return "<path d='" + d + "' fill='" + colour + "'" + extra + "/>";
-}
 std::string linear(const std::string& id, double y1, double y2, const std::vector<std::pair<double, std::string>>& stops) {
     std::string s = "<linearGradient id='" + id + "' x1='0' y1='" + num(y1) + "' x2='0' y2='" + num(y2) + "' gradientUnits='userSpaceOnUse'>";
     for (auto& [o, c] : stops) s += "<stop offset='" + num(o) + "' stop-color='" + c + "'/>";
