@@ -1,6 +1,7 @@
 // The program: parses the options, builds the platform and hands control to the game.
 #include <memory>
 
+#include "app/shell/automationCommands.h"
 #include "app/shell/shellSession.h"
 #include "platform/Program.h"
 #include "platform/Services.h"
@@ -17,4 +18,4 @@ std::unique_ptr<plat::GameSession> makeGame(plat::Services& services, const plat
 
 } // namespace
 
-int main(int argc, char** argv) { return plat::runProgram(argc, argv, makeGame); }
+int main(int argc, char** argv) { return plat::runProgram(argc, argv, makeGame, quorbit::automationCommands()); }

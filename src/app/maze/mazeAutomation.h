@@ -1,0 +1,23 @@
+#pragma once
+// The maze game's automation commands (docs/automation.md):
+//   maze-place CMD COL ROW   a finger drags the panel item of CMD (a command id or its name in a
+//                            maze's tools: forward, left, turnleft, dance, ...) to the centre of
+//                            the cell and lets go; then the fly-in lands
+//   maze-go                  a finger presses and releases the target tile
+//   maze-until ready|feeding MS   frames run until the child may act / the feeding game is asked for
+// and the maze's state in dump-tree (lines starting with "maze-state").
+#include "platform/automation/ScriptExtensions.h"
+
+namespace quorbit {
+
+class Game1;
+
+namespace mazeAutomation {
+void addTo(plat::ScriptExtensions& extensions);
+// The maze screen of the running stage, or null.
+Game1* runningMaze();
+// The state lines of a maze screen.
+void describe(Game1& game, std::ostream& out);
+} // namespace mazeAutomation
+
+} // namespace quorbit
