@@ -29,7 +29,7 @@ foodItem::foodItem(game2Controller& controller, caterpillarFeeder& feeder, std::
     : sitemID(std::move(itemId)), iNumber(number), inumleaves(leaves), thecolor(std::move(colour)), vineID(vine),
       controller_(&controller), feeder_(&feeder) {
     containerWithNumber = make<Sprite>();
-    containerWithNumber->setName("leaf" + std::to_string(vine));
+    containerWithNumber->setName("place" + std::to_string(vine));
     theContainer = make<Sprite>();
     containerWithNumber->addChild(theContainer);
     if (thecolor.empty() && !controller.lstLeafColors.empty())

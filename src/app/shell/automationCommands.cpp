@@ -1,5 +1,6 @@
 #include "app/shell/automationCommands.h"
 
+#include "app/feeding/feedAutomation.h"
 #include "app/maze/mazeAutomation.h"
 
 namespace quorbit {
@@ -7,6 +8,7 @@ namespace quorbit {
 plat::ScriptExtensions automationCommands() {
     plat::ScriptExtensions ext;
     mazeAutomation::addTo(ext);
+    feedAutomation::addTo(ext);
     return ext;
 }
 
