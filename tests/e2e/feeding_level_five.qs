@@ -1,4 +1,4 @@
-# options: --device phone
+# devices: tablet phone tallphone
 # Level 5 on the small phone, for a child who has opened it: its three mazes, then the feeding
 # game's number rounds (every leaf with the asked number fed); the level ends and level 6 opens.
 frames 1

@@ -1,4 +1,4 @@
-# options: --device tallphone
+# devices: tablet phone tallphone
 # Level 9 on the tall phone, for a child who has opened it: its three mazes, then the feeding
 # game's number lines of 3, 5 and 10 leaves fed in order; the level ends and level 10 opens.
 frames 1

@@ -1,3 +1,4 @@
+# devices: tablet phone tallphone
 # Level 1 played through as a child plays it: from the main menu into the first level, the three
 # mazes with their solutions, then the feeding game's three clump rounds, each fed its right
 # clump; the level ends, the level menu opens the next level and the record keeps it (the
