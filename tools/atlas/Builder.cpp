@@ -17,16 +17,45 @@ namespace atlas {
 
 int scaledSize(int size3x, double ratio) { return std::max(1, static_cast<int>(std::lround(size3x * ratio))); }
 
+namespace {
+
+// Clears every pixel outside `keep` (given in 3x pixels, drawn at `ratio`).
+void keepOnly(plat::Pixmap& img, const PixelRect& keep, double ratio) {
+    const double l = keep.x * ratio, t = keep.y * ratio, r = (keep.x + keep.width) * ratio, b = (keep.y + keep.height) * ratio;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            // A pixel stays when its centre lies inside.
+            const double cx = x + 0.5, cy = y + 0.5;
+            if (cx < l || cx >= r || cy < t || cy >= b) img.setPixel(x, y, 0);
+        }
+}
+
+// The picture moved by (dx, dy) pixels inside a frame of its size; copied, not blended.
+plat::Pixmap shifted(const plat::Pixmap& img, int dx, int dy) {
+    const int w = img.width(), h = img.height();
+    plat::Pixmap moved(w, h);
+    const SDL_Surface *from = img.surface(), *to = moved.surface();
+    const int x0 = std::max(0, dx), x1 = std::min(w, w + dx);
+    for (int y = std::max(0, dy); y < std::min(h, h + dy) && x1 > x0; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(to->pixels) + std::ptrdiff_t(y) * to->pitch + x0 * 4,
+                    static_cast<const std::uint8_t*>(from->pixels) + std::ptrdiff_t(y - dy) * from->pitch + (x0 - dx) * 4,
+                    std::size_t(x1 - x0) * 4);
+    return moved;
+}
+
+} // namespace
+
 std::optional<std::vector<SourceFrame>> renderFrames(const Manifest& manifest, const std::filesystem::path& sourceDir,
                                                      double ratio, std::string& error) {
     std::vector<SourceFrame> out;
-    // Frames drawn from the same SVG at the same size are rasterised once (long sequences repeat
-    // their poses).
+    // Frames that come out as the same SVG at the same size are rasterised once (long
+    // sequences repeat their poses many times).
     std::unordered_map<std::string, plat::Pixmap> drawn;
     for (const auto& f : manifest.frames) {
         const int w = scaledSize(f.width, ratio), h = scaledSize(f.height, ratio);
         const std::string where = "line " + std::to_string(f.line) + " (" + f.name + "): ";
         std::string svgText;
+        std::optional<PixelRect> keep;
         int shiftX = 0, shiftY = 0;
         if (!f.svgFile.empty()) {
             const auto path = plat::confine(sourceDir, f.svgFile);
@@ -42,40 +71,32 @@ std::optional<std::vector<SourceFrame>> renderFrames(const Manifest& manifest, c
                 error = where + g.error;
                 return std::nullopt;
             }
-            svgText = *g.svg;
+            svgText = std::move(*g.svg);
+            keep = g.keep;
+            // A pose that only stands elsewhere: drawn (once) in place, then moved.
             shiftX = int(std::lround(g.shiftX * ratio));
             shiftY = int(std::lround(g.shiftY * ratio));
         }
-        // A shifted picture: drawn (or taken from the ones drawn) unshifted, then moved.
-        const auto place = [&](const plat::Pixmap& drawnImg) {
-            if (!shiftX && !shiftY) return drawnImg.copy();
-            plat::Pixmap moved(w, h); // transparent; the picture is copied, not blended
-            const SDL_Surface *from = drawnImg.surface(), *to = moved.surface();
-            const int x0 = std::max(0, shiftX), x1 = std::min(w, w + shiftX);
-            for (int y = std::max(0, shiftY); y < std::min(h, h + shiftY) && x1 > x0; ++y)
-                std::memcpy(static_cast<std::uint8_t*>(to->pixels) + std::ptrdiff_t(y) * to->pitch + x0 * 4,
-                            static_cast<const std::uint8_t*>(from->pixels) + std::ptrdiff_t(y - shiftY) * from->pitch + (x0 - shiftX) * 4,
-                            std::size_t(x1 - x0) * 4);
-            return moved;
-        };
-        const std::string key = std::to_string(w) + "x" + std::to_string(h) + ":" + svgText;
-        if (auto it = drawn.find(key); it != drawn.end()) {
-            out.push_back(SourceFrame{f.name, place(it->second)});
-            continue;
-        }
-        plat::Pixmap img = plat::Pixmap::loadSvgText(svgText, w, h);
-        if (!img.valid() || img.width() != w || img.height() != h) {
-            // An SVG whose own size has another aspect is drawn into the frame at its top left.
+        std::string key = std::to_string(w) + "x" + std::to_string(h) + "|" + svgText;
+        if (keep) key += "|" + std::to_string(keep->x) + "," + std::to_string(keep->y) + "," + std::to_string(keep->width) + "," +
+                         std::to_string(keep->height);
+        auto known = drawn.find(key);
+        if (known == drawn.end()) {
+            plat::Pixmap img = plat::Pixmap::loadSvgText(svgText, w, h);
             if (!img.valid()) {
                 error = where + "the SVG cannot be drawn";
                 return std::nullopt;
             }
-            plat::Pixmap framed(w, h);
-            framed.draw(img, 0, 0);
-            img = std::move(framed);
+            if (img.width() != w || img.height() != h) {
+                // An SVG whose own size has another aspect is drawn into the frame at its top left.
+                plat::Pixmap framed(w, h);
+                framed.draw(img, 0, 0);
+                img = std::move(framed);
+            }
+            if (keep) keepOnly(img, *keep, ratio);
+            known = drawn.emplace(std::move(key), std::move(img)).first;
         }
-        out.push_back(SourceFrame{f.name, place(img)});
-        drawn.emplace(key, std::move(img));
+        out.push_back(SourceFrame{f.name, shiftX || shiftY ? shifted(known->second, shiftX, shiftY) : known->second.copy()});
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "Generators.h"
 
 #include "FeedingArt.h"
+#include "Caterpillar.h"
 #include "SvgKit.h"
 
 #include <cmath>
@@ -191,6 +192,9 @@ const std::map<std::string, Draw>& generators() {
         {"fly", fly},
         {"roundrect", roundRect},
         {"grasstile", grassTile},
+        {"caterpillar", caterpillarFrame},
+        {"caterpillarfx", caterpillarEffectFrame},
+        {"headlights", headlightsFrame},
         };
         for (auto& [name, draw] : feedingGenerators()) m.emplace(name, draw);
         return m;
@@ -211,10 +215,11 @@ SvgResult generateSvg(const std::string& generator, const Params& params, int wi
     try {
         Args args(params);
         Drawing d = it->second(args, width, height);
+        args.checkAllUsed();
         r.svg = std::move(d.svg);
+        r.keep = d.keep;
         r.shiftX = d.shiftX;
         r.shiftY = d.shiftY;
-        args.checkAllUsed();
     } catch (const Failure& f) {
         r.svg.reset();
         r.error = generator + ": " + f.message;

@@ -1,24 +1,51 @@
 #pragma once
-// The building blocks every generator draws with: parameter reading, a seeded dice, number
-// formatting and a few SVG elements in the house style (flat shapes, soft dark outlines).
+// Small helpers shared by the generators: reading a frame's parameters, a seeded dice, and the
+// SVG pieces every drawing is made of (numbers, outlines, ellipses, gradients, the document).
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Manifest.h"
 
 namespace atlas {
 
-inline constexpr const char* kOutline = "#2b3a2e";
+// The house outline: soft dark green at 60 %.
+constexpr const char* kOutline = "#2b3a2e";
 constexpr double kOutlineOpacity = 0.6;
 
+// A generator's complaint about its parameters; generateSvg turns it into an error.
 struct Failure {
     std::string message;
 };
+
+// A rectangle in the frame's 3x pixels.
+struct PixelRect {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+
+// What a generator draws: the SVG and, optionally, the part of the frame that is kept (pixels
+// outside it are cleared after rasterising; the rasteriser has no clip paths), or a shift of the
+// drawn picture in 3x pixels for a pose that only stands elsewhere (whole multiples of 6 stay
+// whole pixels at every scale, so the builder draws the picture once and the packer stores it
+// once).
+struct Drawing {
+    Drawing(std::string s) : svg(std::move(s)) {} // NOLINT: generators return plain SVG text
+    Drawing(std::string s, std::optional<PixelRect> k) : svg(std::move(s)), keep(k) {}
+    Drawing(std::string s, int x, int y) : svg(std::move(s)), shiftX(x), shiftY(y) {}
+    std::string svg;
+    std::optional<PixelRect> keep;
+    int shiftX = 0, shiftY = 0;
+};
+
+class Args;
+// A generator: draws one frame of w x h pixels (3x) from its parameters.
+using Draw = std::function<Drawing(Args&, int, int)>;
 
 // Reads the parameters of one frame; every parameter must be used or it is an error.
 class Args {
@@ -40,6 +67,13 @@ public:
         } catch (...) {
         }
         throw Failure{"parameter " + key + "='" + v + "' is not a number"};
+    }
+    // One of the given words.
+    std::string word(const std::string& key, const std::vector<std::string>& allowed) {
+        const std::string v = raw(key, allowed.empty() ? "" : allowed.front());
+        for (const auto& a : allowed)
+            if (a == v) return v;
+        throw Failure{"parameter " + key + "='" + v + "' is not one of the allowed words"};
     }
     void checkAllUsed() const {
         for (const auto& [k, v] : params_)
@@ -87,15 +121,21 @@ inline std::string outline(double width) {
            "' stroke-linejoin='round' stroke-linecap='round'";
 }
 
-inline std::string svg(int w, int h, const std::string& body, const std::string& defs = "") {
-    return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" + std::to_string(h) +
-           "' viewBox='0 0 " + std::to_string(w) + " " + std::to_string(h) + "'>" + (defs.empty() ? "" : "<defs>" + defs + "</defs>") +
-           body + "</svg>";
+// The document: w x h pixels showing the viewBox (x, y, vw, vh); by default the pixels themselves.
+inline std::string svgDocument(int w, int h, const std::string& body, const std::string& defs, double vx, double vy, double vw,
+                               double vh) {
+    return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" + std::to_string(h) + "' viewBox='" +
+           num(vx) + " " + num(vy) + " " + num(vw) + " " + num(vh) + "'>" + (defs.empty() ? "" : "<defs>" + defs + "</defs>") + body +
+           "</svg>";
 }
 
-// A radial gradient in user space (the rasteriser ignores fractional bounding-box units).
+inline std::string svg(int w, int h, const std::string& body, const std::string& defs = "") {
+    return svgDocument(w, h, body, defs, 0, 0, w, h);
+}
+
+// A radial gradient of one colour in user space (the rasteriser ignores fractional bounding-box units).
 inline std::string radial(const std::string& id, double cx, double cy, double r, const std::string& colour,
-                   const std::vector<std::pair<double, double>>& stops) {
+                          const std::vector<std::pair<double, double>>& stops) {
     std::string s = "<radialGradient id='" + id + "' cx='" + num(cx) + "' cy='" + num(cy) + "' r='" + num(r) + "' gradientUnits='userSpaceOnUse'>";
     for (auto [offset, opacity] : stops)
         s += "<stop offset='" + num(offset) + "' stop-color='" + colour + "' stop-opacity='" + num(opacity) + "'/>";
@@ -103,21 +143,10 @@ inline std::string radial(const std::string& id, double cx, double cy, double r,
 }
 
 inline std::string ellipse(double cx, double cy, double rx, double ry, const std::string& fill, const std::string& extra = "",
-                    double rotate = 0) {
+                           double rotate = 0) {
     std::string s = "<ellipse cx='" + num(cx) + "' cy='" + num(cy) + "' rx='" + num(rx) + "' ry='" + num(ry) + "' fill='" + fill + "'" + extra;
     if (rotate != 0) s += " transform='rotate(" + num(rotate) + " " + num(cx) + " " + num(cy) + ")'";
     return s + "/>";
 }
-
-// What a generator returns: the SVG of its frame and, for a pose that only stands elsewhere, a
-// shift of the drawn picture in 3x pixels (whole multiples of 6 stay whole pixels at every
-// scale, so the builder draws the picture once and the packer stores it once).
-struct Drawing {
-    Drawing(std::string s) : svg(std::move(s)) {} // NOLINT: generators return plain SVG text
-    Drawing(std::string s, int x, int y) : svg(std::move(s)), shiftX(x), shiftY(y) {}
-    std::string svg;
-    int shiftX = 0, shiftY = 0;
-};
-using Draw = std::function<Drawing(Args&, int, int)>;
 
 } // namespace atlas
