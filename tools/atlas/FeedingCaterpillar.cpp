@@ -365,8 +365,11 @@ constexpr double kHeadW = 78.0;
 const char* const kHead = "#6fbf3a";
 const char* const kHeadLight = "#8fd45a";
 const char* const kDark = "#2b3a2e";
-const char* const kMouthIn = "#7a2a2a";
-const char* const kTongue = "#f06292";
+// The maze caterpillar's palette, so that both are one caterpillar.
+const char* const kMouthIn = "#7b2d26";
+const char* const kTongue = "#ef5350";
+const char* const kCheek = "#ffab91";
+const char* const kLeg = "#5aa832";
 
 std::string mouthShape(Mouth m, double x, double y, double k) {
     const auto P = [&](double dx, double dy) { return pt(x + dx * k, y + dy * k); };
@@ -442,7 +445,7 @@ std::string headFrame(const HeadPose& h, int w, int hgt) {
     for (int side : {-1, 1}) {
         const double x = cx + mix(side < 0 ? 0 : 20, side * 16);
         if (side < 0 && y < 0.3) continue; // hidden behind the face
-        s += ellipse(x, cy + 6, cr * (side < 0 ? mix(0.7, 1) : 1), cr * 0.7, "#f48fb1", " fill-opacity='" + num(co) + "'");
+        s += ellipse(x, cy + 6, cr * (side < 0 ? mix(0.7, 1) : 1), cr * 0.7, kCheek, " fill-opacity='" + num(co) + "'");
     }
     // Eyes: the far one smaller while the head faces the tree.
     s += eye(cx + mix(1, -11), cy - 7, mix(6.6, 8.4), h, false);
@@ -480,13 +483,20 @@ std::string bodyFrame(const BodyPose& b, int w, int h) {
         // Feet under each segment.
         for (double f : {-0.45, 0.35}) {
             const double fx = x + f * sg.r, fy = std::min(kGround, yc + ry) + (b.lift > 0 ? -lift * 0.3 : 0);
-            s += ellipse(fx, fy - 1, sg.r * 0.26, sg.r * 0.16, "#4e9a2e", outline(1.1));
+            s += strokePath("M" + pt(fx, yc + ry * 0.6) + " L" + pt(fx + 0.6, fy - 1.2), kLeg, sg.r * 0.16) +
+                 ellipse(fx + 0.8, fy - 1, sg.r * 0.24, sg.r * 0.14, kLeg, outline(1.0));
         }
         s += ellipse(x, yc, rx, ry, "#8bd34a", outline(2));
         s += ellipse(x, yc + ry * 0.48, rx * 0.62, ry * 0.34, "#d8f07a");
         s += ellipse(x - rx * 0.28, yc - ry * 0.45, rx * 0.36, ry * 0.2, "#a9e36c", " fill-opacity='0.9'");
-        for (auto [dx, dy] : {std::pair{-0.3, -0.05}, {0.25, -0.25}})
-            s += ellipse(x + dx * rx, yc + dy * ry, rx * 0.1, ry * 0.1, "#6fbf3a");
+        // The accent spots of the maze caterpillar's five segment designs, tail to neck.
+        static const char* const spot[5] = {"#ffd54f", "#ef5350", "#9575cd", "#4fc3f7", "#ffd54f"};
+        if (i < 4) {
+            s += ellipse(x + rx * 0.15, yc - ry * 0.36, rx * 0.25, ry * 0.23, spot[i], outline(1.2));
+        } else {
+            s += ellipse(x - rx * 0.15, yc - ry * 0.38, rx * 0.19, ry * 0.18, spot[i], outline(1.1));
+            s += ellipse(x + rx * 0.34, yc - ry * 0.24, rx * 0.15, ry * 0.14, "#ef5350", outline(1.1));
+        }
     }
     return unitSvg(w, h, kBodyW, s);
 }
