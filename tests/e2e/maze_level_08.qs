@@ -1,7 +1,8 @@
 # Level 8 (headlights is new) played for the first time: its three mazes solved from the
 # solutions quorbit-maze check finds, Go on the target, the caterpillar's run through to the end
 # of the walk-off, until the maze game asks for the feeding game. Pictures of the first maze's
-# run as it goes.
+# run as it goes, on every screen (the darkness of the headlights reaches every edge).
+# devices: tablet phone tallphone desktop
 frames 1
 until-label mommyMenu1 30000
 advance 1500
