@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/caterpillar/caterpillarState.h"
 #include "app/maze/Game1.h"
 #include "app/maze/commandTable.h"
 #include "app/maze/dragDropController.h"
@@ -194,6 +195,7 @@ void describe(Game1& g, std::ostream& out) {
             if (!d->b_isdone) out << " " << d->theID << (d->newItem ? "(new)" : "");
         out << "\n";
     }
+    if (const caterPillarController* c = g.thecaterPillarController()) describeCaterpillar(*c, out);
     tilesMazeController* grid = g.thetilesMazeController();
     if (!grid) return;
     for (tile* t : grid->tiles()) {
