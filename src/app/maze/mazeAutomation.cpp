@@ -124,9 +124,14 @@ ExtensionResult expect(const std::vector<std::string>& args) {
     if (!g) return ExtensionResult::fail("no maze is shown");
     std::ostringstream state;
     describe(*g, state);
+    // A text ending in "$" must end the line.
+    const bool atEnd = !args[0].empty() && args[0].back() == '$';
+    const std::string want = atEnd ? args[0].substr(0, args[0].size() - 1) : args[0];
     std::istringstream lines(state.str());
-    for (std::string l; std::getline(lines, l);)
-        if (l.find(args[0]) != std::string::npos) return ExtensionResult::run("");
+    for (std::string l; std::getline(lines, l);) {
+        const std::size_t at = l.find(want);
+        if (at != std::string::npos && (!atEnd || at + want.size() == l.size())) return ExtensionResult::run("");
+    }
     std::string all = state.str();
     for (char& c : all)
         if (c == '\n') c = ';';
