@@ -274,6 +274,7 @@ def tabs(doc):
     doc.shape("pageBlocker", [rect(-700, -500, 1880, 1320, fill="#0d2412", alpha=0.55)])
     doc.shape("pagePanel", art.panel_items(22, 14, 436, 292, fill=art.CREAM, border=art.WOOD))
     doc.shape("pageArea", [rect(40, 84, 400, 168, r=8, fill=WHITE, stroke="#d7ccc8", sw=1.5)])
+    doc.shape("agreementArea", [rect(40, 84, 400, 150, r=8, fill=WHITE, stroke="#d7ccc8", sw=1.5)])
     doc.shape("pageMask", [rect(0, 0, 400, 168, fill=WHITE, alpha=0)])
     doc.shape("privacyArt", [rect(40, 84, 400, 168, r=8, fill="#e3f2fd", stroke="#bbdefb", sw=1.5)])
     doc.shape("legalArt", [rect(392, 56, 40, 24, r=6, fill="#c5e1a5", stroke=INK, sw=1.5),
@@ -284,16 +285,16 @@ def tabs(doc):
         s = doc.clip("scrollerClip%d" % p, 1)
         s.layer("mask").key(1, place("pageMask", id="m", name="theMask"))
         m[p] = s
-    doc.text("pageText", "", width=384, height=156, size=12, color=INK, bold=False, align="left", html=True,
+    doc.text("pageText", "", width=384, height=140, size=12, color=INK, bold=False, align="left", html=True,
              multiline=True, wrap=True)
     doc.text("pageHeading", "", width=300, height=26, size=18, color="#5d4037", bold=True, align="left")
-    doc.text("instructionText", "", width=380, height=20, size=11, color=INK, bold=False, align="left", html=True,
+    doc.text("instructionText", "", width=392, height=30, size=10, color=INK, bold=False, align="left", html=True,
              multiline=True, wrap=True)
-    for cls, color, w in (("tabFace", "#ffe082", 108), ("pageButtonFace", art.GRASS_LIGHT, 96),
+    for cls, color, w in (("tabFace", "#ffe082", 118), ("pageButtonFace", art.GRASS_LIGHT, 96),
                           ("acceptFace", "#66bb6a", 120), ("declineFace", "#e0e0e0", 96), ("linkFace", "#fff8e1", 120)):
         doc.shape(cls, [rect(-w / 2, -14, w, 28, r=12, fill=color, stroke=INK, sw=2),
                         ellipse(-w / 2 + 8, -11, w * 0.4, 7, fill=WHITE, alpha=0.35)])
-    art.button_clip(doc, "tabButton", "tabFace", caption_box=(-54, -9, 108, 20, 13))
+    art.button_clip(doc, "tabButton", "tabFace", caption_box=(-57, -9, 114, 20, 12))
     art.button_clip(doc, "pageButton", "pageButtonFace", caption_box=(-48, -9, 96, 20, 13))
     art.button_clip(doc, "acceptButton", "acceptFace", caption_box=(-60, -9, 120, 20, 13))
     art.button_clip(doc, "declineButton", "declineFace", caption_box=(-48, -9, 96, 20, 13))
@@ -320,23 +321,24 @@ def tabs(doc):
         frame = p + 2
         layer = t.layer("page%d" % p)
         layer.key(1, [])
-        items = [place("pagePanel", id="pp%d" % p), place("pageArea", id="pa%d" % p)]
+        items = [place("pagePanel", id="pp%d" % p),
+                 place("pageArea" if p <= 3 else "agreementArea", id="pa%d" % p)]
         if p == 3:
             items += [place("privacyArt", id="pv", name="privacybg"), place("legalArt", id="lg", name="legalbg")]
         items += [place("scrollerClip%d" % p, id="sc%d" % p, name="scroller_%d" % p, x=40, y=84),
                   place("pageText", id="tx%d" % p, name="text_%d" % p, x=48, y=90),
                   place("pageHeading", id="hd%d" % p, name="theTextBox", x=42, y=56)]
         if p <= 3:
-            items += [place("tabButton", id="t%d_%d" % (p, k), name="tab%d" % k, x=96 + (k - 1) * 116, y=34)
+            items += [place("tabButton", id="t%d_%d" % (p, k), name="tab%d" % k, x=100 + (k - 1) * 126, y=34)
                       for k in (1, 2, 3)]
             items.append(place("pageButton", id="cl%d" % p, name="theCloseButton", x=386, y=276))
         else:
             if p == 4:
-                items.append(place("pageButton", id="cl%d" % p, name="theCloseButton", x=386, y=276))
-            items += [place("acceptButton", id="ac%d" % p, name="mcAccept", x=p == 4 and 250 or 300, y=276),
-                      place("declineButton", id="de%d" % p, name="mcDecline", x=p == 4 and 130 or 176, y=276),
+                items.append(place("pageButton", id="cl%d" % p, name="theCloseButton", x=386, y=282))
+            items += [place("acceptButton", id="ac%d" % p, name="mcAccept", x=p == 4 and 250 or 300, y=282),
+                      place("declineButton", id="de%d" % p, name="mcDecline", x=p == 4 and 130 or 176, y=282),
                       place("linkButton", id="lk%d" % p, name="linktoprivacy", x=392, y=40),
-                      place("instructionText", id="in%d" % p, name="theLicenceInstruction", x=44, y=254)]
+                      place("instructionText", id="in%d" % p, name="theLicenceInstruction", x=44, y=236)]
         layer.key(frame, items)
         if frame < 7:
             layer.key(frame + 1, [])

@@ -11,6 +11,7 @@
 #include "platform/ProgramPlatform.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/render/DisplayLayer.h"
+#include "platform/render/FramePresenter.h"
 #include "platform/render/PlaceholderScene.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
@@ -61,7 +62,8 @@ std::unique_ptr<GameSession> startPlaceholderScene(Services& services, const Pro
     return std::make_unique<PlaceholderSession>(*services.runtime, *services.layers);
 }
 
-Program::Program(ProgramOptions options) : options_(std::move(options)) {}
+Program::Program(ProgramOptions options, ScriptExtensions extensions)
+    : options_(std::move(options)), extensions_(std::move(extensions)) {}
 
 int Program::run(const GameStart& start) { return options_.headless ? runScript(start) : runWindow(start); }
 
@@ -87,14 +89,12 @@ int Program::runWindow(const GameStart& start) {
     p.attachRenderer(renderer);
     p.runtime().trace().write("render: " + renderer.backendName());
     Runtime& rt = p.runtime();
-    rt.frames().render.add(&p, [&] {
-        renderer.beginFrame(kBackground);
-        p.layers().draw(renderer);
-        renderer.endFrame();
-    });
+    // Frames are presented only when they change (a still screen costs almost nothing).
+    FramePresenter presenter(renderer, p.layers(), kBackground);
+    rt.frames().render.add(&p, [&] { presenter.frame(); });
 
     std::unique_ptr<GameSession> session = startGame(p, start, options_);
-    SdlEventTranslator input(rt, [&] { window->toggleFullscreen(); });
+    SdlEventTranslator input(rt, [&] { window->toggleFullscreen(); }, [&] { presenter.redrawNext(); });
     while (!rt.app().exitRequested()) {
         std::int64_t next = rt.frames().nextFrameDueUs();
         if (auto t = rt.loop().nextDueUs()) next = std::min(next, *t);
@@ -109,12 +109,14 @@ int Program::runWindow(const GameStart& start) {
         rt.turn(true);
     }
     rt.frames().render.removeOwner(&p);
+    rt.trace().write("render: " + std::to_string(presenter.presentedFrames()) + " frames presented, " +
+                     std::to_string(presenter.skippedFrames()) + " unchanged ones skipped");
     endGame(p, session);
     return 0;
 }
 
 int Program::runScript(const GameStart& start) {
-    const ScriptParse parsed = loadScript(options_.script);
+    const ScriptParse parsed = loadScript(options_.script, &extensions_);
     if (const auto* err = std::get_if<ScriptError>(&parsed)) {
         if (err->line > 0) std::fprintf(stderr, "ERROR %s line %d: %s\n", options_.script.c_str(), err->line, err->message.c_str());
         else std::fprintf(stderr, "ERROR: %s\n", err->message.c_str());
@@ -132,14 +134,14 @@ int Program::runScript(const GameStart& start) {
     p.attachRenderer(*renderer);
     std::unique_ptr<GameSession> session = startGame(p, start, options_);
     ScriptRunner runner(
-        p.runtime(), p.layers(), [&] { return snapshotFrame(*renderer, p.layers(), kBackground); }, p.hooks());
+        p.runtime(), p.layers(), [&] { return snapshotFrame(*renderer, p.layers(), kBackground); }, p.hooks(), &extensions_);
     const ScriptOutcome outcome = runner.run(std::get<Script>(parsed));
     if (outcome.status != 0) std::fprintf(stderr, "%s\n", outcome.message.c_str());
     endGame(p, session);
     return outcome.status;
 }
 
-int runProgram(int argc, char** argv, const GameStart& start) {
+int runProgram(int argc, char** argv, const GameStart& start, ScriptExtensions extensions) {
     const std::vector<std::string> args(argv, argv + argc);
     const ParseResult parsed = parseOptions(args);
     if (std::holds_alternative<HelpRequested>(parsed)) {
@@ -150,7 +152,7 @@ int runProgram(int argc, char** argv, const GameStart& start) {
         std::fprintf(stderr, "quorbit: %s\n", err->message.c_str());
         return 2;
     }
-    Program program(std::get<ProgramOptions>(parsed));
+    Program program(std::get<ProgramOptions>(parsed), std::move(extensions));
     return program.run(start);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ProgramOptions.h"
 #include "platform/Services.h"
 #include "platform/automation/AutomationHooks.h"
+#include "platform/automation/ScriptExtensions.h"
 
 namespace plat {
 
@@ -36,7 +37,8 @@ std::unique_ptr<GameSession> startPlaceholderScene(Services& services, const Pro
 
 class Program {
 public:
-    explicit Program(ProgramOptions options);
+    // `extensions`: the game's own automation commands (docs/automation.md).
+    explicit Program(ProgramOptions options, ScriptExtensions extensions = {});
 
     // Runs to the end; returns the process exit status (window: 0, or 1 when the window cannot
     // be opened; automation: the script's status, 0 / 1 / 2).
@@ -47,9 +49,10 @@ private:
     int runScript(const GameStart& start);
 
     ProgramOptions options_;
+    ScriptExtensions extensions_;
 };
 
 // Parses the command line and runs the program; prints option errors (status 2) and --help.
-int runProgram(int argc, char** argv, const GameStart& start);
+int runProgram(int argc, char** argv, const GameStart& start, ScriptExtensions extensions = {});
 
 } // namespace plat

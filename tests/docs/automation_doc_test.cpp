@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/shell/automationCommands.h"
 #include "platform/automation/Script.h"
 
 namespace {
@@ -35,7 +36,8 @@ std::set<std::string> expanded(const std::vector<std::string>& usages) {
 
 } // namespace
 
-// The command table of docs/automation.md is the parser's own list of commands, form by form.
+// The command table of docs/automation.md is the parser's own list of commands, form by form, the
+// game's own commands included.
 TEST(AutomationDoc, TheCommandTableIsTheLanguage) {
     const std::string doc = readDoc();
     const auto from = doc.find("## Commands"), to = doc.find("\n## ", from + 1);
@@ -49,7 +51,8 @@ TEST(AutomationDoc, TheCommandTableIsTheLanguage) {
         for (std::sregex_iterator c(cell.begin(), cell.end(), code); c != std::sregex_iterator(); ++c)
             documented.insert((*c)[1].str());
     }
-    EXPECT_EQ(documented, expanded(plat::commandUsages()));
+    const plat::ScriptExtensions game = quorbit::automationCommands();
+    EXPECT_EQ(documented, expanded(plat::commandUsages(&game)));
 }
 
 // The documented example is a script that parses.
@@ -61,6 +64,7 @@ TEST(AutomationDoc, TheExampleParses) {
     const auto close = doc.find("\n```", open + 4);
     ASSERT_TRUE(open != std::string::npos && close != std::string::npos);
     const std::string example = doc.substr(open + 4, close - open - 4);
-    const auto parsed = plat::parseScript(example);
+    const plat::ScriptExtensions game = quorbit::automationCommands();
+    const auto parsed = plat::parseScript(example, &game);
     if (const auto* err = std::get_if<plat::ScriptError>(&parsed)) FAIL() << "line " << err->line << ": " << err->message;
 }

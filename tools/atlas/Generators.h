@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "Manifest.h"
+#include "SvgKit.h"
 
 namespace atlas {
 
 struct SvgResult {
     std::optional<std::string> svg;
+    std::optional<PixelRect> keep; // the part of the frame kept (3x pixels); none: all of it
     std::string error;
 };
 

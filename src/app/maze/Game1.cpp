@@ -46,7 +46,7 @@ Game1::Game1(Root& root) : root_(root) {
 
 // The level flow destroys the screen before it lets it go; a screen dropped without that only
 // silences what it had scheduled (its stage may be gone already).
-Game1::~Game1() { alive_.reset(); }
+Game1::~Game1() { life_.end(); }
 
 std::shared_ptr<mazeScene> Game1::make(Root& root) { return std::make_shared<Game1>(root); }
 
@@ -60,9 +60,9 @@ plat::Random& Game1::random() { return root_.services().runtime.random(); }
 plat::Trace& Game1::trace() { return root_.services().runtime.trace(); }
 
 std::function<void()> Game1::guarded(std::function<void()> fn) {
-    return [alive = std::weak_ptr<bool>(alive_), fn = std::move(fn)] {
-        if (!alive.expired() && fn) fn();
-    };
+    return life_.guard([fn = std::move(fn)] {
+        if (fn) fn();
+    });
 }
 
 void Game1::later(double seconds, std::function<void()> fn) {
@@ -437,8 +437,8 @@ void Game1::mazeDoneAfterAudio() {
     if (!cat) return;
     cat->stoptalking();
     if (cat->theambientCaterpillargame1) cat->theambientCaterpillargame1->stopAmbients();
-    cat->playAnimation("reachdestination", [this, alive = std::weak_ptr<bool>(alive_)](caterPillarSegment*) {
-        if (!alive.expired()) continueOn();
+    cat->playAnimation("reachdestination", [this, alive = life_.token()](caterPillarSegment*) {
+        if (alive) continueOn();
     });
 }
 
@@ -465,8 +465,8 @@ void Game1::flashRed() {
     if (!cat) return;
     if (audioXML* a = audio()) a->playSound("SFX_Error", audioXML::SFX);
     cat->resetbeforeRedFlash();
-    cat->playAnimation("flashred", [this, alive = std::weak_ptr<bool>(alive_)](caterPillarSegment* part) {
-        if (!alive.expired()) resetCaterpillarAudio(part);
+    cat->playAnimation("flashred", [this, alive = life_.token()](caterPillarSegment* part) {
+        if (alive) resetCaterpillarAudio(part);
     });
     if (cat->theambientCaterpillargame1) cat->theambientCaterpillargame1->stopAmbients();
 }
@@ -521,7 +521,7 @@ void Game1::destroy(bool b_fromGame2) {
     if (!destroyed_) {
         destroyed_ = true;
         levelDone_ = true;
-        alive_.reset();
+        life_.end();
         drive(false);
         addedToStage.removeOwner(this);
         for (auto id : pending_) root_.juggler().removeByID(id);

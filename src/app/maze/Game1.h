@@ -25,6 +25,7 @@
 #include "app/maze/mazeGame.h"
 #include "app/stage/gameInterface.h"
 #include "platform/render/Geometry.h"
+#include "platform/runtime/Lifetime.h"
 #include "platform/stage2d/Image.h"
 #include "platform/stage2d/Juggler.h"
 #include "platform/stage2d/Quad.h"
@@ -141,7 +142,7 @@ private:
     bool initialised_ = false, driving_ = false, helpHidden_ = false, levelDone_ = false, destroyed_ = false;
     bool partsDestroyed_ = false, flashHandled_ = false;
     int mazeNumber_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

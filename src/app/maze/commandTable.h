@@ -54,4 +54,34 @@ inline std::string tileIconOf(std::string_view id) {
 
 inline bool isSpecialCommand(std::string_view id) { return id.find("special") != std::string_view::npos; }
 
+// How a name of a maze's tools reads (docs/formats/mazes.md): the command it names and how it
+// matched. With has-new, W is the name with its first "new" taken out, else W = T = the name;
+// "left" and "right" stand for "turnleft" and "turnright" ("new" + the id with has-new). The first
+// of id == T, id == W, id == "special" + T, id == "special" + W decides; only the W forms mark the
+// command new (and set the help movie).
+struct toolReading {
+    const commandEntry* command = nullptr; // null: the name names no command
+    bool marksNew = false;
+    bool showForm = false; // matched as "special" + the name
+};
+inline toolReading readToolName(const std::string& N) {
+    const std::size_t at = N.find("new");
+    const bool hasNew = at != std::string::npos;
+    std::string W = hasNew ? N.substr(0, at) + N.substr(at + 3) : N;
+    std::string T = N;
+    if (W == "left" || W == "right") {
+        const std::string id = "turn" + W;
+        T = hasNew ? "new" + id : id;
+        W = id;
+    }
+    for (const auto& c : commandTable) {
+        const std::string id = c.id;
+        if (id == T) return {&c, false, false};
+        if (id == W) return {&c, true, false};
+        if (id == "special" + T) return {&c, false, true};
+        if (id == "special" + W) return {&c, true, true};
+    }
+    return {};
+}
+
 } // namespace quorbit

@@ -1,5 +1,7 @@
 #include "app/maze/dragDropController.h"
 
+#include "app/maze/commandTable.h"
+
 #include "app/maze/dragItem.h"
 #include "app/maze/dragItemLayoutAnimator.h"
 #include "app/maze/dropAreaMaze.h"
@@ -47,35 +49,16 @@ void dragDropController::showTools(const std::vector<std::string>& names, double
         return false;
     };
     for (const std::string& N : names) {
-        const std::size_t at = N.find("new");
-        const bool hasNew = at != std::string::npos;
-        std::string W = hasNew ? N.substr(0, at) + N.substr(at + 3) : N;
-        std::string T = N;
-        if (W == "left" || W == "right") {
-            const std::string id = "turn" + W;
-            if (hasNew) {
-                T = "new" + id;
-                W = id;
-            } else {
-                T = id;
-            }
-        }
+        const toolReading r = readToolName(N);
         std::shared_ptr<dragItem> match;
-        int how = 0;
-        for (const auto& d : lstDraggables) {
-            if (d->theID == T) how = 1;
-            else if (d->theID == W) how = 2;
-            else if (d->theID == "special" + T) how = 3;
-            else if (d->theID == "special" + W) how = 4;
-            else continue;
-            match = d;
-            break;
-        }
+        if (r.command)
+            for (const auto& d : lstDraggables)
+                if (d->theID == r.command->id) match = d;
         if (!match || isShown(match.get())) continue;
-        if (how == 2 || how == 4) {
+        if (r.marksNew) {
             match->newItem = b_showNewToolsOnce;
-            thedragitemlayoutAnimator->slabelforhelp =
-                how == 2 ? "assets/help" + W + ".scrdoc" : std::string("assets/helpspecial.scrdoc");
+            // Shows have one help movie whichever way the name is written.
+            thedragitemlayoutAnimator->slabelforhelp = dragItemLayoutAnimator::helpPathOf(r.command->id);
         }
         match->showTool(true, tileSize);
         shown.push_back(match);

@@ -124,8 +124,8 @@ void dragItem::moveDrag(double x, double y) {
             if (caterPillarController* c = thegame_->thecaterPillarController()) c->starttalking();
             if (audioXML* a = thegame_->audio())
                 a->playSound("qrb_command_pickup_" + getCommandNameForSound(theID), audioXML::voiceOver,
-                             [this, alive = std::weak_ptr<bool>(alive_)](const soundNotice&) {
-                                 if (!alive.expired()) audioDoneForCommand();
+                             [this, alive = life_.token()](const soundNotice&) {
+                                 if (alive) audioDoneForCommand();
                              },
                              true);
         }
@@ -154,7 +154,7 @@ std::string dragItem::getCommandNameForSound(const std::string& id) {
 }
 
 void dragItem::destroy() {
-    alive_.reset();
+    life_.end();
     if (!theMc) return;
     b_dragging = false;
     addEvents(false);

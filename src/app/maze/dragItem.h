@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/render/Geometry.h"
+#include "platform/runtime/Lifetime.h"
 #include "platform/stage2d/MovieClip.h"
 #include "platform/stage2d/Touch.h"
 
@@ -57,7 +58,7 @@ private:
     mazeGame* thegame_;
     dragDropController* thedragDropController_;
     int touchId_ = -1;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

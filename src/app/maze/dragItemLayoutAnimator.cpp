@@ -66,8 +66,8 @@ void dragItemLayoutAnimator::tweenCompleted() {
                 caterPillarController* cat = game_->thecaterPillarController();
                 if (audio) {
                     const std::string voice = "qrb_command_" + dragItem::getCommandNameForSound(X->theID);
-                    audio->playSound(voice, audioXML::voiceOver, [this, alive = std::weak_ptr<bool>(alive_)](const soundNotice&) {
-                        if (!alive.expired() && game_)
+                    audio->playSound(voice, audioXML::voiceOver, [this, alive = life_.token()](const soundNotice&) {
+                        if (alive && game_)
                             if (caterPillarController* c = game_->thecaterPillarController()) c->stoptalking();
                     }, true);
                 }
@@ -77,8 +77,8 @@ void dragItemLayoutAnimator::tweenCompleted() {
                 if (particles)
                     sparkle = particles->createParticles("sparkleontile", game_->scene(), X->initPosition.x,
                                                          X->initPosition.y, 2,
-                                                         [this, alive = std::weak_ptr<bool>(alive_)] {
-                                                             if (!alive.expired()) displayHelp();
+                                                         [this, alive = life_.token()] {
+                                                             if (alive) displayHelp();
                                                          },
                                                          glintResizer::ifullscreenWidth / 960.0);
                 // An effect that cannot start must not hold the slide-in up.
@@ -123,8 +123,8 @@ void dragItemLayoutAnimator::advance() {
 void dragItemLayoutAnimator::displayHelp(std::function<void()> callback, bool keepOpen) {
     if (!game_) return;
     if (!callback)
-        callback = [this, alive = std::weak_ptr<bool>(alive_)] {
-            if (!alive.expired()) tweenCompleted();
+        callback = [this, alive = life_.token()] {
+            if (alive) tweenCompleted();
         };
     commandsHelp* help = game_->help();
     const stageSettings& s = game_->settings();
@@ -147,7 +147,7 @@ void dragItemLayoutAnimator::displayHelp(std::function<void()> callback, bool ke
 }
 
 void dragItemLayoutAnimator::destroy() {
-    alive_.reset();
+    life_.end();
     if (game_ && slide_) game_->animationClock().removeByID(slide_);
     slide_ = kNoCall;
     done_ = nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/render/Geometry.h"
+#include "platform/runtime/Lifetime.h"
 #include "platform/stage2d/Juggler.h"
 
 namespace quorbit {
@@ -59,7 +60,7 @@ private:
     const dragItem* announced_ = nullptr;
     plat::stage2d::CallId slide_ = plat::stage2d::kNoCall;
     std::function<void()> done_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

@@ -90,7 +90,10 @@ ipadInfo::ipadInfo(menuServices& services, std::shared_ptr<Clip> clip, gbutton* 
     setup();
 }
 
-ipadInfo::~ipadInfo() { destroy(); }
+ipadInfo::~ipadInfo() {
+    destroy();
+    *alive_ = false;
+}
 
 void ipadInfo::setup() {
     if (destroyed_) return;

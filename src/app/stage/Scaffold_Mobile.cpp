@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
+#include "app/maze/mazeCheck.h"
 #include "app/stage/Root.h"
 #include "app/stage/glintResizer.h"
 #include "platform/runtime/Runtime.h"
@@ -32,6 +35,24 @@ bool storageHas(const plat::Folders& folders, std::string_view relative) {
     std::error_code ec;
     return p && std::filesystem::is_regular_file(*p, ec);
 }
+// A downloaded maze levels file is taken only when it passes the content check; otherwise the
+// packaged file serves (a broken download must not break every level).
+bool acceptDownloadedMazes(const plat::Folders& folders, std::string_view relative, plat::Trace& trace) {
+    const auto p = folders.inStorage(relative);
+    std::ifstream in(*p, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in.good() && !in.eof()) {
+        trace.write("maze levels file: the downloaded copy cannot be read; the packaged one is used");
+        return false;
+    }
+    const mazeCheckReport report = checkLevelsText(text.str());
+    if (report.ok()) return true;
+    trace.write("maze levels file: the downloaded copy is refused (" + std::to_string(report.errors.size()) +
+                " faults, the first: " + report.errors.front() + "); the packaged one is used");
+    return false;
+}
+
 std::string folderOf(int game, int scale) {
     return "assets/glint/textures/game" + std::to_string(game) + "/" + std::to_string(scale) + "x";
 }
@@ -121,7 +142,8 @@ void Scaffold_Mobile::loadAssets(int folderScale, std::function<void(AssetStore&
         if (!b_loadGame2Content) store->enqueue(folders, FolderRoot::App, folderOf(2, folderScale));
         const char* mazes = "assets/glint/textures/game1/mazes.xml";
         const bool storageMazes = !services_.settings.forceLoadingFromInsideApp() &&
-                                  services_.settings.videosVersion() != 1 && storageHas(folders, mazes);
+                                  services_.settings.videosVersion() != 1 && storageHas(folders, mazes) &&
+                                  acceptDownloadedMazes(folders, mazes, rt.trace());
         store->enqueue(folders, storageMazes ? FolderRoot::Storage : FolderRoot::App, mazes);
         if (storageHas(folders, "assets/audio.xml")) store->enqueue(folders, FolderRoot::Storage, "assets/audio.xml");
         else store->enqueue(folders, FolderRoot::App, "assets/glint/audio/game2/audio.xml");

@@ -26,7 +26,15 @@ void kinoletButton::addEvents(bool b_addEvents) {
     auto mc = mc_.lock();
     if (!mc) return;
     mc->touch.removeOwner(this);
-    if (!b_addEvents) return;
+    if (!b_addEvents) {
+        // A press under way ends here: its release will not reach us, so it must not keep the lock.
+        if (state_ == State::Down) {
+            state_ = State::Up;
+            touchId_ = -1;
+            if (thebugFixOnlyOneClickable == mc.get()) thebugFixOnlyOneClickable = nullptr;
+        }
+        return;
+    }
     mc->touch.add(this, [this](TouchEvent& e) { onTouch(e); });
 }
 

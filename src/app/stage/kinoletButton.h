@@ -28,7 +28,8 @@ public:
     kinoletButton(const kinoletButton&) = delete;
     kinoletButton& operator=(const kinoletButton&) = delete;
 
-    // Removes the touch handler, then adds it again when true (never twice).
+    // Removes the touch handler, then adds it again when true (never twice). Switched off during a
+    // press, the press ends there: the lock is freed and no release callback comes.
     void addEvents(bool b_addEvents = true);
     void destroy();
 

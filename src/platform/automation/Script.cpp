@@ -1,5 +1,7 @@
 #include "platform/automation/Script.h"
 
+#include "platform/automation/ScriptExtensions.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -166,9 +168,50 @@ std::variant<ScriptCommand, std::string> parseCommand(const Spec& spec, std::str
     return usage;
 }
 
+// Parses the arguments of a command the game added.
+std::variant<ScriptCommand, std::string> parseExtension(const ScriptExtension& ext, std::string_view rest) {
+    const std::string usage = "usage: " + ext.usage;
+    ScriptCommand c;
+    c.kind = CommandKind::Extension;
+    c.name = ext.name;
+    std::vector<std::string_view> w;
+    if (!ext.args.empty() && ext.args.back() == ExtensionArg::Text) {
+        // The words before the text, then the rest of the line.
+        std::string_view left = rest;
+        for (std::size_t i = 0; i + 1 < ext.args.size(); ++i) {
+            std::string_view after;
+            const std::string_view word = firstWord(left, after);
+            if (word.empty()) return usage;
+            w.push_back(word);
+            left = after;
+        }
+        const std::string text = unquote(trim(left));
+        if (trim(left).empty() || text.empty()) return usage;
+        for (std::size_t i = 0; i < w.size(); ++i)
+            if (ext.args[i] == ExtensionArg::Number) {
+                double v = 0;
+                if (!parseNumber(w[i], v)) return "\"" + std::string(w[i]) + "\" is not a number (" + usage + ")";
+            }
+        for (auto word : w) c.words.emplace_back(word);
+        c.words.push_back(text);
+        return c;
+    }
+    w = words(rest);
+    if (w.size() != ext.args.size()) return usage;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        if (ext.args[i] == ExtensionArg::Number) {
+            double v = 0;
+            if (!parseNumber(w[i], v)) return "\"" + std::string(w[i]) + "\" is not a number (" + usage + ")";
+            if (std::fabs(v) > kLargestNumber) return outOfRange(w[i]);
+        }
+        c.words.emplace_back(w[i]);
+    }
+    return c;
+}
+
 } // namespace
 
-ScriptParse parseScript(std::string_view text) {
+ScriptParse parseScript(std::string_view text, const ScriptExtensions* extensions) {
     Script script;
     int lineNo = 0;
     std::size_t pos = 0;
@@ -185,8 +228,9 @@ ScriptParse parseScript(std::string_view text) {
         const Spec* spec = nullptr;
         for (const auto& s : specs())
             if (word == s.name) spec = &s;
-        if (!spec) return ScriptError{lineNo, "unknown command \"" + std::string(word) + "\""};
-        auto parsed = parseCommand(*spec, rest);
+        const ScriptExtension* ext = (!spec && extensions) ? extensions->find(std::string(word)) : nullptr;
+        if (!spec && !ext) return ScriptError{lineNo, "unknown command \"" + std::string(word) + "\""};
+        auto parsed = spec ? parseCommand(*spec, rest) : parseExtension(*ext, rest);
         if (auto* err = std::get_if<std::string>(&parsed)) return ScriptError{lineNo, *err};
         auto& cmd = std::get<ScriptCommand>(parsed);
         cmd.line = lineNo;
@@ -195,7 +239,7 @@ ScriptParse parseScript(std::string_view text) {
     return script;
 }
 
-ScriptParse loadScript(const std::filesystem::path& file) {
+ScriptParse loadScript(const std::filesystem::path& file, const ScriptExtensions* extensions) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) return ScriptError{0, "the script " + file.string() + " is a folder"};
     std::ifstream in(file, std::ios::binary);
@@ -203,13 +247,22 @@ ScriptParse loadScript(const std::filesystem::path& file) {
     std::ostringstream s;
     s << in.rdbuf();
     if (in.bad()) return ScriptError{0, "cannot read the script " + file.string()};
-    return parseScript(s.str());
+    return parseScript(s.str(), extensions);
 }
 
-std::vector<std::string> commandUsages() {
+std::vector<std::string> commandUsages(const ScriptExtensions* extensions) {
     std::vector<std::string> out;
     for (const auto& s : specs()) out.emplace_back(s.usage);
+    if (extensions)
+        for (const auto& e : extensions->commands)
+            if (!isBuiltIn(e.name)) out.push_back(e.usage);
     return out;
+}
+
+bool isBuiltIn(std::string_view name) {
+    for (const auto& s : specs())
+        if (name == s.name) return true;
+    return false;
 }
 
 } // namespace plat

@@ -31,6 +31,7 @@ enum class CommandKind {
     ExpectNotBlank, // expect-not-blank
     AnswerAlert,   // answer-alert 0|1
     Quit,          // quit
+    Extension,     // a command the game added (ScriptExtensions.h)
 };
 
 struct ScriptCommand {
@@ -39,6 +40,7 @@ struct ScriptCommand {
     std::vector<double> numbers; // the numeric arguments, in order
     std::string name;        // NAME of expect-setting; the word of key / lifecycle
     std::string text;        // TEXT, NAME, FILE or VALUE (surrounding double quotes removed)
+    std::vector<std::string> words; // an extension's arguments as written (`name` is its command)
 };
 
 struct Script {
@@ -52,10 +54,16 @@ struct ScriptError {
 
 using ScriptParse = std::variant<Script, ScriptError>;
 
-ScriptParse parseScript(std::string_view text);
-ScriptParse loadScript(const std::filesystem::path& file);
+struct ScriptExtensions;
 
-// The usage line of every command, for error messages and the docs ("advance MS", ...).
-std::vector<std::string> commandUsages();
+// `extensions`: the game's own commands, taken besides the built-in ones (may be null).
+ScriptParse parseScript(std::string_view text, const ScriptExtensions* extensions = nullptr);
+ScriptParse loadScript(const std::filesystem::path& file, const ScriptExtensions* extensions = nullptr);
+
+// The usage line of every command, the game's ones last, for error messages and the docs
+// ("advance MS", ...).
+std::vector<std::string> commandUsages(const ScriptExtensions* extensions = nullptr);
+// A name of the built-in language (extensions cannot take it).
+bool isBuiltIn(std::string_view name);
 
 } // namespace plat

@@ -14,8 +14,36 @@ namespace {
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 } // namespace
 
-ScriptRunner::ScriptRunner(Runtime& runtime, const LayerStack& layers, FrameFn frame, const AutomationHooks& hooks)
-    : runtime_(runtime), layers_(layers), frame_(std::move(frame)), hooks_(hooks) {}
+ScriptRunner::ScriptRunner(Runtime& runtime, const LayerStack& layers, FrameFn frame, const AutomationHooks& hooks,
+                           const ScriptExtensions* extensions)
+    : runtime_(runtime), layers_(layers), frame_(std::move(frame)), hooks_(hooks), extensions_(extensions) {}
+
+std::string ScriptRunner::runExtension(const ScriptCommand& c) {
+    const ScriptExtension* ext = extensions_ ? extensions_->find(c.name) : nullptr;
+    if (!ext || !ext->run) return "the command " + quoted(c.name) + " is not available";
+    const ExtensionResult result = ext->run(c.words);
+    if (!result.error.empty()) return c.name + ": " + result.error;
+    if (result.until) {
+        const std::int64_t deadline = runtime_.clock().nowUs() + std::llround(result.withinMs * 1000.0);
+        while (!result.until()) {
+            if (runtime_.app().exitRequested()) return "the application exited during " + quoted(c.name);
+            if (runtime_.clock().nowUs() >= deadline)
+                return c.name + ": no " + result.what + " within " + std::to_string(std::llround(result.withinMs)) + " ms";
+            stepFrame();
+        }
+        return {};
+    }
+    // What it stands for is built-in commands only.
+    const ScriptParse parsed = parseScript(result.script);
+    if (const auto* err = std::get_if<ScriptError>(&parsed))
+        return c.name + ": its steps do not parse (line " + std::to_string(err->line) + ": " + err->message + ")";
+    for (const auto& step : std::get<Script>(parsed).commands) {
+        if (step.kind == CommandKind::Quit) break;
+        if (runtime_.app().exitRequested()) return "the application exited during " + quoted(c.name);
+        if (std::string failure = execute(step); !failure.empty()) return c.name + ": " + failure;
+    }
+    return {};
+}
 
 ScriptOutcome ScriptRunner::run(const Script& script) {
     ScriptOutcome out;
@@ -157,6 +185,9 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
     case CommandKind::DumpTree: {
         std::ofstream out(c.text, std::ios::binary | std::ios::trunc);
         if (out) layers_.dumpTree(out);
+        if (out && extensions_)
+            for (const auto& dump : extensions_->dumps)
+                if (dump) dump(out);
         if (!out || !out.flush()) return "cannot write the tree to " + quoted(c.text);
         return {};
     }
@@ -183,6 +214,8 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         return {};
     case CommandKind::Quit:
         return {};
+    case CommandKind::Extension:
+        return runExtension(c);
     }
     return "unhandled command";
 }

@@ -13,6 +13,7 @@
 
 #include "platform/automation/AutomationHooks.h"
 #include "platform/automation/Script.h"
+#include "platform/automation/ScriptExtensions.h"
 #include "platform/render/Pixmap.h"
 
 namespace plat {
@@ -31,7 +32,8 @@ public:
     // Draws the frame as it stands now into an image (invalid when it cannot).
     using FrameFn = std::function<Pixmap()>;
 
-    ScriptRunner(Runtime& runtime, const LayerStack& layers, FrameFn frame, const AutomationHooks& hooks);
+    ScriptRunner(Runtime& runtime, const LayerStack& layers, FrameFn frame, const AutomationHooks& hooks,
+                 const ScriptExtensions* extensions = nullptr);
 
     ScriptOutcome run(const Script& script);
 
@@ -45,11 +47,13 @@ private:
     void tapAt(double x, double y);
     std::string expectLabel(const std::string& text);
     std::string untilLabel(const std::string& text, double ms);
+    std::string runExtension(const ScriptCommand& c);
 
     Runtime& runtime_;
     const LayerStack& layers_;
     FrameFn frame_;
     const AutomationHooks& hooks_;
+    const ScriptExtensions* extensions_;
     // The line after which the application asked to exit; 0: before the script; -1: not yet.
     int exitLine_ = -1;
 };

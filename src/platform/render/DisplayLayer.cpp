@@ -26,8 +26,17 @@ void LayerStack::remove(DisplayLayer* layer) {
 }
 
 void LayerStack::draw(Renderer& renderer) const {
-    const auto copy = layers_;
-    for (auto& [z, l] : copy) l->draw(renderer);
+    // The layers as the frame starts (a layer may add or remove layers while it draws); the
+    // list's storage is kept from frame to frame.
+    std::vector<std::pair<int, DisplayLayer*>> drawing;
+    drawing.swap(drawing_);
+    drawing.assign(layers_.begin(), layers_.end());
+    for (auto& entry : drawing) {
+        if (std::find(layers_.begin(), layers_.end(), entry) == layers_.end()) continue; // removed meanwhile
+        entry.second->draw(renderer);
+    }
+    drawing.clear();
+    drawing_.swap(drawing);
 }
 
 std::optional<Rect> LayerStack::findNamed(std::string_view path) const {

@@ -57,6 +57,7 @@ public:
 
 private:
     std::vector<std::pair<int, DisplayLayer*>> layers_; // ascending z
+    mutable std::vector<std::pair<int, DisplayLayer*>> drawing_; // draw()'s, storage reused
 };
 
 } // namespace plat

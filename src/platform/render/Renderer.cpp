@@ -91,21 +91,25 @@ Renderer::~Renderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+GpuTexturePtr Renderer::made(SDL_Texture* t, int width, int height, bool opaque, bool target) {
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    auto tex = std::make_shared<GpuTexture>(t, width, height, opaque, target);
+    tex->version_ = nextVersion_++;
+    return tex;
+}
+
 GpuTexturePtr Renderer::upload(const Pixmap& image) {
     if (!image.valid()) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, image.surface());
     if (!t) return nullptr;
-    const bool opaque = imageOpaque(image);
-    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    return std::make_shared<GpuTexture>(t, image.width(), image.height(), opaque, false);
+    return made(t, image.width(), image.height(), imageOpaque(image), false);
 }
 
 GpuTexturePtr Renderer::createTarget(int width, int height, bool opaque) {
     if (width <= 0 || height <= 0) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    return std::make_shared<GpuTexture>(t, width, height, opaque, true);
+    return made(t, width, height, opaque, true);
 }
 
 void Renderer::beginFrame(Color clear) {
@@ -120,6 +124,79 @@ void Renderer::endFrame() {
     if (!surface_) SDL_RenderPresent(renderer_);
 }
 
+void Renderer::Recording::clear() {
+    commands.clear(); // lets go of the textures; the storage stays for the next frame
+    vertices.clear();
+    indices.clear();
+}
+
+namespace {
+bool same(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool same(const Affine& a, const Affine& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+bool same(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool same(const Vertex& a, const Vertex& b) {
+    return a.x == b.x && a.y == b.y && same(a.color, b.color) && a.u == b.u && a.v == b.v;
+}
+} // namespace
+
+bool Renderer::Recording::operator==(const Recording& o) const {
+    if (!same(background, o.background) || commands.size() != o.commands.size()) return false;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const Command& a = commands[i];
+        const Command& b = o.commands[i];
+        if (a.kind != b.kind || a.blend != b.blend || a.version != b.version || !same(a.rect, b.rect) ||
+            !same(a.transform, b.transform) || !same(a.color, b.color) || a.count != b.count ||
+            a.indexCount != b.indexCount)
+            return false;
+        for (std::size_t k = 0; k < a.count; ++k)
+            if (!same(vertices[a.first + k], o.vertices[b.first + k])) return false;
+        for (std::size_t k = 0; k < a.indexCount; ++k)
+            if (indices[a.firstIndex + k] != o.indices[b.firstIndex + k]) return false;
+    }
+    return true;
+}
+
+void Renderer::beginRecording() {
+    setTarget(nullptr);
+    clips_.clear();
+    current_.clear();
+    recording_ = true;
+}
+
+bool Renderer::endRecording(Color clear) {
+    recording_ = false;
+    current_.background = clear;
+    return !(current_ == shown_);
+}
+
+void Renderer::replayRecording() {
+    beginFrame(current_.background);
+    for (const Command& c : current_.commands) {
+        switch (c.kind) {
+        case Command::Kind::Texture: drawTextureNow(*c.texture, c.rect, c.transform, c.color, c.blend); break;
+        case Command::Kind::Fill: fillRectNow(c.rect, c.transform, c.color); break;
+        case Command::Kind::Triangles:
+            drawTrianglesNow(c.texture, current_.vertices.data() + c.first, c.count,
+                             c.indexCount ? current_.indices.data() + c.firstIndex : nullptr, c.indexCount, c.blend);
+            break;
+        case Command::Kind::Clip: // as the clip stack stood when it was recorded
+            clips_.assign(1, c.rect);
+            setClipRect(&c.rect);
+            break;
+        case Command::Kind::NoClip:
+            clips_.clear();
+            setClipRect(nullptr);
+            break;
+        }
+    }
+    clips_.clear();
+    endFrame();
+    std::swap(current_, shown_);
+    current_.clear();
+}
+
 void Renderer::setBlend(SDL_Texture* t, BlendMode blend) {
     SDL_BlendMode m = SDL_BLENDMODE_BLEND;
     switch (blend) {
@@ -131,9 +208,32 @@ void Renderer::setBlend(SDL_Texture* t, BlendMode blend) {
     SDL_SetTextureBlendMode(t, m);
 }
 
+// The target rectangle of an axis-aligned draw. The software renderer cuts a rectangle's corner
+// and size to whole pixels separately, so two rectangles that meet could overlap or part by a
+// pixel; there both edges are rounded to the nearest pixel first, so rectangles that meet in
+// points meet in pixels too.
+static SDL_FRect targetRect(Point p0, Point p1, bool headless) {
+    if (!headless) return SDL_FRect{float(p0.x), float(p0.y), float(p1.x - p0.x), float(p1.y - p0.y)};
+    const double l = std::round(p0.x), t = std::round(p0.y), r = std::round(p1.x), b = std::round(p1.y);
+    return SDL_FRect{float(l), float(t), float(r - l), float(b - t)};
+}
+
 void Renderer::drawTexture(const GpuTexture& texture, const Rect& srcIn, const Affine& m, Color tint, BlendMode blend) {
-    if (texture.disposed() || tint.a <= 0.0f) return;
+    // Nothing to see: an alpha that rounds to zero draws no pixel, so it is not blended at all.
+    if (texture.disposed() || to8(tint.a) == 0) return;
     Rect src = srcIn.empty() ? Rect{0, 0, double(texture.width()), double(texture.height())} : srcIn;
+    if (recordingScreen()) {
+        current_.commands.push_back(Command{Command::Kind::Texture, blend, texture.version(), &texture,
+                                            const_cast<GpuTexture&>(texture).weak_from_this().lock(), src, m, tint,
+                                            0, 0, 0, 0});
+        return;
+    }
+    drawTextureNow(texture, src, m, tint, blend);
+}
+
+void Renderer::drawTextureNow(const GpuTexture& texture, const Rect& src, const Affine& m, Color tint,
+                              BlendMode blend) {
+    if (texture.disposed()) return;
     SDL_Texture* t = texture.sdl();
     const bool opaqueDraw = blend == BlendMode::Normal && texture.opaque() && tint.a >= 1.0f;
     setBlend(t, opaqueDraw ? BlendMode::Opaque : blend);
@@ -153,8 +253,8 @@ void Renderer::drawTexture(const GpuTexture& texture, const Rect& srcIn, const A
         const double sx1 = std::min(src.right(), src.x + std::ceil((seen.right() - p0.x) / kx));
         const double sy1 = std::min(src.bottom(), src.y + std::ceil((seen.bottom() - p0.y) / ky));
         SDL_Rect s{int(std::lround(sx0)), int(std::lround(sy0)), int(std::lround(sx1 - sx0)), int(std::lround(sy1 - sy0))};
-        SDL_FRect d{float(p0.x + (sx0 - src.x) * kx), float(p0.y + (sy0 - src.y) * ky), float((sx1 - sx0) * kx),
-                    float((sy1 - sy0) * ky)};
+        SDL_FRect d = targetRect({p0.x + (sx0 - src.x) * kx, p0.y + (sy0 - src.y) * ky},
+                                 {p0.x + (sx1 - src.x) * kx, p0.y + (sy1 - src.y) * ky}, headless());
         SDL_RenderCopyF(renderer_, t, &s, &d);
         return;
     }
@@ -189,13 +289,23 @@ Rect Renderer::drawableArea() const {
 }
 
 void Renderer::fillRect(const Rect& r, const Affine& m, Color color) {
-    if (color.a <= 0.0f || r.empty()) return;
+    // An invisible fill (a touch area) draws no pixel: it is not blended at all.
+    if (to8(color.a) == 0 || r.empty()) return;
+    if (recordingScreen()) {
+        current_.commands.push_back(
+            Command{Command::Kind::Fill, BlendMode::Normal, 0, nullptr, nullptr, r, m, color, 0, 0, 0, 0});
+        return;
+    }
+    fillRectNow(r, m, color);
+}
+
+void Renderer::fillRectNow(const Rect& r, const Affine& m, Color color) {
     ++stats_.drawCalls;
     SDL_SetRenderDrawBlendMode(renderer_, color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, to8(color.r), to8(color.g), to8(color.b), to8(color.a));
     if (m.axisAligned() && m.a > 0 && m.d > 0) {
         const Point p0 = m.apply(r.x, r.y), p1 = m.apply(r.right(), r.bottom());
-        SDL_FRect d{float(p0.x), float(p0.y), float(p1.x - p0.x), float(p1.y - p0.y)};
+        SDL_FRect d = targetRect(p0, p1, headless());
         SDL_RenderFillRectF(renderer_, &d);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
@@ -215,10 +325,28 @@ void Renderer::drawTriangles(const GpuTexture* texture, const std::vector<Vertex
                              const std::vector<int>& indices, BlendMode blend) {
     if (vertices.empty()) return;
     if (texture && texture->disposed()) return;
+    if (recordingScreen()) {
+        Recording& r = current_;
+        r.commands.push_back(Command{Command::Kind::Triangles, blend, texture ? texture->version() : 0, texture,
+                                     texture ? const_cast<GpuTexture*>(texture)->weak_from_this().lock() : nullptr,
+                                     {}, {}, {}, r.vertices.size(), vertices.size(), r.indices.size(), indices.size()});
+        r.vertices.insert(r.vertices.end(), vertices.begin(), vertices.end());
+        r.indices.insert(r.indices.end(), indices.begin(), indices.end());
+        return;
+    }
+    drawTrianglesNow(texture, vertices.data(), vertices.size(), indices.empty() ? nullptr : indices.data(),
+                     indices.size(), blend);
+}
+
+void Renderer::drawTrianglesNow(const GpuTexture* texture, const Vertex* vertices, std::size_t count,
+                                const int* indices, std::size_t indexCount, BlendMode blend) {
+    if (texture && texture->disposed()) return;
     std::vector<SDL_Vertex>& v = vertices_;
     v.clear();
-    for (const auto& p : vertices)
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vertex& p = vertices[i];
         v.push_back(SDL_Vertex{{p.x, p.y}, {to8(p.color.r), to8(p.color.g), to8(p.color.b), to8(p.color.a)}, {p.u, p.v}});
+    }
     SDL_Texture* t = texture ? texture->sdl() : nullptr;
     if (t) {
         setBlend(t, blend);
@@ -226,8 +354,7 @@ void Renderer::drawTriangles(const GpuTexture* texture, const std::vector<Vertex
         SDL_SetTextureAlphaMod(t, 255);
     }
     ++stats_.geometryCalls;
-    SDL_RenderGeometry(renderer_, t, v.data(), int(v.size()), indices.empty() ? nullptr : indices.data(),
-                       int(indices.size()));
+    SDL_RenderGeometry(renderer_, t, v.data(), int(v.size()), indices, int(indexCount));
 }
 
 void Renderer::pushClip(const Rect& r) {
@@ -241,11 +368,21 @@ void Renderer::popClip() {
 }
 
 void Renderer::applyClip() {
-    if (clips_.empty()) {
+    const Rect* clip = clips_.empty() ? nullptr : &clips_.back();
+    if (recordingScreen()) {
+        current_.commands.push_back(Command{clip ? Command::Kind::Clip : Command::Kind::NoClip, BlendMode::Normal, 0,
+                                            nullptr, nullptr, clip ? *clip : Rect{}, {}, {}, 0, 0, 0, 0});
+        return;
+    }
+    setClipRect(clip);
+}
+
+void Renderer::setClipRect(const Rect* clip) {
+    if (!clip) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const Rect& c = clips_.back();
+    const Rect& c = *clip;
     SDL_Rect r{int(std::floor(c.x)), int(std::floor(c.y)), int(std::ceil(c.w)), int(std::ceil(c.h))};
     if (r.w <= 0 || r.h <= 0) r = SDL_Rect{-10, -10, 1, 1}; // clip everything
     SDL_RenderSetClipRect(renderer_, &r);
@@ -305,6 +442,7 @@ Pixmap Renderer::renderToImage(int width, int height, Color clear, const std::fu
 
 void Renderer::drawInto(const GpuTexturePtr& target, Color clear, const std::function<void()>& draw) {
     if (!target || target->disposed()) return;
+    target->version_ = nextVersion_++; // its pixels change: frames that show it are new
     const GpuTexturePtr previous = target_;
     std::vector<Rect> savedClips;
     savedClips.swap(clips_);

@@ -7,6 +7,7 @@
 // and tests, SDL's software renderer over a memory surface. Axis-aligned quads go through
 // SDL_RenderCopy, rotated or skewed ones through SDL_RenderGeometry; opaque textures are drawn
 // without blending.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,7 +29,10 @@ class Renderer;
 class Trace;
 
 // A picture on the GPU (or in the software renderer). Drawing a disposed texture does nothing.
-class GpuTexture {
+// Textures are made by the renderer and held by shared pointers. Each carries a version the
+// renderer gives it when it is made and whenever it is drawn into, so a frame that shows the same
+// texture versions in the same places is known to look the same.
+class GpuTexture : public std::enable_shared_from_this<GpuTexture> {
 public:
     GpuTexture(SDL_Texture* texture, int width, int height, bool opaque, bool target);
     ~GpuTexture();
@@ -42,11 +46,14 @@ public:
     bool disposed() const { return texture_ == nullptr; }
     void dispose();
     SDL_Texture* sdl() const { return texture_; }
+    std::uint64_t version() const { return version_; }
 
 private:
+    friend class Renderer;
     SDL_Texture* texture_;
     int width_, height_;
     bool opaque_, target_;
+    std::uint64_t version_ = 0;
 };
 using GpuTexturePtr = std::shared_ptr<GpuTexture>;
 // The old names, kept while the branches that use them move over; they go soon.
@@ -102,6 +109,18 @@ public:
     void beginFrame(Color clear);
     void endFrame(); // presents on a window; nothing headless
 
+    // Recorded frames (what lets a window present only frames that changed). Between
+    // beginRecording() and endRecording() the draws and clips aimed at the screen are kept as a
+    // list of commands instead of drawn (draws into offscreen targets, uploads and read-backs
+    // still happen at once). endRecording() says whether the list differs from the one last
+    // replayed; replayRecording() draws it as one frame (beginFrame with its colour, the
+    // commands, endFrame). The textures a recording shows stay alive until the next one.
+    void beginRecording();
+    bool endRecording(Color clear);
+    void replayRecording();
+    bool recording() const { return recording_; }
+    std::size_t recordedCommands() const { return current_.commands.size(); }
+
     // Draws a texture region; `toTarget` maps the region's own pixels (0,0)-(src.w,src.h) to
     // the target. An empty src means the whole texture.
     void drawTexture(const GpuTexture& texture, const Rect& src, const Affine& toTarget,
@@ -148,8 +167,38 @@ public:
 private:
     Renderer(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height);
     void applyClip();
+    void setClipRect(const Rect* clip);
     Rect drawableArea() const; // the current target within the clip, in drawing coordinates
     void setBlend(SDL_Texture* t, BlendMode blend);
+    GpuTexturePtr made(SDL_Texture* t, int width, int height, bool opaque, bool target);
+    bool recordingScreen() const { return recording_ && !target_; }
+    void drawTextureNow(const GpuTexture& texture, const Rect& src, const Affine& toTarget, Color tint,
+                        BlendMode blend);
+    void fillRectNow(const Rect& local, const Affine& toTarget, Color color);
+    void drawTrianglesNow(const GpuTexture* texture, const Vertex* vertices, std::size_t count, const int* indices,
+                          std::size_t indexCount, BlendMode blend);
+
+    // One recorded draw or clip change.
+    struct Command {
+        enum class Kind : std::uint8_t { Texture, Fill, Triangles, Clip, NoClip };
+        Kind kind;
+        BlendMode blend;
+        std::uint64_t version;   // of the texture (0 without)
+        const GpuTexture* texture;
+        GpuTexturePtr hold;      // keeps the texture until the next recording
+        Rect rect;               // Texture: source region; Fill: the rectangle; Clip: the clip
+        Affine transform;
+        Color color;             // Texture: tint; Fill: colour
+        std::size_t first, count, firstIndex, indexCount; // Triangles: ranges of the pools
+    };
+    struct Recording {
+        Color background;
+        std::vector<Command> commands;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        void clear();
+        bool operator==(const Recording& o) const;
+    };
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_; // headless only
@@ -160,6 +209,9 @@ private:
     Stats stats_;
     int maxTextureSide_ = kDefaultMaxTextureSide;
     Trace* trace_ = nullptr;
+    std::uint64_t nextVersion_ = 1;
+    bool recording_ = false;
+    Recording current_, shown_; // the frame being recorded, the one last replayed
 };
 
 } // namespace plat

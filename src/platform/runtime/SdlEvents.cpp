@@ -6,8 +6,9 @@
 
 namespace plat {
 
-SdlEventTranslator::SdlEventTranslator(Runtime& runtime, std::function<void()> toggleFullscreen)
-    : runtime_(runtime), toggleFullscreen_(std::move(toggleFullscreen)) {}
+SdlEventTranslator::SdlEventTranslator(Runtime& runtime, std::function<void()> toggleFullscreen,
+                                       std::function<void()> redraw)
+    : runtime_(runtime), toggleFullscreen_(std::move(toggleFullscreen)), redraw_(std::move(redraw)) {}
 
 void SdlEventTranslator::pointer(int phase, double x, double y) {
     runtime_.pointers().dispatch(PointerEvent{0, static_cast<PointerPhase>(phase), x, y});
@@ -28,6 +29,13 @@ void SdlEventTranslator::handle(const SDL_Event& e) {
         return;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (redraw_) redraw_();
+            return;
         case SDL_WINDOWEVENT_CLOSE:
             app.requestExit();
             return;
@@ -40,7 +48,10 @@ void SdlEventTranslator::handle(const SDL_Event& e) {
             app.deactivate();
             return;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            app.activate();
+            return;
         case SDL_WINDOWEVENT_RESTORED:
+            if (redraw_) redraw_();
             app.activate();
             return;
         default:
@@ -49,7 +60,11 @@ void SdlEventTranslator::handle(const SDL_Event& e) {
     case SDL_TEXTINPUT:
         runtime_.text().type(e.text.text);
         return;
+    case SDL_RENDER_TARGETS_RESET:
+        if (redraw_) redraw_();
+        return;
     case SDL_RENDER_DEVICE_RESET:
+        if (redraw_) redraw_();
         app.graphicsReset.emit();
         return;
     case SDL_KEYDOWN:

@@ -7,7 +7,11 @@
 //   focus lost, minimised, app sent to the background -> deactivate
 //   focus gained, restored, app back in the foreground -> activate
 //   window close, quit, app terminating -> exit request
-//   render device reset    -> graphicsReset (the GPU stage treats it as a lost context)
+//   render device reset    -> graphicsReset (the GPU stage treats it as a lost context); the
+//                             window's contents are redrawn too
+//   window shown, exposed, resized, restored, render targets reset
+//                          -> redraw (the window presents only frames that changed, so what
+//                             the window system lost must be drawn again)
 //   left mouse button      -> touch pointer 0, in stage pixels (SDL maps window coordinates
 //                             to the renderer's logical size before we see them)
 //   mouse wheel            -> a wheel turn at the last pointer position
@@ -22,7 +26,7 @@ class Runtime;
 
 class SdlEventTranslator {
 public:
-    SdlEventTranslator(Runtime& runtime, std::function<void()> toggleFullscreen);
+    SdlEventTranslator(Runtime& runtime, std::function<void()> toggleFullscreen, std::function<void()> redraw = {});
 
     void handle(const SDL_Event& event);
 
@@ -31,6 +35,7 @@ private:
 
     Runtime& runtime_;
     std::function<void()> toggleFullscreen_;
+    std::function<void()> redraw_;
     bool mouseDown_ = false;
     double lastX_ = 0, lastY_ = 0;
 };

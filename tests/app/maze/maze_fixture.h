@@ -24,7 +24,6 @@
 #include "app/maze/mazeGame.h"
 #include "app/maze/tile.h"
 #include "app/maze/tilesMazeController.h"
-#include "app/menus/commandsHelp.h"
 #include "app/stage/Scaffold_Mobile.h"
 #include "app/stage/glintResizer.h"
 #include "app/stage/particleRegistry.h"
@@ -119,7 +118,6 @@ struct MazeWorld : mazeGame {
     std::unique_ptr<audioXML> player;
     Effects effects;
     Settings settingsValue;
-    std::unique_ptr<commandsHelp> overlay;
     plat::Random rnd{1};
     std::shared_ptr<tilesMazeController> grid;
     std::unique_ptr<dragDropController> panel;
@@ -235,7 +233,7 @@ struct MazeWorld : mazeGame {
     const AssetStore* assets() override { return &store; }
     audioXML* audio() override { return player.get(); }
     particleRegistry* particles() override { return &effects; }
-    commandsHelp* help() override { return overlay.get(); }
+    commandsHelp* help() override { return nullptr; }
     const stageSettings& settings() override { return settingsValue; }
     plat::Random& random() override { return rnd; }
     plat::Trace& trace() override { return rt.trace(); }

@@ -168,6 +168,26 @@ TEST(PressLock, DestroyAfterItsObjectWasFreedKeepsAnotherTilesLock) {
     c.button.reset();
 }
 
+// A press whose handling is switched off (the maze's Go switches its target's touch off on the
+// press) must not keep every other button locked.
+TEST(PressLock, SwitchingOffDuringAPressFreesTheLockWithoutRelease) {
+    LockFixture f;
+    f.touch(1, TouchPhase::Began, 10);
+    EXPECT_TRUE(f.a.button->isDown());
+    f.a.button->addEvents(false);
+    EXPECT_FALSE(f.a.button->isDown());
+    EXPECT_EQ(kinoletButton::lockHolder(), nullptr);
+    f.touch(1, TouchPhase::Ended, 10);
+    EXPECT_EQ(f.a.releases, 0);
+    f.touch(2, TouchPhase::Began, 110);
+    EXPECT_EQ(f.b.presses, 1);
+    f.touch(2, TouchPhase::Ended, 110);
+    // Switched on again, the button takes a new press.
+    f.a.button->addEvents(true);
+    f.touch(3, TouchPhase::Began, 10);
+    EXPECT_EQ(f.a.presses, 2);
+}
+
 TEST(PressLock, AddEventsTwiceLeavesOneHandler) {
     LockFixture f;
     f.a.button->addEvents(true);

@@ -2,6 +2,9 @@
 // the tester's jump and the tear-down of overlapping stages.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "fixture.h"
 
 using namespace stt;
@@ -24,9 +27,18 @@ struct FlowFixture : StageFixture {
     }
 };
 
+// The packaged levels file, marked as a downloaded copy.
+std::string downloadedLevels() {
+    std::ifstream in(std::string(QUORBIT_TEST_APP_DIR) + "/assets/glint/textures/game1/mazes.xml");
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string text = s.str();
+    return text.replace(text.find("<mazes>"), 7, "<mazes from=\"storage\">");
+}
+
 TEST(StageLoad, FirstLoadQueuesByRulesAndStartsTheFlowOnlyAtOne) {
     FlowFixture f;
-    writeText(f.dir / "storage/assets/glint/textures/game1/mazes.xml", "<mazes from=\"storage\"/>");
+    writeText(f.dir / "storage/assets/glint/textures/game1/mazes.xml", downloadedLevels());
     writeText(f.dir / "storage/assets/audio.xml", "<xml from=\"storage\"/>");
     f.open();
     EXPECT_FALSE(f.root().flow()); // nothing before the load
@@ -42,6 +54,18 @@ TEST(StageLoad, FirstLoadQueuesByRulesAndStartsTheFlowOnlyAtOne) {
     EXPECT_FALSE(store->getByteArray("two")); // the feeding game's folder waits for code 2
     EXPECT_TRUE(Root::audioManager());
     EXPECT_EQ(Root::theGameCombined, f.root().flow());
+}
+
+TEST(StageLoad, ADownloadedLevelsFileThatFailsTheCheckGivesWayToThePackagedOne) {
+    FlowFixture f;
+    std::string broken = downloadedLevels();
+    broken.replace(broken.find("screenRow='3'"), 13, "screenRow='9'");
+    writeText(f.dir / "storage/assets/glint/textures/game1/mazes.xml", broken);
+    f.open();
+    f.run(100);
+    ASSERT_TRUE(f.root().flow());
+    EXPECT_STREQ(Root::assets()->getXml("mazes")->document_element().attribute("from").as_string(), "app");
+    EXPECT_TRUE(f.rt.trace().contains("maze levels file: the downloaded copy is refused"));
 }
 
 TEST(StageLoad, PackagedMazesWhenForcedOrFirstVideosVersionAndGame2FolderWhenAsked) {

@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <algorithm>
+
 #include "platform/automation/Script.h"
+#include "platform/automation/ScriptExtensions.h"
 
 using namespace plat;
 
@@ -145,4 +148,34 @@ TEST(ScriptParse, UnreadableScriptsAreErrorsOfTheWholeScript) {
     ASSERT_TRUE(std::holds_alternative<Script>(parsed));
     EXPECT_EQ(std::get<Script>(parsed).commands.size(), 2u);
     std::filesystem::remove_all(dir);
+}
+
+// The game's commands parse with their argument kinds; a built-in name stays built-in.
+TEST(ScriptParse, ExtensionCommandsTakeTheirArguments) {
+    ScriptExtensions ext;
+    ext.commands.push_back({"maze-place", "maze-place CMD COL ROW",
+                            {ExtensionArg::Word, ExtensionArg::Number, ExtensionArg::Number}, nullptr});
+    ext.commands.push_back({"advance", "advance WORD", {ExtensionArg::Word}, nullptr});
+    const auto parsed = parseScript("maze-place forward 2 -1\nadvance 10", &ext);
+    ASSERT_TRUE(std::holds_alternative<Script>(parsed));
+    const auto& c = std::get<Script>(parsed).commands;
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].kind, CommandKind::Extension);
+    EXPECT_EQ(c[0].name, "maze-place");
+    EXPECT_EQ(c[0].words, (std::vector<std::string>{"forward", "2", "-1"}));
+    EXPECT_EQ(c[1].kind, CommandKind::Advance);
+    const std::pair<const char*, const char*> errors[] = {
+        {"maze-place forward 2", "usage: maze-place CMD COL ROW"},
+        {"maze-place forward two 1", "\"two\" is not a number (usage: maze-place CMD COL ROW)"},
+        {"maze-place a 1 2000000000", "\"2000000000\" is out of range (at most 1000000000 either way)"},
+    };
+    for (const auto& [text, message] : errors) {
+        const auto r = parseScript(text, &ext);
+        ASSERT_TRUE(std::holds_alternative<ScriptError>(r)) << text;
+        EXPECT_EQ(std::get<ScriptError>(r).message, message);
+    }
+    EXPECT_TRUE(std::holds_alternative<ScriptError>(parseScript("maze-place forward 1 1"))); // not without them
+    const auto usages = commandUsages(&ext);
+    EXPECT_EQ(usages.back(), "maze-place CMD COL ROW");
+    EXPECT_EQ(std::count(usages.begin(), usages.end(), "advance WORD"), 0);
 }

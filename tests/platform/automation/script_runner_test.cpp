@@ -57,14 +57,16 @@ struct Runner : ::testing::Test {
     }
     ~Runner() override { std::filesystem::remove_all(dir); }
 
+    ScriptExtensions extensions;
+
     ScriptOutcome run(const std::string& text) {
-        auto parsed = parseScript(text);
+        auto parsed = parseScript(text, &extensions);
         if (auto* err = std::get_if<ScriptError>(&parsed)) {
             ADD_FAILURE() << "script does not parse: line " << err->line << ": " << err->message;
             return {2, "", false};
         }
         ScriptRunner runner(
-            rt, layers, [&] { return snapshotFrame(*renderer, layers); }, hooks);
+            rt, layers, [&] { return snapshotFrame(*renderer, layers); }, hooks, &extensions);
         return runner.run(std::get<Script>(parsed));
     }
 };
@@ -287,4 +289,52 @@ TEST_F(Runner, TenVirtualMinutesOfFramesRunWithoutDrawing) {
     EXPECT_EQ(run("advance 600000").status, 0);
     EXPECT_GE(rt.frames().frameCount(), 36000u);
     EXPECT_EQ(renders, 0);
+}
+
+// A command the game adds runs the built-in commands it stands for, under its own line; its
+// failures, and those of its steps, name it.
+TEST_F(Runner, ExtensionsRunTheirStepsAndReportTheirFailures) {
+    std::vector<std::string> seen;
+    extensions.commands.push_back({"poke", "poke WHERE N", {ExtensionArg::Word, ExtensionArg::Number},
+                                   [&](const std::vector<std::string>& a) {
+                                       seen = a;
+                                       if (a[0] == "nowhere") return ExtensionResult::fail("there is no " + a[0]);
+                                       if (a[0] == "bad") return ExtensionResult::run("tap 1");
+                                       if (a[0] == "unknown") return ExtensionResult::run("tap-name nothing");
+                                       return ExtensionResult::run("tap " + a[1] + " 7\nadvance 100\n");
+                                   }});
+    const double t0 = clock.nowMs();
+    EXPECT_EQ(run("poke here 40").status, 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"here", "40"}));
+    ASSERT_EQ(layer.events.size(), 3u);
+    EXPECT_EQ(layer.events[1].x, 40);
+    EXPECT_GE(clock.nowMs() - t0, 100.0);
+    EXPECT_EQ(run("advance 1\npoke nowhere 1").message, "FAIL line 2: poke: there is no nowhere");
+    EXPECT_NE(run("poke bad 1").message.find("poke: its steps do not parse"), std::string::npos);
+    EXPECT_EQ(run("poke unknown 1").message, "FAIL line 1: poke: no display object named \"nothing\"");
+}
+
+TEST_F(Runner, AnExtensionsWaitStepsFramesUntilItsConditionOrFails) {
+    rt.frames().setFrameRate(60);
+    int calls = 0;
+    extensions.commands.push_back({"wait-for", "wait-for MS", {ExtensionArg::Number}, [&](const std::vector<std::string>& a) {
+                                       return ExtensionResult::wait([&] { return ++calls > 10; }, std::stod(a[0]), "tenth look");
+                                   }});
+    const double t0 = clock.nowMs();
+    EXPECT_EQ(run("wait-for 1000").status, 0);
+    EXPECT_GT(clock.nowMs() - t0, 100.0);
+    EXPECT_LT(clock.nowMs() - t0, 300.0);
+    calls = -1000;
+    EXPECT_EQ(run("wait-for 50").message, "FAIL line 1: wait-for: no tenth look within 50 ms");
+}
+
+TEST_F(Runner, DumpTreeEndsWithTheGamesOwnLines) {
+    layer.named["a"] = Rect{1, 2, 3, 4};
+    extensions.dumps.push_back([](std::ostream& out) { out << "game-state ok\n"; });
+    const auto file = dir / "tree.txt";
+    EXPECT_EQ(run("dump-tree " + file.string()).status, 0);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "# layer z=100\na 1,2\ngame-state ok\n");
 }

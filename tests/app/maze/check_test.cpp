@@ -1,0 +1,148 @@
+// The content check of a levels file: each fault it must refuse, on a small valid file changed in
+// one place, and the solutions it finds.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/maze/mazeCheck.h"
+
+using namespace quorbit;
+
+namespace {
+
+// One level of three mazes that fill its rules on every device.
+std::string levelFile(const std::string& extraMaze = "", const std::string& firstMazeData = "",
+                      const std::string& tools = "forward=\"1\" left=\"1\"", const std::string& rules = "2demo_1general") {
+    const std::string data = firstMazeData.empty()
+                                 ? R"([[["path","tileoriginTile","","right","forward",true,true],["path","gaph","","right","forward",false],["path","gapnw","","up","turnrightup",false]],[1,2,["path","tiledestinationTile","","up","forward",true,false,true]]])"
+                                 : firstMazeData;
+    // Maze 1's target sits below its turn: the route must go up, off the grid... replaced below.
+    std::string file = "<mazes><level id='1' numtoComplete='3' levelincompleted='" + rules + "'>";
+    file += "<maze id='11' screenRow='2' screenCol='3' platform='0' type='demo'><tools " + tools + "/><data><![CDATA[" +
+            data + "]]></data></maze>";
+    file += R"(<maze id='12' screenRow='1' screenCol='3' platform='0' type='demo'><tools forward="1"/><data>[[["path","tileoriginTile","","right","forward",true,true],["path","gaph","","right","forward",false],["path","tiledestinationTile","","right","forward",true,false,true]]]</data></maze>)";
+    file += R"(<maze id='13' screenRow='1' screenCol='4' platform='0' type='general'><tools forward="1"/><data>[[["path","tileoriginTile","","right","forward",true,true],["path","gaph","","right","forward",false],["path","gaph","","right","forward",false],["path","tiledestinationTile","","right","forward",true,false,true]]]</data></maze>)";
+    file += extraMaze + "</level></mazes>";
+    return file;
+}
+
+// Maze 11 done right: start, forward gap, a left turn up into the target.
+const std::string kGoodFirst =
+    R"([[1,2,["path","tiledestinationTile","","up","forward",true,false,true]],[["path","tileoriginTile","","right","forward",true,true],["path","gaph","","right","forward",false],["path","gapnw","","up","turnrightup",false]]])";
+
+mazeCheckReport check(const std::string& text, std::optional<std::set<std::string>> textures = std::nullopt) {
+    mazeCheckOptions o;
+    o.requireAllLevels = false;
+    o.textures = std::move(textures);
+    return checkLevelsText(text, o);
+}
+
+bool mentions(const mazeCheckReport& r, const std::string& fragment) {
+    for (const auto& e : r.errors)
+        if (e.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+std::string withCell(std::string grid, const std::string& from, const std::string& to) {
+    const auto at = grid.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return grid.replace(at, from.size(), to);
+}
+
+TEST(MazeCheck, AGoodFileHasNoErrorsAndOneSolutionPerMaze) {
+    const mazeCheckReport r = check(levelFile("", kGoodFirst));
+    for (const auto& e : r.errors) ADD_FAILURE() << e;
+    ASSERT_EQ(r.levels.size(), 1u);
+    const levelReport& l = r.levels.front();
+    EXPECT_EQ(l.shortest, 1);
+    EXPECT_EQ(l.smallScreens, 3);
+    ASSERT_EQ(l.mazes.size(), 3u);
+    const auto& steps = l.mazes.front().solution.steps;
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].command, "forward");
+    EXPECT_EQ(steps[1].command, "turnleft");
+    EXPECT_EQ(steps[1].col, 2);
+    EXPECT_EQ(steps[1].row, 1);
+    std::ostringstream out;
+    printReport(r, out);
+    EXPECT_NE(out.str().find("maze 11 demo platform 0 3x2: (1, 1) -> forward, (2, 1) -> turnleft"), std::string::npos);
+    EXPECT_NE(out.str().find("level 1: 3 mazes (small screens 3, other screens 3), shortest solution 1 commands"),
+              std::string::npos);
+}
+
+TEST(MazeCheck, EachFaultIsRefusedWithItsReason) {
+    const std::string g = kGoodFirst;
+    struct fault {
+        std::string file, reason;
+    };
+    const std::vector<fault> faults = {
+        {levelFile("", R"([[1,2],[1]])"), "row 1 has 1 cells, the first 2"},
+        {levelFile("", withCell(g, "[1,2,", "[1,")), "row 1 has 3 cells, the first 2"},
+        {levelFile("", "[[1,2"), "not JSON"},
+        {levelFile("", "[]"), "no rows"},
+        {levelFile("", R"([[1,{"a":1}],[1,2]])"), "neither a number nor a cell array"},
+        {levelFile("", withCell(g, R"("gapnw","","up","turnrightup",false])", R"("gapnw","","up","turnrightup",true])")),
+         "turns the caterpillar but needs no command"},
+        {levelFile("", withCell(g, R"("gaph","","right","forward",false])",
+                                R"("gaph","leafpile","right,up","forward,forward",false,false,false,false,"",1,false,true])")),
+         "several exits"},
+        {levelFile("", withCell(g, R"("gaph","","right","forward",false])", R"("gaph","","right,up","forward,forward",false])")),
+         "the option kind forward twice"},
+        {levelFile("", withCell(g, R"("gaph","","right","forward",false])",
+                                R"("gaph","","right","forward",false,false,false,false,"",1,false,false,false,false,false,false,"",true])")),
+         "answered only by \"tunnel\""},
+        {levelFile("", g, "forward=\"1\""), "needs turnleft, which the tools lack"},
+        {levelFile("", g, "forward=\"1\" left=\"1\" jump=\"1\""), "the tool \"jump\" names no command"},
+        {levelFile("", withCell(g, "\"gapnw\"", "\"gap\"")), "\"gap\" is the beginning of \"gaph\""},
+        {levelFile("", withCell(g, R"("up","turnrightup")", R"("down","turnrightdown")")), "no solution"},
+        {levelFile("", withCell(g, R"(["path","tiledestinationTile","","up","forward",true,false,true])",
+                                R"(["path","tileoriginTile","","up","forward",true,true])")),
+         "2 start cells"},
+        {levelFile("", g, "forward=\"1\" left=\"1\"", "3demo_1general"), "wants 3 demo mazes, platform 2 has 2"},
+        {levelFile(R"(<maze id='12' screenRow='1' screenCol='1' platform='0' type='demo'><tools/><data>[[1]]</data></maze>)", g),
+         "the id is used twice"},
+        {levelFile(R"(<maze id='14' screenRow='2' screenCol='3' platform='5' type='demo'><tools forward="1" left="1"/><data><![CDATA[)" +
+                       g + "]]></data></maze>",
+                   g),
+         "the same grid as"},
+        {levelFile(R"(<maze id='15' screenRow='2' screenCol='3' platform='5' type='easy'><tools/><data>[[1]]</data></maze>)", g),
+         "type \"easy\""},
+        {levelFile("", g).replace(levelFile("", g).find("screenRow='2'"), 13, "screenRow='3'"), "screenRow 3 but the grid has 2 rows"},
+        {levelFile("", g).replace(levelFile("", g).find(" screenCol='3'"), 14, ""), "screenCol is missing"},
+        {"<mazes><level", "not XML"},
+        {"<levels/>", "not <mazes>"},
+    };
+    for (const auto& f : faults) {
+        const mazeCheckReport r = check(f.file);
+        EXPECT_FALSE(r.ok()) << f.reason;
+        EXPECT_TRUE(mentions(r, f.reason)) << "wanted \"" << f.reason << "\", got " << (r.errors.empty() ? "none" : r.errors.front());
+    }
+}
+
+TEST(MazeCheck, PicturesMustExistAndActionOverlaysHaveTheFramesThatArePlayed) {
+    const std::string kEatTools = "forward=\"1\" left=\"1\" eat=\"1\"";
+    const std::string g = withCell(kGoodFirst, R"("gaph","","right","forward",false])",
+                                   R"("gaph","leafpile","right","forward",false,false,false,false,"",1,false,true])");
+    std::set<std::string> have = {"tile10000", "tileoriginTile0000", "gaph0000", "gapnw0000", "tiledestinationTile0000"};
+    for (int i = 0; i < 8; ++i) have.insert("leafpile000" + std::to_string(i));
+    mazeCheckReport r = check(levelFile("", g, kEatTools), have);
+    EXPECT_TRUE(mentions(r, "\"leafpile\" has 8 frames, 11 are played")) << (r.errors.empty() ? "" : r.errors.front());
+    for (int i = 8; i < 11; ++i) have.insert("leafpile00" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    r = check(levelFile("", g, kEatTools), have);
+    for (const auto& e : r.errors) ADD_FAILURE() << e;
+    have.erase("gapnw0000");
+    EXPECT_TRUE(mentions(check(levelFile("", g, kEatTools), have), "no texture sequence \"gapnw\""));
+    // An eat gap without anything to eat.
+    const std::string bare = withCell(kGoodFirst, R"("gaph","","right","forward",false])",
+                                      R"("gaph","","right","forward",false,false,false,false,"",1,false,true])");
+    EXPECT_TRUE(mentions(check(levelFile("", bare, kEatTools)), "has no overlay to eat or dig"));
+}
+
+TEST(MazeCheck, ThePackagedFileNeedsEveryLevel) {
+    mazeCheckOptions o;
+    const mazeCheckReport r = checkLevelsText(levelFile("", kGoodFirst), o);
+    EXPECT_TRUE(mentions(r, "level 13 is missing"));
+    EXPECT_FALSE(mentions(r, "level 1 is missing"));
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+# The level menu of a child who has opened six levels, on every device profile: the resting
+# caterpillar, a drag to the far segments, a press on a closed segment that opens nothing, then a
+# pick that opens the game state; the game's back button (two taps) returns to the level menu
+# without unlocking; the level menu's home button (two taps) returns to the main menu.
+# devices: tablet phone tallphone
+frames 1
+until-label mommyMenu1 30000
+expect-setting maxLevel 6
+advance 1500
+tap-name playGame1
+until-label levelMenu 3000
+advance 4000
+screenshot 01-six-open.png
+expect-named mcCaterpillar/sparkle6
+tap-name mcCaterpillar/segment9
+advance 3000
+expect-label levelMenu
+tap-name mcCaterpillar/segment6
+advance 6000
+until-label game 6000
+frames 3
+screenshot 02-game.png
+advance 2000
+tap-name theBackButtonMc
+advance 300
+tap-name theBackButtonMc
+until-label levelMenu 3000
+expect-setting maxLevel 6
+expect-setting newLevel false
+advance 3000
+screenshot 03-back-to-levels.png
+advance 700
+tap-name theHomeButtonMc
+advance 300
+tap-name theHomeButtonMc
+until-label mommyMenu1 3000

@@ -1,0 +1,163 @@
+// A window presents a frame only when something on screen changed: a still screen presents no
+// frames once it has settled, a moving one presents each of its frames. Run on the virtual clock
+// with the headless renderer standing in for the window's.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/render/FramePresenter.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/stage2d/Image.h"
+#include "platform/stage2d/Quad.h"
+#include "platform/stage2d/Stage.h"
+#include "platform/stage2d/Texture.h"
+#include "platform/timeline/Clip.h"
+#include "platform/timeline/DisplayEnv.h"
+#include "platform/timeline/Shape.h"
+#include "platform/timeline/Stage.h"
+#include "platform/timeline/TextField.h"
+#include "support/ScreenProfile.h"
+
+namespace {
+
+using namespace plat;
+
+struct Screen {
+    VirtualClock clock;
+    Runtime rt{clock, testsupport::screenProfile(160, 100)};
+    std::unique_ptr<Renderer> renderer = Renderer::createHeadless(160, 100);
+    LayerStack layers;
+    FramePresenter presenter{*renderer, layers, Color{0, 0, 0, 1}};
+    timeline::DisplayEnv env{rt.trace()};
+    timeline::Stage stage{rt, env};
+    std::shared_ptr<stage2d::Stage> gpu; // made by a case that adds the GPU stage's layer
+
+    Screen() {
+        rt.trace().setEchoToStderr(false);
+        rt.frames().setFrameRate(10);
+        layers.add(&stage, layer_z::kTimeline);
+        rt.frames().render.add(this, [this] { presenter.frame(); });
+    }
+    ~Screen() {
+        rt.frames().render.removeOwner(this);
+        layers.remove(&stage);
+        if (gpu) gpu->dispose();
+    }
+    // Frames presented during `ms` of virtual time (10 frames a second).
+    std::uint64_t presentedDuring(double ms) {
+        const std::uint64_t before = presenter.presentedFrames();
+        rt.advance(ms, true);
+        return presenter.presentedFrames() - before;
+    }
+    std::shared_ptr<timeline::Shape> box(double x) {
+        auto s = std::make_shared<timeline::Shape>();
+        s->drawRect({0, 0, 20, 10}, Color::rgb(0x3366cc));
+        s->drawEllipse({20, 0, 10, 10}, Color::rgb(0xcc3300)); // rasterised art too
+        s->setX(x);
+        stage.addChild(s);
+        return s;
+    }
+};
+
+TEST(FramePresenter, AStillScreenPresentsNothingOnceItHasSettled) {
+    Screen s;
+    s.box(10);
+    EXPECT_EQ(s.presentedDuring(100), 1u) << "the first frame shows";
+    EXPECT_EQ(s.presentedDuring(2000), 0u);
+    EXPECT_GT(s.presenter.skippedFrames(), 15u);
+    s.presenter.redrawNext(); // the window was exposed
+    EXPECT_EQ(s.presentedDuring(1000), 1u);
+}
+
+// Every kind of change on screen presents the frames it changes, and only those.
+TEST(FramePresenter, AMovingScreenPresentsEachFrameThatChanged) {
+    struct Case {
+        const char* what;
+        void (*start)(Screen&);
+        std::uint64_t minFrames, maxFrames; // presented in one second (10 frames)
+    };
+    const Case cases[] = {
+        {"a property set once", [](Screen& s) { s.stage.childAt(0)->setAlpha(0.5); }, 1, 1},
+        {"a tween", [](Screen& s) {
+             s.stage.tweens().start(s.stage.childAt(0), timeline::TweenProperty::X, 100, 0.5, timeline::Ease::Linear);
+         }, 5, 6},
+        {"a clip that loops through two different frames", [](Screen& s) {
+             timeline::TimelineDef t;
+             t.totalFrames = 2;
+             timeline::Layer layer;
+             for (int f : {1, 2}) {
+                 timeline::Keyframe k;
+                 k.frame = f;
+                 timeline::Placement p;
+                 p.symbol = "dot";
+                 p.x = f * 30.0;
+                 k.placements.push_back(p);
+                 layer.keys.push_back(k);
+             }
+             t.layers.push_back(layer);
+             timeline::ShapeDef dot;
+             timeline::ShapeItem it;
+             it.box = {0, 0, 8, 8};
+             it.fill = Color::rgb(0xffffff);
+             dot.items.push_back(it);
+             s.env.library().add(timeline::Symbol{"dot", dot});
+             s.env.library().add(timeline::Symbol{"blink", timeline::ClipDef{t}});
+             s.stage.addChild(s.env.createClip("blink"));
+         }, 9, 10},
+        {"a layer that comes", [](Screen& s) {
+             s.gpu = stage2d::Stage::create(s.rt, 160, 100);
+             Pixmap px(4, 4);
+             px.fill(Color{0, 1, 0, 1});
+             s.gpu->addChild(std::make_shared<stage2d::Image>(stage2d::Texture::fromImage(std::move(px), 1.0)));
+             s.gpu->install(&s.layers);
+             s.gpu->start();
+         }, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen s;
+        s.box(10);
+        s.presentedDuring(300);
+        ASSERT_EQ(s.presentedDuring(500), 0u);
+        c.start(s);
+        const std::uint64_t n = s.presentedDuring(1000);
+        EXPECT_GE(n, c.minFrames);
+        EXPECT_LE(n, c.maxFrames);
+        EXPECT_EQ(s.presentedDuring(1000) > 0, c.minFrames >= 9) << "after it settled, nothing more";
+    }
+}
+
+// What a replayed recording draws is what drawing at once draws, pixel for pixel.
+TEST(FramePresenter, ARecordedFrameDrawsWhatDrawingAtOnceDraws) {
+    Screen s;
+    s.box(10)->setRotation(30);
+    auto faint = s.box(60);
+    faint->setAlpha(0.5);
+    auto invisible = s.box(90);
+    invisible->setAlpha(0.001); // rounds to no alpha: not drawn at all, still there
+    // Below them the GPU stage, with a masked (clipped) picture.
+    s.gpu = stage2d::Stage::create(s.rt, 160, 100);
+    Pixmap px(40, 40);
+    px.fill(Color{0, 1, 0, 1});
+    auto pic = std::make_shared<stage2d::Image>(stage2d::Texture::fromImage(std::move(px), 1.0));
+    pic->setPosition(100, 50);
+    pic->setMask(std::make_shared<stage2d::Quad>(20, 25));
+    s.gpu->addChild(pic);
+    s.gpu->install(&s.layers);
+    s.gpu->start();
+    s.renderer->beginFrame(Color{0, 0, 0, 1});
+    s.layers.draw(*s.renderer);
+    const Pixmap direct = s.renderer->readPixels();
+    s.renderer->beginFrame(Color{1, 1, 1, 1});
+    ASSERT_TRUE(s.presenter.frame());
+    const Pixmap replayed = s.renderer->readPixels();
+    ASSERT_EQ(direct.width(), replayed.width());
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x) ASSERT_EQ(direct.pixel(x, y), replayed.pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(s.stage.hitTarget({95, 5}), invisible.get()) << "an invisible fill still takes touches";
+    EXPECT_EQ(replayed.pixel(105, 55), 0x00ff00ffu);
+    EXPECT_EQ(replayed.pixel(125, 55), 0x000000ffu) << "the mask clips";
+}
+
+} // namespace
