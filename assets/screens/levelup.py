@@ -62,11 +62,10 @@ def build():
 # ------------------------------------------------------------------ meadow
 
 def backdrop(doc):
-    sky = """<svg xmlns="http://www.w3.org/2000/svg" width="960" height="300" viewBox="0 0 960 300">
-<defs><linearGradient id="s" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#8fd3f7"/>
-<stop offset="1" stop-color="#d9f3ff"/></linearGradient></defs><rect width="960" height="300" fill="url(#s)"/></svg>"""
-    items = [art.svg(-240, -140, 960, 300, sky) if hasattr(art, "svg") else None]
-    items = [i for i in items if i]
+    # a flat sky with a lighter band over the horizon (an SVG gradient this large costs ~50 ms to
+    # rasterise on every visit)
+    items = [rect(-240, -140, 960, 300, fill=art.SKY), rect(-240, 70, 960, 90, fill="#e3f6ff", alpha=0.55),
+             rect(-240, 100, 960, 60, fill="#f0faff", alpha=0.5)]
     items += [circle(410, 40, 40, fill="#fff59d", alpha=0.45), circle(410, 40, 30, fill=art.SUN)]
     # far hills
     items.append(path("M-240 150 Q-120 100 0 132 Q110 90 230 128 Q350 92 470 126 Q590 96 720 138 L720 240 L-240 240 Z",

@@ -50,11 +50,10 @@ def build():
 # ------------------------------------------------------------------ the scene
 
 def scene(doc):
-    sky = ('<svg xmlns="http://www.w3.org/2000/svg" width="960" height="420" viewBox="0 0 960 420"><defs>'
-           '<linearGradient id="s" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#7ccbf3"/>'
-           '<stop offset="0.75" stop-color="#cdefff"/><stop offset="1" stop-color="#e9f8ff"/></linearGradient></defs>'
-           '<rect width="960" height="420" fill="url(#s)"/></svg>')
-    items = [art.svg(-240, -140, 960, 420, sky)]
+    # a flat sky with a lighter band over the horizon (an SVG gradient this large is slow to
+    # rasterise)
+    items = [rect(-240, -140, 960, 420, fill=art.SKY), rect(-240, 90, 960, 110, fill="#e3f6ff", alpha=0.55),
+             rect(-240, 130, 960, 70, fill="#f0faff", alpha=0.5)]
     items.append(path("M-240 190 Q-140 140 -30 170 Q90 120 210 166 Q330 124 450 160 Q580 118 720 170 L720 320 L-240 320 Z",
                       -240, 118, 960, 202, fill="#a5dc6b"))
     items.append(path("M-240 226 Q-100 196 40 218 Q190 186 330 214 Q470 190 600 212 Q660 204 720 214 L720 460 L-240 460 Z",

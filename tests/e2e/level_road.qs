@@ -1,6 +1,6 @@
 # The level menu of a child who has opened six levels, on every device profile: the resting
 # caterpillar, a drag to the far segments, a press on a closed segment that opens nothing, then a
-# pick that opens the game state; the game's back button (two taps) returns to the level menu
+# pick that opens level 6's maze; the game's back button (two taps) returns to the level menu
 # without unlocking; the level menu's home button (two taps) returns to the main menu.
 # devices: tablet phone tallphone
 frames 1
@@ -16,11 +16,9 @@ tap-name mcCaterpillar/segment9
 advance 3000
 expect-label levelMenu
 tap-name mcCaterpillar/segment6
-advance 6000
-until-label game 6000
-frames 3
+until-label game 10000
+maze-until ready 40000
 screenshot 02-game.png
-advance 2000
 tap-name theBackButtonMc
 advance 300
 tap-name theBackButtonMc

@@ -132,6 +132,16 @@ ExtensionResult expect(const std::vector<std::string>& args) {
     return ExtensionResult::fail("no state line contains \"" + args[0] + "\" (" + all + ")");
 }
 
+// Plays a maze of any level as the current round (the tester's jump).
+ExtensionResult open(const std::vector<std::string>& args) {
+    Game1* g = runningMaze();
+    if (!g || !g->thereadXmlLevelData()) return ExtensionResult::fail("no maze game is running");
+    const int id = std::stoi(args[0]);
+    g->jumpToMaze(id, true);
+    if (g->currentMazeId() != id) return ExtensionResult::fail("there is no maze " + args[0] + " for this device");
+    return ExtensionResult::run("");
+}
+
 ExtensionResult go(const std::vector<std::string>&) {
     Game1* g = runningMaze();
     if (!g || !g->thetilesMazeController()) return ExtensionResult::fail("no maze is shown");
@@ -200,6 +210,7 @@ void addTo(plat::ScriptExtensions& ext) {
     ext.commands.push_back({"maze-place", "maze-place CMD COL ROW",
                             {ExtensionArg::Word, ExtensionArg::Number, ExtensionArg::Number}, place});
     ext.commands.push_back({"maze-go", "maze-go", {}, go});
+    ext.commands.push_back({"maze-open", "maze-open ID", {ExtensionArg::Number}, open});
     ext.commands.push_back({"maze-drop", "maze-drop CMD WHERE", {ExtensionArg::Word, ExtensionArg::Word}, drop});
     ext.commands.push_back({"maze-solve", "maze-solve", {}, solve});
     ext.commands.push_back({"maze-lift", "maze-lift COL ROW TOCOL TOROW",
