@@ -142,27 +142,32 @@ def hero(doc, ad, cx, cy, s):
 # ------------------------------------------------------------------ banner
 
 def banner(doc, ad, n):
+    """The banner spans 580 units, wider than the 480 of the design: a stage narrower than
+    580 / 480 of its height shows only its middle, so everything that matters lies within
+    x 50 to 530 and the ends only carry the band."""
     w, h = 580, 80
     key = "b%d" % n
     items = [rect(2, 4, w - 4, h - 4, r=18, fill="#000000", alpha=0.18),
              gradient(0, 0, w - 2, h - 4, ad["top"], ad["bottom"], r=18, name=key + "g"),
              rect(0, 0, w - 2, h - 4, r=18, fill="none", stroke=INK, sw=3),
-             ellipse(20, 6, 300, 16, fill=WHITE, alpha=0.28)]
+             ellipse(40, 6, 320, 16, fill=WHITE, alpha=0.28)]
+    for x in (14, 30, 550, 566):
+        items.append(circle(x, 38, 4, fill=WHITE, alpha=0.5))
     # the app's badge
-    items += [circle(46, 38, 31, fill=WHITE, stroke=INK, sw=3), circle(46, 38, 25, fill=ad["top"])]
-    items += hero(doc, ad, 46, 42, 0.36)
+    items += [circle(88, 38, 31, fill=WHITE, stroke=INK, sw=3), circle(88, 38, 25, fill=ad["top"])]
+    items += hero(doc, ad, 88, 42, 0.36)
     # the "more" pill
-    items += [rect(466, 22, 98, 34, r=17, fill=ad["accent"], stroke=INK, sw=2.5),
-              ellipse(474, 25, 50, 9, fill=WHITE, alpha=0.35),
-              path_at("M0 0 L10 8 L0 16", 540, 31, 10, 16, fill="none", stroke=INK, sw=3)]
+    items += [rect(420, 22, 100, 34, r=17, fill=ad["accent"], stroke=INK, sw=2.5),
+              ellipse(428, 25, 50, 9, fill=WHITE, alpha=0.35),
+              path_at("M0 0 L10 8 L0 16", 496, 31, 10, 16, fill="none", stroke=INK, sw=3)]
     for i in range(3):
-        items.append(art.star(400 + i * 18, 58 - (i % 2) * 8, 6, fill=art.SUN, sw=1.2))
+        items.append(art.star(370 + i * 16, 58 - (i % 2) * 8, 5.5, fill=art.SUN, sw=1.2))
     doc.shape(key + "Art", items)
-    doc.text(key + "Title", ad["title"], width=300, height=34, size=26, color=ad["dark"], bold=True, align="left")
-    doc.text(key + "Tag", ad["tagline"], width=310, height=22, size=15, color=INK, bold=False, align="left")
+    doc.text(key + "Title", ad["title"], width=240, height=34, size=24, color=ad["dark"], bold=True, align="left")
+    doc.text(key + "Tag", ad["tagline"], width=250, height=22, size=13, color=INK, bold=False, align="left")
     doc.text(key + "More", "More", width=64, height=22, size=15, color=INK, bold=True, align="center")
-    return [place(key + "Art", id=key + "a"), place(key + "Title", id=key + "t", x=90, y=8),
-            place(key + "Tag", id=key + "g", x=92, y=44), place(key + "More", id=key + "m", x=472, y=28)]
+    return [place(key + "Art", id=key + "a"), place(key + "Title", id=key + "t", x=128, y=9),
+            place(key + "Tag", id=key + "g", x=130, y=45), place(key + "More", id=key + "m", x=428, y=28)]
 
 
 def one_frame_per_ad(width, height, what, draw):

@@ -371,14 +371,17 @@ def web_panel(doc):
     doc.shape("adFrame", [rect(10, 10, 460, 300, r=14, fill="none", stroke=art.WOOD, sw=6)])
     panel = doc.clip("webPanelClip", 3)
     panel.action(1, "stop")
-    panel.layer("web").key(1, place("webControllerClip", id="w", name="webController"))
     ads = panel.layer("ads")
     ads.key(1, [place("adClip", id="sa", name="smallAd", x=0, y=240), place("adClip", id="la", name="largeAd")])
-    ads.key(2, [place("adBackdrop", id="bd", name="backgroundAd"), place("adClip", id="la", name="largeAd"),
+    # the banner stays on the large-ad page (hidden there by the panel), so it keeps its picture
+    ads.key(2, [place("adClip", id="sa", name="smallAd", x=0, y=240),
+                place("adBackdrop", id="bd", name="backgroundAd"), place("adClip", id="la", name="largeAd"),
                 place("adFrame", id="af", name="theadBorder"),
                 place("webBackButton", id="bb", name="back_but", x=40, y=40),
                 place("pageButton", id="wb", name="webButton", x=400, y=280)])
     ads.key(3, [])
+    # the web view's frame covers the ads
+    panel.layer("web").key(1, place("webControllerClip", id="w", name="webController"))
 
 
 # ------------------------------------------------------------------ settings page
@@ -503,8 +506,7 @@ def root(doc):
     first = r.layer("firstScreen")
     first.key(1, [place("playButton", id="pl", name="playGame1", x=240, y=170),
                   place("returnButton", id="rt", name="but_retShelf", x=444, y=90),
-                  place("emptyHolder", id="bo", name="borderoverlay"),
-                  place("tabsClip", id="tabs", name="theTabs")])
+                  place("emptyHolder", id="bo", name="borderoverlay")])
     first.key(2, [])
     second = r.layer("secondScreen")
     second.key(1, [])
@@ -514,6 +516,11 @@ def root(doc):
                    place("soundToggle", id="st", name="theMuteButton"),
                    place("cornerToggle", id="ct", name="theHomeButton")])
     both("web", place("webPanelClip", id="web", name="thewebComponent"))
+    # the information pages stand over the link panel's ads (the panel's full-screen web view
+    # hides them while it shows a page)
+    tabs = r.layer("tabs")
+    tabs.key(1, place("tabsClip", id="tabs", name="theTabs"))
+    tabs.key(2, [])
     both("grab", place("emptyHolder", id="grab", name="mcScreenGrab"))
     both("gate", place("gateClip", id="gate", name="thebabygate"))
 

@@ -2,7 +2,7 @@
 # agreement holds the menu until it is accepted (the back key then leaves the app, so it is not
 # pressed here); the information pages open and close; the parents' settings page and its
 # toggles; the parental gate in front of the maker's page: a wrong code keeps the page away, the
-# right one lets it open, the close key and the back key end it; Play leads to the level menu's
+# right one lets it open in the full-screen web view (its back button closes it), the close key and the back key end it; Play leads to the level menu's
 # first entry; the back key there shows the exit dialog and a second press returns to the main
 # menu. menus.restart checks what was saved.
 # devices: tablet phone tallphone
@@ -53,7 +53,12 @@ tap-name pwicon
 advance 300
 gate-answer right
 advance 600
-expect-trace menus: link opened: https://www.quorbit-games.example/en_US/
+expect-trace web view: page https://www.quorbit-games.example/en_US/
+advance 300
+screenshot 07b-web-view.png
+tap-name thewebComponent/webController/buttonBack
+advance 300
+expect-trace web view: closed
 tap-name pwicon
 advance 300
 tap-name thebabygate/btnClose

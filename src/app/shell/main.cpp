@@ -61,7 +61,7 @@ main::main(shellContext& context, std::shared_ptr<plat::timeline::Clip> timeline
             const plat::CalendarDate d = plat::localDate();
             return calendarMonth{d.month - 1, d.year};
         },
-        [this] { reloadForLanguage(); }});
+        [this] { reloadForLanguage(); }, &ctx_.online, ctx_.services.webViews});
     registerFrames();
     step("frame actions");
     // With cross-sells off no ads updater is made: the start-up wait does not wait for ads.

@@ -73,7 +73,12 @@ TEST_F(MainMenu, LoadLaysTheSceneOutAndShowsScreenOne) {
     // Every fitted clip takes the uniform factor of a 1280 x 800 stage.
     for (const char* n : {"foreground", "pwlogo", "info", "pwicon", "playGame1", "thebabygate"})
         EXPECT_DOUBLE_EQ(clip(n)->scaleX(), 2.5) << n;
-    EXPECT_TRUE(settingsMenus::b_resizeWebScreen);
+    // The web view's frame was fitted once for this document: its bar spans the stage.
+    EXPECT_FALSE(settingsMenus::b_resizeWebScreen);
+    auto bar = find(root(), "thewebComponent/webController/webBorder");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GE(bar->bounds(nullptr).w, stage.stageWidth());
+    EXPECT_LE(bar->bounds(nullptr).w, stage.stageWidth() + 8) << "the stage and its outline";
 }
 
 TEST_F(MainMenu, OneAmbientAnimationAtATime) {
@@ -193,9 +198,16 @@ TEST_F(MainMenu, ScreenOneButtons) {
     advance(600);
     EXPECT_FALSE(gate->b_show);
     EXPECT_FALSE(gate->thisMC->visible());
-    ASSERT_EQ(urls.opened.size(), 1u);
-    EXPECT_EQ(urls.opened[0], main::myAlert->adURL);
-    EXPECT_NE(urls.opened[0], "");
+    // The page shows in the full-screen web view, nothing is handed to the system.
+    stageWebViewObj* web = first()->thecrossSell()->webController();
+    ASSERT_TRUE(web->b_show);
+    frames(2);
+    EXPECT_NE(main::myAlert->adURL, "");
+    EXPECT_EQ(webViews.last()->loads, std::vector<std::string>{main::myAlert->adURL});
+    EXPECT_TRUE(urls.opened.empty());
+    web->goBack();
+    EXPECT_FALSE(web->isOpen());
+    advance(600);
     // Play: the screen goes, the controller's play callback runs.
     tap(clip("playGame1").get());
     EXPECT_EQ(plays, 1);

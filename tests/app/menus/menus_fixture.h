@@ -35,6 +35,7 @@
 #include "platform/timeline/DisplayEnv.h"
 #include "platform/timeline/Stage.h"
 #include "platform/timeline/TextField.h"
+#include "platform/web/ScriptedWebView.h"
 #include "support/ScratchFolder.h"
 
 namespace menutest {
@@ -79,6 +80,7 @@ struct MenuWorld : ::testing::Test {
     std::unique_ptr<quorbit::saveRetrieveDetails> keeper;
     RecordingTracker tracker;
     RecordingOpener urls;
+    plat::ScriptedWebViewFactory webViews{rt.loop()};
     std::vector<std::string> sfx;
     int idleRestarts = 0;
     int reloads = 0;
@@ -116,7 +118,7 @@ struct MenuWorld : ::testing::Test {
             quorbit::shellHooks{[this](bool) { ++idleRestarts; },
                                 [this](const std::optional<std::string>& l) { sfx.push_back(l.value_or("")); }, {}}});
         menus = std::make_unique<quorbit::menuServices>(quorbit::menuServices{
-            *screens, stage, &urls, [this] { return today; }, [this] { ++reloads; }});
+            *screens, stage, &urls, [this] { return today; }, [this] { ++reloads; }, nullptr, &webViews});
         stage.addChild(loader);
         stage.setFrameRate(12);
     }
