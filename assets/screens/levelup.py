@@ -62,10 +62,10 @@ def build():
 # ------------------------------------------------------------------ meadow
 
 def backdrop(doc):
-    # a flat sky with a lighter band over the horizon (an SVG gradient this large costs ~50 ms to
-    # rasterise on every visit)
-    items = [rect(-240, -140, 960, 300, fill=art.SKY), rect(-240, 70, 960, 90, fill="#e3f6ff", alpha=0.55),
-             rect(-240, 100, 960, 60, fill="#f0faff", alpha=0.5)]
+    # a flat sky that lightens towards the horizon in soft steps (an SVG gradient this large
+    # costs ~50 ms to rasterise on every visit)
+    items = [rect(-240, -140, 960, 300, fill=art.SKY)] + [
+        rect(-240, 40 + i * 12, 960, 240 - i * 12, fill="#ffffff", alpha=0.09) for i in range(6)]
     items += [circle(410, 40, 40, fill="#fff59d", alpha=0.45), circle(410, 40, 30, fill=art.SUN)]
     # far hills
     items.append(path("M-240 150 Q-120 100 0 132 Q110 90 230 128 Q350 92 470 126 Q590 96 720 138 L720 240 L-240 240 Z",

@@ -50,10 +50,10 @@ def build():
 # ------------------------------------------------------------------ the scene
 
 def scene(doc):
-    # a flat sky with a lighter band over the horizon (an SVG gradient this large is slow to
-    # rasterise)
-    items = [rect(-240, -140, 960, 420, fill=art.SKY), rect(-240, 90, 960, 110, fill="#e3f6ff", alpha=0.55),
-             rect(-240, 130, 960, 70, fill="#f0faff", alpha=0.5)]
+    # a flat sky that lightens towards the horizon in soft steps (an SVG gradient this large
+    # costs ~50 ms to rasterise on every visit)
+    items = [rect(-240, -140, 960, 420, fill=art.SKY)] + [
+        rect(-240, 60 + i * 12, 960, 270 - i * 12, fill="#ffffff", alpha=0.09) for i in range(6)]
     items.append(path("M-240 190 Q-140 140 -30 170 Q90 120 210 166 Q330 124 450 160 Q580 118 720 170 L720 320 L-240 320 Z",
                       -240, 118, 960, 202, fill="#a5dc6b"))
     items.append(path("M-240 226 Q-100 196 40 218 Q190 186 330 214 Q470 190 600 212 Q660 204 720 214 L720 460 L-240 460 Z",

@@ -608,14 +608,14 @@ Drawing drawPart(segmentKind kind, int design, int frame, int width, int height)
     if (p.mound > 0) {
         const double wobble = (p.mound % 2 ? 0.5 : -0.5) + (p.mound > 4 ? (p.mound - 5) * 0.9 - 0.9 : 0);
         const double big = p.mound > 4 ? 1.25 : 1.0;
-        body = earthHump(c.x + wobble, (halfWidthOf(kind) * 0.75 + 1) * big, 3.0 * big, p.mound);
+        body = earthHump(c.x + wobble, (halfWidthOf(kind) * 0.7 + 1) * big, 4.6 * big, p.mound);
     } else {
         std::string part = kind == segmentKind::head ? drawHead(p, defs) : kind == segmentKind::body ? drawBody(p, design, defs) : drawTail(p, defs);
         body = posed(c, p, part);
         // The earth and the water stay inside the part's width: a body part's frame ends just in
         // front of it.
         if (p.water) body += waterLine(c.x - 0.8, halfWidthOf(kind) - 0.8, p.waterPhase);
-        if (p.rim) body += earthHump(c.x - 1.0, halfWidthOf(kind) + 1.0, 2.6, 9);
+        if (p.rim) body += earthHump(c.x - 1.0, halfWidthOf(kind) + 1.0, 3.4, 9);
     }
     const std::string doc = svgDocument(width, height, body, defs, g.x0, g.y0, g.w, g.h);
     if (p.sink > 0 || p.water) {

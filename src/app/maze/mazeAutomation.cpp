@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/caterpillar/caterpillarState.h"
 #include "app/maze/Game1.h"
 #include "app/maze/commandTable.h"
 #include "app/maze/dragDropController.h"
@@ -123,9 +124,14 @@ ExtensionResult expect(const std::vector<std::string>& args) {
     if (!g) return ExtensionResult::fail("no maze is shown");
     std::ostringstream state;
     describe(*g, state);
+    // A text ending in "$" must end the line.
+    const bool atEnd = !args[0].empty() && args[0].back() == '$';
+    const std::string want = atEnd ? args[0].substr(0, args[0].size() - 1) : args[0];
     std::istringstream lines(state.str());
-    for (std::string l; std::getline(lines, l);)
-        if (l.find(args[0]) != std::string::npos) return ExtensionResult::run("");
+    for (std::string l; std::getline(lines, l);) {
+        const std::size_t at = l.find(want);
+        if (at != std::string::npos && (!atEnd || at + want.size() == l.size())) return ExtensionResult::run("");
+    }
     std::string all = state.str();
     for (char& c : all)
         if (c == '\n') c = ';';
@@ -189,6 +195,7 @@ void describe(Game1& g, std::ostream& out) {
             if (!d->b_isdone) out << " " << d->theID << (d->newItem ? "(new)" : "");
         out << "\n";
     }
+    if (const caterPillarController* c = g.thecaterPillarController()) describeCaterpillar(*c, out);
     tilesMazeController* grid = g.thetilesMazeController();
     if (!grid) return;
     for (tile* t : grid->tiles()) {

@@ -369,7 +369,10 @@ void main::endProgress() {
         if (impl_->progressBar->parent()) impl_->progressBar->parent()->removeChild(impl_->progressBar.get());
         impl_->progressBar.reset();
     }
-    if (audioPlayer_) {
+    // The level menu shown after a level may have the player already (the stage's tear-down comes
+    // after it): that player stays, or the menu would go on with a freed one.
+    const bool inUse = impl_->levels && impl_->levels->audioPlayer() == audioPlayer_.get();
+    if (audioPlayer_ && !inUse) {
         audioPlayer_->destroy();
         audioPlayer_.reset();
     }

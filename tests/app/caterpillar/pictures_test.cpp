@@ -95,3 +95,40 @@ INSTANTIATE_TEST_SUITE_P(Actions, CaterpillarPictures, ::testing::ValuesIn(scene
                          [](const ::testing::TestParamInfo<Scene>& i) { return std::string(i.param.name); });
 
 } // namespace
+
+namespace {
+
+// The packaged effects of the shows end on their own: the particles of each die within a few
+// seconds after its time (the confetti bursts have no time: a single burst).
+TEST(CaterpillarShowEffects, EachEndsOnItsOwnAtTheCaterpillarsScale) {
+    SDL_Init(0);
+    {
+        CaterpillarWorld w;
+        w.loadPackagedArt("2x");
+        w.useRealEffects();
+        w.buildMaze({"S>P>P>G>P>P>P>T>"}, {0, 0, 1152, 800});
+        w.makeCaterpillar(6, false);
+        const struct {
+            const char* name;
+            double seconds;
+        } effects[] = {{"specialdance", 9},  {"specialsleep", 7},          {"specialparty", 12},         {"discolightsA1", 10},
+                       {"specialbutterflies", 8}, {"specialpartyConfetti1", 0}, {"specialpartyConfetti5", 0}, {"eat", 1}};
+        for (const auto& e : effects) {
+            SCOPED_TRACE(e.name);
+            bool ended = false;
+            auto effect = w.cat->createParticles(e.name, [&] { ended = true; }, 500, 300, 1280 / 960.0, e.seconds);
+            ASSERT_TRUE(effect);
+            double t = 0;
+            while (!ended && t < e.seconds + 8) {
+                w.frames(6);
+                t += 0.1;
+            }
+            EXPECT_TRUE(ended) << "still running " << t << " s after its start";
+            EXPECT_GE(t, e.seconds) << "not before its time";
+            EXPECT_EQ(effect->parent(), nullptr);
+        }
+    }
+    SDL_Quit();
+}
+
+} // namespace

@@ -17,6 +17,7 @@
 #include "app/shell/titleTimeout.h"
 #include "platform/Services.h"
 #include "platform/automation/AutomationHooks.h"
+#include "platform/audio/VirtualAudioEngine.h"
 #include "platform/net/FakeHttpClient.h"
 #include "platform/native/ExtensionRegistry.h"
 #include "platform/native/ScriptedExtension.h"
@@ -49,6 +50,10 @@ struct Shell : ::testing::Test {
     std::unique_ptr<plat::FakeHttpClient> http;
     plat::ExtensionRegistry registry;
     std::unique_ptr<plat::ScriptedExtension> pinning, alerts;
+    // With sound: the virtual backend and the packaged audio event list (its files are not
+    // copied: every sound reports its end on the next frame).
+    bool withAudio = false;
+    std::unique_ptr<plat::VirtualAudioEngine> engine;
     plat::LayerStack layers;
     plat::AutomationHooks hooks;
     plat::Services services;
@@ -99,6 +104,7 @@ struct Shell : ::testing::Test {
         // A restart: what runs on the old runtime's loop (the file worker above all) goes first.
         session.reset();
         pinning.reset();
+        engine.reset();
         alerts.reset();
         http.reset();
         store.reset();
@@ -124,6 +130,11 @@ struct Shell : ::testing::Test {
         services.http = http.get();
         services.extensions = &registry;
         services.layers = &layers;
+        if (withAudio) {
+            copy("assets/glint/audio/game2/audio.xml");
+            engine = std::make_unique<plat::VirtualAudioEngine>(*rt);
+            services.audio = engine.get();
+        }
         services.automation = &hooks;
         session = startShell(services, options);
         for (int i = 0; i < 50 && !session->shell(); ++i) settle(10);

@@ -216,3 +216,23 @@ TEST_F(ShellMenus, DeactivationPausesTheMainMenu) {
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first->thebut_retShelf(), nullptr) << "the resumed screen re-checks the return button";
 }
+
+TEST_F(ShellMenus, ALevelMenuAfterAGameKeepsItsAudioPlayerThroughTheStagesLateTearDown) {
+    withAudio = true;
+    toLevelMenu();
+    settle(500);
+    ASSERT_NE(shell().audioPlayer(), nullptr);
+    toGame(2);
+    settle(2000); // the game has started: the bar and the menu player are gone
+    shell().endProgress();
+    EXPECT_EQ(shell().audioPlayer(), nullptr);
+    shell().goBacktoLevels();
+    // The level menu reads the list again and takes the new player before the old stage's
+    // delayed tear-down reports its end of progress.
+    for (int i = 0; i < 40 && !(shell().theLevelMenu() && shell().theLevelMenu()->audioPlayer()); ++i) settle(20);
+    ASSERT_NE(shell().theLevelMenu(), nullptr);
+    ASSERT_NE(shell().theLevelMenu()->audioPlayer(), nullptr);
+    settle(1000);
+    EXPECT_EQ(shell().theLevelMenu()->audioPlayer(), shell().audioPlayer());
+    EXPECT_NE(shell().audioPlayer(), nullptr);
+}
