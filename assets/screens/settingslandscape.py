@@ -452,8 +452,10 @@ def pondle(doc):
             path("M-96 -40 Q-80 -30 -64 -40", -96, -40, 32, 10, fill="none", stroke=INK, sw=2.5),
             ellipse(-120, -10, 40, 14, fill="#2e7d32", alpha=0.6)]
     doc.shape("pondleFrog", frog)
-    art.localized(doc, "pondleTitleB", T["pondleB"], 200, 30, 22, color="#01579b", x=-30, y=-96)
-    art.localized(doc, "pondleTitleC", T["pondleC"], 200, 30, 22, color="#01579b", x=-30, y=-96)
+    art.localized(doc, "pondleTitleB", T["pondleB"], 180, 30, 20, color="#01579b", x=-32, y=-96)
+    art.localized(doc, "pondleTitleC", T["pondleC"], 180, 30, 20, color="#01579b", x=-32, y=-96)
+    # the dialog dims the menu and takes the touches around it
+    doc.shape("pondleDim", [rect(-1400, -900, 2800, 1800, fill="#0d2412", alpha=0.5)])
     art.localized(doc, "pondleLine", T["pondleText"], 180, 60, 14, color=INK, bold=False, multiline=True, x=-20, y=-52)
     for cls, color, w in (("pondleStoreFace", "#66bb6a", 120), ("pondleLaterFace", "#e0e0e0", 110)):
         doc.shape(cls, [rect(-w / 2, -17, w, 34, r=14, fill=color, stroke=INK, sw=2.5),
@@ -473,6 +475,7 @@ def pondle(doc):
     d = doc.clip("pondledialogs", 2)
     d.label(1, "var_b").label(2, "var_c")
     d.action(1, "stop").action(2, "stop")
+    d.layer("dim").key(1, place("pondleDim", id="d"))
     d.layer("panel").key(1, [place("pondlePanel", id="p"), place("pondleFrog", id="fr")])
     d.layer("title").key(1, place("pondleTitleB", id="tb")).key(2, place("pondleTitleC", id="tc"))
     d.layer("line").key(1, place("pondleLine", id="l"))

@@ -1,7 +1,8 @@
 # The level menu of a child who has opened six levels, on every device profile: the resting
 # caterpillar, a drag to the far segments, a press on a closed segment that opens nothing, then a
 # pick that opens level 6's maze; the game's back button (two taps) returns to the level menu
-# without unlocking; the level menu's home button (two taps) returns to the main menu.
+# without unlocking; a level left alone until the game's idle time-out returns to the level menu
+# without unlocking either; the level menu's home button (two taps) returns to the main menu.
 # devices: tablet phone tallphone
 frames 1
 until-label mommyMenu1 30000
@@ -27,6 +28,14 @@ expect-setting maxLevel 6
 expect-setting newLevel false
 advance 3000
 screenshot 03-back-to-levels.png
+tap-name mcCaterpillar/segment6
+until-label game 10000
+maze-until ready 40000
+until-label levelMenu 900000
+expect-setting maxLevel 6
+expect-setting newLevel false
+advance 3000
+screenshot 04-after-idle-time-out.png
 advance 700
 tap-name theHomeButtonMc
 advance 300
