@@ -2,7 +2,7 @@
 # the end of the game (an older record: loading it marks the game completed and calls for the
 # celebration). The level menu plays the fireworks and rests on the crowned caterpillar with every
 # segment open; celebration.restart shows that it plays only once.
-# devices: tablet tallphone
+# devices: tablet phone tallphone
 frames 1
 until-label mommyMenu1 30000
 expect-setting gameCompleted true
