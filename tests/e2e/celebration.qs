@@ -18,7 +18,8 @@ advance 1600
 screenshot 02-fireworks.png
 advance 2200
 screenshot 03-fireworks-late.png
-advance 3000
+levels-until ready 20000
+advance 2000
 screenshot 04-completed.png
 drag 900 560 200 560 600
 advance 300

@@ -11,7 +11,8 @@ expect-setting maxLevel 6
 advance 1500
 tap-name playGame1
 until-label levelMenu 3000
-advance 4000
+levels-until ready 20000
+advance 1000
 screenshot 01-six-open.png
 expect-named mcCaterpillar/sparkle6
 tap-name mcCaterpillar/segment9
@@ -27,7 +28,7 @@ tap-name theBackButtonMc
 until-label levelMenu 3000
 expect-setting maxLevel 6
 expect-setting newLevel false
-advance 3000
+levels-until ready 20000
 screenshot 03-back-to-levels.png
 tap-name mcCaterpillar/segment6
 until-label game 10000
@@ -35,7 +36,7 @@ maze-until ready 40000
 until-label levelMenu 900000
 expect-setting maxLevel 6
 expect-setting newLevel false
-advance 3000
+levels-until ready 20000
 screenshot 04-after-idle-time-out.png
 advance 700
 tap-name theHomeButtonMc
@@ -45,7 +46,7 @@ until-label mommyMenu1 3000
 advance 1500
 tap-name playGame1
 until-label levelMenu 3000
-advance 3000
+levels-until ready 20000
 tap-name mcCaterpillar/segment2
 until-label game 10000
 maze-until ready 40000
