@@ -1,7 +1,13 @@
 #include "Builder.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <future>
 #include <unordered_map>
 
 #include "Generators.h"
@@ -24,6 +30,19 @@ void keepOnly(plat::Pixmap& img, const PixelRect& keep, double ratio) {
         }
 }
 
+// The picture moved by (dx, dy) pixels inside a frame of its size; copied, not blended.
+plat::Pixmap shifted(const plat::Pixmap& img, int dx, int dy) {
+    const int w = img.width(), h = img.height();
+    plat::Pixmap moved(w, h);
+    const SDL_Surface *from = img.surface(), *to = moved.surface();
+    const int x0 = std::max(0, dx), x1 = std::min(w, w + dx);
+    for (int y = std::max(0, dy); y < std::min(h, h + dy) && x1 > x0; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(to->pixels) + std::ptrdiff_t(y) * to->pitch + x0 * 4,
+                    static_cast<const std::uint8_t*>(from->pixels) + std::ptrdiff_t(y - dy) * from->pitch + (x0 - dx) * 4,
+                    std::size_t(x1 - x0) * 4);
+    return moved;
+}
+
 } // namespace
 
 std::optional<std::vector<SourceFrame>> renderFrames(const Manifest& manifest, const std::filesystem::path& sourceDir,
@@ -37,6 +56,7 @@ std::optional<std::vector<SourceFrame>> renderFrames(const Manifest& manifest, c
         const std::string where = "line " + std::to_string(f.line) + " (" + f.name + "): ";
         std::string svgText;
         std::optional<PixelRect> keep;
+        int shiftX = 0, shiftY = 0;
         if (!f.svgFile.empty()) {
             const auto path = plat::confine(sourceDir, f.svgFile);
             const auto text = path ? plat::readFile(*path) : std::nullopt;
@@ -53,6 +73,9 @@ std::optional<std::vector<SourceFrame>> renderFrames(const Manifest& manifest, c
             }
             svgText = std::move(*g.svg);
             keep = g.keep;
+            // A pose that only stands elsewhere: drawn (once) in place, then moved.
+            shiftX = int(std::lround(g.shiftX * ratio));
+            shiftY = int(std::lround(g.shiftY * ratio));
         }
         std::string key = std::to_string(w) + "x" + std::to_string(h) + "|" + svgText;
         if (keep) key += "|" + std::to_string(keep->x) + "," + std::to_string(keep->y) + "," + std::to_string(keep->width) + "," +
@@ -73,38 +96,62 @@ std::optional<std::vector<SourceFrame>> renderFrames(const Manifest& manifest, c
             if (keep) keepOnly(img, *keep, ratio);
             known = drawn.emplace(std::move(key), std::move(img)).first;
         }
-        out.push_back(SourceFrame{f.name, known->second.copy()});
+        out.push_back(SourceFrame{f.name, shiftX || shiftY ? shifted(known->second, shiftX, shiftY) : known->second.copy()});
     }
     return out;
 }
 
-bool buildAtlas(const Manifest& manifest, const std::filesystem::path& sourceDir, const std::filesystem::path& texturesRoot,
-                std::string& error) {
-    for (const auto& s : kFolderScales) {
-        auto frames = renderFrames(manifest, sourceDir, s.ratio, error);
-        if (!frames) return false;
-        PackResult packed = pack(std::move(*frames), manifest.padding);
-        if (!packed.atlas) {
-            error = packed.error;
-            return false;
-        }
-        const auto dir = texturesRoot / manifest.folder / (std::to_string(s.folder) + "x");
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        const auto png = dir / (manifest.atlas + ".png"), xml = dir / (manifest.atlas + ".xml");
-        if (!packed.atlas->image.savePng(png.string())) {
-            error = "cannot write " + png.string();
-            return false;
-        }
-        std::ofstream out(xml, std::ios::binary | std::ios::trunc);
-        out << sparrowXml(*packed.atlas, manifest.atlas + ".png");
-        out.close(); // the buffered bytes reach the file here: a full disk shows now
-        if (!out) {
-            error = "cannot write " + xml.string();
-            return false;
-        }
+namespace {
+
+// One scale: draw, pack and write.
+bool buildScale(const Manifest& manifest, const std::filesystem::path& sourceDir, const std::filesystem::path& texturesRoot,
+                const FolderScale& s, std::string& error) {
+    auto frames = renderFrames(manifest, sourceDir, s.ratio, error);
+    if (!frames) return false;
+    PackResult packed = pack(std::move(*frames), manifest.padding);
+    if (!packed.atlas) {
+        error = packed.error;
+        return false;
+    }
+    const auto dir = texturesRoot / manifest.folder / (std::to_string(s.folder) + "x");
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const auto png = dir / (manifest.atlas + ".png"), xml = dir / (manifest.atlas + ".xml");
+    if (!packed.atlas->image.savePng(png.string())) {
+        error = "cannot write " + png.string();
+        return false;
+    }
+    std::ofstream out(xml, std::ios::binary | std::ios::trunc);
+    out << sparrowXml(*packed.atlas, manifest.atlas + ".png");
+    out.close(); // the buffered bytes reach the file here: a full disk shows now
+    if (!out) {
+        error = "cannot write " + xml.string();
+        return false;
     }
     return true;
+}
+
+} // namespace
+
+bool buildAtlas(const Manifest& manifest, const std::filesystem::path& sourceDir, const std::filesystem::path& texturesRoot,
+                std::string& error) {
+    // The three scales are independent: each draws and packs on a thread of its own.
+    std::vector<std::future<std::pair<bool, std::string>>> jobs;
+    for (const auto& s : kFolderScales)
+        jobs.push_back(std::async(std::launch::async, [&, s] {
+            std::string e;
+            const bool ok = buildScale(manifest, sourceDir, texturesRoot, s, e);
+            return std::pair{ok, e};
+        }));
+    bool ok = true;
+    for (auto& j : jobs) {
+        auto [done, e] = j.get();
+        if (!done && ok) {
+            ok = false;
+            error = e;
+        }
+    }
+    return ok;
 }
 
 } // namespace atlas

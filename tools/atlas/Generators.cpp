@@ -1,5 +1,6 @@
 #include "Generators.h"
 
+#include "FeedingArt.h"
 #include "Caterpillar.h"
 #include "SvgKit.h"
 
@@ -14,7 +15,6 @@ namespace atlas {
 
 namespace {
 
-using Draw = std::function<Drawing(Args&, int, int)>;
 
 std::string glow(Args& a, int w, int h, const std::vector<std::pair<double, double>>& stops) {
     const std::string c = a.colour("colour", "#ffffff");
@@ -178,7 +178,8 @@ std::string grassTile(Args& a, int w, int h) {
 }
 
 const std::map<std::string, Draw>& generators() {
-    static const std::map<std::string, Draw> all = {
+    static const std::map<std::string, Draw> all = [] {
+        std::map<std::string, Draw> m = {
         {"glow", [](Args& a, int w, int h) { return glow(a, w, h, {{0, 1}, {0.45, 0.8}, {1, 0}}); }},
         {"spot", [](Args& a, int w, int h) { return glow(a, w, h, {{0, 0.95}, {0.5, 0.75}, {0.8, 0.3}, {1, 0}}); }},
         {"sparkle", sparkle},
@@ -194,7 +195,10 @@ const std::map<std::string, Draw>& generators() {
         {"caterpillar", caterpillarFrame},
         {"caterpillarfx", caterpillarEffectFrame},
         {"headlights", headlightsFrame},
-    };
+        };
+        for (auto& [name, draw] : feedingGenerators()) m.emplace(name, draw);
+        return m;
+    }();
     return all;
 }
 
@@ -214,6 +218,8 @@ SvgResult generateSvg(const std::string& generator, const Params& params, int wi
         args.checkAllUsed();
         r.svg = std::move(d.svg);
         r.keep = d.keep;
+        r.shiftX = d.shiftX;
+        r.shiftY = d.shiftY;
     } catch (const Failure& f) {
         r.svg.reset();
         r.error = generator + ": " + f.message;

@@ -3,6 +3,7 @@
 // SVG pieces every drawing is made of (numbers, outlines, ellipses, gradients, the document).
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -29,13 +30,22 @@ struct PixelRect {
 };
 
 // What a generator draws: the SVG and, optionally, the part of the frame that is kept (pixels
-// outside it are cleared after rasterising; the rasteriser has no clip paths).
+// outside it are cleared after rasterising; the rasteriser has no clip paths), or a shift of the
+// drawn picture in 3x pixels for a pose that only stands elsewhere (whole multiples of 6 stay
+// whole pixels at every scale, so the builder draws the picture once and the packer stores it
+// once).
 struct Drawing {
     Drawing(std::string s) : svg(std::move(s)) {} // NOLINT: generators return plain SVG text
     Drawing(std::string s, std::optional<PixelRect> k) : svg(std::move(s)), keep(k) {}
+    Drawing(std::string s, int x, int y) : svg(std::move(s)), shiftX(x), shiftY(y) {}
     std::string svg;
     std::optional<PixelRect> keep;
+    int shiftX = 0, shiftY = 0;
 };
+
+class Args;
+// A generator: draws one frame of w x h pixels (3x) from its parameters.
+using Draw = std::function<Drawing(Args&, int, int)>;
 
 // Reads the parameters of one frame; every parameter must be used or it is an error.
 class Args {

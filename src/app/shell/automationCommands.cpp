@@ -1,5 +1,6 @@
 #include "app/shell/automationCommands.h"
 
+#include "app/feeding/feedAutomation.h"
 #include "app/maze/mazeAutomation.h"
 #include "app/menus/menuAutomation.h"
 
@@ -8,6 +9,7 @@ namespace quorbit {
 plat::ScriptExtensions automationCommands(std::shared_ptr<menuProbe> menus) {
     plat::ScriptExtensions ext;
     mazeAutomation::addTo(ext);
+    feedAutomation::addTo(ext);
     menuAutomation::addTo(ext, std::move(menus));
     return ext;
 }

@@ -250,11 +250,17 @@ TEST_F(Shell, UnreadableInformationPagesEndTheWaitAtItsDeadline) {
 TEST_F(Shell, ALanguageReloadRenewsTheLoadersAndComesBackToTheMainMenu) {
     start();
     ASSERT_TRUE(runUntil("mommyMenu1", 20000));
-    const playtipsloader* before = main::theplaytipsloader;
-    const alertManager* alertsBefore = main::myAlert;
+    // Renewed objects are told apart by a mark on the old ones, not by their addresses: a new
+    // object may well take the freed one's address (the optimised build does).
+    ASSERT_NE(main::theplaytipsloader, nullptr);
+    ASSERT_NE(main::myAlert, nullptr);
+    main::theplaytipsloader->s_previousXML = "the old loader";
+    main::myAlert->adURL = "the old alerts";
     shell().reloadForLanguage();
-    EXPECT_NE(main::theplaytipsloader, before);
-    EXPECT_NE(main::myAlert, alertsBefore);
+    ASSERT_NE(main::theplaytipsloader, nullptr);
+    ASSERT_NE(main::myAlert, nullptr);
+    EXPECT_NE(main::theplaytipsloader->s_previousXML, "the old loader");
+    EXPECT_NE(main::myAlert->adURL, "the old alerts");
     settle(50);
     ASSERT_TRUE(runUntil("mommyMenu1", 5000));
 }
