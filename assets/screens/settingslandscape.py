@@ -275,6 +275,8 @@ def tabs(doc):
     doc.shape("pageArea", [rect(40, 84, 400, 168, r=8, fill=WHITE, stroke="#d7ccc8", sw=1.5)])
     doc.shape("agreementArea", [rect(40, 84, 400, 150, r=8, fill=WHITE, stroke="#d7ccc8", sw=1.5)])
     doc.shape("pageMask", [rect(0, 0, 400, 168, fill=WHITE, alpha=0)])
+    # the agreement pages' web view ends above their instruction
+    doc.shape("agreementMask", [rect(0, 0, 400, 150, fill=WHITE, alpha=0)])
     doc.shape("privacyArt", [rect(40, 84, 400, 168, r=8, fill="#e3f2fd", stroke="#bbdefb", sw=1.5)])
     doc.shape("legalArt", [rect(392, 56, 40, 24, r=6, fill="#c5e1a5", stroke=INK, sw=1.5),
                            path("M402 74 L412 62 L422 74", 402, 62, 20, 12, fill="none", stroke=INK, sw=2)])
@@ -282,7 +284,7 @@ def tabs(doc):
     m = {}
     for p in range(1, 6):
         s = doc.clip("scrollerClip%d" % p, 1)
-        s.layer("mask").key(1, place("pageMask", id="m", name="theMask"))
+        s.layer("mask").key(1, place("pageMask" if p <= 3 else "agreementMask", id="m", name="theMask"))
         m[p] = s
     doc.text("pageText", "", width=384, height=140, size=12, color=INK, bold=False, align="left", html=True,
              multiline=True, wrap=True)

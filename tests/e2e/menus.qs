@@ -20,7 +20,7 @@ expect-setting AcceptLicence 1
 screenshot 03-main-menu.png
 expect-not-blank
 tap-name info
-advance 300
+advance 1000
 screenshot 04-information.png
 key back
 advance 300

@@ -91,6 +91,11 @@ public:
     void showProgress(bool on);
     // Closes the view (see above); with clearAlert the alert manager's alert goes too.
     void destroy(bool clearAlert = false);
+    // A caller that goes away while its page shows: it is told nothing more.
+    void forgetCaller(const webViewOwner* caller) {
+        if (theipadInfo == caller) theipadInfo = nullptr;
+        if (thetabStageWebView == caller) thetabStageWebView = nullptr;
+    }
     // Ends the view with its panel: closed without telling the panel, the pages or the owner; the
     // gate and the alert manager forget it; it opens no more.
     void release();
