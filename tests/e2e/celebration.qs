@@ -2,7 +2,7 @@
 # the end of the game (an older record: loading it marks the game completed and calls for the
 # celebration). The level menu plays the fireworks and rests on the crowned caterpillar with every
 # segment open; celebration.restart shows that it plays only once.
-# devices: tablet tallphone
+# devices: tablet phone tallphone
 frames 1
 until-label mommyMenu1 30000
 expect-setting gameCompleted true
@@ -18,7 +18,8 @@ advance 1600
 screenshot 02-fireworks.png
 advance 2200
 screenshot 03-fireworks-late.png
-advance 3000
+levels-until ready 20000
+advance 2000
 screenshot 04-completed.png
 drag 900 560 200 560 600
 advance 300

@@ -3,7 +3,7 @@
 # gate (a right answer opens the partner's install link, the dialog stays), continue ends it; a
 # second start shows it again and the back key closes its gate, then the dialog, and leaves the
 # app running.
-# devices: tablet tallphone
+# devices: tablet phone tallphone
 frames 1
 until-label mommyMenu1 30000
 advance 1500

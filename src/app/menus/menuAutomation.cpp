@@ -25,6 +25,23 @@ void addTo(plat::ScriptExtensions& extensions, std::shared_ptr<menuProbe> probe)
         return plat::ExtensionResult::run(script);
     };
     extensions.commands.push_back(std::move(gate));
+
+    plat::ScriptExtension levels;
+    levels.name = "levels-until";
+    levels.usage = "levels-until ready MS";
+    levels.args = {plat::ExtensionArg::Word, plat::ExtensionArg::Number};
+    levels.run = [probe](const std::vector<std::string>& args) {
+        if (args.at(0) != "ready") return plat::ExtensionResult::fail("levels-until takes ready");
+        double ms = 0;
+        try {
+            ms = std::stod(args.at(1));
+        } catch (...) {
+            return plat::ExtensionResult::fail("levels-until: MS is not a number");
+        }
+        auto ready = [probe] { return probe && probe->levelMenuReady && probe->levelMenuReady(); };
+        return plat::ExtensionResult::wait(ready, ms, "level menu that takes touches");
+    };
+    extensions.commands.push_back(std::move(levels));
 }
 
 } // namespace quorbit::menuAutomation

@@ -389,6 +389,7 @@ void main::calledForDrumlet() {
 void main::loadAudioXML() {
     plat::FileSystem* files = ctx_.services.files;
     if (!files || !ctx_.services.audio || audioRead_) return;
+    trace("menu audio list: reading");
     const bool downloaded = files->exists(plat::FolderRoot::Storage, "assets/audio.xml");
     const plat::LifeToken alive = life_.token();
     audioRead_ = files->readText(downloaded ? plat::FolderRoot::Storage : plat::FolderRoot::App,
@@ -411,6 +412,7 @@ void main::audioXmlLoaded(const std::string& text) {
         startBGAudio();
         return;
     }
+    trace(std::string("menu audio player made") + (impl_->levels ? ", handed to the level menu" : ""));
     audioPlayer_ = std::make_unique<audioXML>(
         audioVariant::menu,
         audioServices{*ctx_.services.runtime, *ctx_.services.audio, *ctx_.services.folders, ctx_.services.runtime->loop(),

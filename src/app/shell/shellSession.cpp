@@ -5,6 +5,7 @@
 
 #include "app/audio/frameSoundHooks.h"
 #include "app/audio/soundFiles.h"
+#include "app/menus/levelMenu.h"
 #include "app/menus/menuAutomation.h"
 #include "app/online/onlineServices.h"
 #include "app/online/timelineProgress.h"
@@ -79,6 +80,9 @@ public:
             probe_->gateCode = [this]() -> std::optional<std::string> {
                 return shell_ ? shell_->gateWaitingCode() : std::nullopt;
             };
+            probe_->levelMenuReady = [this] {
+                return shell_ && shell_->theLevelMenu() && shell_->theLevelMenu()->inputArmed();
+            };
         }
         loadDocuments();
     }
@@ -95,6 +99,7 @@ public:
         }
         if (probe_) {
             probe_->gateCode = nullptr;
+            probe_->levelMenuReady = nullptr;
         }
         documents_.cancel();
         if (shell_) shell_->destroy();
