@@ -14,6 +14,7 @@
 #include "platform/web/PageLoad.h"
 #include "platform/web/PagePainter.h"
 #include "platform/web/PageStyle.h"
+#include "platform/web/ViewportSigns.h"
 #include "platform/web/WebAddress.h"
 
 namespace plat {
@@ -175,6 +176,7 @@ void HtmlWebView::navigate(const Entry& entry) {
         [this, raw](const std::string& why) {
             if (pending_.get() != raw) return;
             pending_.reset();
+            firstLoadFailed_ = !page_;
             env_->runtime.trace().write("web view: " + why);
             error.emit(why);
         });
@@ -341,6 +343,8 @@ void HtmlWebView::draw(Renderer& renderer) {
     const Rect v = *viewPort_;
     renderer.pushClip(v);
     drawContent(renderer, {v.x, v.y}, v);
+    if (!page_ && pending_) web::drawLoadingDots(renderer, v, env_->pixelRatio, env_->runtime.clock().nowMs());
+    else if (!page_ && firstLoadFailed_) web::drawNoPageSign(renderer, v, env_->pixelRatio);
     renderer.popClip();
 }
 

@@ -277,6 +277,49 @@ TEST_F(WebViewOnLoopback, FragmentLinksMoveWithinThePage) {
     EXPECT_FALSE(view->isHistoryBackEnabled());
 }
 
+TEST_F(WebViewOnLoopback, WithoutAPageTheViewportShowsTheLoadOrItsFailure) {
+    // The signs sit in the middle of the viewport, grey on white; no page draws there.
+    auto signs = [this] {
+        const Pixmap img = frame();
+        int n = 0;
+        for (int y = 200; y < 400; ++y)
+            for (int x = 100; x < 300; ++x) {
+                const unsigned p = img.pixel(x, y);
+                const int r = int(p >> 24), g = int((p >> 16) & 0xff), b = int((p >> 8) & 0xff);
+                if (r == g && g == b && r > 60 && r < 230) ++n; // not the black outside
+            }
+        return n;
+    };
+    view->loadUrl(url("/second.html"));
+    const int loading = signs();
+    EXPECT_GT(loading, 100) << "the first page is on its way";
+    ASSERT_TRUE(waitForEvent("complete"));
+    EXPECT_EQ(signs(), 0);
+    // A later load keeps the page shown until the next one replaces it.
+    view->loadUrl(url("/index.html"));
+    EXPECT_EQ(signs(), 0);
+    ASSERT_TRUE(waitForEvent("changed " + url("/index.html")));
+    // A first page that cannot be loaded ends the loading look with a sign of its own.
+    view->dispose();
+    auto other = factory->create();
+    other->setViewPort(Rect{0, 0, 400, 600});
+    bool failed = false;
+    other->error.add(this, [&](const std::string&) { failed = true; });
+    other->loadUrl("http://127.0.0.1:" + std::to_string(LoopbackHttpServer::unusedPort()) + "/");
+    EXPECT_GT(signs(), 100);
+    ASSERT_TRUE(waitFor([&] { return failed; }));
+    const int sign = signs();
+    EXPECT_GT(sign, 4 * loading) << "the sheet and its badge are larger than the dots";
+    // So does a refused address.
+    failed = false;
+    other->loadUrl("file:///etc/passwd");
+    ASSERT_TRUE(waitFor([&] { return failed; }));
+    EXPECT_EQ(signs(), sign);
+    // A strip too thin for the sign shows none.
+    other->setViewPort(Rect{0, 290, 400, 20});
+    EXPECT_EQ(signs(), 0);
+}
+
 TEST_F(WebViewOnLoopback, NothingIsReportedAfterDispose) {
     view->loadUrl(url("/index.html"));
     view->dispose();
