@@ -2,6 +2,8 @@
 // refusals, errors, scrolling and snapshots; and the address and input rules it applies.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -318,6 +320,42 @@ TEST_F(WebViewOnLoopback, WithoutAPageTheViewportShowsTheLoadOrItsFailure) {
     // A strip too thin for the sign shows none.
     other->setViewPort(Rect{0, 290, 400, 20});
     EXPECT_EQ(signs(), 0);
+}
+
+// A page of 15000 unclosed tags in 120 KB took 2.7 GB and 44 s to lay out: the parser kept a
+// copy of the open elements with every error, and the layout's cost grows with the square of
+// the depth. Such a page is refused at once; one nested as deep as the limit still shows.
+TEST_F(WebViewOnLoopback, DeeplyNestedPagesAreRefusedQuicklyAndInLittleMemory) {
+    struct rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    const long before = u.ru_maxrss / 1024;
+    auto nested = [](int tags) {
+        std::string html = "<p style='font-size:40px'><b>Pl";
+        for (int i = 0; i < tags; ++i) html += "<layer/>";
+        return html + "ay</b></p>";
+    };
+    view->loadString(nested(15000));
+    ASSERT_TRUE(waitFor([&] { return !events.empty(); }));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0].find("nest deeper than 256"), std::string::npos) << events[0];
+    getrusage(RUSAGE_SELF, &u);
+    EXPECT_LT(u.ru_maxrss / 1024 - before, 100) << "MiB";
+    // Far deeper than the call stack could follow.
+    events.clear();
+    view->loadString(nested(200000));
+    ASSERT_TRUE(waitFor([&] { return !events.empty(); }));
+    EXPECT_NE(events[0].find("nest deeper than 256"), std::string::npos) << events[0];
+    // html, body, p and b hold the tags.
+    events.clear();
+    view->loadString(nested(250));
+    ASSERT_TRUE(waitForEvent("complete"));
+    EXPECT_FALSE(frame().isUniform()) << "the text is shown";
+    // A fetched page meets the same rule.
+    server.serve("/deep.html", {200, nested(300), {}, "text/html"});
+    events.clear();
+    view->loadUrl(url("/deep.html"));
+    ASSERT_TRUE(waitFor([&] { return !events.empty(); }));
+    EXPECT_NE(events[0].find("nest deeper than 256"), std::string::npos) << events[0];
 }
 
 TEST_F(WebViewOnLoopback, NothingIsReportedAfterDispose) {
