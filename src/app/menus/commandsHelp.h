@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/runtime/Lifetime.h"
 #include "app/shell/gbutton.h"
 #include "app/shell/scrdocLoader/callBackTimeline.h"
 #include "app/shell/scrdocLoader/timelinemc.h"
@@ -92,7 +93,7 @@ private:
     plat::TimerId completeTimer_ = plat::kNoTimer;
     plat::ChannelId voiceChannel_ = plat::kNoChannel;
     bool loaded_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 class commandsHelp final : public timelinemc, public callBackTimeline, public gbuttonController {
@@ -156,7 +157,7 @@ private:
     std::unique_ptr<gbutton> exit_;
     std::vector<std::unique_ptr<commandhelpContent>> retiredChildren_;
     std::vector<std::unique_ptr<gbutton>> retiredButtons_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

@@ -56,7 +56,7 @@ levelMenu::levelMenu(menuServices& services, std::shared_ptr<plat::timeline::Con
 
 levelMenu::~levelMenu() {
     destroy();
-    *alive_ = false;
+    life_.end();
 }
 
 int levelMenu::openLevels() const { return std::clamp(int(globalSettings::maxLevel), 1, int(totalLevels)); }
@@ -97,9 +97,9 @@ void levelMenu::scrdocLoaded(timelinemc&) {
     loaded_ = true;
     if (auto cb = std::move(callBackFuncWhenLoaded_)) {
         callBackFuncWhenLoaded_ = nullptr;
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         cb(); // the shell may hand over its audio player here
-        if (!*alive || destroyed()) return;
+        if (!alive || destroyed()) return;
     }
     for (const char* n : {"mcDragonfly", "mcBug1", "mcButterfly"})
         if (auto c = child(n)) {
@@ -137,9 +137,9 @@ void levelMenu::initCaterpillar() {
         thismc->gotoAndPlay(2);
         startCaterpillar();
         audio_->playSound("MUS_Celebr_Music", audioXML::BACKGROUNDMUSIC, {}, true);
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         itimeout = services_.loop().setTimeout(1000, [this, alive] {
-            if (!*alive) return;
+            if (!alive) return;
             itimeout = plat::kNoTimer;
             if (audio_ && !bGotoLevel) audio_->playSound("qrb_finished_all_levels", audioXML::voiceOver, {}, true);
         });
@@ -199,10 +199,10 @@ void levelMenu::checkAnim() {
         if (auto river = child("mcRiver")) river->play();
         if (auto hd = head()) hd->gotoAndStop(1);
         unlockSounding_ = true;
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         if (audio_)
             audio_->playSound("sfx_new_segment_unlock", audioXML::SFX, [this, alive](const soundNotice&) {
-                if (*alive) endHighLight();
+                if (alive) endHighLight();
             }, true);
     } else if (C == "level" + maxText + "stop") {
         watcher_.off();
@@ -236,9 +236,9 @@ void levelMenu::introAudio(bool withContinuation) {
     addEvents(true);
     if (!introAudioPlayed) {
         introAudioPlayed = true;
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         playLine("QRB_Greeting", withContinuation ? std::function<void()>([this, alive] {
-            if (*alive) unlockedAudio();
+            if (alive) unlockedAudio();
         })
                                                   : std::function<void()>());
     } else if (withContinuation) {
@@ -249,9 +249,9 @@ void levelMenu::introAudio(bool withContinuation) {
 void levelMenu::unlockedAudio() {
     voiceStep_.nextFrame([this] {
         if (bGotoLevel || destroyed()) return;
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         auto next = [this, alive] {
-            if (*alive) levelAudio();
+            if (alive) levelAudio();
         };
         if (b_playFinalAudio) {
             b_playFinalAudio = false;
@@ -270,10 +270,10 @@ void levelMenu::levelAudio() {
         if (bGotoLevel || destroyed() || levelAudioPlayed) return;
         levelAudioPlayed = true;
         playLine("QRB_Choose_Level", {});
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         services_.loop().cancel(promptTimeinterval);
         promptTimeinterval = services_.loop().setInterval(15000, [this, alive] {
-            if (*alive) doIdlePrompt();
+            if (alive) doIdlePrompt();
         });
     });
 }
@@ -290,18 +290,18 @@ void levelMenu::scheduleIdles() {
 void levelMenu::doIdles() {
     if (bGotoLevel || destroyed()) return;
     if (auto river = child("mcRiver")) river->play();
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     plat::EventLoop& loop = services_.loop();
     if (auto hd = head()) {
         hd->gotoAndStop(1);
         loop.cancel(idleInterval);
         idleInterval = loop.setInterval(4000, [this, alive] {
-            if (*alive) idleHead();
+            if (alive) idleHead();
         });
     }
     loop.cancel(idleAmbient);
     idleAmbient = loop.setInterval(7000, [this, alive] {
-        if (*alive) doAmbient();
+        if (alive) doAmbient();
     });
 }
 
@@ -426,16 +426,16 @@ void levelMenu::playLevelSfx() {
     if (lips_) lips_->interrupt();
     pickStep_.nextFrame([this] {
         if (destroyed() || !audio_) return;
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         audio_->playSound("SFX_Level_Select", audioXML::SFX, [this, alive](const soundNotice&) {
-            if (!*alive || destroyed()) return;
+            if (!alive || destroyed()) return;
             const unsigned n = iLevelSelected;
             if (!lips_) {
                 endMenu();
                 return;
             }
             playLine("QRB_Level_Select_" + std::to_string(n), [this, alive] {
-                if (*alive) endMenu();
+                if (alive) endMenu();
             });
         }, true);
     });

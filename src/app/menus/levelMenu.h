@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/Lifetime.h"
 #include "app/audio/lipsMouth.h"
 #include "app/menus/frameHook.h"
 #include "app/shell/scrdocLoader/callBackTimeline.h"
@@ -123,7 +124,7 @@ private:
     bool armed_ = false, dragging_ = false, unlockSounding_ = false, loaded_ = false;
     // Per-frame handlers, in the order they were first turned on.
     frameHook watcher_, headCheck_, ambientCheck_, voiceStep_, idleStep_, pickStep_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

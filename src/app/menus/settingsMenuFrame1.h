@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/runtime/Lifetime.h"
 #include "app/menus/babygate.h"
 #include "app/menus/menuServices.h"
 #include "app/online/crossCellMenu.h"
@@ -110,7 +111,7 @@ private:
     std::unique_ptr<ipadInfo> pages_;
     std::unique_ptr<showwebsite> website_;
     bool destroyed_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

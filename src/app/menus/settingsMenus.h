@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/Lifetime.h"
 #include "app/menus/frameHook.h"
 #include "app/shell/scrdocLoader/callBackTimeline.h"
 #include "app/shell/scrdocLoader/timelinemc.h"
@@ -87,7 +88,7 @@ private:
     frameHook watch_;
     plat::TimerId reloadTimer_ = plat::kNoTimer;
     bool loaded_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit
