@@ -181,7 +181,8 @@ void Shape::draw(DrawContext& ctx, const Affine& toTarget, float alpha) const {
         const Rect b = drawnBox(it);
         const std::shared_ptr<const void> key(def_, &it);
         GpuTexturePtr tex = ctx.cache.texture(ctx.renderer, key, scale, [&] {
-            const Renderer::RasterSize px = ctx.renderer.fitRaster(b.w * scale, b.h * scale, "vector art");
+            const Renderer::RasterSize px =
+                ctx.renderer.fitRaster(b.w * scale, b.h * scale, "vector art", ctx.cache.allowance());
             return Pixmap::loadSvgText(itemSvg(it), px.width, px.height);
         });
         if (!tex) continue;

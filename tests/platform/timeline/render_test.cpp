@@ -137,3 +137,29 @@ TEST(Render, PathsAndSvgItemsRasterise) {
 }
 
 } // namespace
+
+namespace {
+
+// The art cache's budget: what it holds counts, a pruned entry gives its pixels back, the
+// allowance never falls below its floor, and under pressure one art keeps one scale.
+TEST(ArtCacheBudget, HeldTexturesCountAgainstTheBudget) {
+    auto renderer = plat::Renderer::createHeadless(64, 64);
+    ArtCache cache;
+    EXPECT_EQ(cache.allowance(), ArtCache::kPixelBudget);
+    auto art = std::make_shared<int>(1);
+    const auto big = [] { return plat::Pixmap(4096, 2048); }; // a quarter of the budget
+    cache.texture(*renderer, art, 1.0, big);
+    EXPECT_EQ(cache.heldPixels(), 4096LL * 2048);
+    cache.texture(*renderer, art, 1.25, big);
+    cache.texture(*renderer, art, 1.5, big);
+    EXPECT_EQ(cache.heldPixels(), 3 * 4096LL * 2048) << "below half the budget, scales are kept";
+    cache.texture(*renderer, art, 1.75, big);
+    EXPECT_EQ(cache.heldPixels(), 4096LL * 2048) << "past half of it, the other scales went";
+    for (int i = 0; i < 8; ++i) cache.texture(*renderer, std::make_shared<int>(i), 1.0, big);
+    EXPECT_EQ(cache.allowance(), ArtCache::kMinAllowance);
+    art.reset();
+    cache.prune(renderer.get());
+    EXPECT_EQ(cache.heldPixels(), 0) << "nobody holds any of that art";
+}
+
+} // namespace
