@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/Lifetime.h"
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace plat::timeline {
 class Clip;

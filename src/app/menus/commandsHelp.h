@@ -16,12 +16,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/runtime/Lifetime.h"
 #include "app/shell/gbutton.h"
 #include "app/shell/scrdocLoader/callBackTimeline.h"
 #include "app/shell/scrdocLoader/timelinemc.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 #include "platform/timeline/Tween.h"
 
 namespace plat::timeline {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/Lifetime.h"
 #include "app/shell/gbutton.h"
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace plat::timeline {
 class Clip;

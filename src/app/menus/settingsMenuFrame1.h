@@ -12,12 +12,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/runtime/Lifetime.h"
 #include "app/menus/babygate.h"
 #include "app/menus/menuServices.h"
 #include "app/online/crossCellMenu.h"
 #include "app/shell/gbutton.h"
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace plat::timeline {
 class Clip;

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/Lifetime.h"
 #include "app/menus/frameHook.h"
 #include "app/shell/scrdocLoader/callBackTimeline.h"
 #include "app/shell/scrdocLoader/timelinemc.h"
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace plat::timeline {
 class Clip;
