@@ -2,24 +2,34 @@
 
 namespace plat::timeline {
 
-GpuTexturePtr ArtCache::texture(Renderer& renderer, const std::shared_ptr<const void>& art, double scale,
-                             const std::function<Pixmap()>& make) {
+GpuTexturePtr ArtCache::vector(Renderer& renderer, const std::shared_ptr<const void>& art, double drawnScale,
+                               const std::function<std::string()>& build,
+                               const std::function<Pixmap(const std::string& svg, double rasterScale)>& rasterise) {
     if (!art) return nullptr;
-    const Key key{art.get(), scale, &renderer};
-    if (auto it = entries_.find(key); it != entries_.end()) return it->second.texture;
-    Pixmap img = make();
-    GpuTexturePtr tex = img.valid() ? renderer.upload(img) : nullptr;
-    entries_.emplace(key, Entry{art, tex});
-    return tex;
+    const double wanted = artRasterScale(drawnScale);
+    auto [it, fresh] = entries_.try_emplace(Key{art.get(), &renderer});
+    Entry& e = it->second;
+    if (fresh) {
+        e.art = art;
+        e.svg = build();
+    }
+    const bool due = e.watch.due(!fresh, e.rasterScale, drawnScale);
+    if (!fresh && (!due || e.rasterScale == wanted)) return e.texture;
+    Pixmap img = rasterise(e.svg, wanted);
+    ++rasters_;
+    e.texture = img.valid() ? renderer.upload(img) : nullptr;
+    e.rasterScale = wanted;
+    return e.texture;
 }
 
 GpuTexturePtr ArtCache::image(Renderer& renderer, const std::shared_ptr<const Pixmap>& image) {
     if (!image || !image->valid()) return nullptr;
-    const Key key{image.get(), 1.0, &renderer};
-    if (auto it = entries_.find(key); it != entries_.end()) return it->second.texture;
-    GpuTexturePtr tex = renderer.upload(*image);
-    entries_.emplace(key, Entry{image, tex});
-    return tex;
+    auto [it, fresh] = entries_.try_emplace(Key{image.get(), &renderer});
+    if (fresh) {
+        it->second.art = image;
+        it->second.texture = renderer.upload(*image);
+    }
+    return it->second.texture;
 }
 
 void ArtCache::prune(const Renderer* renderer) {

@@ -41,10 +41,8 @@ Rect drawnBox(const ShapeItem& it) {
     return {it.box.x - p, it.box.y - p, it.box.w + 2 * p, it.box.h + 2 * p};
 }
 
-double rasterScale(const Affine& m) {
-    const double s = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
-    return std::clamp(std::ceil(s * 4.0) / 4.0, 0.25, 8.0);
-}
+// The larger of the two axis scales the art is drawn at.
+double drawnScale(const Affine& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
 } // namespace
 
@@ -177,13 +175,14 @@ void Shape::draw(DrawContext& ctx, const Affine& toTarget, float alpha) const {
             }
             continue;
         }
-        const double scale = rasterScale(toTarget);
         const Rect b = drawnBox(it);
         const std::shared_ptr<const void> key(def_, &it);
-        GpuTexturePtr tex = ctx.cache.texture(ctx.renderer, key, scale, [&] {
-            const Renderer::RasterSize px = ctx.renderer.fitRaster(b.w * scale, b.h * scale, "vector art");
-            return Pixmap::loadSvgText(itemSvg(it), px.width, px.height);
-        });
+        GpuTexturePtr tex = ctx.cache.vector(
+            ctx.renderer, key, drawnScale(toTarget), [&] { return itemSvg(it); },
+            [&](const std::string& svg, double scale) {
+                const Renderer::RasterSize px = ctx.renderer.fitRaster(b.w * scale, b.h * scale, "vector art");
+                return Pixmap::loadSvgText(svg, px.width, px.height);
+            });
         if (!tex) continue;
         // Texture pixels -> item box in shape coordinates.
         const Affine place = Affine::translation(b.x, b.y) *

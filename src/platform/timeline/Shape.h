@@ -2,8 +2,10 @@
 // Vector art: rectangles, rounded rectangles, ellipses, paths and inline SVG, each with fill,
 // stroke and alpha (see ShapeItem). Made from a shape symbol or drawn from code.
 //
-// Drawing: plain rectangles are filled directly; every other item is rasterised from SVG once
-// per raster scale (the drawn scale rounded up to a quarter, 0.25..8) and cached as a texture.
+// Drawing: plain rectangles are filled directly; every other item is rasterised from its SVG
+// (built once) at the drawn scale rounded up to a quarter (0.25..8), cached as a texture and
+// drawn scaled while its scale moves; it is rasterised again only once a new scale has settled
+// (platform/display/RasterScale.h).
 // Code drawing copies the definition first when it is shared, so instances made from the same
 // symbol never change each other.
 //

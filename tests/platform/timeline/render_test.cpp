@@ -137,3 +137,31 @@ TEST(Render, PathsAndSvgItemsRasterise) {
 }
 
 } // namespace
+
+namespace {
+
+// Vector art is rasterised once per scale it settles at: a scale tween draws the raster it has,
+// scaled, and rasterises once more where it ends; a still frame never rasterises.
+TEST(Render, AScaleTweenRasterisesAtItsStartAndWhereItSettlesOnly) {
+    RenderFixture f;
+    f.rt.frames().setFrameRate(10);
+    auto ell = std::make_shared<Shape>();
+    ell->drawEllipse({0, 0, 40, 40}, plat::Color::rgb(0x0000ff));
+    ell->drawRoundRect({50, 0, 40, 20}, 4, plat::Color::rgb(0x00ff00));
+    f.stage.addChild(ell);
+    f.rt.frames().render.add(&f, [&] { f.frame(); });
+    f.rt.advance(300, true);
+    const std::uint64_t first = f.stage.artCache().rasters();
+    EXPECT_EQ(first, 2u) << "one raster per item";
+    f.stage.tweens().start(ell, {{TweenProperty::ScaleX, 3}, {TweenProperty::ScaleY, 3}}, 1.0, Ease::QuadOut);
+    f.rt.advance(1000, true);
+    EXPECT_EQ(f.stage.artCache().rasters(), first) << "none while the scale moves";
+    f.rt.advance(300, true);
+    EXPECT_EQ(f.stage.artCache().rasters(), first + 2) << "once more where it settled";
+    expectNear(f.frame().pixel(60, 60), 0x0000ffff);
+    f.rt.advance(2000, true);
+    EXPECT_EQ(f.stage.artCache().rasters(), first + 2);
+    f.rt.frames().render.removeOwner(&f);
+}
+
+} // namespace
