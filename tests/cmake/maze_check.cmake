@@ -1,7 +1,8 @@
 # The packaged maze levels file passes the content check, pictures included.
 if(TARGET quorbit-maze)
   add_test(NAME maze_check COMMAND quorbit-maze check
-           ${QUORBIT_APP_DIR}/assets/glint/textures/game1/mazes.xml)
+           ${QUORBIT_APP_DIR}/assets/glint/textures/game1/mazes.xml
+           --textures ${QUORBIT_APP_DIR}/assets/glint/textures/game1/3x)
 endif()
 # The levels source compiler's tests compile the tool's sources (all but its main).
 if(TARGET test_tools_maze)

@@ -14,7 +14,11 @@ import sys
 DOCUMENTS = {
     "settingslandscape": "settingslandscape.scrdoc",
     "levelup": "LevelUp.scrdoc",
+    "commandshelp": "commandsHelp.scrdoc",
 }
+# Documents made by one module with an argument: NAME -> (module, argument, file).
+VARIANTS = {"help" + m: ("helpmovies", m, "help%s.scrdoc" % m)
+            for m in ("forward", "turnleft", "turnright", "eat", "climb", "dig", "swim", "headlights", "special")}
 
 
 def main():
@@ -26,12 +30,16 @@ def main():
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     sys.path.insert(0, os.path.abspath(a.sources))
     os.makedirs(a.out, exist_ok=True)
-    for name in a.names or DOCUMENTS:
-        if name not in DOCUMENTS:
+    for name in a.names or list(DOCUMENTS) + list(VARIANTS):
+        if name in DOCUMENTS:
+            module, build, file = importlib.import_module(name), (lambda m: m.build()), DOCUMENTS[name]
+        elif name in VARIANTS:
+            module_name, arg, file = VARIANTS[name]
+            module, build = importlib.import_module(module_name), (lambda m, arg=arg: m.build(arg))
+        else:
             sys.exit("make_screens: unknown document %s" % name)
-        module = importlib.import_module(name)
         try:
-            module.build().write(os.path.join(a.out, DOCUMENTS[name]))
+            build(module).write(os.path.join(a.out, file))
         except ValueError as e:
             sys.exit("make_screens: %s: %s" % (name, e))
 

@@ -1,12 +1,16 @@
 #include "app/maze/mazeAutomation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/maze/Game1.h"
 #include "app/maze/commandTable.h"
 #include "app/maze/dragDropController.h"
 #include "app/maze/dragItem.h"
+#include "app/maze/mazeSolver.h"
+#include "app/maze/readXmlLevelData.h"
 #include "app/maze/tile.h"
 #include "app/maze/tilesMazeController.h"
 #include "app/stage/GameCombined.h"
@@ -51,6 +55,81 @@ ExtensionResult place(const std::vector<std::string>& args) {
     const plat::Point to = stagePoint(*g->thetilesMazeController(), t->xposCenter, t->yposCenter);
     return ExtensionResult::run("drag " + number(b.x + b.w / 2) + " " + number(b.y + b.h / 2) + " " + number(to.x) + " " +
                                 number(to.y) + " 250\nadvance 300\n");
+}
+
+// A cell named by what it is: gapN (the N-th gap in reading order, from 1), block (the first
+// cell that is no path), start or target.
+tile* cellNamed(tilesMazeController& grid, const std::string& what) {
+    int gaps = 0;
+    const int wanted = what.rfind("gap", 0) == 0 ? std::atoi(what.c_str() + 3) : 0;
+    for (tile* t : grid.tiles()) {
+        const tileInfo& i = *t->thetileInfo;
+        if (what == "block" && !i.isPath()) return t;
+        if (what == "start" && i.isPath() && i.b_startPosition) return t;
+        if (what == "target" && i.isPath() && i.bDestination) return t;
+        if (wanted > 0 && i.isPath() && !i.b_Fillin && ++gaps == wanted) return t;
+    }
+    return nullptr;
+}
+
+ExtensionResult drop(const std::vector<std::string>& args) {
+    Game1* g = runningMaze();
+    if (!g || !g->thetilesMazeController()) return ExtensionResult::fail("no maze is shown");
+    tile* t = cellNamed(*g->thetilesMazeController(), args[1]);
+    if (!t) return ExtensionResult::fail("the maze has no cell \"" + args[1] + "\" (gap1, gap2, ..., block, start, target)");
+    return place({args[0], std::to_string(t->getCellXPos()), std::to_string(t->getCellYPos())});
+}
+
+// The drags of the solution the check finds for the maze on screen.
+ExtensionResult solve(const std::vector<std::string>&) {
+    Game1* g = runningMaze();
+    if (!g || !g->thetilesMazeController() || !g->thereadXmlLevelData()) return ExtensionResult::fail("no maze is shown");
+    readXmlLevelData& reader = *g->thereadXmlLevelData();
+    const int pos = g->lstRoundNum.empty() ? 1 : g->lstRoundNum[std::size_t(std::max(0, g->ilevelRound - 1))];
+    try {
+        const mazeCells cells(reader.getLevelMaze(g->icurrentLevel, pos));
+        const mazeSolution sol = solveMaze(cells, panelCommands(reader.gettools(g->icurrentLevel, pos)));
+        if (!sol.found) return ExtensionResult::fail("the maze has no solution: " + sol.why);
+        std::string script;
+        for (const auto& step : sol.steps) {
+            const ExtensionResult one = place({step.command, std::to_string(step.col), std::to_string(step.row)});
+            if (!one.error.empty()) return one;
+            script += one.script;
+        }
+        return ExtensionResult::run(script);
+    } catch (const std::exception& e) {
+        return ExtensionResult::fail(e.what());
+    }
+}
+
+// A finger presses the command on a cell and drags it to another cell.
+ExtensionResult lift(const std::vector<std::string>& args) {
+    Game1* g = runningMaze();
+    if (!g || !g->thetilesMazeController()) return ExtensionResult::fail("no maze is shown");
+    tilesMazeController& grid = *g->thetilesMazeController();
+    tile* from = grid.getTileFromMaze(std::stoi(args[0]), std::stoi(args[1]));
+    tile* to = grid.getTileFromMaze(std::stoi(args[2]), std::stoi(args[3]));
+    if (!from || !to) return ExtensionResult::fail("the maze has no such cell");
+    if (!from->thedragItem) return ExtensionResult::fail("the cell " + args[0] + " " + args[1] + " holds no command");
+    const plat::Point a = stagePoint(grid, from->xposCenter, from->yposCenter);
+    const plat::Point b = stagePoint(grid, to->xposCenter, to->yposCenter);
+    return ExtensionResult::run("drag " + number(a.x) + " " + number(a.y) + " " + number(b.x) + " " + number(b.y) +
+                                " 250\nadvance 300\n");
+}
+
+// Some line of the maze's state contains the text.
+ExtensionResult expect(const std::vector<std::string>& args) {
+    Game1* g = runningMaze();
+    if (!g) return ExtensionResult::fail("no maze is shown");
+    std::ostringstream state;
+    describe(*g, state);
+    std::istringstream lines(state.str());
+    for (std::string l; std::getline(lines, l);)
+        if (l.find(args[0]) != std::string::npos) return ExtensionResult::run("");
+    std::string all = state.str();
+    for (char& c : all)
+        if (c == '\n') c = ';';
+    return ExtensionResult::fail("no state line contains \"" + args[0] + "\" (" + all + ")");
 }
 
 ExtensionResult go(const std::vector<std::string>&) {
@@ -121,6 +200,11 @@ void addTo(plat::ScriptExtensions& ext) {
     ext.commands.push_back({"maze-place", "maze-place CMD COL ROW",
                             {ExtensionArg::Word, ExtensionArg::Number, ExtensionArg::Number}, place});
     ext.commands.push_back({"maze-go", "maze-go", {}, go});
+    ext.commands.push_back({"maze-drop", "maze-drop CMD WHERE", {ExtensionArg::Word, ExtensionArg::Word}, drop});
+    ext.commands.push_back({"maze-solve", "maze-solve", {}, solve});
+    ext.commands.push_back({"maze-lift", "maze-lift COL ROW TOCOL TOROW",
+                            {ExtensionArg::Number, ExtensionArg::Number, ExtensionArg::Number, ExtensionArg::Number}, lift});
+    ext.commands.push_back({"maze-expect", "maze-expect TEXT", {ExtensionArg::Text}, expect});
     ext.commands.push_back({"maze-until", "maze-until STATE MS", {ExtensionArg::Word, ExtensionArg::Number}, until});
     ext.dumps.push_back([](std::ostream& out) {
         if (Game1* g = runningMaze()) describe(*g, out);

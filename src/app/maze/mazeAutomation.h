@@ -3,6 +3,10 @@
 //   maze-place CMD COL ROW   a finger drags the panel item of CMD (a command id or its name in a
 //                            maze's tools: forward, left, turnleft, dance, ...) to the centre of
 //                            the cell and lets go; then the fly-in lands
+//   maze-drop CMD WHERE      maze-place on a cell named gap1, gap2, ..., block, start or target
+//   maze-solve               maze-place for every command of the maze's solution (quorbit-maze check's)
+//   maze-lift COL ROW TOCOL TOROW   a finger lifts the command of a cell and drops it on another
+//   maze-expect TEXT         some maze-state line holds TEXT
 //   maze-go                  a finger presses and releases the target tile
 //   maze-until ready|feeding MS   frames run until the child may act / the feeding game is asked for
 // and the maze's state in dump-tree (lines starting with "maze-state").

@@ -171,11 +171,33 @@ std::variant<ScriptCommand, std::string> parseCommand(const Spec& spec, std::str
 // Parses the arguments of a command the game added.
 std::variant<ScriptCommand, std::string> parseExtension(const ScriptExtension& ext, std::string_view rest) {
     const std::string usage = "usage: " + ext.usage;
-    const auto w = words(rest);
-    if (w.size() != ext.args.size()) return usage;
     ScriptCommand c;
     c.kind = CommandKind::Extension;
     c.name = ext.name;
+    std::vector<std::string_view> w;
+    if (!ext.args.empty() && ext.args.back() == ExtensionArg::Text) {
+        // The words before the text, then the rest of the line.
+        std::string_view left = rest;
+        for (std::size_t i = 0; i + 1 < ext.args.size(); ++i) {
+            std::string_view after;
+            const std::string_view word = firstWord(left, after);
+            if (word.empty()) return usage;
+            w.push_back(word);
+            left = after;
+        }
+        const std::string text = unquote(trim(left));
+        if (trim(left).empty() || text.empty()) return usage;
+        for (std::size_t i = 0; i < w.size(); ++i)
+            if (ext.args[i] == ExtensionArg::Number) {
+                double v = 0;
+                if (!parseNumber(w[i], v)) return "\"" + std::string(w[i]) + "\" is not a number (" + usage + ")";
+            }
+        for (auto word : w) c.words.emplace_back(word);
+        c.words.push_back(text);
+        return c;
+    }
+    w = words(rest);
+    if (w.size() != ext.args.size()) return usage;
     for (std::size_t i = 0; i < w.size(); ++i) {
         if (ext.args[i] == ExtensionArg::Number) {
             double v = 0;

@@ -17,6 +17,7 @@ namespace plat {
 enum class ExtensionArg {
     Word,   // a word without spaces
     Number, // a number as the built-in commands take them
+    Text,   // the rest of the line (surrounding double quotes removed); last only
 };
 
 struct ExtensionResult {
