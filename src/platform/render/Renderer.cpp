@@ -212,6 +212,7 @@ void Renderer::drawTexture(const GpuTexture& texture, const Rect& srcIn, const A
     // Nothing to see: an alpha that rounds to zero draws no pixel, so it is not blended at all.
     if (texture.disposed() || to8(tint.a) == 0) return;
     Rect src = srcIn.empty() ? Rect{0, 0, double(texture.width()), double(texture.height())} : srcIn;
+    if (outside(m.mapRect({0, 0, src.w, src.h}))) return;
     if (recordingScreen()) {
         current_.commands.push_back(Command{Command::Kind::Texture, blend, texture.version(), &texture,
                                             const_cast<GpuTexture&>(texture).weak_from_this().lock(), src, m, tint,
@@ -266,6 +267,11 @@ void Renderer::drawTextureNow(const GpuTexture& texture, const Rect& src, const 
     SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
 }
 
+bool Renderer::outside(const Rect& box) const {
+    const Rect area = drawableArea();
+    return box.right() <= area.x || box.bottom() <= area.y || box.x >= area.right() || box.y >= area.bottom();
+}
+
 Rect Renderer::drawableArea() const {
     double w = width_, h = height_;
     if (target_) {
@@ -280,7 +286,7 @@ Rect Renderer::drawableArea() const {
 
 void Renderer::fillRect(const Rect& r, const Affine& m, Color color) {
     // An invisible fill (a touch area) draws no pixel: it is not blended at all.
-    if (to8(color.a) == 0 || r.empty()) return;
+    if (to8(color.a) == 0 || r.empty() || outside(m.mapRect(r))) return;
     if (recordingScreen()) {
         current_.commands.push_back(
             Command{Command::Kind::Fill, BlendMode::Normal, 0, nullptr, nullptr, r, m, color, 0, 0, 0, 0});
@@ -315,6 +321,19 @@ void Renderer::drawTriangles(const GpuTexture* texture, const std::vector<Vertex
                              const std::vector<int>& indices, BlendMode blend) {
     if (vertices.empty()) return;
     if (texture && texture->disposed()) return;
+    {
+        Rect box{vertices.front().x, vertices.front().y, 0, 0};
+        double r = box.x, b = box.y;
+        for (const Vertex& v : vertices) {
+            box.x = std::min<double>(box.x, v.x);
+            box.y = std::min<double>(box.y, v.y);
+            r = std::max<double>(r, v.x);
+            b = std::max<double>(b, v.y);
+        }
+        box.w = r - box.x;
+        box.h = b - box.y;
+        if (outside(box)) return;
+    }
     if (recordingScreen()) {
         Recording& r = current_;
         r.commands.push_back(Command{Command::Kind::Triangles, blend, texture ? texture->version() : 0, texture,

@@ -6,7 +6,8 @@
 // Two backends share this class: a window's accelerated SDL renderer and, for the headless mode
 // and tests, SDL's software renderer over a memory surface. Axis-aligned quads go through
 // SDL_RenderCopy, rotated or skewed ones through SDL_RenderGeometry; opaque textures are drawn
-// without blending.
+// without blending. Draws that land wholly outside the target (and its clip), or whose alpha
+// rounds to zero, are skipped.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -169,6 +170,9 @@ private:
     void applyClip();
     void setClipRect(const Rect* clip);
     Rect drawableArea() const; // the current target within the clip, in drawing coordinates
+    // True when a box in drawing coordinates lies wholly outside the drawable area: nothing of a
+    // draw there shows, so it is neither drawn nor recorded.
+    bool outside(const Rect& box) const;
     void setBlend(SDL_Texture* t, BlendMode blend);
     GpuTexturePtr made(SDL_Texture* t, int width, int height, bool opaque, bool target);
     bool recordingScreen() const { return recording_ && !target_; }
