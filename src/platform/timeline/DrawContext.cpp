@@ -2,29 +2,21 @@
 
 namespace plat::timeline {
 
-GpuTexturePtr ArtCache::vector(Renderer& renderer, const std::shared_ptr<const void>& art, double drawnScale,
-                               const std::function<std::string()>& build,
-                               const std::function<Pixmap(const std::string& svg, double rasterScale)>& rasterise) {
+GpuTexturePtr ArtCache::vector(Renderer& renderer, const std::shared_ptr<const void>& art, double rasterScale,
+                               const std::function<Pixmap(double rasterScale)>& rasterise) {
     if (!art) return nullptr;
-    const double wanted = artRasterScale(drawnScale);
-    auto [it, fresh] = entries_.try_emplace(Key{art.get(), &renderer});
-    Entry& e = it->second;
+    auto [it, fresh] = entries_.try_emplace(Key{art.get(), rasterScale, &renderer});
     if (fresh) {
-        e.art = art;
-        e.svg = build();
+        Pixmap img = rasterise(rasterScale);
+        ++rasters_;
+        it->second = Entry{art, img.valid() ? renderer.upload(img) : nullptr};
     }
-    const bool due = e.watch.due(!fresh, e.rasterScale, drawnScale);
-    if (!fresh && (!due || e.rasterScale == wanted)) return e.texture;
-    Pixmap img = rasterise(e.svg, wanted);
-    ++rasters_;
-    e.texture = img.valid() ? renderer.upload(img) : nullptr;
-    e.rasterScale = wanted;
-    return e.texture;
+    return it->second.texture;
 }
 
 GpuTexturePtr ArtCache::image(Renderer& renderer, const std::shared_ptr<const Pixmap>& image) {
     if (!image || !image->valid()) return nullptr;
-    auto [it, fresh] = entries_.try_emplace(Key{image.get(), &renderer});
+    auto [it, fresh] = entries_.try_emplace(Key{image.get(), 1.0, &renderer});
     if (fresh) {
         it->second.art = image;
         it->second.texture = renderer.upload(*image);

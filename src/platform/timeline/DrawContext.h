@@ -6,16 +6,15 @@
 // its key alive, so a key is never reused for other art while the entry lives. prune() drops the
 // entries whose art nobody else holds any more; the stage calls it after drawing.
 //
-// Vector art keeps one raster per item, made again only as plat::RasterScaleWatch says (once per
-// scale the item settles at, never per frame of a scale tween); the SVG text of an item is built
-// once and kept with its entry.
+// Vector art is kept per raster scale (instances drawn at different scales have their own); which
+// raster scale an instance draws with is its own choice (Shape keeps a plat::RasterScaleWatch per
+// item: once per scale it settles at, never per frame of a scale tween).
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
-#include "platform/display/RasterScale.h"
 #include "platform/render/Pixmap.h"
 #include "platform/render/Renderer.h"
 
@@ -23,12 +22,10 @@ namespace plat::timeline {
 
 class ArtCache {
 public:
-    // The texture of vector art drawn at `drawnScale`: `build` gives the art's SVG text (called
-    // once per entry), `rasterise` makes the raster of that text at a raster scale. A null or
+    // The texture of vector art at a raster scale, made by `rasterise` on a miss. A null or
     // invalid raster gives a null texture (nothing is drawn).
-    GpuTexturePtr vector(Renderer& renderer, const std::shared_ptr<const void>& art, double drawnScale,
-                         const std::function<std::string()>& build,
-                         const std::function<Pixmap(const std::string& svg, double rasterScale)>& rasterise);
+    GpuTexturePtr vector(Renderer& renderer, const std::shared_ptr<const void>& art, double rasterScale,
+                         const std::function<Pixmap(double rasterScale)>& rasterise);
     // The texture of an image (keyed by the image itself).
     GpuTexturePtr image(Renderer& renderer, const std::shared_ptr<const Pixmap>& image);
     // Drops entries nobody else refers to, and every entry made for another renderer.
@@ -39,24 +36,23 @@ public:
     std::uint64_t rasters() const { return rasters_; }
 
 private:
-    // Looked up once per drawn item and frame: hashed by the art's address and the renderer.
+    // Looked up once per drawn item and frame: hashed by the art's address, scale and renderer.
     struct Key {
         const void* art;
+        double scale;
         const Renderer* renderer;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
-            const std::size_t a = std::hash<const void*>{}(k.art), r = std::hash<const Renderer*>{}(k.renderer);
-            return a ^ (r + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+            const std::size_t a = std::hash<const void*>{}(k.art), s = std::hash<double>{}(k.scale),
+                              r = std::hash<const Renderer*>{}(k.renderer);
+            return a ^ (s + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2)) ^ (r << 1);
         }
     };
     struct Entry {
         std::shared_ptr<const void> art; // holds the key's address for this entry alone
         GpuTexturePtr texture;
-        double rasterScale = 1;
-        RasterScaleWatch watch;
-        std::string svg;
     };
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::uint64_t rasters_ = 0;

@@ -13,7 +13,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/display/RasterScale.h"
 #include "platform/timeline/ArtDefs.h"
 #include "platform/timeline/DisplayObject.h"
 
@@ -46,6 +48,12 @@ public:
 private:
     ShapeDef& writable();
     std::shared_ptr<const ShapeDef> def_;
+    // Per item: the raster scale this instance draws with, and its drawn scale frame to frame.
+    struct ItemRaster {
+        double scale = 0; // none yet
+        RasterScaleWatch watch;
+    };
+    mutable std::vector<ItemRaster> rasters_;
 };
 
 } // namespace plat::timeline

@@ -164,4 +164,27 @@ TEST(Render, AScaleTweenRasterisesAtItsStartAndWhereItSettlesOnly) {
     f.rt.frames().render.removeOwner(&f);
 }
 
+// Instances of one piece of art drawn at different scales each draw from a raster of their own
+// scale (shared by the instances at that scale).
+TEST(Render, InstancesAtDifferentScalesKeepRastersOfTheirScale) {
+    RenderFixture f;
+    auto def = std::make_shared<ShapeDef>();
+    ShapeItem it;
+    it.kind = ShapeItem::Kind::Ellipse;
+    it.box = {0, 0, 20, 20};
+    it.fill = plat::Color::rgb(0x0000ff);
+    def->items.push_back(it);
+    auto small = std::make_shared<Shape>(def), twin = std::make_shared<Shape>(def), big = std::make_shared<Shape>(def);
+    big->setScale(4);
+    big->setX(100);
+    twin->setX(40);
+    for (auto& s : {small, twin, big}) f.stage.addChild(s);
+    for (int i = 0; i < 3; ++i) f.frame();
+    EXPECT_EQ(f.stage.artCache().rasters(), 2u);
+    // The big one is sharp: its edge pixels are not the blur of a 20-pixel raster scaled up.
+    const plat::Pixmap shot = f.frame();
+    expectNear(shot.pixel(140, 40), 0x0000ffff);
+    expectNear(shot.pixel(100 + 3, 3), kBlack, 8);
+}
+
 } // namespace
