@@ -114,11 +114,16 @@ public:
     // beginRecording() and endRecording() the draws and clips aimed at the screen are kept as a
     // list of commands instead of drawn (draws into offscreen targets, uploads and read-backs
     // still happen at once). endRecording() says whether the list differs from the one last
-    // replayed; replayRecording() draws it as one frame (beginFrame with its colour, the
-    // commands, endFrame). The textures a recording shows stay alive until the next one.
+    // replayed; replayRecording() presents it as one frame. The frame is kept in a texture of the
+    // screen's size: a replay redraws only the parts of it that changed (the boxes of the
+    // commands that differ from the last frame's, old and new, merged into a few rectangles),
+    // then copies it to the screen; `whole` redraws all of it (an exposed or resized window, a
+    // lost context). The textures a recording shows stay alive until the next one.
     void beginRecording();
     bool endRecording(Color clear);
-    void replayRecording();
+    void replayRecording(bool whole = false);
+    // The parts of the frame the last replay redrew (the whole frame when it drew all).
+    const std::vector<Rect>& lastRedrawn() const { return lastRedrawn_; }
     bool recording() const { return recording_; }
     std::size_t recordedCommands() const { return current_.commands.size(); }
 
@@ -194,7 +199,12 @@ private:
         Affine transform;
         Color color;             // Texture: tint; Fill: colour
         std::size_t first, count, firstIndex, indexCount; // Triangles: ranges of the pools
+        Rect seen;               // the pixels it may touch: its box within its clip and the screen
     };
+    void record(Command c, const Rect& box);
+    void replayCommands(const Rect& area);
+    // The parts that differ between the recording and the frame on screen (false: all of it).
+    bool changedAreas(std::vector<Rect>& out) const;
     struct Recording {
         Color background;
         std::vector<Command> commands;
@@ -216,6 +226,8 @@ private:
     std::uint64_t nextVersion_ = 1;
     bool recording_ = false;
     Recording current_, shown_; // the frame being recorded, the one last replayed
+    GpuTexturePtr frame_;        // the frame on screen, kept to redraw only what changed
+    std::vector<Rect> lastRedrawn_;
 };
 
 } // namespace plat
