@@ -1,5 +1,5 @@
 # The two commands that matter: `make run` plays the game, `make test` runs every test suite.
-.PHONY: setup build run test bench debug release clean
+.PHONY: setup build run test test-release bench debug release fuzz clean
 
 # At most 8 compile jobs: the machines this runs on are shared.
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 8 ] && n=8; echo $$n)
@@ -22,6 +22,19 @@ test: setup
 release: setup
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
+
+# The same suites on the optimised build without sanitizers (CI runs both).
+test-release: release
+	@ctest --preset release
+
+# libFuzzer over every fuzz target for FUZZ_SECONDS each (clang; build/fuzz); `make fuzz
+# ARGS=scrdoc` runs one. Findings land in build/fuzz/findings/<target>/ (docs/testing.md).
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	@command -v clang++ >/dev/null || { echo "make fuzz needs clang (apt-get install clang)"; exit 2; }
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target quorbit_fuzz
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/fuzz $(ARGS)
 
 bench: release
 	./build/release/bench/quorbit-bench $(ARGS)

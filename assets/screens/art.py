@@ -153,7 +153,7 @@ def star(cx, cy, r_out, r_in=None, points=5, fill=SUN, stroke=INK, sw=1.5, alpha
 
 def twinkle_items(r=7, fill=WHITE):
     d, x, y, w, h = star_path(0, 0, r, r * 0.28, 4, -90)
-    return [circle(0, 0, r * 0.7, fill=fill, alpha=0.35), path(d, x, y, w, h, fill=fill, stroke=SUN, sw=1)]
+    return [circle(0, 0, r * 0.7, fill=fill, alpha=0.4), path(d, x, y, w, h, fill=fill, stroke="#f9a825", sw=1.5)]
 
 
 def leaf_items(cx, cy, length, angle, fill=LEAF, vein=LEAF_DARK, sw=LINE):

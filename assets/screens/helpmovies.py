@@ -55,9 +55,10 @@ def scene(doc, name, cid):
     items = []
     route = []
     for i, (kind, col, row) in enumerate(cells):
-        x, y = cell_pos(col, row + (1 if turn and name == "turnright" else 0))
-        if turn and name == "turnright":
-            y = ROW_Y - 2 * CELL + (-row) * CELL  # the lower row is the top one
+        x, y = cell_pos(col, row)
+        if turn:
+            # the row along the bottom (a left turn goes up) or the top (a right turn goes down)
+            y = (200 if name == "turnleft" else 32) - row * CELL
         if kind == "start":
             text, rot = mazeart.start_cell(), 90
         elif kind == "target":
@@ -131,8 +132,10 @@ def build(name):
     card.key(10, place("cardArt", id="k", x=home[0], y=home[1], s=1), tween=True)
     card.key(22, place("cardArt", id="k", x=home[0], y=home[1], s=1.08), tween=True)
     card.key(44, place("cardArt", id="k", x=gx, y=gy, s=1.08), tween=True)
+    # On its gap an arrow card turns the way the caterpillar arrives (from the left), as in the game.
+    turned = 90 if cid in ("forward", "turnleft", "turnright") else None
     card.key(48, place("cardArt", id="k", x=gx, y=gy, s=0.92), tween=True)
-    card.key(52, place("cardArt", id="k", x=gx, y=gy, s=0.85))
+    card.key(54, place("cardArt", id="k", x=gx, y=gy, s=0.85, rot=turned))
     hand = root.layer("finger")
     hand.key(1, place("finger", id="f", x=home[0] + 40, y=home[1] + 70, alpha=0), tween=True)
     hand.key(16, place("finger", id="f", x=home[0] + 8, y=home[1] + 10), tween=True)

@@ -62,12 +62,11 @@ def build():
 # ------------------------------------------------------------------ meadow
 
 def backdrop(doc):
-    sky = """<svg xmlns="http://www.w3.org/2000/svg" width="960" height="300" viewBox="0 0 960 300">
-<defs><linearGradient id="s" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#8fd3f7"/>
-<stop offset="1" stop-color="#d9f3ff"/></linearGradient></defs><rect width="960" height="300" fill="url(#s)"/></svg>"""
-    items = [art.svg(-240, -140, 960, 300, sky) if hasattr(art, "svg") else None]
-    items = [i for i in items if i]
-    items += [circle(410, 40, 42, fill="#fff6c9", alpha=0.7), circle(410, 40, 30, fill=art.SUN)]
+    # a flat sky that lightens towards the horizon in soft steps (an SVG gradient this large
+    # costs ~50 ms to rasterise on every visit)
+    items = [rect(-240, -140, 960, 300, fill=art.SKY)] + [
+        rect(-240, 40 + i * 12, 960, 240 - i * 12, fill="#ffffff", alpha=0.09) for i in range(6)]
+    items += [circle(410, 40, 40, fill="#fff59d", alpha=0.45), circle(410, 40, 30, fill=art.SUN)]
     # far hills
     items.append(path("M-240 150 Q-120 100 0 132 Q110 90 230 128 Q350 92 470 126 Q590 96 720 138 L720 240 L-240 240 Z",
                       -240, 90, 960, 150, fill="#a5dc6b"))
@@ -212,7 +211,7 @@ def caterpillar(doc):
     doc.shape("segGlow", [circle(0, 0, 30, fill=art.SUN, alpha=0.55), circle(0, 0, 24, fill=art.WHITE, alpha=0.5)])
     doc.shape("burstStar", [art.star(0, 0, 6, fill=art.SUN)])
     doc.shape("hotspot", [circle(0, 0, 22, fill=art.WHITE)])
-    doc.shape("twinkleArt", art.twinkle_items(7))
+    doc.shape("twinkleArt", art.twinkle_items(10, fill="#fffde7"))
     for v in range(3):
         c = doc.clip("sparkleTwinkle%d" % v, 18)
         l = c.layer("t")
@@ -410,20 +409,28 @@ def creatures(doc):
 def fireworks(doc):
     colors = (art.BERRY, art.SUN, art.PURPLE, art.WATER, "#ff9800", art.WHITE)
     for i, c in enumerate(colors):
-        doc.shape("spark%d" % i, [ellipse(-3, -3, 6, 6, fill=c), ellipse(-1.5, -1.5, 3, 3, fill=art.WHITE)])
-        burst = doc.clip("firework%d" % i, 24)
+        doc.shape("spark%d" % i, [ellipse(-5, -5, 10, 10, fill=c, alpha=0.5), ellipse(-3, -3, 6, 6, fill=c),
+                                  ellipse(-1.5, -1.5, 3, 3, fill=art.WHITE)])
+        burst = doc.clip("firework%d" % i, 26)
         trail = burst.layer("trail")
-        trail.key(1, place("spark%d" % i, id="t", y=160, s=0.8), tween=True)
-        trail.key(8, place("spark%d" % i, id="t", y=0, s=0.8))
+        trail.key(1, [place("spark%d" % i, id="t", y=160, s=0.7), place("spark%d" % i, id="t2", y=176, s=0.4,
+                                                                       alpha=0.6)], tween=True)
+        trail.key(8, [place("spark%d" % i, id="t", y=0, s=0.9), place("spark%d" % i, id="t2", y=14, s=0.5,
+                                                                     alpha=0.6)])
         trail.key(9, [])
-        rays = burst.layer("rays")
-        rays.key(1, [])
-        n = 12
-        rays.key(9, [place("spark%d" % i, id="r%d" % k, s=0.6) for k in range(n)], tween=True)
-        rays.key(22, [place("spark%d" % i, id="r%d" % k, x=52 * math.cos(2 * math.pi * k / n),
-                            y=52 * math.sin(2 * math.pi * k / n) + 8, s=1.1, alpha=0) for k in range(n)])
-        rays.key(23, [])
-        burst.action(24, "stop")
+        n = 16
+        for ring, (reach, size) in enumerate(((78, 1.3), (46, 1.0))):
+            rays = burst.layer("rays%d" % ring)
+            rays.key(1, [])
+            rays.key(9, [place("spark%d" % i, id="r%d" % k, s=0.5) for k in range(n)], tween=True)
+            rays.key(16, [place("spark%d" % i, id="r%d" % k, x=reach * 0.8 * math.cos(2 * math.pi * (k + ring / 2) / n),
+                                y=reach * 0.8 * math.sin(2 * math.pi * (k + ring / 2) / n), s=size) for k in range(n)],
+                     tween=True)
+            rays.key(25, [place("spark%d" % i, id="r%d" % k, x=reach * math.cos(2 * math.pi * (k + ring / 2) / n),
+                                y=reach * math.sin(2 * math.pi * (k + ring / 2) / n) + 14, s=size * 0.7, alpha=0)
+                          for k in range(n)])
+            rays.key(26, [])
+        burst.action(26, "stop")
 
 
 def root(doc):
@@ -455,8 +462,8 @@ def root(doc):
         layer = r.layer("fw%d" % i)
         layer.key(1, [])
         layer.key(f, place("firework%d" % c, id="fw%d" % i, x=x, y=y - 160 + 160))
-        if f + 24 <= REWARD_LEN + 2:
-            layer.key(f + 24, [])
+        if f + 26 <= REWARD_LEN + 2:
+            layer.key(f + 26, [])
     r.layer("anchors").key(1, place("rootAnchors", id="an"))
     r.layers.remove(fw)
 

@@ -50,11 +50,10 @@ def build():
 # ------------------------------------------------------------------ the scene
 
 def scene(doc):
-    sky = ('<svg xmlns="http://www.w3.org/2000/svg" width="960" height="420" viewBox="0 0 960 420"><defs>'
-           '<linearGradient id="s" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#7ccbf3"/>'
-           '<stop offset="0.75" stop-color="#cdefff"/><stop offset="1" stop-color="#e9f8ff"/></linearGradient></defs>'
-           '<rect width="960" height="420" fill="url(#s)"/></svg>')
-    items = [art.svg(-240, -140, 960, 420, sky)]
+    # a flat sky that lightens towards the horizon in soft steps (an SVG gradient this large
+    # costs ~50 ms to rasterise on every visit)
+    items = [rect(-240, -140, 960, 420, fill=art.SKY)] + [
+        rect(-240, 60 + i * 12, 960, 270 - i * 12, fill="#ffffff", alpha=0.09) for i in range(6)]
     items.append(path("M-240 190 Q-140 140 -30 170 Q90 120 210 166 Q330 124 450 160 Q580 118 720 170 L720 320 L-240 320 Z",
                       -240, 118, 960, 202, fill="#a5dc6b"))
     items.append(path("M-240 226 Q-100 196 40 218 Q190 186 330 214 Q470 190 600 212 Q660 204 720 214 L720 460 L-240 460 Z",
@@ -274,7 +273,10 @@ def tabs(doc):
     doc.shape("pageBlocker", [rect(-700, -500, 1880, 1320, fill="#0d2412", alpha=0.55)])
     doc.shape("pagePanel", art.panel_items(22, 14, 436, 292, fill=art.CREAM, border=art.WOOD))
     doc.shape("pageArea", [rect(40, 84, 400, 168, r=8, fill=WHITE, stroke="#d7ccc8", sw=1.5)])
+    doc.shape("agreementArea", [rect(40, 84, 400, 150, r=8, fill=WHITE, stroke="#d7ccc8", sw=1.5)])
     doc.shape("pageMask", [rect(0, 0, 400, 168, fill=WHITE, alpha=0)])
+    # the agreement pages' web view ends above their instruction
+    doc.shape("agreementMask", [rect(0, 0, 400, 150, fill=WHITE, alpha=0)])
     doc.shape("privacyArt", [rect(40, 84, 400, 168, r=8, fill="#e3f2fd", stroke="#bbdefb", sw=1.5)])
     doc.shape("legalArt", [rect(392, 56, 40, 24, r=6, fill="#c5e1a5", stroke=INK, sw=1.5),
                            path("M402 74 L412 62 L422 74", 402, 62, 20, 12, fill="none", stroke=INK, sw=2)])
@@ -282,18 +284,18 @@ def tabs(doc):
     m = {}
     for p in range(1, 6):
         s = doc.clip("scrollerClip%d" % p, 1)
-        s.layer("mask").key(1, place("pageMask", id="m", name="theMask"))
+        s.layer("mask").key(1, place("pageMask" if p <= 3 else "agreementMask", id="m", name="theMask"))
         m[p] = s
-    doc.text("pageText", "", width=384, height=156, size=12, color=INK, bold=False, align="left", html=True,
+    doc.text("pageText", "", width=384, height=140, size=12, color=INK, bold=False, align="left", html=True,
              multiline=True, wrap=True)
     doc.text("pageHeading", "", width=300, height=26, size=18, color="#5d4037", bold=True, align="left")
-    doc.text("instructionText", "", width=380, height=20, size=11, color=INK, bold=False, align="left", html=True,
+    doc.text("instructionText", "", width=392, height=30, size=10, color=INK, bold=False, align="left", html=True,
              multiline=True, wrap=True)
-    for cls, color, w in (("tabFace", "#ffe082", 108), ("pageButtonFace", art.GRASS_LIGHT, 96),
+    for cls, color, w in (("tabFace", "#ffe082", 118), ("pageButtonFace", art.GRASS_LIGHT, 96),
                           ("acceptFace", "#66bb6a", 120), ("declineFace", "#e0e0e0", 96), ("linkFace", "#fff8e1", 120)):
         doc.shape(cls, [rect(-w / 2, -14, w, 28, r=12, fill=color, stroke=INK, sw=2),
                         ellipse(-w / 2 + 8, -11, w * 0.4, 7, fill=WHITE, alpha=0.35)])
-    art.button_clip(doc, "tabButton", "tabFace", caption_box=(-54, -9, 108, 20, 13))
+    art.button_clip(doc, "tabButton", "tabFace", caption_box=(-57, -9, 114, 20, 12))
     art.button_clip(doc, "pageButton", "pageButtonFace", caption_box=(-48, -9, 96, 20, 13))
     art.button_clip(doc, "acceptButton", "acceptFace", caption_box=(-60, -9, 120, 20, 13))
     art.button_clip(doc, "declineButton", "declineFace", caption_box=(-48, -9, 96, 20, 13))
@@ -320,23 +322,24 @@ def tabs(doc):
         frame = p + 2
         layer = t.layer("page%d" % p)
         layer.key(1, [])
-        items = [place("pagePanel", id="pp%d" % p), place("pageArea", id="pa%d" % p)]
+        items = [place("pagePanel", id="pp%d" % p),
+                 place("pageArea" if p <= 3 else "agreementArea", id="pa%d" % p)]
         if p == 3:
             items += [place("privacyArt", id="pv", name="privacybg"), place("legalArt", id="lg", name="legalbg")]
         items += [place("scrollerClip%d" % p, id="sc%d" % p, name="scroller_%d" % p, x=40, y=84),
                   place("pageText", id="tx%d" % p, name="text_%d" % p, x=48, y=90),
                   place("pageHeading", id="hd%d" % p, name="theTextBox", x=42, y=56)]
         if p <= 3:
-            items += [place("tabButton", id="t%d_%d" % (p, k), name="tab%d" % k, x=96 + (k - 1) * 116, y=34)
+            items += [place("tabButton", id="t%d_%d" % (p, k), name="tab%d" % k, x=100 + (k - 1) * 126, y=34)
                       for k in (1, 2, 3)]
             items.append(place("pageButton", id="cl%d" % p, name="theCloseButton", x=386, y=276))
         else:
             if p == 4:
-                items.append(place("pageButton", id="cl%d" % p, name="theCloseButton", x=386, y=276))
-            items += [place("acceptButton", id="ac%d" % p, name="mcAccept", x=p == 4 and 250 or 300, y=276),
-                      place("declineButton", id="de%d" % p, name="mcDecline", x=p == 4 and 130 or 176, y=276),
+                items.append(place("pageButton", id="cl%d" % p, name="theCloseButton", x=386, y=282))
+            items += [place("acceptButton", id="ac%d" % p, name="mcAccept", x=p == 4 and 250 or 300, y=282),
+                      place("declineButton", id="de%d" % p, name="mcDecline", x=p == 4 and 130 or 176, y=282),
                       place("linkButton", id="lk%d" % p, name="linktoprivacy", x=392, y=40),
-                      place("instructionText", id="in%d" % p, name="theLicenceInstruction", x=44, y=254)]
+                      place("instructionText", id="in%d" % p, name="theLicenceInstruction", x=44, y=236)]
         layer.key(frame, items)
         if frame < 7:
             layer.key(frame + 1, [])
@@ -370,14 +373,17 @@ def web_panel(doc):
     doc.shape("adFrame", [rect(10, 10, 460, 300, r=14, fill="none", stroke=art.WOOD, sw=6)])
     panel = doc.clip("webPanelClip", 3)
     panel.action(1, "stop")
-    panel.layer("web").key(1, place("webControllerClip", id="w", name="webController"))
     ads = panel.layer("ads")
     ads.key(1, [place("adClip", id="sa", name="smallAd", x=0, y=240), place("adClip", id="la", name="largeAd")])
-    ads.key(2, [place("adBackdrop", id="bd", name="backgroundAd"), place("adClip", id="la", name="largeAd"),
+    # the banner stays on the large-ad page (hidden there by the panel), so it keeps its picture
+    ads.key(2, [place("adClip", id="sa", name="smallAd", x=0, y=240),
+                place("adBackdrop", id="bd", name="backgroundAd"), place("adClip", id="la", name="largeAd"),
                 place("adFrame", id="af", name="theadBorder"),
                 place("webBackButton", id="bb", name="back_but", x=40, y=40),
                 place("pageButton", id="wb", name="webButton", x=400, y=280)])
     ads.key(3, [])
+    # the web view's frame covers the ads
+    panel.layer("web").key(1, place("webControllerClip", id="w", name="webController"))
 
 
 # ------------------------------------------------------------------ settings page
@@ -448,8 +454,10 @@ def pondle(doc):
             path("M-96 -40 Q-80 -30 -64 -40", -96, -40, 32, 10, fill="none", stroke=INK, sw=2.5),
             ellipse(-120, -10, 40, 14, fill="#2e7d32", alpha=0.6)]
     doc.shape("pondleFrog", frog)
-    art.localized(doc, "pondleTitleB", T["pondleB"], 200, 30, 22, color="#01579b", x=-30, y=-96)
-    art.localized(doc, "pondleTitleC", T["pondleC"], 200, 30, 22, color="#01579b", x=-30, y=-96)
+    art.localized(doc, "pondleTitleB", T["pondleB"], 180, 30, 20, color="#01579b", x=-32, y=-96)
+    art.localized(doc, "pondleTitleC", T["pondleC"], 180, 30, 20, color="#01579b", x=-32, y=-96)
+    # the dialog dims the menu and takes the touches around it
+    doc.shape("pondleDim", [rect(-1400, -900, 2800, 1800, fill="#0d2412", alpha=0.5)])
     art.localized(doc, "pondleLine", T["pondleText"], 180, 60, 14, color=INK, bold=False, multiline=True, x=-20, y=-52)
     for cls, color, w in (("pondleStoreFace", "#66bb6a", 120), ("pondleLaterFace", "#e0e0e0", 110)):
         doc.shape(cls, [rect(-w / 2, -17, w, 34, r=14, fill=color, stroke=INK, sw=2.5),
@@ -469,6 +477,7 @@ def pondle(doc):
     d = doc.clip("pondledialogs", 2)
     d.label(1, "var_b").label(2, "var_c")
     d.action(1, "stop").action(2, "stop")
+    d.layer("dim").key(1, place("pondleDim", id="d"))
     d.layer("panel").key(1, [place("pondlePanel", id="p"), place("pondleFrog", id="fr")])
     d.layer("title").key(1, place("pondleTitleB", id="tb")).key(2, place("pondleTitleC", id="tc"))
     d.layer("line").key(1, place("pondleLine", id="l"))
@@ -502,8 +511,7 @@ def root(doc):
     first = r.layer("firstScreen")
     first.key(1, [place("playButton", id="pl", name="playGame1", x=240, y=170),
                   place("returnButton", id="rt", name="but_retShelf", x=444, y=90),
-                  place("emptyHolder", id="bo", name="borderoverlay"),
-                  place("tabsClip", id="tabs", name="theTabs")])
+                  place("emptyHolder", id="bo", name="borderoverlay")])
     first.key(2, [])
     second = r.layer("secondScreen")
     second.key(1, [])
@@ -513,6 +521,11 @@ def root(doc):
                    place("soundToggle", id="st", name="theMuteButton"),
                    place("cornerToggle", id="ct", name="theHomeButton")])
     both("web", place("webPanelClip", id="web", name="thewebComponent"))
+    # the information pages stand over the link panel's ads (the panel's full-screen web view
+    # hides them while it shows a page)
+    tabs = r.layer("tabs")
+    tabs.key(1, place("tabsClip", id="tabs", name="theTabs"))
+    tabs.key(2, [])
     both("grab", place("emptyHolder", id="grab", name="mcScreenGrab"))
     both("gate", place("gateClip", id="gate", name="thebabygate"))
 

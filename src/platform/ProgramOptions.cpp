@@ -76,6 +76,8 @@ ParseResult parseOptions(const std::vector<std::string>& argv) {
             return HelpRequested{};
         } else if (flag("--headless")) {
             o.headless = true;
+        } else if (flag("--cross-sells")) {
+            o.crossSells = true;
         } else if (flag("--desktop-runtime")) {
             desktopRuntime = true;
         } else if (takesValue("--device")) {
@@ -103,7 +105,7 @@ ParseResult parseOptions(const std::vector<std::string>& argv) {
             return OptionError{"unknown option \"" + argv[i] + "\" (see --help)"};
         }
         if (missing) return *missing;
-        if (inlineValue && (arg == "--headless" || arg == "--desktop-runtime"))
+        if (inlineValue && (arg == "--headless" || arg == "--desktop-runtime" || arg == "--cross-sells"))
             return OptionError{"option " + arg + " takes no value"};
     }
 
@@ -149,6 +151,7 @@ std::string usageText() {
          "  --app-dir DIR          application folder with the packaged assets (default: the build's)\n"
          "  --seed N               seed of the random source (default: 1 headless, random in a window)\n"
          "  --content-server URL   base address of the content update server\n"
+         "  --cross-sells          show the cross-sell ads of the maker's other apps (off in the packaged game)\n"
          "  --headless --script FILE\n"
          "                         automation mode: runs FILE on the virtual clock without a window\n"
          "                         (see docs/automation.md); exit 0 ran through, 1 failed, 2 bad script\n"

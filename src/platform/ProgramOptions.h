@@ -2,7 +2,7 @@
 // The program's command-line options and their parser.
 //
 //   quorbit [--device NAME | --desktop-runtime] [--storage DIR] [--app-dir DIR] [--seed N]
-//           [--lang CODE] [--content-server URL] [--headless --script FILE] [--help]
+//           [--lang CODE] [--content-server URL] [--cross-sells] [--headless --script FILE] [--help]
 //
 // Parsing never exits or prints: it returns either the options, a request for the help text, or
 // an error message (the caller prints it and exits with status 2).
@@ -23,6 +23,7 @@ struct ProgramOptions {
     std::filesystem::path appDir;      // --app-dir, else the build's packaged asset folder
     std::optional<std::uint64_t> seed; // --seed; unset: headless uses 1, the window a random seed
     std::string contentServer;         // --content-server; empty: the settings' own address
+    bool crossSells = false;           // --cross-sells: the cross-sell ads are switched on
     bool headless = false;             // --headless (also implied by --script)
     std::filesystem::path script;      // --script FILE (automation mode)
     std::vector<std::string> arguments; // everything after "--": the start (invoke) arguments

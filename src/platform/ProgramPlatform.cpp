@@ -20,6 +20,9 @@ namespace plat {
 
 namespace {
 
+// Real milliseconds the automation mode's clock waits for the network at most per step.
+constexpr int kPaceMs = 4;
+
 // Alerts shown and not yet answered or hidden, from the calls the scripted extension recorded.
 long alertsOpen(const ScriptedExtension& alerts, long answered) {
     long shown = 0;
@@ -70,7 +73,7 @@ ProgramPlatform::ProgramPlatform(const ProgramOptions& o, Clock& clock, std::uin
 }
 
 // Members go in reverse order of declaration: the runtime last.
-ProgramPlatform::~ProgramPlatform() = default;
+ProgramPlatform::~ProgramPlatform() { runtime_.setVirtualPacer(nullptr); }
 
 void ProgramPlatform::attachRenderer(Renderer& renderer) {
     services_.renderer = &renderer;
@@ -99,7 +102,16 @@ void ProgramPlatform::makeSound(Mode) {
 
 void ProgramPlatform::makeNetwork(const ProgramOptions& o, Mode mode) {
     if (mode == Mode::Window || !o.contentServer.empty()) {
-        http_ = std::make_unique<CurlHttpClient>(runtime_.loop(), &runtime_.trace());
+        auto curl = std::make_unique<CurlHttpClient>(runtime_.loop(), &runtime_.trace());
+        if (mode != Mode::Window) {
+            // The automation mode's virtual clock waits for the real server while a transfer is
+            // under way: at most one poll interval of real time per step of the clock.
+            CurlHttpClient* c = curl.get();
+            runtime_.setVirtualPacer([c] {
+                if (c->active() > 0) c->waitForActivity(kPaceMs);
+            });
+        }
+        http_ = std::move(curl);
         return;
     }
     http_ = std::make_unique<FakeHttpClient>(runtime_.loop());

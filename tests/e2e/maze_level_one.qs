@@ -1,7 +1,9 @@
 # Level 1's mazes played as a child plays them: from the main menu (the terms accepted) through
 # the level menu into the first level; each maze's commands dropped from the panel onto its gaps
 # (the solution quorbit-maze check finds), Go on the target, the caterpillar's run, the next maze;
-# after the third the maze game asks for the feeding game. Screenshots of each step.
+# after the third the maze game asks for the feeding game. Screenshots of each step, on every
+# device profile (each has mazes of its own).
+# devices: tablet phone tallphone
 frames 1
 until-label mommyMenu1 30000
 advance 3000

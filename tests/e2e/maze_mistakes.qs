@@ -2,6 +2,7 @@
 # a try-again line and goes back to its start), a second failure (the gap then shows its hint),
 # drops where no gap takes a command (a block, the start, a gap already locked) that bounce back,
 # and then the maze solved.
+# devices: tablet phone
 frames 1
 until-label mommyMenu1 30000
 advance 3000

@@ -1,9 +1,10 @@
 # Runs one automation script on a fresh storage folder; the script's own expectations decide.
 # A line "# options: ..." in the script adds program options (e.g. a content server). When a
 # file NAME.restart sits next to NAME.qs, the program is started a second time on the same
-# storage folder with that script (a second start of the app).
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/storage)
+# storage folder with that script (a second start of the app). A folder NAME.storage next to the
+# script is copied in as the storage folder before the first start (a record left by an earlier
+# run). A line "# devices: A B ..." runs the whole thing once per device profile, each in a
+# folder of its own named after the device (its screenshots stay there).
 file(STRINGS ${SCRIPT} option_lines REGEX "^# options: ")
 set(extra "")
 foreach(l ${option_lines})
@@ -11,17 +12,42 @@ foreach(l ${option_lines})
   separate_arguments(o UNIX_COMMAND "${o}")
   list(APPEND extra ${o})
 endforeach()
+file(STRINGS ${SCRIPT} device_lines REGEX "^# devices: ")
+set(devices "")
+foreach(l ${device_lines})
+  string(REGEX REPLACE "^# devices: " "" d "${l}")
+  separate_arguments(d UNIX_COMMAND "${d}")
+  list(APPEND devices ${d})
+endforeach()
 string(REGEX REPLACE "\\.qs$" ".restart" RESTART ${SCRIPT})
+string(REGEX REPLACE "\\.qs$" ".storage" SEED ${SCRIPT})
 set(runs ${SCRIPT})
 if(EXISTS ${RESTART})
   list(APPEND runs ${RESTART})
 endif()
-foreach(s ${runs})
-  execute_process(
-    COMMAND ${QUORBIT} --headless --storage ${WORK}/storage --seed 1 ${extra} --script ${s}
-    WORKING_DIRECTORY ${WORK}
-    RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "script ${s} exited with ${rc}")
+file(REMOVE_RECURSE ${WORK})
+if(devices STREQUAL "")
+  set(devices "-")
+endif()
+foreach(device ${devices})
+  if(device STREQUAL "-")
+    set(dir ${WORK})
+    set(device_option "")
+  else()
+    set(dir ${WORK}/${device})
+    set(device_option --device ${device})
   endif()
+  file(MAKE_DIRECTORY ${dir}/storage)
+  if(IS_DIRECTORY ${SEED})
+    file(COPY ${SEED}/ DESTINATION ${dir}/storage)
+  endif()
+  foreach(s ${runs})
+    execute_process(
+      COMMAND ${QUORBIT} --headless --storage ${dir}/storage --seed 1 ${device_option} ${extra} --script ${s}
+      WORKING_DIRECTORY ${dir}
+      RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "script ${s} (${device}) exited with ${rc}")
+    endif()
+  endforeach()
 endforeach()

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "Manifest.h"
+#include "SvgKit.h"
 
 namespace atlas {
 
 struct SvgResult {
     std::optional<std::string> svg;
+    std::optional<PixelRect> keep; // the part of the frame kept (3x pixels); none: all of it
     std::string error;
+    int shiftX = 0, shiftY = 0; // where the drawn picture goes in the frame (3x pixels)
 };
 
 // The SVG of a generated frame of width x height (3x pixels); an unknown generator or a bad

@@ -14,13 +14,31 @@
 
 namespace atlas {
 
+namespace {
+
+// Rows of an RGBA32 picture as 32-bit pixels (byte order R, G, B, A whatever the machine): the
+// loops below run over every pixel of long sequences, so they read memory directly.
+struct Rows {
+    explicit Rows(const plat::Pixmap& img)
+        : base(static_cast<std::uint8_t*>(img.surface()->pixels)), pitch(img.surface()->pitch), w(img.width()), h(img.height()) {}
+    std::uint32_t* row(int y) const { return reinterpret_cast<std::uint32_t*>(base + std::ptrdiff_t(y) * pitch); }
+    static bool opaque(std::uint32_t px) { return reinterpret_cast<const std::uint8_t*>(&px)[3] != 0; }
+    std::uint8_t* base;
+    int pitch, w, h;
+};
+
+} // namespace
+
 PixelBox opaqueBounds(const plat::Pixmap& image) {
-    int l = image.width(), t = image.height(), r = -1, b = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) & 0xffu) {
+    const Rows in(image);
+    int l = in.w, t = in.h, r = -1, b = -1;
+    for (int y = 0; y < in.h; ++y) {
+        const std::uint32_t* row = in.row(y);
+        for (int x = 0; x < in.w; ++x)
+            if (Rows::opaque(row[x])) {
                 l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
             }
+    }
     if (r < 0) return {0, 0, 1, 1};
     return {l, t, r - l + 1, b - t + 1};
 }
@@ -34,13 +52,14 @@ struct Unique {
 
 plat::Pixmap crop(const plat::Pixmap& src, const PixelBox& box) {
     plat::Pixmap out(box.width, box.height);
+    const Rows in(src), to(out);
     for (int y = 0; y < box.height; ++y)
-        for (int x = 0; x < box.width; ++x) out.setPixel(x, y, src.pixel(box.x + x, box.y + y));
+        std::memcpy(to.row(y), in.row(box.y + y) + box.x, std::size_t(box.width) * 4);
     return out;
 }
 
 // A fully transparent pixel is alike whatever its colour channels hold.
-unsigned visible(unsigned rgba) { return (rgba & 0xffu) ? rgba : 0u; }
+std::uint32_t visible(std::uint32_t px) { return Rows::opaque(px) ? px : 0u; }
 
 // FNV-1a over the size and the visible pixels: the bucket of frames that may be identical.
 std::uint64_t pixelHash(const plat::Pixmap& img) {
@@ -53,26 +72,38 @@ std::uint64_t pixelHash(const plat::Pixmap& img) {
     };
     mix(unsigned(img.width()));
     mix(unsigned(img.height()));
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) mix(visible(img.pixel(x, y)));
+    const Rows in(img);
+    for (int y = 0; y < in.h; ++y) {
+        const std::uint32_t* row = in.row(y);
+        for (int x = 0; x < in.w; ++x) mix(visible(row[x]));
+    }
     return h;
 }
 
 bool samePixels(const plat::Pixmap& a, const plat::Pixmap& b) {
     if (a.width() != b.width() || a.height() != b.height()) return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (visible(a.pixel(x, y)) != visible(b.pixel(x, y))) return false;
+    const Rows ra(a), rb(b);
+    for (int y = 0; y < ra.h; ++y) {
+        const std::uint32_t *pa = ra.row(y), *pb = rb.row(y);
+        for (int x = 0; x < ra.w; ++x)
+            if (visible(pa[x]) != visible(pb[x])) return false;
+    }
     return true;
 }
 
 // Copies `src` to (x, y) and repeats its outermost pixels `extrude` pixels outwards.
 void blit(plat::Pixmap& dst, const plat::Pixmap& src, int x, int y, int extrude) {
-    for (int yy = -extrude; yy < src.height() + extrude; ++yy)
-        for (int xx = -extrude; xx < src.width() + extrude; ++xx) {
-            const int sx = std::clamp(xx, 0, src.width() - 1), sy = std::clamp(yy, 0, src.height() - 1);
-            dst.setPixel(x + xx, y + yy, src.pixel(sx, sy));
+    const Rows in(src), to(dst);
+    for (int yy = -extrude; yy < in.h + extrude; ++yy) {
+        const int ty = y + yy;
+        if (ty < 0 || ty >= to.h) continue;
+        const std::uint32_t* from = in.row(std::clamp(yy, 0, in.h - 1));
+        std::uint32_t* row = to.row(ty);
+        for (int xx = -extrude; xx < in.w + extrude; ++xx) {
+            const int tx = x + xx;
+            if (tx >= 0 && tx < to.w) row[tx] = from[std::clamp(xx, 0, in.w - 1)];
         }
+    }
 }
 
 bool tryPack(std::vector<stbrp_rect>& rects, int w, int h) {

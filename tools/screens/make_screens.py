@@ -15,6 +15,9 @@ DOCUMENTS = {
     "settingslandscape": "settingslandscape.scrdoc",
     "levelup": "LevelUp.scrdoc",
     "commandshelp": "commandsHelp.scrdoc",
+    # the pictures of the packaged cross-sell ads (rendered to PNG by the build, not packaged)
+    "adbanners": "adbanners.scrdoc",
+    "adpages": "adpages.scrdoc",
 }
 # Documents made by one module with an argument: NAME -> (module, argument, file).
 VARIANTS = {"help" + m: ("helpmovies", m, "help%s.scrdoc" % m)

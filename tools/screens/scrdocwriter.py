@@ -129,9 +129,19 @@ class Layer:
         self.keys.append((frame, list(places), tween))
         return self
 
+    def compacted(self):
+        """The keys without those that repeat the key before them (same placements, neither
+        tweened): the earlier key holds on, with the same instances."""
+        out = []
+        for frame, places, tween in self.keys:
+            if out and not out[-1][2] and not tween and [p.xml() for p in places] == [p.xml() for p in out[-1][1]]:
+                continue
+            out.append((frame, places, tween))
+        return out
+
     def xml(self, out, indent):
         out.append('%s<layer%s>' % (indent, attrs([("name", self.name)])))
-        for frame, places, tween in self.keys:
+        for frame, places, tween in self.compacted():
             a = attrs([("frame", frame), ("tween", True if tween else None)])
             if not places:
                 out.append('%s  <key%s/>' % (indent, a))

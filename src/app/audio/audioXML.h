@@ -29,6 +29,7 @@
 #include "app/audio/audioEntry.h"
 #include "app/audio/channelKind.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/runtime/Lifetime.h"
 #include "platform/runtime/Scheduler.h"
 
 namespace plat {
@@ -135,6 +136,8 @@ public:
 
     audioVariant variant() const { return variant_; }
     plat::Runtime& runtime() const { return services_.runtime; }
+    // Alive while this player exists: what keeps a plain pointer to it (the lip sync) asks.
+    plat::LifeToken lifeToken() const { return life_.token(); }
     plat::AudioEngine& engine() const { return services_.engine; }
     // The channel of a kind (kNoChannel when idle) and of the cross-fade track.
     plat::ChannelId channelOf(const std::string& stype) const;
@@ -181,6 +184,7 @@ private:
     } cross_;
     plat::Timer fadeOut_;
     plat::Timer crossStepping_;
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

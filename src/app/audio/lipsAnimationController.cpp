@@ -23,15 +23,17 @@ void clipMouth::gotoAndStop(const std::string& label) {
 }
 
 lipsAnimationController::lipsAnimationController(lipsManager* manager, lipsMouth* mouth, bool, audioXML* audioplayer)
-    : manager_(manager), mouth_(mouth), player_(audioplayer) {}
+    : manager_(manager), mouth_(mouth), player_(audioplayer),
+      playerLife_(audioplayer ? audioplayer->lifeToken() : plat::LifeToken()),
+      runtime_(audioplayer ? &audioplayer->runtime() : nullptr) {}
 
 lipsAnimationController::~lipsAnimationController() { destroy(); }
 
 void lipsAnimationController::startSequence(const std::string& saudioEvent, bool b_randomise, int ivoiceChannel) {
     kind_ = ivoiceChannel == 1 ? channelKind::voiceOver : channelKind::voiceOver2;
     std::optional<audioEntry> entry;
-    if (player_)
-        entry = player_->playSound(saudioEvent, kind_, [this](const soundNotice& n) { finishSequence(&n); },
+    if (player())
+        entry = player()->playSound(saudioEvent, kind_, [this](const soundNotice& n) { finishSequence(&n); },
                                    b_randomise);
     if (!entry) {
         finishSequence(nullptr, true); // may delete this
@@ -40,30 +42,34 @@ void lipsAnimationController::startSequence(const std::string& saudioEvent, bool
     voiceOwned_ = true;
     lips_ = entry->lips;
     N_ = lips_.size();
-    if (player_) {
+    if (player()) {
         updating_ = true;
-        player_->runtime().frames().enterFrame.add(this, [this] { EnterFrameFunc(); });
+        runtime_->frames().enterFrame.add(this, [this] { EnterFrameFunc(); });
     }
 }
 
 void lipsAnimationController::EnterFrameFunc() {
-    if (!player_ || !mouth_) return;
-    const double L = player_->getTotalTime(kind_);
-    const double P = player_->getPosition(kind_);
+    if (!player()) {
+        stopUpdate(); // the player is gone, and the voice with it
+        return;
+    }
+    if (!mouth_) return;
+    const double L = player()->getTotalTime(kind_);
+    const double P = player()->getPosition(kind_);
     mouth_->gotoAndStop("fr_" + std::to_string(lipsMouthDigit(lips_, P, L)));
 }
 
 void lipsAnimationController::stopUpdate() {
     if (!updating_) return;
     updating_ = false;
-    if (player_) player_->runtime().frames().enterFrame.remove(this);
+    if (runtime_) runtime_->frames().enterFrame.remove(this);
 }
 
 void lipsAnimationController::interrupt() { stopUpdate(); }
 
 void lipsAnimationController::clearAudio() {
     voiceOwned_ = false;
-    if (player_) player_->clearaudio(kind_);
+    if (player()) player()->clearaudio(kind_);
 }
 
 void lipsAnimationController::finishSequence(const soundNotice* e, bool audioNotFound) {

@@ -1,7 +1,9 @@
 #pragma once
 // One voice line of the menu lip sync: plays the event on the menu player and, every display
 // frame, shows the mouth of the lip-sync digit at the voice's position ("fr_" + digit).
-// Made and owned by a lipsManager (or by a test with no manager); never restarted.
+// Made and owned by a lipsManager (or by a test with no manager); never restarted. A player
+// deleted while the line runs is noticed (its lifeToken): the mouth stops and the player is not
+// used again (no report comes: the player's end cut the voice without one).
 #include <memory>
 #include <string>
 
@@ -43,10 +45,13 @@ public:
 
 private:
     void stopUpdate();
+    audioXML* player() const { return playerLife_ ? player_ : nullptr; }
 
     lipsManager* manager_;
     lipsMouth* mouth_;
     audioXML* player_;
+    plat::LifeToken playerLife_;
+    plat::Runtime* runtime_; // the player's, which outlives it
     std::string lips_;
     std::size_t N_ = 0;
     std::string kind_ = channelKind::voiceOver;

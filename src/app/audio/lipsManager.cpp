@@ -4,7 +4,8 @@
 
 namespace quorbit {
 
-lipsManager::lipsManager(audioXML* audioplayer, lipsMouth* mouth) : player_(audioplayer), mouth_(mouth) {}
+lipsManager::lipsManager(audioXML* audioplayer, lipsMouth* mouth)
+    : player_(audioplayer), playerLife_(audioplayer ? audioplayer->lifeToken() : plat::LifeToken()), mouth_(mouth) {}
 
 lipsManager::~lipsManager() {
     life_.end();
@@ -21,13 +22,13 @@ bool lipsManager::playLipsAnimation(const std::string& sAudio, std::function<voi
     turnHead_ = b_turnHead;
     b_playing = true;
     if (b_turnHead) return false; // the menus have no head to turn
-    controller_ = std::make_unique<lipsAnimationController>(this, mouth_, false, player_);
+    controller_ = std::make_unique<lipsAnimationController>(this, mouth_, false, player());
     controller_->startSequence(event_, randomise_, ivoiceChannel); // may report at once
     return true;
 }
 
 void lipsManager::lipsAnimationCompleted(bool b_interupt) {
-    if (player_) player_->runtime().trace().write("Lips Animation Completed");
+    if (player()) player()->runtime().trace().write("Lips Animation Completed");
     // The line is known by its number, not by its controller's address: a controller the callback
     // makes for the next line may take the freed one's address.
     const std::uint64_t line = line_;

@@ -16,7 +16,9 @@ namespace quorbit {
 
 class lipsManager {
 public:
-    // Neither the player nor the mouth is owned; both must outlive the manager's lines.
+    // Neither the player nor the mouth is owned; the mouth must outlive the manager's lines. A
+    // player deleted first is noticed (its lifeToken): lines then cannot start (they report at
+    // once) and a line under way stops moving the mouth.
     lipsManager(audioXML* audioplayer, lipsMouth* mouth);
     ~lipsManager();
     lipsManager(const lipsManager&) = delete;
@@ -44,7 +46,10 @@ public:
     lipsAnimationController* controller() const { return controller_.get(); }
 
 private:
+    audioXML* player() const { return playerLife_ ? player_ : nullptr; }
+
     audioXML* player_;
+    plat::LifeToken playerLife_;
     lipsMouth* mouth_;
     std::unique_ptr<lipsAnimationController> controller_;
     std::function<void()> finished_;

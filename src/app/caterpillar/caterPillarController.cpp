@@ -1,214 +1,396 @@
 #include "app/caterpillar/caterPillarController.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "app/audio/audioXML.h"
+#include "app/caterpillar/caterpillarTurn.h"
+#include "app/caterpillar/segmentFrames.h"
 #include "app/maze/cellOptions.h"
 #include "app/maze/mazeGame.h"
 #include "app/maze/tile.h"
 #include "app/maze/tilesMazeController.h"
 #include "app/stage/kinoletButton.h"
 #include "app/stage/particleRegistry.h"
-#include "platform/stage2d/Quad.h"
+#include "platform/runtime/Trace.h"
 
 namespace quorbit {
 
 using namespace plat::stage2d;
 
-void ambientCaterpillargame1::startAmbients(bool) { scheduled_ = true; }
-void ambientCaterpillargame1::stopAmbients() { scheduled_ = false; }
-
-namespace {
-// Tiles per frame step at speed 1 (the walk-in of 0.97 tile takes about 0.85 s at speed 3).
-constexpr double kTilesPerStep = 0.00634;
-} // namespace
 
 caterPillarController::caterPillarController(mazeGame& game, int bodyLength, tilesMazeController& maze,
-                                             std::vector<std::string>)
-    : game_(&game), maze_(&maze), bodyLength_(std::clamp(bodyLength, 0, 8)) {
+                                             std::vector<std::string> headings)
+    : thegame(&game), theMaze(&maze), numOfSegments(std::clamp(bodyLength, 0, MAXSEGMENTS) + 2),
+      lstDirections(std::move(headings)) {
     setName("caterpillar");
     setTouchable(false);
-    theambientCaterpillargame1 = std::make_unique<ambientCaterpillargame1>(*this);
-    for (int i = 0; i < bodyLength_ + 2; ++i) {
-        auto s = std::make_shared<caterPillarSegment>();
-        s->theSegmentMC = std::make_shared<MovieClip>(std::vector<TextureRef>{}, 12);
-        lstSegments.push_back(std::move(s));
-    }
-    auto head = std::make_shared<Canvas>();
-    head_ = make<Sprite>();
-    head_->setName("caterpillarHead");
-    head_->addChild(head);
-    addChild(head_);
+    theambientCaterpillargame1 = std::make_unique<ambientCaterpillargame1>(*this, 1);
+    setSpeed(iSpeed);
 }
 
 caterPillarController::~caterPillarController() { destroy(); }
 
-void caterPillarController::setSpeed(int speed) { speed_ = speed > 20 ? 20 : (speed < 0 ? 1 : speed); }
+Juggler* caterPillarController::clock() const { return thegame && !destroyed_ ? &thegame->animationClock() : nullptr; }
+audioXML* caterPillarController::audio() const { return thegame && !destroyed_ ? thegame->audio() : nullptr; }
+particleRegistry* caterPillarController::particles() const { return thegame && !destroyed_ ? thegame->particles() : nullptr; }
+const AssetStore* caterPillarController::assets() const { return thegame ? thegame->assets() : nullptr; }
+plat::Random* caterPillarController::random() const { return thegame ? &thegame->random() : nullptr; }
+
+void caterPillarController::setSpeed(int speed) {
+    iSpeed = speed > MAXSPEED ? MAXSPEED : (speed < 0 ? 1 : speed);
+    thecaterPillarSpeed = std::make_shared<caterPillarSpeed>(iSpeed);
+}
+
+tile* caterPillarController::startTile() const {
+    if (!theMaze || !theMaze->startPosition) return nullptr;
+    return theMaze->getTileFromMaze(int(theMaze->startPosition->x), int(theMaze->startPosition->y));
+}
 
 void caterPillarController::buildCaterPillar() {
-    if (!maze_ || !maze_->startPosition) return;
-    col_ = int(maze_->startPosition->x);
-    row_ = int(maze_->startPosition->y);
-    const tile* start = maze_->getTileFromMaze(col_, row_);
-    direction_ = start ? start->options.exit(0) : "right";
-    if (!heading::isHeading(direction_)) direction_ = "right";
-    progress_ = 0.5;
-    askedHere_ = true;
-    if (b_intro) {
-        int dc = 0, dr = 0;
-        heading::step(direction_, dc, dr);
-        col_ -= dc;
-        row_ -= dr;
-        progress_ = 0.52;
+    if (destroyed_ || !theMaze) return;
+    lstTileTweens = tilesTweenList{};
+    ipreviousTileDirection.clear();
+    tile* start = startTile();
+    if (!start) {
+        // The maze game refuses a maze without a start tile; a caterpillar given one anyway
+        // stays unbuilt, so it never moves or asks anything.
+        thegame->trace().write("caterpillar: the maze has no start tile; nothing is built");
+        return;
     }
-    thetile = maze_->getTileFromMaze(col_, row_);
-    if (auto* c = dynamic_cast<Canvas*>(head_->getChildAt(0).get())) {
-        const double w = maze_->tileWidthHeight;
-        c->clear();
-        c->beginFill(0x6fbf3a);
-        c->drawRectangle(-w * 0.3, -w * 0.3, w * 0.6, w * 0.6);
+    std::string startHeading = start->getDirection();
+    if (!heading::isHeading(startHeading)) startHeading = tilesMazeController::RIGHT_DIRECTION;
+    const double x0 = start->xposCenter, y0 = start->yposCenter;
+    if (!shadowSprite) {
+        shadowSprite = make<Sprite>();
+        shadowSpriteontop = make<Sprite>();
+        headlightsSprite = make<Sprite>();
+        shadowSprite->setTouchable(false);
+        shadowSpriteontop->setTouchable(false);
+        headlightsSprite->setTouchable(false);
+        addChild(shadowSprite);
     }
-    place();
+    setPosition(0, 0);
+    setVisible(true);
+    setScale(tilesMazeController::mazeScale);
+    idirection = startHeading;
+    icurrentCellX = start->getCellXPos();
+    icurrentCellY = start->getCellYPos();
+    if (lstSegments.empty()) {
+        const int n = numOfSegments;
+        caterPillarSegment* ahead = nullptr;
+        for (int i = 0; i < n; ++i) {
+            const bool tail = i == n - 1;
+            std::string prefix = i == 0 ? "caterpillarHead" : tail ? "caterpillartail" : "caterpillarbodyseg" + std::to_string((i - 1) % 5 + 1);
+            const double height = i == 0 ? 159.6 : 110.25;
+            auto part = std::make_shared<caterPillarSegment>(*thegame, *this, std::move(prefix), ahead, startHeading, i == 1 ? partdist + 2 : partdist - 2,
+                                                             tail, "", i, height);
+            ahead = part.get();
+            lstSegments.push_back(std::move(part));
+        }
+        for (int i = n - 1; i >= 0; --i) lstSegments[std::size_t(i)]->createtheSegment(shadowSprite, shadowSpriteontop);
+        addChild(shadowSpriteontop);
+        caterPillarSegment* head = lstSegments.front().get();
+        for (int i = 0; i < n; ++i) {
+            auto& part = *lstSegments[std::size_t(i)];
+            part.init(x0, y0, i == 1 ? partdist + 2 : partdist - 2, head, start);
+            part.currentTime += 0.02;
+        }
+        const plat::Point back = stepOfHeading(startHeading);
+        initTweenTilelist(x0 - back.x * theMaze->tileWidthHeight, y0 - back.y * theMaze->tileWidthHeight, startHeading, start);
+    }
+    headlightsSprite->setName("headlightContainer");
+    if (thecaterpillarLightBeams) thecaterpillarLightBeams->destroy();
+    thecaterpillarLightBeams =
+        std::make_unique<caterpillarLightBeams>(*lstSegments.front(), *thegame, "HeadlightsBlacktest", headlightsSprite, theMaze->x(), theMaze->y());
+    if (b_intro) moveBackATile();
+}
+
+void caterPillarController::moveBackATile() {
+    const plat::Point back = stepOfHeading(idirection);
+    for (auto& part : lstSegments)
+        if (part->theSegmentMC) part->theSegmentMC->setPosition(part->theSegmentMC->x() - back.x * 40, part->theSegmentMC->y() - back.y * 40);
+    icurrentCellX -= int(back.x);
+    icurrentCellY -= int(back.y);
+}
+
+void caterPillarController::initTweenTilelist(double x0, double y0, const std::string& towards, tile* start) {
+    lstTileTweens = tilesTweenList{};
+    const double size = theMaze->tileWidthHeight;
+    const double n = double(lstSegments.size());
+    int count = int(std::floor(n * partdist * tilesMazeController::mazeScale / (size > 0 ? size : 40) + 2 + 0.5));
+    if (b_intro) ++count;
+    const plat::Point dir = stepOfHeading(towards);
+    for (int i = count - 1; i >= 0; --i) {
+        const double x = x0 - dir.x * size * i, y = y0 - dir.y * size * i;
+        double cx = 0, cy = 0, r = 0;
+        if (tile* t = theMaze->getTile(x, y)) {
+            cx = t->xposCenter, cy = t->yposCenter, r = t->tileradiusturn;
+        } else {
+            const imaginaryTile cell = theMaze->addImaginaryTile(x, y, "down", start);
+            r = cell.size / 2;
+            cx = cell.left + r, cy = cell.top + r;
+        }
+        auto piece = std::make_shared<caterpillarTurn>(*this, thecaterPillarSpeed);
+        piece->startTurning(nullptr, {cx - dir.x * r, cy - dir.y * r}, {cx, cy}, {cx + dir.x * r, cy + dir.y * r});
+        lstTileTweens.addTweenTile(std::move(piece));
+    }
 }
 
 void caterPillarController::startCaterPillar() {
-    if (started_) return;
-    if (maze_) maze_->addEvents(false);
-    started_ = true;
+    if (b_start || destroyed_) return;
+    if (theMaze) theMaze->addEvents(false);
+    b_start = true;
     b_render = true;
+    startWalkAnimation();
+}
+
+plat::Point caterPillarController::entryPoint(const tile& t, const std::string& towards) const {
+    const double r = t.tileradiusturn;
+    const plat::Point d = stepOfHeading(towards);
+    return {t.xposCenter - d.x * r, t.yposCenter - d.y * r};
+}
+
+bool caterPillarController::addImageryTileaftertheDestination(double x, double y, imaginaryTile& cell) {
+    if (theMaze->getImaginaryTile(x, y)) return false;
+    cell = theMaze->addImaginaryTile(x, y, "down");
+    return true;
+}
+
+void caterPillarController::renderFrame(double adjustment) {
+    if (!b_render || destroyed_ || lstSegments.empty() || !theMaze) return;
+    plat::LifeToken alive = life_.token();
+    thecaterPillarSpeed->updateSpeed(adjustment);
+    caterPillarSegment& head = *lstSegments.front();
+    if (!head.theSegmentMC) return;
+    const double s = tilesMazeController::mazeScale;
+    const double hx = head.theSegmentMC->x() * s, hy = head.theSegmentMC->y() * s;
+    ipreviousTileDirection = idirection;
+    std::string newHeading = idirection;
+    thetile = theMaze->getTile(hx, hy);
+    if (thetile) previoustilenotnull = thetile;
+    mazeGame& game = *thegame;
+    if (!game.b_levelEnded && (!head.getDontCheckTileBugTile() || head.getDontCheckTileBugTile() == thetile)) {
+        head.clearDontCheckTileBugTile();
+        plat::Point entry{hx, hy};
+        if (thetile) entry = entryPoint(*thetile, idirection);
+        if (thetile && (thetile->getCellXPos() != icurrentCellX || thetile->getCellYPos() != icurrentCellY)) {
+            tile* entered = thetile;
+            if (!entered->getfilledin() || entered->getIsDestination()) {
+                const std::optional<std::string> turn = game.caterPillarMakeDecision(entered, ipreviousTileDirection);
+                if (!alive || destroyed_) return;
+                if (turn && heading::isHeading(*turn)) newHeading = *turn;
+                if (!b_render || !b_start) {
+                    if (entered->getIsDestination()) {
+                        icurrentCellX = entered->getCellXPos();
+                        icurrentCellY = entered->getCellYPos();
+                        head.setDirection(idirection, ipreviousTileDirection, entered, entry.x, entry.y);
+                        stopWalkAnimation();
+                        starttalking();
+                    }
+                    return;
+                }
+            }
+            if (head.s_AnimationType == "dig" && !entered->getfilledin()) {
+                // Underground the head runs on along its old piece until it is 0.4 into the
+                // tile, where it comes up; the decision is asked again until then.
+                if (head.currentTime > 1.4) {
+                    icurrentCellX = entered->getCellXPos();
+                    icurrentCellY = entered->getCellYPos();
+                    idirection = newHeading;
+                    head.setDirection(newHeading, ipreviousTileDirection, entered, entry.x, entry.y);
+                }
+            } else {
+                icurrentCellX = entered->getCellXPos();
+                icurrentCellY = entered->getCellYPos();
+                idirection = newHeading;
+                head.setDirection(newHeading, ipreviousTileDirection, entered, entry.x, entry.y);
+            }
+            if (!alive || destroyed_) return;
+        }
+    }
+    if (game.b_levelEnded) {
+        if (!thetile) {
+            imaginaryTile cell;
+            if (addImageryTileaftertheDestination(hx, hy, cell)) {
+                const double r = cell.size / 2;
+                const plat::Point d = stepOfHeading(idirection);
+                head.setDirection(idirection, ipreviousTileDirection, previoustilenotnull, cell.left + r - d.x * r, cell.top + r - d.y * r,
+                                  cell);
+            }
+        } else if (thetile->getCellXPos() != icurrentCellX || thetile->getCellYPos() != icurrentCellY) {
+            head.setDirection(idirection, ipreviousTileDirection, thetile, hx, hy);
+            icurrentCellX = thetile->getCellXPos();
+            icurrentCellY = thetile->getCellYPos();
+        }
+        if (!alive || destroyed_) return;
+    }
+    if (b_intro && thetile && thetile == startTile() && head.currentTime >= 0.49) {
+        b_intro = false;
+        stopWalkAnimation();
+        game.startMazeintro();
+        return;
+    }
+    for (auto& part : std::vector<std::shared_ptr<caterPillarSegment>>(lstSegments)) {
+        part->render();
+        if (!alive || destroyed_) return;
+    }
+    if (game.b_levelEnded) {
+        caterPillarSegment& tail = *lstSegments.back();
+        if (tail.theSegmentMC) {
+            tile* under = theMaze->getTile(tail.theSegmentMC->x() * s, tail.theSegmentMC->y() * s);
+            if (under && under->getIsDestination() && tail.currentTime >= 0.9) {
+                game.resetCaterpillar(&tail);
+                return;
+            }
+        }
+    }
+    if (thecaterpillarLightBeams) thecaterpillarLightBeams->renderBeam();
 }
 
 void caterPillarController::stopCaterpillar() {
-    started_ = false;
+    if (thecaterpillarLightBeams) thecaterpillarLightBeams->reset();
     b_render = false;
+    b_start = false;
+    caterpillarTurn::reset();
+    caterpillarTurn::b_stopped = true;
+    for (auto& part : lstSegments) part->clearAnimation();
+    if (thecaterpillarLightBeams) thecaterpillarLightBeams->fixBugWithRotation();
+    stopWalkAnimation();
 }
 
-void caterPillarController::place() {
-    if (!maze_) return;
-    const double w = maze_->tileWidthHeight;
-    int dc = 0, dr = 0;
-    heading::step(direction_, dc, dr);
-    const double along = (progress_ - 0.5) * w;
-    head_->setPosition((col_ + 0.5) * w + dc * along, (row_ + 0.5) * w + dr * along);
-    head_->setRotation(heading::angleOf(direction_));
-}
-
-void caterPillarController::enterCell() {
-    thetile = maze_->getTileFromMaze(col_, row_);
-    askedHere_ = false;
-}
-
-void caterPillarController::renderFrame(double offset) {
-    if (!b_render || !maze_) return;
-    const double step = speed_ * kTilesPerStep * (1 + 60 * offset);
-    progress_ += step;
-    while (progress_ >= 1) {
-        progress_ -= 1;
-        int dc = 0, dr = 0;
-        heading::step(direction_, dc, dr);
-        col_ += dc;
-        row_ += dr;
-        enterCell();
-    }
-    if (walkingOff_) {
-        // The tail trails the head by about 0.425 tile per part; it is 0.9 through the target when
-        // the head has gone that far beyond it.
-        walkedOff_ += step;
-        place();
-        if (walkedOff_ >= 0.425 * double(lstSegments.size() - 1) + 0.4) {
-            walkingOff_ = false;
-            game_->resetCaterpillar(lstSegments.empty() ? nullptr : lstSegments.back().get());
-        }
-        return;
-    }
-    if (!askedHere_ && thetile && !game_->b_levelEnded && (!thetile->getfilledin() || thetile->getIsDestination())) {
-        askedHere_ = true;
-        const std::optional<std::string> turn = game_->caterPillarMakeDecision(thetile, direction_);
-        if (!b_render || !started_) {
-            place();
-            return;
-        }
-        if (turn && heading::isHeading(*turn)) direction_ = *turn;
-    }
-    askedHere_ = true;
-    place();
-    if (b_intro && thetile && thetile->getIsStartPosition() && progress_ >= 0.49) {
-        b_intro = false;
-        stopWalkAnimation();
-        game_->startMazeintro();
-    }
-}
-
-void caterPillarController::playAnimation(const std::string&, std::function<void(caterPillarSegment*)> callback) {
-    b_render = false;
-    if (callback) callback(lstSegments.empty() ? nullptr : lstSegments.front().get());
-}
-
-void caterPillarController::continueOnFromDestination() {
-    b_render = true;
-    walkingOff_ = true;
-    walkedOff_ = 0;
-}
-
-void caterPillarController::reset() {
-    started_ = false;
-    walkingOff_ = false;
+void caterPillarController::reset(bool destroying) {
+    b_start = false;
+    setScaleValOfSegments(1);
     clearAnimations();
-    for (auto& s : lstSegments) s->sfxSound.clear();
-    const bool intro = b_intro;
-    b_intro = false;
-    buildCaterPillar();
-    b_intro = intro;
+    for (auto& part : lstSegments) {
+        part->removeOverLayAnimation();
+        part->sfxSound.clear();
+    }
+    if (!destroying) initcaterpillar();
 }
 
-void caterPillarController::stopWalkAnimation() { clearAnimations(); }
-
-void caterPillarController::startWalkAnimation(caterPillarSegment* part) {
-    for (auto& s : lstSegments)
-        if ((!part || s.get() == part) && s->s_AnimationType.empty()) s->s_AnimationType = "walk";
-}
-
-void caterPillarController::clearAnimations() {
-    for (auto& s : lstSegments)
-        if (s->s_AnimationType != "dig") s->s_AnimationType.clear();
-}
-
-void caterPillarController::stoptalking(const void*) {
-    talking_ = false;
-    if (theambientCaterpillargame1) theambientCaterpillargame1->startAmbients(false);
-}
-
-void caterPillarController::addRemoveClickon(bool add) {
-    head_->touch.removeOwner(this);
-    headTap_ = false;
-    if (theambientCaterpillargame1) theambientCaterpillargame1->stopAmbients();
-    if (!add) return;
-    headTap_ = true;
-    head_->touch.add(this, [this](TouchEvent& e) {
-        const Touch* t = e.getTouch(*head_, TouchPhase::Began);
-        if (t && headTap_ && game_) game_->onButtonTriggered();
-    });
-    setTouchable(true);
-    if (theambientCaterpillargame1) theambientCaterpillargame1->startAmbients();
-}
-
-std::shared_ptr<DisplayObject> caterPillarController::createParticles(const std::string& name,
-                                                                      std::function<void()> callback, double x,
-                                                                      double y, double scale, double duration) {
-    particleRegistry* r = game_ ? game_->particles() : nullptr;
-    if (!r || !maze_) return nullptr;
-    return r->createParticles(name, *maze_, x, y, duration, std::move(callback), scale);
+void caterPillarController::initcaterpillar() {
+    tile* start = startTile();
+    if (!start || lstSegments.empty()) return;
+    ipreviousTileDirection.clear();
+    idirection = start->getDirection();
+    if (!heading::isHeading(idirection)) idirection = tilesMazeController::RIGHT_DIRECTION;
+    icurrentCellX = start->getCellXPos();
+    icurrentCellY = start->getCellYPos();
+    caterPillarSegment* head = lstSegments.front().get();
+    // A try starts clean: nothing of the stopped run (the tile it last entered, an eating mark,
+    // a part left in its dig pose) carries over.
+    head->tilePosition = nullptr;
+    head->b_iseating = false;
+    for (std::size_t i = 0; i < lstSegments.size(); ++i) {
+        auto& part = *lstSegments[i];
+        part.s_AnimationType.clear();
+        part.theCaterpillarTurning.reset();
+        part.initDirection = part.iDirection = idirection;
+        if (part.theSegmentMC) part.theSegmentMC->setCurrentFrame(segmentFrames::rest);
+        part.init(start->xposCenter, start->yposCenter, i == 1 ? partdist + 2 : partdist - 2, head, start);
+    }
+    initTweenTilelist(start->xposCenter, start->yposCenter, idirection, start);
 }
 
 void caterPillarController::destroy() {
-    if (head_) head_->touch.removeOwner(this);
-    headTap_ = false;
+    if (destroyed_) return;
+    addRemoveClickon(false);
+    resetbeforeRedFlash();
+    stoptalking();
+    reset(true);
     b_render = false;
-    started_ = false;
-    theambientCaterpillargame1.reset();
+    clearAnimations();
+    if (theambientCaterpillargame1) theambientCaterpillargame1->destroy();
+    if (thecaterpillarLightBeams) thecaterpillarLightBeams->destroy();
+    for (auto& part : lstSegments) part->destroy();
+    for (auto* holder : {&shadowSprite, &shadowSpriteontop, &headlightsSprite})
+        if (*holder) {
+            (*holder)->removeFromParent(true);
+            holder->reset();
+        }
+    lstTileTweens.destroy();
     lstSegments.clear();
-    game_ = nullptr;
-    maze_ = nullptr;
-    thetile = nullptr;
+    if (caterpillarTurn::digintile) caterpillarTurn::digintile = nullptr; // the maze's tiles go with it
+    destroyed_ = true;
+    life_.end();
+    thetile = previoustilenotnull = nullptr;
+}
+
+void caterPillarController::startWalkAnimation(caterPillarSegment* part) {
+    const int first = segmentFrames::walk.first + 1, last = segmentFrames::walk.last + 1;
+    if (part) {
+        part->playAnimation(first, last, last, nullptr, "", true, "walk");
+        return;
+    }
+    const int n = int(lstSegments.size());
+    int f = first;
+    for (auto& p : lstSegments) {
+        if (p->s_AnimationType.empty()) {
+            p->playAnimation(first, last, last, nullptr, "", true, "walk");
+            if (p->theSegmentMC) p->theSegmentMC->setCurrentFrame(f - 1);
+        } else if (p->theSegmentMC) {
+            f = p->theSegmentMC->currentFrame();
+        }
+        ++f;
+        if (f > n) f = first + (f - n);
+    }
+}
+
+void caterPillarController::stopWalkAnimation() {
+    for (auto& part : lstSegments) part->clearAnimation();
+}
+
+void caterPillarController::setScaleValOfSegments(double factor, caterPillarSegment* part) {
+    if (part) {
+        part->setScaleValOfSegments(factor);
+        return;
+    }
+    for (auto& p : lstSegments) p->setScaleValOfSegments(factor);
+}
+
+void caterPillarController::addRemoveClickon(bool add) {
+    caterPillarSegment* head = lstSegments.empty() ? nullptr : lstSegments.front().get();
+    if (gButtonTube) {
+        gButtonTube->destroy();
+        gButtonTube.reset();
+        setTouchable(false);
+        if (head && head->hotspotArea) head->hotspotArea->setTouchable(false);
+        if (theambientCaterpillargame1) theambientCaterpillargame1->stopAmbients();
+    }
+    if (!add || destroyed_ || !head || !head->hotspotArea) return;
+    setTouchable(true);
+    head->hotspotArea->setTouchable(true);
+    gButtonTube = std::make_unique<kinoletButton>(head->hotspotArea, nullptr, [this](TouchEvent&) { caterpillarTap(); });
+    gButtonTube->addEvents();
+    if (theambientCaterpillargame1) theambientCaterpillargame1->startAmbients();
+}
+
+void caterPillarController::caterpillarTap() {
+    if (thegame && !destroyed_) thegame->onButtonTriggered();
+}
+
+void caterPillarController::starttalking() {
+    if (theambientCaterpillargame1) theambientCaterpillargame1->stopAmbients();
+    if (!lstSegments.empty()) lstSegments.front()->playAnimation(1, 1, 1, nullptr, "talk", true, "talk");
+}
+
+void caterPillarController::stoptalking(const void*) {
+    if (theambientCaterpillargame1) theambientCaterpillargame1->startAmbients();
+    if (!lstSegments.empty()) lstSegments.front()->clearAnimation();
+}
+
+void caterPillarController::caterpillartaptalk() {
+    starttalking();
+    if (audioXML* a = audio()) {
+        plat::LifeToken alive = life_.token();
+        a->playSound("QRB_Instruction", audioXML::voiceOver, [this, alive](const soundNotice&) {
+            if (!!alive) stoptalking();
+        }, true);
+    }
+    // After the voice has started, so that the idle behaviour knows how long it plays.
+    if (theambientCaterpillargame1) theambientCaterpillargame1->stopAmbients();
 }
 
 } // namespace quorbit

@@ -1,114 +1,166 @@
 #pragma once
-// The maze game's caterpillar as the maze game drives it: one per maze, a display container that
-// the maze grid holds as its topmost child. The maze screen builds it, starts and stops it, hands
-// it every frame's offset (renderFrame), and answers its decisions at the gaps and the target.
+// The maze caterpillar as a whole: one per maze, a display container that the maze grid holds as
+// its topmost child, scaled by the maze scale so that its children stand in caterpillar units (a
+// tile is 40).
 //
-// This is a small stand-in until the caterpillar character exists: it walks a plain marker along
-// the maze from cell centre to cell centre at its speed, asks the maze screen at every gap and at
-// the target as the real one does, walks off past the target and hands back; its whole-body
-// animations end at once. It keeps the members the maze game uses and nothing else.
+// The maze game makes it, builds it at the start tile (buildCaterPillar: the head, the body parts
+// and the tail, the first path pieces, the headlights), lets it walk in from the cell behind the
+// start tile, and drives it with renderFrame every frame. On each frame step the head moves along
+// its newest path piece, the maze game is asked what to do whenever the head enters a tile that
+// needs a command or is the target (caterPillarMakeDecision), the head lays the next piece, and
+// every part is placed behind the head along the same path. After the target the caterpillar
+// walks off the maze until its tail is through the target tile and hands back (resetCaterpillar).
+//
+// It also gives the head its tap-to-start button, the talking loop, the idle behaviour
+// (ambientCaterpillargame1), the headlights (caterpillarLightBeams), the whole-body animations
+// (the five special shows, the light-up at the target, the red flash, the idle animation) and the
+// particle effects on the maze (createParticles).
+//
+// Frame steps call back into the maze game, which may stop or destroy the caterpillar there: the
+// step then ends at once. destroy() ends everything it started; nothing fires after it.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/caterpillar/ambientCaterpillargame1.h"
+#include "app/caterpillar/caterPillarSegment.h"
+#include "app/caterpillar/caterPillarSpeed.h"
+#include "app/caterpillar/caterpillarLightBeams.h"
+#include "app/caterpillar/tilesTweenList.h"
+#include "platform/runtime/Lifetime.h"
 #include "platform/stage2d/Container.h"
 #include "platform/stage2d/Juggler.h"
-#include "platform/stage2d/MovieClip.h"
+
+namespace plat {
+class Random;
+namespace stage2d {
+class AssetStore;
+}
+} // namespace plat
 
 namespace quorbit {
 
-class caterPillarController;
+class audioXML;
+class kinoletButton;
 class mazeGame;
+class particleRegistry;
 class tile;
 class tilesMazeController;
 
-// One body part, head first, tail last.
-class caterPillarSegment {
-public:
-    std::shared_ptr<plat::stage2d::MovieClip> theSegmentMC;
-    std::string s_AnimationType; // "dig", "walk" or "" for none
-    std::string sfxSound;        // "" clears the part's pending sound
-    void removeOverLayAnimation() {}
-};
-
-// The idle behaviour of the maze's caterpillar.
-class ambientCaterpillargame1 {
-public:
-    explicit ambientCaterpillargame1(caterPillarController& owner) : owner_(owner) {}
-    void startAmbients(bool interrupt = false);
-    void stopAmbients();
-    bool scheduled() const { return scheduled_; }
-
-private:
-    caterPillarController& owner_;
-    bool scheduled_ = false;
-};
-
-// The headlight beams (the stand-in has none to end).
-class caterpillarLightBeams {
-public:
-    void reset() {}
-};
-
 class caterPillarController : public plat::stage2d::Sprite {
 public:
+    using segmentCallback = std::function<void(caterPillarSegment*)>;
+    static constexpr int MAXSEGMENTS = 8;
+    static constexpr int MAXSPEED = 20;
+
+    // The body length (clamped to 0..8: it comes from the levels file, a downloaded copy
+    // included) gives that many body parts between head and tail. The headings are only kept.
     caterPillarController(mazeGame& game, int bodyLength, tilesMazeController& maze, std::vector<std::string> headings);
     ~caterPillarController() override;
 
     void setSpeed(int speed);
-    bool b_intro = true;
     void buildCaterPillar();
     void startCaterPillar();
-    bool b_render = false;
+    // One frame step; `adjustment` is the frame time minus 1/60 s (1/30 for a long frame).
+    void renderFrame(double adjustment);
     void stopCaterpillar();
-    void renderFrame(double offset);
-    std::string getCurrentDirection() const { return direction_; }
-    caterpillarLightBeams* thecaterpillarLightBeams = nullptr;
-    std::vector<std::shared_ptr<caterPillarSegment>> lstSegments;
-    // "reachdestination" and "flashred"; the stand-in calls back at once (flashred with the head).
-    void playAnimation(const std::string& name, std::function<void(caterPillarSegment*)> callback);
-    void continueOnFromDestination();
-    void resetbeforeRedFlash() {}
-    void reset();
-    void stopWalkAnimation();
-    void startWalkAnimation(caterPillarSegment* part = nullptr);
-    void clearAnimations();
-    void starttalking() { talking_ = true; }
-    void stoptalking(const void* = nullptr);
-    void addRemoveClickon(bool add = true);
-    // Starts a named effect with the maze grid as parent (maze pixels); null when refused.
-    std::shared_ptr<plat::stage2d::DisplayObject> createParticles(const std::string& name,
-                                                                  std::function<void()> callback = nullptr,
-                                                                  double x = 0, double y = 0, double scale = 1,
-                                                                  double duration = 2);
-    std::unique_ptr<ambientCaterpillargame1> theambientCaterpillargame1;
-    tile* thetile = nullptr;
+    // Back on the start tile for another try (no walk-in); with destroying, only the clean-up.
+    void reset(bool destroying = false);
     void destroy();
 
-    bool talking() const { return talking_; }
-    bool headTappable() const { return headTap_; }
+    void startWalkAnimation(caterPillarSegment* part = nullptr);
+    void stopWalkAnimation();
+    void setScaleValOfSegments(double factor = 1, caterPillarSegment* part = nullptr);
+
+    void addRemoveClickon(bool add = true);
+    void caterpillarTap();
+    void starttalking();
+    // Serves as the end callback of voice lines (the argument plays no part).
+    void stoptalking(const void* = nullptr);
+    void caterpillartaptalk();
+    std::string getCurrentDirection() const { return idirection; }
+
+    // Whole-body animations: "specialdance", "specialsleep", "specialparty",
+    // "speciallightshow", "specialbutterflies", "reachdestination", "flashred", "ambient1"; the
+    // callback runs once at the end. The caterpillar stands while they play.
+    void playAnimation(const std::string& name, segmentCallback callback);
+    void clearAnimations();
+    void AnimationCompleted(caterPillarSegment* part);
+    void resumeCaterPillar();
+    void continueOnFromDestination();
+    void playNextSegmentExplosion();
+    void playspecialpartyConfetti(int id);
+    // A named effect with the maze grid as its parent, at (x, y) in maze pixels; null when the
+    // registry refuses it.
+    std::shared_ptr<plat::stage2d::DisplayObject> createParticles(const std::string& name, std::function<void()> callback = nullptr,
+                                                                  double x = 0, double y = 0, double scale = 1, double seconds = 2);
+    // Every overlay of every part.
+    void removeOverLayAnimation();
+    void turnOnHeadLights(std::function<void()> done);
+    void removeheadlightbeams();
+    void resetbeforeRedFlash();
+
+    // The running stage's services, through the maze game (null when it has none).
+    mazeGame& game() const { return *thegame; }
+    plat::stage2d::Juggler* clock() const;
+    audioXML* audio() const;
+    particleRegistry* particles() const;
+    const plat::stage2d::AssetStore* assets() const;
+    plat::Random* random() const;
+    plat::LifeToken aliveToken() const { return life_.token(); }
+    bool destroyed() const { return destroyed_; }
+    // The caterpillar waits for the child: its tap-to-start button is on.
+    bool waitingForChild() const { return gButtonTube != nullptr; }
+    bool talking() const { return !lstSegments.empty() && lstSegments.front()->s_AnimationType == "talk"; }
+    bool headTappable() const { return waitingForChild(); }
     const char* typeName() const override { return "caterPillarController"; }
 
-private:
-    friend class ambientCaterpillargame1;
-    void place();
-    void enterCell();
+    mazeGame* thegame;
+    tilesMazeController* theMaze;
+    int numOfSegments;
+    std::vector<std::shared_ptr<caterPillarSegment>> lstSegments;
+    int iSpeed = 3;
+    std::shared_ptr<caterPillarSpeed> thecaterPillarSpeed;
+    tilesTweenList lstTileTweens;
+    std::string idirection = "right";
+    std::string ipreviousTileDirection;
+    int icurrentCellX = 0, icurrentCellY = 0;
+    tile* thetile = nullptr;
+    tile* previoustilenotnull = nullptr;
+    bool b_start = false;
+    bool b_render = false;
+    bool b_intro = true;
+    int partdist = 17;
+    std::shared_ptr<plat::stage2d::Sprite> shadowSprite, shadowSpriteontop, headlightsSprite;
+    std::unique_ptr<caterpillarLightBeams> thecaterpillarLightBeams;
+    std::unique_ptr<ambientCaterpillargame1> theambientCaterpillargame1;
+    std::unique_ptr<kinoletButton> gButtonTube;
+    std::vector<std::string> lstDirections;
 
-    mazeGame* game_;
-    tilesMazeController* maze_;
-    int bodyLength_;
-    int speed_ = 3;
-    bool started_ = false, talking_ = false, headTap_ = false, walkingOff_ = false;
-    std::string direction_ = "right";
-    // The head's cell and its progress from the cell's entry edge (0) to its exit edge (1).
-    int col_ = 0, row_ = 0;
-    double progress_ = 0.5;
-    double walkedOff_ = 0;
-    bool askedHere_ = false;
-    std::shared_ptr<plat::stage2d::Sprite> head_;
-    std::function<void(plat::stage2d::TouchEvent&)> tap_;
+    // Whole-body animations.
+    segmentCallback fCallBackFuncAnimation;
+    int isegExplosion = 1;
+    std::array<plat::stage2d::CallId, 5> confettiExposion{};
+    // Mended: a light show or butterflies show whose effect cannot start or never ends
+    // releases the caterpillar after its time plus this margin.
+    static constexpr double kShowMargin = 3;
+
+private:
+    tile* startTile() const;
+    void initcaterpillar();
+    void initTweenTilelist(double x0, double y0, const std::string& heading, tile* start);
+    void moveBackATile();
+    bool addImageryTileaftertheDestination(double x, double y, imaginaryTile& cell);
+    plat::Point entryPoint(const tile& t, const std::string& heading) const;
+    void cancelShowFallback();
+    void showWithEffect(const std::string& music, const std::string& effect, double seconds, segmentCallback callback);
+
+    plat::stage2d::CallId showFallback_ = plat::stage2d::kNoCall;
+    plat::Lifetime life_;
+    bool destroyed_ = false;
 };
 
 } // namespace quorbit

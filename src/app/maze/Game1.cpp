@@ -308,12 +308,18 @@ bool Game1::loadLevel() {
 }
 
 void Game1::loadMaze(int mazeId) {
-    if (destroyed_ || levelDone_ || !reader_ || !settings().showVersionInfo()) return;
+    if (!settings().showVersionInfo()) return;
+    jumpToMaze(mazeId, false);
+}
+
+void Game1::jumpToMaze(int mazeId, bool wholeLevel) {
+    if (destroyed_ || levelDone_ || !reader_) return;
     if (thecaterPillarController_) thecaterPillarController_->stopCaterpillar();
     drive(false);
     if (thedragDropController_) thedragDropController_->b_showNewToolsOnce = true;
     const int level = reader_->getLevelFromMaze(mazeId);
-    reader_->setMazeRoundData(level);
+    if (wholeLevel) reader_->selectWholeLevel(level);
+    else reader_->setMazeRoundData(level);
     const int pos = reader_->getRoundFromMaze(level, mazeId);
     root_.settings().setGameLevel(level);
     icurrentLevel = level;

@@ -58,6 +58,9 @@ public:
     void animateInDone();
     bool loadLevel();
     void loadMaze(int mazeId) override;
+    // The tester's jump without its mode check (the automation's maze-open): with wholeLevel the
+    // level's selection is every maze of it for the device, whatever its rules.
+    void jumpToMaze(int mazeId, bool wholeLevel);
     void setLevel(int level) override { icurrentLevel = level; }
     void helpButtonTriggered();
     void helpDone();

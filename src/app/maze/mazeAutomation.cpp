@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/caterpillar/caterpillarState.h"
 #include "app/maze/Game1.h"
 #include "app/maze/commandTable.h"
 #include "app/maze/dragDropController.h"
@@ -123,13 +124,28 @@ ExtensionResult expect(const std::vector<std::string>& args) {
     if (!g) return ExtensionResult::fail("no maze is shown");
     std::ostringstream state;
     describe(*g, state);
+    // A text ending in "$" must end the line.
+    const bool atEnd = !args[0].empty() && args[0].back() == '$';
+    const std::string want = atEnd ? args[0].substr(0, args[0].size() - 1) : args[0];
     std::istringstream lines(state.str());
-    for (std::string l; std::getline(lines, l);)
-        if (l.find(args[0]) != std::string::npos) return ExtensionResult::run("");
+    for (std::string l; std::getline(lines, l);) {
+        const std::size_t at = l.find(want);
+        if (at != std::string::npos && (!atEnd || at + want.size() == l.size())) return ExtensionResult::run("");
+    }
     std::string all = state.str();
     for (char& c : all)
         if (c == '\n') c = ';';
     return ExtensionResult::fail("no state line contains \"" + args[0] + "\" (" + all + ")");
+}
+
+// Plays a maze of any level as the current round (the tester's jump).
+ExtensionResult open(const std::vector<std::string>& args) {
+    Game1* g = runningMaze();
+    if (!g || !g->thereadXmlLevelData()) return ExtensionResult::fail("no maze game is running");
+    const int id = std::stoi(args[0]);
+    g->jumpToMaze(id, true);
+    if (g->currentMazeId() != id) return ExtensionResult::fail("there is no maze " + args[0] + " for this device");
+    return ExtensionResult::run("");
 }
 
 ExtensionResult go(const std::vector<std::string>&) {
@@ -179,6 +195,7 @@ void describe(Game1& g, std::ostream& out) {
             if (!d->b_isdone) out << " " << d->theID << (d->newItem ? "(new)" : "");
         out << "\n";
     }
+    if (const caterPillarController* c = g.thecaterPillarController()) describeCaterpillar(*c, out);
     tilesMazeController* grid = g.thetilesMazeController();
     if (!grid) return;
     for (tile* t : grid->tiles()) {
@@ -200,6 +217,7 @@ void addTo(plat::ScriptExtensions& ext) {
     ext.commands.push_back({"maze-place", "maze-place CMD COL ROW",
                             {ExtensionArg::Word, ExtensionArg::Number, ExtensionArg::Number}, place});
     ext.commands.push_back({"maze-go", "maze-go", {}, go});
+    ext.commands.push_back({"maze-open", "maze-open ID", {ExtensionArg::Number}, open});
     ext.commands.push_back({"maze-drop", "maze-drop CMD WHERE", {ExtensionArg::Word, ExtensionArg::Word}, drop});
     ext.commands.push_back({"maze-solve", "maze-solve", {}, solve});
     ext.commands.push_back({"maze-lift", "maze-lift COL ROW TOCOL TOROW",

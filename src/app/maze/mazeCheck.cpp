@@ -134,22 +134,31 @@ struct checker {
             level.mazes.push_back(rep);
             return;
         }
-        const std::string gridText = rows.dump();
-        if (auto [it, fresh] = grids.emplace(gridText, who); !fresh) error(who + ": the same grid as " + it->second);
         const std::size_t width = rows.front().size();
+        bool cellsOk = true;
         for (std::size_t r = 0; r < rows.size(); ++r) {
             if (rows[r].size() != width)
                 error(who + ": row " + std::to_string(r) + " has " + std::to_string(rows[r].size()) + " cells, the first " +
                       std::to_string(width));
             for (std::size_t c = 0; c < rows[r].size(); ++c) {
                 const auto& cell = rows[r][c];
-                const bool ok = cell.is_number() ||
-                                (cell.is_array() && cell.size() >= 2 && cell[0].is_string() && cell[1].is_string());
-                if (!ok) error(who + ": cell " + where(int(c), int(r)) + " is neither a number nor a cell array");
+                bool ok = cell.is_number() || (cell.is_array() && cell.size() >= 2 && cell[0].is_string() && cell[1].is_string());
+                if (ok && cell.is_array())
+                    for (const auto& field : cell) ok = ok && field.is_primitive();
+                if (!ok) {
+                    error(who + ": cell " + where(int(c), int(r)) + " is neither a number nor a cell array of plain values");
+                    cellsOk = false;
+                }
             }
         }
+        // Only plain cells are compared (a nested value could be nested deeper than is safe to write).
+        if (cellsOk)
+            if (auto [it, fresh] = grids.emplace(rows.dump(), who); !fresh) error(who + ": the same grid as " + it->second);
         rep.rows = int(rows.size());
         rep.cols = int(width);
+        if (rep.rows > 30 || rep.cols > 30)
+            error(who + ": the grid has " + std::to_string(rep.cols) + " x " + std::to_string(rep.rows) +
+                  " cells, more than 30 either way (too small to play)");
         if (R && *R != rep.rows) error(who + ": screenRow " + std::to_string(*R) + " but the grid has " + std::to_string(rep.rows) + " rows");
         if (C && *C != rep.cols)
             error(who + ": screenCol " + std::to_string(*C) + " but the grid has " + std::to_string(rep.cols) + " columns");

@@ -1,5 +1,6 @@
 #include "app/maze/mazeLevels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -77,7 +78,29 @@ std::vector<std::string> toolNames(const pugi::xml_node& maze) {
     return out;
 }
 
+namespace {
+// The deepest nesting of brackets outside strings (a grid needs 3: rows, cells, fields).
+int nesting(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
+        else if (c == ']' || c == '}') --depth;
+    }
+    return deepest;
+}
+} // namespace
+
 nlohmann::json parseGrid(const std::string& text) {
+    // Deeper documents are no grid, and values nested without bound are never built.
+    if (nesting(text) > 4) throw mazeDataError("the grid is nested deeper than rows of cells");
     nlohmann::json rows = nlohmann::json::parse(text, nullptr, false);
     if (rows.is_discarded()) throw mazeDataError("the grid is not JSON");
     if (!rows.is_array() || rows.empty()) throw mazeDataError("the grid has no rows");

@@ -18,7 +18,11 @@ const pugi::xml_document* readXmlLevelData::document() const {
     return store ? store->getXml("mazes") : nullptr;
 }
 
-void readXmlLevelData::setMazeRoundData(int level, int) {
+void readXmlLevelData::setMazeRoundData(int level, int) { select(level, false); }
+
+void readXmlLevelData::selectWholeLevel(int level) { select(level, true); }
+
+void readXmlLevelData::select(int level, bool whole) {
     selection_.clear();
     copies_.reset();
     const pugi::xml_document* doc = document();
@@ -29,7 +33,7 @@ void readXmlLevelData::setMazeRoundData(int level, int) {
     const std::string rule = mazeLevels::chooseRule(l, s.gameCompleted(), s.maxLevel(), s.gameLevel());
     const std::vector<pugi::xml_node> base = mazeLevels::baseList(l, platform_);
     std::vector<pugi::xml_node> chosen;
-    if (s.showVersionInfo() || rule.empty()) {
+    if (whole || s.showVersionInfo() || rule.empty()) {
         chosen = base;
     } else {
         const mazeLevels::ruleCounts counts = mazeLevels::parseRule(rule);

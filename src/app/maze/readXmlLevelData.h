@@ -26,6 +26,8 @@ public:
 
     // ICONSHOW from the level, then the selection (the count is not used).
     void setMazeRoundData(int level, int count = 3);
+    // The whole base list of a level, in file order (as the version-info mode selects).
+    void selectWholeLevel(int level);
     int getNumMazesToComplete(int level) const;
     int getBodyLengths(int level) const;               // throws for a missing level
     nlohmann::json getLevelMaze(int level, int round); // throws (see above)
@@ -46,6 +48,7 @@ public:
 private:
     const pugi::xml_document* document() const;
     pugi::xml_node maze(int round) const;
+    void select(int level, bool whole);
 
     mazeGame* game_;
     std::string platform_;

@@ -106,6 +106,8 @@ void babygate::listen(bool on) {
 
 void babygate::showBabyGate(babygateCallback* webview, babygateCallback* website, bool storeLook,
                             parentGateCallback* firstScreen) {
+    // A result still waiting for its delivery belongs to the earlier showing: it goes.
+    clearwaitToExit();
     thecallBack = webview;
     thecallBack2 = website;
     thecallBack3 = firstScreen;
@@ -156,6 +158,7 @@ void babygate::endGate(int result, bool byClose) {
 
 void babygate::callwaitToExit(int result) {
     clearwaitToExit();
+    services_.trace("gate closed with " + std::to_string(result));
     if (thegenerate_) thegenerate_->destroy();
     thegenerate_.reset();
     const std::shared_ptr<bool> alive = alive_;

@@ -85,6 +85,7 @@ commandhelpContent::commandhelpContent(menuServices& services, std::shared_ptr<p
                                        std::function<void()> loaded)
     : timelinemc(services.screens, this), services_(services), holder_(holder), area_(std::move(area)),
       thehelpController_(overlay), loadedCb_(std::move(loaded)) {
+    voices = [] { return Root::audioManager(); };
     operations().add("playAudioEvent", {labelParam::text("event")}, [this](const labelArgs& a) {
         if (auto e = a.text(0)) playAudioEvent(*e);
     });
@@ -117,7 +118,7 @@ void commandhelpContent::scrdocFailed(timelinemc&, const std::string& reason) {
 }
 
 void commandhelpContent::playAudioEvent(const std::string& event) {
-    audioXML* player = Root::audioManager();
+    audioXML* player = voices ? voices() : nullptr;
     b_playAudio = true;
     voiceChannel_ = plat::kNoChannel;
     if (!player) {
@@ -145,7 +146,7 @@ void commandhelpContent::helpCompleted(bool clear) {
     if (destroyed()) return;
     if (clear) {
         b_playAudio = false;
-        if (audioXML* player = Root::audioManager()) player->clearaudio(audioXML::voiceOver);
+        if (audioXML* player = voices ? voices() : nullptr) player->clearaudio(audioXML::voiceOver);
     }
     if (b_playAnimation) {
         stopMC();
@@ -164,7 +165,7 @@ void commandhelpContent::checkLabel(bool force) {
     timelinemc::checkLabel(force);
     if (destroyed() || !b_playAudio || voiceChannel_ == plat::kNoChannel) return;
     // The voice line was cut off by another voice: it will never report; it counts as ended.
-    audioXML* player = Root::audioManager();
+    audioXML* player = voices ? voices() : nullptr;
     if (!player || player->channelOf(audioXML::voiceOver) != voiceChannel_) {
         voiceChannel_ = plat::kNoChannel;
         completedAudioEvent();
@@ -193,6 +194,7 @@ commandsHelp::commandsHelp(menuServices& services, std::shared_ptr<plat::timelin
     backdrop_->drawRect({0, 0, 480, 320}, plat::Color::rgb(0x000000));
     backdrop_->setAlpha(0.4);
     backdrop_->setName("helpBackdrop");
+    voices = [] { return Root::audioManager(); };
 }
 
 commandsHelp::~commandsHelp() {
@@ -219,7 +221,18 @@ void commandsHelp::scrdocLoaded(timelinemc&) {
         if (!*alive || destroyed()) return;
     }
     tweens_ = std::make_unique<tweenhelpdialog>(services_.stage.tweens(), thismc);
+    std::unique_ptr<request> early = std::move(pending_);
     showHelp("", false);
+    if (early) showHelp(early->path, true, std::move(early->onDone), early->doNotClose);
+}
+
+void commandsHelp::scrdocFailed(timelinemc&, const std::string& reason) {
+    services_.trace("the command help overlay cannot be shown (" + reason + "); helps complete at once");
+    failed_ = true;
+    if (auto r = std::move(pending_)) {
+        callbackfuncwhencompleted_ = std::move(r->onDone);
+        clearhelpCompleted();
+    }
 }
 
 void commandsHelp::resizeComponent() {
@@ -255,6 +268,20 @@ void commandsHelp::dropChild() {
 
 void commandsHelp::showHelp(const std::string& path, bool show, std::function<void()> onDone, bool doNotClose) {
     if (destroyed()) return;
+    if (show && (failed_ || !tweens_)) {
+        if (!path.empty()) callbackfuncwhencompleted_ = std::move(onDone);
+        if (failed_) {
+            // No overlay to show: the help is over on the next turn.
+            const std::shared_ptr<bool> alive = alive_;
+            services_.loop().post([this, alive] {
+                if (*alive && !destroyed()) clearhelpCompleted();
+            });
+        } else {
+            pending_ = std::make_unique<request>(request{path, std::move(callbackfuncwhencompleted_), doNotClose});
+        }
+        return;
+    }
+    if (!show) pending_.reset();
     b_doNotClose = doNotClose;
     b_visible = show;
     if (!path.empty()) callbackfuncwhencompleted_ = std::move(onDone);
@@ -285,6 +312,7 @@ void commandsHelp::showHelp(const std::string& path, bool show, std::function<vo
     child_ = std::make_unique<commandhelpContent>(services_, thechildMC_, area_, this, [this, alive] {
         if (*alive) childContentLoaded();
     });
+    child_->voices = voices;
     child_->loadScrdoc(path);
     if (tweens_)
         tweens_->tweenDialog([this, alive] {

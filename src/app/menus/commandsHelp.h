@@ -10,7 +10,8 @@
 // The frame rate is 24 while the overlay shows and 60 (the game's) once it hides.
 //
 // Never stuck: a voice line that cannot play, or that something else cuts off, counts as ended;
-// a new fly stops the one still running.
+// a new fly stops the one still running; a help asked for before the overlay's document has
+// loaded shows once it has, and one asked for when the document cannot load completes at once.
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +64,8 @@ public:
     commandhelpContent(menuServices& services, std::shared_ptr<plat::timeline::Container> holder,
                        std::shared_ptr<plat::timeline::DisplayObject> area, commandsHelp* overlay,
                        std::function<void()> loaded = {});
+    // The player of the voice lines: the game's (`Root::audioManager()`) unless a test says.
+    std::function<audioXML*()> voices;
     ~commandhelpContent() override;
 
     void scrdocLoad(const std::string&) override {}
@@ -102,6 +105,7 @@ public:
 
     void scrdocLoad(const std::string&) override {}
     void scrdocLoaded(timelinemc& controller) override;
+    void scrdocFailed(timelinemc& controller, const std::string& reason) override;
     void resizeComponent();
     void showHelp(const std::string& path, bool show = true, std::function<void()> onDone = {}, bool doNotClose = false);
     void exitClicked(gbutton& button, plat::timeline::DisplayEvent& e);
@@ -127,9 +131,18 @@ public:
     const std::shared_ptr<plat::timeline::Shape>& backdrop() const { return backdrop_; }
     bool hasCompletion() const { return static_cast<bool>(callbackfuncwhencompleted_); }
     menuServices& services() const { return services_; }
+    // The voice player handed to every help movie (default: the game's).
+    std::function<audioXML*()> voices;
 
 private:
     void dropChild();
+    struct request {
+        std::string path;
+        std::function<void()> onDone;
+        bool doNotClose = false;
+    };
+    std::unique_ptr<request> pending_;
+    bool failed_ = false;
 
     menuServices& services_;
     std::weak_ptr<plat::timeline::Container> themainMC_;

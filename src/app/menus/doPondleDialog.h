@@ -79,6 +79,7 @@ public:
 
     bool shown() const { return shown_; }
     bool gateOpen() const { return thegate_ != nullptr; }
+    std::string gateCode() const { return thegate_ ? thegate_->code : std::string(); }
     const std::shared_ptr<plat::timeline::Clip>& dialog() const { return dialog_; }
 
 private:

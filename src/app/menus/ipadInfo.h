@@ -1,26 +1,27 @@
 #pragma once
-// STAND-IN until the parents' information pages with their tabs, web views and the terms-of-use
-// agreement are built. It keeps the calls and the state that the first screen of the main menu
-// uses, so the real pages replace this file without a change to the screens.
+// The information pages of the main menu's first screen, for parents: the info button opens and
+// closes up to three tab pages (their captions and HTML come from the accepted information-pages
+// text), and while the terms of use are not accepted a two-page agreement opens by itself each
+// time the screen is set up. Once per run, at the first setup that finds the terms accepted, the
+// partner promotion is offered; with the switch b_showGesturesInfoPlayTipsPopUps (off) a
+// first-start tips pop-up is shown.
 //
-// What the stand-in does over the information clip ("theTabs"):
-// - setup: while the terms are not accepted (`AcceptLicence` 0) the agreement shows (frame 6, the
-//   close button leads to frame 7, accept on either accepts, saves and runs setup again);
-//   otherwise the first-start flag is cleared and, once per run (`bShowPondle`), the partner
-//   callback gets the document root. The info button is armed 500 ms later, but never while the
-//   agreement shows, so the agreement cannot be closed or passed without accepting.
-// - the info button toggles the first page (frame 3) with the heading and the text of the first
-//   tab of the accepted information-pages text; its close button closes it.
-// - agreementShown is told every change of b_showLicenceAgreement (the first screen disarms its
-//   play button meanwhile).
+// The pages themselves are the page controller (tabController) on the information clip
+// ("theTabs"); this class holds the info button, the agreement and the first-start logic.
+//
+// While the agreement shows, the info button is never armed: the agreement is left only by
+// accepting it, and `agreementShown` tells the first screen of every change (it keeps play
+// disarmed meanwhile). When the pages close by any road the agreement flag is cleared with them,
+// so the back key closes pages opened later. Pressing the info button when no page can be shown
+// (every tab empty) leaves the pages closed.
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "app/online/crossCellMenu.h"
+#include "app/online/stageWebViewObj.h"
 #include "app/shell/gbutton.h"
-#include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
+#include "platform/runtime/Scheduler.h"
 
 namespace plat::timeline {
 class Clip;
@@ -29,10 +30,13 @@ class Clip;
 namespace quorbit {
 
 struct menuServices;
+class crossCellMenu;
+class tabController;
 
 class ipadInfo final : public gbuttonController, public webViewOwner {
 public:
     using partnerCallback = std::function<void(std::shared_ptr<plat::timeline::Clip>)>;
+    static constexpr double kArmDelayMs = 500;
 
     ipadInfo(menuServices& services, std::shared_ptr<plat::timeline::Clip> clip, gbutton* infoButton,
              std::shared_ptr<plat::timeline::Clip> documentRoot, crossCellMenu* panel, partnerCallback partner);
@@ -54,27 +58,25 @@ public:
 
     bool isOpen = false;
     bool b_showLicenceAgreement = false;
+    bool b_showParentTipsWhenclose = false;
     std::function<void(bool showing)> agreementShown;
 
     const std::shared_ptr<plat::timeline::Clip>& themc() const { return themc_; }
+    tabController* thetabController() const { return controller_.get(); }
 
 private:
-    void showPage(int frame);
-    void clearButtons();
     void setAgreement(bool showing);
-    void pageButtons(const std::string& close, const std::string& accept, const std::string& decline);
 
     menuServices& services_;
     std::shared_ptr<plat::timeline::Clip> themc_;
     gbutton* infoButton_;
-    std::weak_ptr<plat::timeline::Clip> root_;
+    std::weak_ptr<plat::timeline::Clip> thismcparent;
     crossCellMenu* panel_;
-    partnerCallback partner_;
-    std::vector<std::unique_ptr<gbutton>> buttons_;
-    std::vector<std::unique_ptr<gbutton>> retired_;
-    plat::TimerId armTimer_ = plat::kNoTimer;
+    partnerCallback pondleCallback;
+    std::unique_ptr<tabController> controller_;
+    plat::Timer armTimer_;
     bool destroyed_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

@@ -75,9 +75,15 @@ void levelMenu::scrdocLoaded(timelinemc&) {
     if (auto mainClip = themainMC_.lock()) mainClip->addChild(thismc);
     thismc->gotoAndStop(1);
     auto cat = caterpillar();
+    const int max = openLevels();
     if (globalSettings::playRewardCelebration && cat) {
         cat->gotoAndStop("reward");
         cat->setX(-200);
+    } else if (cat && max > 1) {
+        // Until the audio player arrives (its entry chooses the real start), the caterpillar rests
+        // as it was left: with the levels open before this visit.
+        const int shown = globalSettings::newLevel ? max - 1 : max;
+        cat->gotoAndStop(shown == int(totalLevels) ? std::string("level13stop2") : "level" + std::to_string(shown) + "stop");
     }
     const double w = services_.stage.stageWidth(), h = services_.stage.stageHeight();
     resizeForAndroid::stageWidth = std::max(w, h);
@@ -120,6 +126,7 @@ void levelMenu::playLine(const std::string& event, std::function<void()> then) {
 void levelMenu::initCaterpillar() {
     auto cat = caterpillar();
     const int max = openLevels();
+    services_.trace("level menu: the entry starts with " + std::to_string(max) + " open levels");
     if (globalSettings::playRewardCelebration) {
         entered_ = entry::celebration;
         globalSettings::playRewardCelebration = false;

@@ -10,6 +10,7 @@
 
 namespace plat {
 class UrlOpener;
+class WebViewFactory;
 class FramePump;
 class EventLoop;
 } // namespace plat
@@ -18,6 +19,8 @@ class Stage;
 }
 
 namespace quorbit {
+
+struct onlineServices;
 
 // A local calendar month: month 0 (January) to 11, and the four-digit year.
 struct calendarMonth {
@@ -34,6 +37,11 @@ struct menuServices {
     std::function<calendarMonth()> today;
     // The shell's rebuild of the menus for a new language (a label command of the main menu).
     std::function<void()> reloadForLanguage;
+    // The online services (the web view's connection probe); null: pages that fail to load get
+    // the connection alert at once.
+    onlineServices* online = nullptr;
+    // Makes the in-app web views; null: no page is shown (a traced no-op).
+    plat::WebViewFactory* webViews = nullptr;
 
     plat::EventLoop& loop() const;
     plat::FramePump& frames() const;

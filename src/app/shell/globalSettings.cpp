@@ -64,6 +64,9 @@ constexpr const char* kAnalyticsKeyIOS = QUORBIT_ANALYTICS_KEY_IOS;
     X(Flag, bool, bShowPondle, true, false, false)                                             \
     X(Flag, bool, b_LaunchedFromDrumlet, false, false, false)                                  \
     X(Text, std::string, pondleAppLink, "https://pondle.app.link/quorbit", false, false)       \
+    X(Text, std::string, playStoreWebAddress, "https://play.google.com/store/apps/", false, false) \
+    X(Text, std::string, amazonWebAddress, "http://www.amazon.com/", false, false)             \
+    X(Text, std::string, privacyPageLink, "https://www.quorbit-games.example/en_US/privacy/index.html", false, false) \
     X(Flag, bool, b_showVersionInfo, false, true, false)                                       \
     X(Text, std::string, sversion, "5.0", false, false)                                        \
     X(Text, std::string, Development_build, "RC 2", false, false)                              \

@@ -92,6 +92,12 @@ public:
     static bool bShowPondle;
     static bool b_LaunchedFromDrumlet;
     static std::string pondleAppLink; // the partner app's install link
+    // The web addresses of the two stores' app pages: a followed link that begins with one opens
+    // the store app instead of a page (app/online/storeLinks.h).
+    static std::string playStoreWebAddress;
+    static std::string amazonWebAddress;
+    // The privacy page, when the information-pages file names none.
+    static std::string privacyPageLink;
 
     // Tester mode, version and analytics
     static bool b_showVersionInfo;

@@ -9,6 +9,7 @@
 #include "app/audio/audioXML.h"
 #include "app/online/alertManager.h"
 #include "app/online/checkUpdate.h"
+#include "app/online/crossCell/updatingCrossSells.h"
 #include "app/online/playtipsloader.h"
 #include "app/shell/Tallyhub/eventNames.h"
 #include "app/shell/Tallyhub/trackUsageApps.h"
@@ -60,10 +61,12 @@ main::main(shellContext& context, std::shared_ptr<plat::timeline::Clip> timeline
             const plat::CalendarDate d = plat::localDate();
             return calendarMonth{d.month - 1, d.year};
         },
-        [this] { reloadForLanguage(); }});
+        [this] { reloadForLanguage(); }, &ctx_.online, ctx_.services.webViews});
     registerFrames();
     step("frame actions");
-    impl_->crossSellsLoaded = true;
+    // With cross-sells off no ads updater is made: the start-up wait does not wait for ads.
+    updatingCrossSells::adXmlText.clear();
+    if (globalSettings::b_disableCrossSells) updatingCrossSells::b_loaded = true;
     step("cross-sells loaded");
     b_languageChanged = false;
     step("language not changed");
@@ -89,8 +92,8 @@ main::main(shellContext& context, std::shared_ptr<plat::timeline::Clip> timeline
         record_ = std::make_unique<saveRetrieveDetails>(*ctx_.services.sharedObjects, rt.trace());
         record_->setPlayTipsText({[] { return playtipsloader::playTipsText; },
                                   [](const std::string& t) { playtipsloader::playTipsText = t; }});
-        record_->setAdXmlText({[this] { return impl_->adXmlText; },
-                               [this](const std::string& t) { impl_->adXmlText = t; }});
+        record_->setAdXmlText({[] { return updatingCrossSells::adXmlText; },
+                               [](const std::string& t) { updatingCrossSells::adXmlText = t; }});
         thesaveRetrieveDetails = record_.get();
     }
     step("settings record");
@@ -116,6 +119,10 @@ main::main(shellContext& context, std::shared_ptr<plat::timeline::Clip> timeline
     step("version-info mode");
     newTipsLoader(false);
     step("information pages loader");
+    if (!globalSettings::b_disableCrossSells) {
+        newCrossSells();
+        step("cross-sell ads updater");
+    }
     {
         const std::string os = lower(rt.device().osName);
         b_lowSpecDevice = os.find("iphone2") != std::string::npos || os.find("ipad1") != std::string::npos;
@@ -197,7 +204,7 @@ void main::getLanguage() {
 void main::forgetLanguageContent() {
     globalSettings::b_showUSLanguage = false;
     playtipsloader::playTipsText.clear();
-    impl_->adXmlText.clear();
+    updatingCrossSells::adXmlText.clear();
     globalSettings::playTipsUpdated = 1;
     globalSettings::adUpdated = 1;
     globalSettings::launchNum = 0;
@@ -382,6 +389,7 @@ void main::calledForDrumlet() {
 void main::loadAudioXML() {
     plat::FileSystem* files = ctx_.services.files;
     if (!files || !ctx_.services.audio || audioRead_) return;
+    trace("menu audio list: reading");
     const bool downloaded = files->exists(plat::FolderRoot::Storage, "assets/audio.xml");
     const plat::LifeToken alive = life_.token();
     audioRead_ = files->readText(downloaded ? plat::FolderRoot::Storage : plat::FolderRoot::App,
@@ -404,6 +412,7 @@ void main::audioXmlLoaded(const std::string& text) {
         startBGAudio();
         return;
     }
+    trace(std::string("menu audio player made") + (impl_->levels ? ", handed to the level menu" : ""));
     audioPlayer_ = std::make_unique<audioXML>(
         audioVariant::menu,
         audioServices{*ctx_.services.runtime, *ctx_.services.audio, *ctx_.services.folders, ctx_.services.runtime->loop(),
@@ -531,6 +540,9 @@ void main::destroy() {
     impl_->retiredDialogs.clear();
     impl_->retired.clear();
     dropTipsLoader();
+    dropCrossSells();
+    if (waitingForAds_) ctx_.services.runtime->frames().enterFrame.remove(&waitingForAds_);
+    waitingForAds_ = false;
     if (chkUpdate_) chkUpdate_->destroy();
     chkUpdate_.reset();
     retiredUpdate_.reset();

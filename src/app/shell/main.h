@@ -40,6 +40,7 @@ class saveRetrieveDetails;
 class trackUsageApps;
 class alertManager;
 class playtipsloader;
+class updatingCrossSells;
 class displayPreloadImage;
 class audioXML;
 class titleTimeout;
@@ -86,6 +87,8 @@ public:
     static trackUsageApps* TallyhubTracker;
     static alertManager* myAlert;
     static playtipsloader* theplaytipsloader;
+    // The cross-sell ads updater; only made while cross-sells are on (b_disableCrossSells false).
+    static updatingCrossSells* theupdatingCrossSells;
     static displayPreloadImage* thedisplayPreloadImage;
     // The timeline child "effects": its frame labels are the menu sound effects.
     static plat::timeline::Clip* sndEffects;
@@ -210,6 +213,8 @@ public:
     // Redraws asked of the stage since start (the lost-context screen's periodic redraw).
     int redrawRequests = 0;
     bool keepAwakeWaiting() const;
+    // The code of the parental gate that waits for its keys (the partner gate first), if any.
+    std::optional<std::string> gateWaitingCode() const;
 
     double deviceScreenWidth = -1;
     double deviceScreenHeight = -1;
@@ -254,6 +259,11 @@ private:
     void leaveScreen();
     void newTipsLoader(bool reload);
     void dropTipsLoader();
+    void newCrossSells();
+    void dropCrossSells();
+    // The menu entry after the loaders: waits frame by frame while a fallback of the ads updater
+    // is still storing its pictures.
+    void enterMainMenuWhenAdsReady();
     contentLoadersWait::conditions loaderConditions() const;
     void startLogo();
     void exitUnlessPinned();
@@ -283,6 +293,8 @@ private:
     std::unique_ptr<checkUpdate> retiredUpdate_; // dropped from inside its own event, deleted later
     std::unique_ptr<contentLoadersWait> wait_;
     std::unique_ptr<playtipsloader> tips_;
+    std::unique_ptr<updatingCrossSells> crossSells_;
+    bool waitingForAds_ = false;
     std::unique_ptr<audioXML> audioPlayer_;
     std::unique_ptr<impl> impl_;
     bool frameListening_ = false;

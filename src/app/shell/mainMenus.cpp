@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/audio/audioXML.h"
+#include "app/menus/babygate.h"
 #include "app/menus/commandsHelp.h"
 #include "app/menus/doPondleDialog.h"
 #include "app/menus/levelMenu.h"
@@ -82,6 +83,13 @@ Scaffold_Mobile* main::theglint() const { return impl_->glint.get(); }
 plat::timeline::Clip* main::mcProgress() const { return impl_->progressBar.get(); }
 plat::timeline::Clip* main::mcTextInput() const { return impl_->textInput.get(); }
 bool main::keepAwakeWaiting() const { return impl_->keepAwakeTimer != plat::kNoTimer; }
+
+std::optional<std::string> main::gateWaitingCode() const {
+    if (impl_->pondle && impl_->pondle->gateOpen()) return impl_->pondle->gateCode();
+    if (impl_->mainMenu)
+        if (babygate* gate = impl_->mainMenu->thebabygate(); gate && gate->b_show && gate->listening()) return gate->code;
+    return std::nullopt;
+}
 
 void main::retire(std::unique_ptr<timelinemc> screen) {
     if (!screen) return;
@@ -361,7 +369,10 @@ void main::endProgress() {
         if (impl_->progressBar->parent()) impl_->progressBar->parent()->removeChild(impl_->progressBar.get());
         impl_->progressBar.reset();
     }
-    if (audioPlayer_) {
+    // The level menu shown after a level may have the player already (the stage's tear-down comes
+    // after it): that player stays, or the menu would go on with a freed one.
+    const bool inUse = impl_->levels && impl_->levels->audioPlayer() == audioPlayer_.get();
+    if (audioPlayer_ && !inUse) {
         audioPlayer_->destroy();
         audioPlayer_.reset();
     }

@@ -84,10 +84,6 @@ struct main::impl {
     // Screens torn down from inside one of their own callbacks: destroyed at once, deleted on the
     // next loop turn.
     std::vector<std::unique_ptr<timelinemc>> retired;
-    // The cached text of the cross-sell ads, kept in the settings record (the ads updater is never
-    // built: cross-sells are switched off).
-    std::string adXmlText;
-    bool crossSellsLoaded = false;
 };
 
 } // namespace quorbit

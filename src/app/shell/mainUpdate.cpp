@@ -3,6 +3,7 @@
 #include "app/audio/audioXML.h"
 #include "app/online/alertManager.h"
 #include "app/online/checkUpdate.h"
+#include "app/online/crossCell/updatingCrossSells.h"
 #include "app/online/playtipsloader.h"
 #include "app/shell/globalSettings.h"
 #include "app/shell/main.h"
@@ -116,6 +117,7 @@ void main::nativeAlertCancel() {
     if (b_languageChanged && updateSuccess) {
         // New content in the new language is installed: everything of the old one starts over.
         dropTipsLoader();
+        dropCrossSells();
         forgetLanguageContent();
         globalSettings::b_firstTimeStarted = true;
         renewAlertManager();
@@ -127,6 +129,7 @@ void main::nativeAlertCancel() {
         }
         saveData();
         newTipsLoader(true);
+        if (!globalSettings::b_disableCrossSells) newCrossSells();
         b_languageChanged = false;
     } else {
         renewAlertManager();
@@ -143,7 +146,7 @@ contentLoadersWait::conditions main::loaderConditions() const {
     contentLoadersWait::conditions c;
     c.tipsLoaded = playtipsloader::b_loaded;
     c.tipsTextAccepted = tips_ && !tips_->s_previousXML.empty();
-    c.crossSellsLoaded = impl_->crossSellsLoaded;
+    c.crossSellsLoaded = updatingCrossSells::b_loaded;
     c.alertsLoading = alerts_ && alerts_->b_loading;
     return c;
 }
@@ -168,6 +171,19 @@ void main::newTipsLoader(bool reload) {
     theplaytipsloader = tips_.get();
 }
 
+void main::newCrossSells() {
+    dropCrossSells();
+    const std::string density = resizeForAndroid::densityLabelFor(ctx_.stage.stageWidth(), ctx_.stage.stageHeight());
+    crossSells_ = std::make_unique<updatingCrossSells>(ctx_.online, density);
+    theupdatingCrossSells = crossSells_.get();
+}
+
+void main::dropCrossSells() {
+    if (crossSells_) crossSells_->destroy();
+    crossSells_.reset();
+    theupdatingCrossSells = nullptr;
+}
+
 void main::dropTipsLoader() {
     if (tips_) tips_->destroy();
     tips_.reset();
@@ -177,6 +193,8 @@ void main::dropTipsLoader() {
 void main::frame16() {
     timeline_->stop();
     exitAnimationForAndroid::b_exitAnimationForAndroid = false;
+    // An ads download still under way is cut off; the ads accepted before are used.
+    if (crossSells_) crossSells_->runOutOftimetoLoadedXml("didn't have enough time to download");
     if (!tips_) {
         imagesLoaded();
         return;
@@ -188,9 +206,26 @@ void main::frame16() {
 }
 
 void main::imagesLoaded() {
+    if (crossSells_ && crossSells_->problemDownloadingXML) {
+        enterMainMenuWhenAdsReady();
+        return;
+    }
     gotoMain();
     globalSettings::launchNum = launchCounter::atMainMenu(globalSettings::launchNum);
     saveData();
+}
+
+void main::enterMainMenuWhenAdsReady() {
+    plat::FramePump& frames = ctx_.services.runtime->frames();
+    if (waitingForAds_) return;
+    waitingForAds_ = true;
+    trace("main menu waits for the ads' pictures");
+    frames.enterFrame.add(&waitingForAds_, [this] {
+        if (crossSells_ && crossSells_->problemDownloadingXML) return;
+        ctx_.services.runtime->frames().enterFrame.remove(&waitingForAds_);
+        waitingForAds_ = false;
+        imagesLoaded();
+    });
 }
 
 void main::gotoMain() {

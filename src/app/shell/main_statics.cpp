@@ -11,6 +11,7 @@ saveRetrieveDetails* main::thesaveRetrieveDetails = nullptr;
 trackUsageApps* main::TallyhubTracker = nullptr;
 alertManager* main::myAlert = nullptr;
 playtipsloader* main::theplaytipsloader = nullptr;
+updatingCrossSells* main::theupdatingCrossSells = nullptr;
 displayPreloadImage* main::thedisplayPreloadImage = nullptr;
 plat::timeline::Clip* main::sndEffects = nullptr;
 titleTimeout* main::theidleTimeouts = nullptr;

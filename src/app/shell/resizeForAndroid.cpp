@@ -117,10 +117,14 @@ void resizeForAndroid::expandToFillScreen(plat::timeline::DisplayObject* clip, b
     applyFit(*clip, fitting::fill(measure(*clip), stageWidth, stageHeight, WIDTH, HEIGHT, tostagewidth, tostageheight));
 }
 
-void resizeForAndroid::isAndroidDevice(plat::timeline::DisplayObject*) {
-    const double longer = std::max(stageWidth, stageHeight);
+std::string resizeForAndroid::densityLabelFor(double width, double height) {
+    const double longer = std::max(width, height);
     // A side that is not a number makes the comparison false: "android2".
-    b_AndroidLabel = (stageWidth <= 480 && stageHeight <= 480 && longer <= 480) ? "android1" : "android2";
+    return (width <= 480 && height <= 480 && longer <= 480) ? "android1" : "android2";
+}
+
+void resizeForAndroid::isAndroidDevice(plat::timeline::DisplayObject*) {
+    b_AndroidLabel = densityLabelFor(stageWidth, stageHeight);
     b_isAndroid = true;
 }
 

@@ -52,6 +52,8 @@ public:
     static unsigned WIDTH;         // design width (320 until the shell sets 480)
     static unsigned HEIGHT;        // design height (480 until the shell sets 320)
     static bool b_isAndroid;       // fitting on
+    // The picture density of a stage of that size: "android1" up to 480 on both sides, else "android2".
+    static std::string densityLabelFor(double width, double height);
     static std::string b_AndroidLabel; // "android" until isAndroidDevice: "android1" / "android2"
 
     // Where "object Not Found" goes; null: nowhere. Set by the shell at start-up.

@@ -5,6 +5,8 @@
 
 #include "app/audio/frameSoundHooks.h"
 #include "app/audio/soundFiles.h"
+#include "app/menus/levelMenu.h"
+#include "app/menus/menuAutomation.h"
 #include "app/online/onlineServices.h"
 #include "app/online/timelineProgress.h"
 #include "app/shell/Tallyhub/trackUsageApps.h"
@@ -33,8 +35,8 @@ constexpr const char* kMainTimeline = "assets/mainTimeline.scrdoc";
 
 class shellSessionImpl final : public shellSession {
 public:
-    shellSessionImpl(plat::Services& s, const plat::ProgramOptions& o)
-        : services_(s), runtime_(*s.runtime), env_(runtime_.trace(), s.fonts), stage_(runtime_, env_),
+    shellSessionImpl(plat::Services& s, const plat::ProgramOptions& o, std::shared_ptr<menuProbe> probe)
+        : probe_(std::move(probe)), services_(s), runtime_(*s.runtime), env_(runtime_.trace(), s.fonts), stage_(runtime_, env_),
           screens_{runtime_, env_, *s.folders, [] { return globalSettings::b_forceLoadingFromInsideApp; },
                    [] { return globalSettings::videosVersion; },
                    shellHooks{[](bool force) { main::startTimeoutFromMenus(force); },
@@ -51,6 +53,7 @@ public:
         resizeForAndroid::resetStatics();
         resizeForAndroid::trace = &runtime_.trace();
         globalSettings::restoreDefaults();
+        if (o.crossSells) globalSettings::b_disableCrossSells = false;
         if (!o.contentServer.empty()) {
             if (applyContentServer(onlineValues_, o.contentServer)) {
                 std::string base = o.contentServer;
@@ -73,6 +76,14 @@ public:
             };
             h->settingText = [](const std::string& name) { return globalSettings::valueText(name); };
         }
+        if (probe_) {
+            probe_->gateCode = [this]() -> std::optional<std::string> {
+                return shell_ ? shell_->gateWaitingCode() : std::nullopt;
+            };
+            probe_->levelMenuReady = [this] {
+                return shell_ && shell_->theLevelMenu() && shell_->theLevelMenu()->inputArmed();
+            };
+        }
         loadDocuments();
     }
     ~shellSessionImpl() override { destroy(); }
@@ -85,6 +96,10 @@ public:
         if (plat::AutomationHooks* h = services_.automation) {
             h->mainLabel = nullptr;
             h->settingText = nullptr;
+        }
+        if (probe_) {
+            probe_->gateCode = nullptr;
+            probe_->levelMenuReady = nullptr;
         }
         documents_.cancel();
         if (shell_) shell_->destroy();
@@ -169,6 +184,7 @@ private:
         documents_.load(std::move(candidates));
     }
 
+    std::shared_ptr<menuProbe> probe_;
     plat::Services& services_;
     plat::Runtime& runtime_;
     plat::timeline::DisplayEnv env_;
@@ -190,8 +206,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<shellSession> startShell(plat::Services& services, const plat::ProgramOptions& options) {
-    return std::make_unique<shellSessionImpl>(services, options);
+std::unique_ptr<shellSession> startShell(plat::Services& services, const plat::ProgramOptions& options,
+                                         std::shared_ptr<menuProbe> menus) {
+    return std::make_unique<shellSessionImpl>(services, options, std::move(menus));
 }
 
 } // namespace quorbit

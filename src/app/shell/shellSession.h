@@ -14,6 +14,7 @@
 namespace quorbit {
 
 class main;
+struct menuProbe;
 
 class shellSession : public plat::GameSession {
 public:
@@ -21,6 +22,8 @@ public:
     virtual main* shell() const = 0;
 };
 
-std::unique_ptr<shellSession> startShell(plat::Services& services, const plat::ProgramOptions& options);
+// `menus`, when given, is filled with what the menus' automation commands read while the shell runs.
+std::unique_ptr<shellSession> startShell(plat::Services& services, const plat::ProgramOptions& options,
+                                         std::shared_ptr<menuProbe> menus = nullptr);
 
 } // namespace quorbit

@@ -1,5 +1,6 @@
 #include "app/stage/gameScenes.h"
 
+#include "app/feeding/Game2.h"
 #include "app/maze/Game1.h"
 
 namespace quorbit {
@@ -7,6 +8,7 @@ namespace quorbit {
 gameFactories gameScenes() {
     gameFactories games;
     games.game1 = Game1::make;
+    games.game2 = Game2::make;
     games.particles = gameFactories::standardParticles();
     return games;
 }

@@ -310,6 +310,16 @@ void Renderer::setBlend(SDL_Texture* t, BlendMode blend) {
     SDL_SetTextureBlendMode(t, m);
 }
 
+// The target rectangle of an axis-aligned draw. The software renderer cuts a rectangle's corner
+// and size to whole pixels separately, so two rectangles that meet could overlap or part by a
+// pixel; there both edges are rounded to the nearest pixel first, so rectangles that meet in
+// points meet in pixels too.
+static SDL_FRect targetRect(Point p0, Point p1, bool headless) {
+    if (!headless) return SDL_FRect{float(p0.x), float(p0.y), float(p1.x - p0.x), float(p1.y - p0.y)};
+    const double l = std::round(p0.x), t = std::round(p0.y), r = std::round(p1.x), b = std::round(p1.y);
+    return SDL_FRect{float(l), float(t), float(r - l), float(b - t)};
+}
+
 void Renderer::drawTexture(const GpuTexture& texture, const Rect& srcIn, const Affine& m, Color tint, BlendMode blend) {
     // Nothing to see: an alpha that rounds to zero draws no pixel, so it is not blended at all.
     if (texture.disposed() || to8(tint.a) == 0) return;
@@ -347,8 +357,8 @@ void Renderer::drawTextureNow(const GpuTexture& texture, const Rect& src, const 
         const double sx1 = std::min(src.right(), src.x + std::ceil((seen.right() - p0.x) / kx));
         const double sy1 = std::min(src.bottom(), src.y + std::ceil((seen.bottom() - p0.y) / ky));
         SDL_Rect s{int(std::lround(sx0)), int(std::lround(sy0)), int(std::lround(sx1 - sx0)), int(std::lround(sy1 - sy0))};
-        SDL_FRect d{float(p0.x + (sx0 - src.x) * kx), float(p0.y + (sy0 - src.y) * ky), float((sx1 - sx0) * kx),
-                    float((sy1 - sy0) * ky)};
+        SDL_FRect d = targetRect({p0.x + (sx0 - src.x) * kx, p0.y + (sy0 - src.y) * ky},
+                                 {p0.x + (sx1 - src.x) * kx, p0.y + (sy1 - src.y) * ky}, headless());
         SDL_RenderCopyF(renderer_, t, &s, &d);
         return;
     }
@@ -405,7 +415,7 @@ void Renderer::fillRectNow(const Rect& r, const Affine& m, Color color) {
     SDL_SetRenderDrawColor(renderer_, to8(color.r), to8(color.g), to8(color.b), to8(color.a));
     if (m.axisAligned() && m.a > 0 && m.d > 0) {
         const Point p0 = m.apply(r.x, r.y), p1 = m.apply(r.right(), r.bottom());
-        SDL_FRect d{float(p0.x), float(p0.y), float(p1.x - p0.x), float(p1.y - p0.y)};
+        SDL_FRect d = targetRect(p0, p1, headless());
         SDL_RenderFillRectF(renderer_, &d);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;

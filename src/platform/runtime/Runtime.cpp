@@ -30,8 +30,10 @@ void Runtime::advance(double ms, bool render) {
         if (auto t = loop_.nextDueUs()) next = std::min(next, *t);
         if (next <= vclock.nowUs()) continue; // more work due now (posted during this turn)
         if (next > target) break;
+        if (pacer_) pacer_();
         vclock.setUs(next);
     }
+    if (pacer_ && target > vclock.nowUs()) pacer_();
     vclock.setUs(target);
     turn(render);
 }

@@ -3,6 +3,7 @@
 // the clock, the event loop with its timers, the frame pump, the application life cycle, the
 // device profile, the seeded random source, the trace, the pointer router and typed text.
 #include <cstdint>
+#include <functional>
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Clock.h"
@@ -40,8 +41,13 @@ public:
     // Virtual clock only: moves time forward by ms, running every timer and every frame at its
     // own time on the way. Stops early when the application asked to exit.
     void advance(double ms, bool render = false);
+    // Virtual clock only: called before every step advance() makes the clock take, for work
+    // outside the program that virtual time must not outrun (a real network in the automation
+    // mode: a time-out would otherwise pass before a real answer could come). Null: none.
+    void setVirtualPacer(std::function<void()> pace) { pacer_ = std::move(pace); }
 
 private:
+    std::function<void()> pacer_;
     Clock& clock_;
     DeviceProfile device_;
     EventLoop loop_;

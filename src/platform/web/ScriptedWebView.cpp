@@ -20,6 +20,7 @@ void ScriptedWebView::setViewPort(std::optional<Rect> area) {
 
 void ScriptedWebView::start(const std::string& location, const std::string& record) {
     loads.push_back(record);
+    if (factory_) factory_->loads.push_back(record);
     loading_ = true;
     const std::uint64_t gen = ++generation_;
     if (!autoComplete) return;
@@ -36,6 +37,7 @@ void ScriptedWebView::loadUrl(const std::string& url) {
     index_ = int(history_.size()) - 1;
     if (!web::isLoadable(url)) {
         loads.push_back(url);
+        if (factory_) factory_->loads.push_back(url);
         later([this, url] { error.emit("only http and https addresses load (" + url + ")"); });
         return;
     }
@@ -122,11 +124,27 @@ void ScriptedWebView::dispose() {
     error.clear();
 }
 
+ScriptedWebView::~ScriptedWebView() {
+    dispose();
+    if (factory_) factory_->forget(this);
+}
+
 std::unique_ptr<WebView> ScriptedWebViewFactory::create() {
-    auto v = std::make_unique<ScriptedWebView>(loop_);
+    auto v = std::make_unique<ScriptedWebView>(loop_, this);
     v->autoComplete = autoComplete;
     made.push_back(v.get());
+    lastAlive_ = v.get();
+    ++created;
     return v;
+}
+
+void ScriptedWebViewFactory::forget(ScriptedWebView* v) {
+    std::erase(made, v);
+    if (lastAlive_ == v) lastAlive_ = nullptr;
+}
+
+ScriptedWebViewFactory::~ScriptedWebViewFactory() {
+    for (ScriptedWebView* v : made) v->detachFromFactory();
 }
 
 } // namespace plat

@@ -12,11 +12,13 @@
 namespace plat {
 
 class EventLoop;
+class ScriptedWebViewFactory;
 
 class ScriptedWebView final : public WebView {
 public:
-    explicit ScriptedWebView(EventLoop& loop) : loop_(loop) {}
-    ~ScriptedWebView() override { dispose(); }
+    explicit ScriptedWebView(EventLoop& loop, ScriptedWebViewFactory* factory = nullptr)
+        : loop_(loop), factory_(factory) {}
+    ~ScriptedWebView() override;
 
     void setViewPort(std::optional<Rect> area) override;
     std::optional<Rect> viewPort() const override { return viewPort_; }
@@ -48,6 +50,7 @@ public:
     std::vector<std::optional<Rect>> viewPorts; // every viewport given
     int stops = 0, snapshots = 0;
     bool loading() const { return loading_; }
+    void detachFromFactory() { factory_ = nullptr; }
     const std::vector<std::string>& history() const { return history_; }
 
 private:
@@ -55,6 +58,7 @@ private:
     void later(std::function<void()> fn);
 
     EventLoop& loop_;
+    ScriptedWebViewFactory* factory_;
     std::optional<Rect> viewPort_;
     bool onStage_ = true;
     bool disposed_ = false;
@@ -69,15 +73,21 @@ private:
 class ScriptedWebViewFactory final : public WebViewFactory {
 public:
     explicit ScriptedWebViewFactory(EventLoop& loop) : loop_(loop) {}
+    ~ScriptedWebViewFactory() override;
     std::unique_ptr<WebView> create() override;
-    // Every view made so far (they may be disposed; the test must not use one after its owner
-    // destroyed it).
+    // The views made so far that still exist (a view its owner deleted leaves the list).
     std::vector<ScriptedWebView*> made;
-    ScriptedWebView* last() const { return made.empty() ? nullptr : made.back(); }
+    // The last view made, while it exists.
+    ScriptedWebView* last() const { return lastAlive_; }
+    // How many views were made, and every load of every view, in order.
+    int created = 0;
+    std::vector<std::string> loads;
     bool autoComplete = true;
+    void forget(ScriptedWebView* v);
 
 private:
     EventLoop& loop_;
+    ScriptedWebView* lastAlive_ = nullptr;
 };
 
 } // namespace plat

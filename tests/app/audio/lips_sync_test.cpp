@@ -152,6 +152,25 @@ TEST_F(Lips, ACallbackMayStartTheNextLine) {
     EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
 }
 
+// The menu player may be deleted while a line runs (the shell drops it when a level's stage
+// loads): the mouth stops on the next frame without touching the freed player (it read it every
+// frame), and a later line cannot start, so it reports at once.
+TEST_F(Lips, ThePlayerMayGoFirst) {
+    lipsManager m(p.get(), &mouth);
+    int finished = 0;
+    m.playLipsAnimation("QRB_Line", [&] { ++finished; });
+    rt.advance(500);
+    const std::size_t moves = mouth.labels.size();
+    ASSERT_GT(moves, 0u);
+    p->destroy();
+    p.reset();
+    rt.advance(2000);
+    EXPECT_EQ(mouth.labels.size(), moves) << "the mouth stopped";
+    EXPECT_TRUE(m.playLipsAnimation("QRB_Other", [&] { ++finished; }));
+    EXPECT_EQ(finished, 1) << "the new line could not start";
+    rt.advance(1000);
+}
+
 TEST_F(Lips, DestroyStopsTheVoiceAndCallsNothing) {
     auto m = std::make_unique<lipsManager>(p.get(), &mouth);
     int finished = 0;

@@ -104,7 +104,8 @@ std::vector<std::string> randomPicks() {
 bool isMusic(const std::string& event) { return lower(event).rfind("mus_", 0) == 0; }
 bool isVoice(const std::string& event) {
     const std::string e = lower(event);
-    return e.rfind("qrb_", 0) == 0 || e == "cham0680";
+    // The feeding caterpillar says its refusal of a leaf with its mouth too.
+    return e.rfind("qrb_", 0) == 0 || e == "cham0680" || e == "sfx_eat_incorrect";
 }
 
 // Loudness (RMS) of each of `slices` equal parts of a mono sound, relative to the loudest part.

@@ -261,3 +261,46 @@ TEST(MazeRun, DecisionsTurnAtRightTurnsAndStopOnWrongCommands) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MazeRun, AtTheTargetADiggingPoseIsKeptForTheWalkOffAndWithoutDiggingNothingIsRestored) {
+    for (bool digging : {true, false}) {
+        GameWorld w;
+        w.start();
+        Game1& g = *w.game;
+        ASSERT_TRUE(w.untilReady());
+        caterPillarController& cat = *g.thecaterPillarController();
+        ASSERT_GE(cat.lstSegments.size(), 3u);
+        cat.lstSegments[0]->s_AnimationType = "walk";
+        cat.lstSegments[1]->s_AnimationType = digging ? "dig" : "walk";
+        cat.startCaterPillar();
+        g.caterPillarMakeDecision(w.targetTile(), "up");
+        EXPECT_TRUE(g.b_levelEnded);
+        EXPECT_EQ(g.savefordigatend.size(), digging ? cat.lstSegments.size() : 0u);
+        // Whatever the light-up did to the parts, the walk-off starts from the saved pose.
+        for (auto& part : cat.lstSegments) part->s_AnimationType.clear();
+        ASSERT_TRUE(w.until([&] { return g.driving(); }, 2000));
+        // The digging part digs on; a walking part walks again (the caterpillar itself sets every
+        // part without an animation walking for the walk-off).
+        EXPECT_EQ(cat.lstSegments[1]->s_AnimationType == "dig", digging);
+        EXPECT_EQ(cat.lstSegments[0]->s_AnimationType, "walk");
+    }
+}
+
+TEST(MazeRun, APressOnTheCaterpillarsHeadIsGo) {
+    GameWorld w;
+    w.start();
+    Game1& g = *w.game;
+    ASSERT_TRUE(w.untilReady());
+    ASSERT_TRUE(g.thecaterPillarController()->headTappable());
+    const auto& area = g.thecaterPillarController()->lstSegments.front()->hotspotArea;
+    ASSERT_TRUE(area);
+    const plat::Rect head = area->getBounds(nullptr);
+    w.press({head.x + head.w / 2, head.y + head.h / 2});
+    EXPECT_FALSE(g.b_enable); // Go: input off while the caterpillar runs
+    EXPECT_FALSE(g.thecaterPillarController()->headTappable());
+    ASSERT_TRUE(w.until([&] { return g.inumIncorrect == 1 && g.b_enable; })); // the gaps were empty
+}
+
+} // namespace

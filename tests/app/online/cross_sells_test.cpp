@@ -179,3 +179,36 @@ TEST_F(CrossSells, AFailedPictureTellsThePanelAfterTheRereadAndThatAdStaysOut) {
 }
 
 } // namespace
+
+// The ads file the game packages: every ad is usable at both picture densities without a
+// download, and every picture it names is packaged, readable and of its box's size.
+TEST_F(CrossSells, ThePackagedAdsFileNamesPackagedPicturesForBothDensities) {
+    const std::filesystem::path packaged = QUORBIT_TEST_APP_DIR;
+    const auto text = plat::readFile(packaged / updatingCrossSells::localCopy());
+    ASSERT_TRUE(text) << "no packaged ads file";
+    struct Density {
+        const char* label;
+        int scale;
+    };
+    for (const Density d : {Density{"android1", 1}, Density{"android2", 2}}) {
+        SCOPED_TRACE(d.label);
+        updatingCrossSells::adXmlText.clear();
+        writeApp(updatingCrossSells::localCopy(), *text);
+        http.route(server(), FakeReply::httpStatus(404));
+        auto u = make(d.label);
+        EXPECT_TRUE(u->fullyLoaded());
+        const auto ads = u->getAdsLoaded();
+        EXPECT_EQ(ids(ads), (std::vector<std::string>{"init_pondle", "init_drumlet", "init_starling"}));
+        for (const auto& a : ads) {
+            EXPECT_TRUE(a->internalAsset);
+            EXPECT_EQ(a->theURL.rfind("https://", 0), 0u) << a->id;
+            const plat::Pixmap thumb = plat::Pixmap::loadFile((packaged / a->imageSmallAdAssetLocation).string());
+            const plat::Pixmap large = plat::Pixmap::loadFile((packaged / a->imageLargeAdAssetLocation).string());
+            EXPECT_EQ(thumb.width(), 580 * d.scale) << a->imageSmallAdAssetLocation;
+            EXPECT_EQ(thumb.height(), 80 * d.scale) << a->imageSmallAdAssetLocation;
+            EXPECT_EQ(large.width(), 480 * d.scale) << a->imageLargeAdAssetLocation;
+            EXPECT_EQ(large.height(), 320 * d.scale) << a->imageLargeAdAssetLocation;
+        }
+        u->destroy();
+    }
+}

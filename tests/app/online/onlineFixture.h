@@ -51,8 +51,9 @@ private:
     Log& log_;
 };
 
-struct OnlineWorld : ::testing::Test {
-    OnlineWorld() {
+// The world itself, also used outside a test (the fuzz targets); OnlineWorld is its test fixture.
+struct OnlineServicesWorld {
+    OnlineServicesWorld() {
         rt.trace().setEchoToStderr(false);
         std::filesystem::create_directories(app.path() / "assets");
         std::filesystem::create_directories(storage.path());
@@ -87,7 +88,9 @@ struct OnlineWorld : ::testing::Test {
         G::b_firstTimeStarted = false;
     }
 
-    ~OnlineWorld() override { quorbit::globalSettings::restoreDefaults(); }
+    virtual ~OnlineServicesWorld() { quorbit::globalSettings::restoreDefaults(); }
+    OnlineServicesWorld(const OnlineServicesWorld&) = delete;
+    OnlineServicesWorld& operator=(const OnlineServicesWorld&) = delete;
 
     void writeFile(const std::filesystem::path& p, const std::string& bytes) {
         std::filesystem::create_directories(p.parent_path());
@@ -117,5 +120,7 @@ struct OnlineWorld : ::testing::Test {
     std::vector<std::string> reads;
     FakeProgress::Log dialog;
 };
+
+struct OnlineWorld : OnlineServicesWorld, ::testing::Test {};
 
 } // namespace onlinetest

@@ -2,163 +2,16 @@
 // and scripted native extensions: construction order, first start, the language reset, the
 // update result paths, the key rule by state, activation, the version-info mode and the intro
 // logo's fallbacks.
-#include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 
-#include "app/online/alertManager.h"
-#include "app/online/onlineSettings.h"
-#include "app/online/playtipsloader.h"
-#include "app/shell/cornerButtons.h"
-#include "app/shell/globalSettings.h"
-#include "app/shell/main.h"
-#include "app/shell/shellSession.h"
-#include "app/shell/showversionInfoFromScroller.h"
-#include "app/shell/titleTimeout.h"
-#include "platform/Services.h"
-#include "platform/automation/AutomationHooks.h"
-#include "platform/net/FakeHttpClient.h"
-#include "platform/native/ExtensionRegistry.h"
-#include "platform/native/ScriptedExtension.h"
-#include "platform/render/DisplayLayer.h"
-#include "platform/runtime/Runtime.h"
-#include "platform/storage/FileSystem.h"
-#include "platform/storage/SharedObjectStore.h"
-#include "platform/timeline/Clip.h"
-#include "platform/timeline/Container.h"
-#include "platform/timeline/DisplayEvent.h"
-#include "platform/timeline/Stage.h"
-#include "support/ScratchFolder.h"
+#include "ShellFixture.h"
+#include "app/online/crossCell/updatingCrossSells.h"
 
 using namespace quorbit;
+using namespace shelltest;
 namespace fs = std::filesystem;
 
-namespace {
-
-const fs::path kPackaged = QUORBIT_TEST_APP_DIR;
-
-struct Shell : ::testing::Test {
-    testsupport::ScratchFolder app, storage;
-    plat::VirtualClock clock;
-    std::unique_ptr<plat::Runtime> rt;
-    std::unique_ptr<plat::Folders> folders;
-    plat::FileWriter writer;
-    std::unique_ptr<plat::FileSystem> files;
-    std::unique_ptr<plat::SharedObjectStore> store;
-    std::unique_ptr<plat::FakeHttpClient> http;
-    plat::ExtensionRegistry registry;
-    std::unique_ptr<plat::ScriptedExtension> pinning, alerts;
-    plat::LayerStack layers;
-    plat::AutomationHooks hooks;
-    plat::Services services;
-    plat::ProgramOptions options;
-    std::unique_ptr<shellSession> session;
-    std::vector<std::string> languages{"en-US"};
-    std::string osName; // empty: the default profile's
-    // Runs once the scripted transport exists, before the shell starts.
-    std::function<void()> scriptHttp;
-
-    void SetUp() override {
-        for (const char* f : {"assets/mainTimeline.scrdoc", "assets/progress.scrdoc", "assets/alerts.xml",
-                              "assets/pwintros/us/pw_logolandscape.scrdoc", "assets/webupdates/info_google.xml",
-                              "assets/homeButtonandroid.scrdoc", "assets/backButton.scrdoc",
-                              "assets/dialogOnExitlandscape.scrdoc"})
-            copy(f);
-    }
-    void TearDown() override {
-        if (session) session->destroy();
-        session.reset();
-        titleTimeout::timedOut = false;
-    }
-    void copy(const std::string& rel) {
-        fs::create_directories((app.path() / rel).parent_path());
-        fs::copy_file(kPackaged / rel, app.path() / rel, fs::copy_options::overwrite_existing);
-    }
-    void writeStorage(const std::string& rel, const std::string& text) {
-        fs::create_directories((storage.path() / rel).parent_path());
-        std::ofstream(storage.path() / rel, std::ios::binary) << text;
-    }
-
-    // As after an installed update in "us" (the language counts as installed, content version
-    // 2), the shell starts again with `logo` as the downloaded intro logo.
-    void restartWithDownloadedLogo(const std::string& logo) {
-        start();
-        globalSettings::LanguageDownloaded = "";
-        globalSettings::videosVersion = 2;
-        main::saveData();
-        session->destroy();
-        session.reset();
-        writeStorage("assets/pw_logolandscape.scrdoc", logo);
-        start();
-    }
-
-    // Builds the platform and starts the shell; runs until the main timeline is constructed.
-    void start() {
-        // A restart: what runs on the old runtime's loop (the file worker above all) goes first.
-        session.reset();
-        pinning.reset();
-        alerts.reset();
-        http.reset();
-        store.reset();
-        files.reset();
-        plat::DeviceProfile device = plat::DeviceProfile::defaultProfile();
-        device.languages = languages;
-        if (!osName.empty()) device.osName = osName;
-        rt = std::make_unique<plat::Runtime>(clock, device);
-        folders = std::make_unique<plat::Folders>(app.path(), storage.path());
-        files = std::make_unique<plat::FileSystem>(*folders, rt->loop(), rt->trace(), writer);
-        store = std::make_unique<plat::SharedObjectStore>(storage.path() / "shared", rt->trace(), writer);
-        http = std::make_unique<plat::FakeHttpClient>(rt->loop());
-        if (scriptHttp) scriptHttp();
-        pinning = std::make_unique<plat::ScriptedExtension>("kelvane.pinning", rt->loop());
-        pinning->answerCallsWith("isPinned", "CHECK_PINNED", "false");
-        pinning->install(registry);
-        alerts = std::make_unique<plat::ScriptedExtension>("kelvane.AirAlert", rt->loop());
-        alerts->install(registry);
-        services.runtime = rt.get();
-        services.folders = folders.get();
-        services.files = files.get();
-        services.sharedObjects = store.get();
-        services.http = http.get();
-        services.extensions = &registry;
-        services.layers = &layers;
-        services.automation = &hooks;
-        session = startShell(services, options);
-        for (int i = 0; i < 50 && !session->shell(); ++i) settle(10);
-        ASSERT_NE(session->shell(), nullptr) << "the main timeline did not load";
-    }
-    void settle(double ms) {
-        files->waitUntilIdle();
-        rt->advance(ms);
-    }
-    main& shell() { return *session->shell(); }
-    std::string label() { return shell().currentLabel(); }
-    bool runUntil(const std::string& wanted, double ms) {
-        for (double t = 0; t < ms; t += 50) {
-            if (label() == wanted) return true;
-            settle(50);
-        }
-        return label() == wanted;
-    }
-    void answerAlert() {
-        ASSERT_TRUE(alerts->answer("CLICK", "0"));
-        settle(10);
-    }
-    bool shownAlert(const std::string& text) const {
-        for (const auto& c : alerts->calls())
-            if (c.name == "AirAlertShowAlert")
-                for (const auto& a : c.args)
-                    if (a == text) return true;
-        return false;
-    }
-    // No reachable update server: the probe fails (result 4).
-    void unreachable() {
-        scriptHttp = [this] { http->probeReply(kProductionUpdateRoot, false, 10); };
-    }
-};
-
-} // namespace
 
 TEST_F(Shell, ConstructsInItsOrder) {
     start();
@@ -169,9 +22,34 @@ TEST_F(Shell, ConstructsInItsOrder) {
         "information pages loader", "low-spec device", "key and invoke listeners", "keep awake", "idle timer",
         "analytics", "exiting listener", "language event"};
     EXPECT_EQ(shell().constructionSteps(), expected);
+    EXPECT_EQ(main::theupdatingCrossSells, nullptr) << "cross-sells are off: no ads updater";
+    EXPECT_TRUE(updatingCrossSells::b_loaded) << "the start-up wait does not wait for ads";
     EXPECT_NE(main::sndEffects, nullptr);
     EXPECT_NE(main::theidleTimeouts, nullptr);
     EXPECT_FALSE(main::theidleTimeouts->isRunning) << "the idle timer is made, not started";
+}
+
+TEST_F(Shell, WithCrossSellsOnThePackagedAdsAreReadyWhenTheMainMenuOpens) {
+    copy("assets/webupdates/quorbit_android.xml");
+    for (const char* id : {"init_pondle", "init_drumlet", "init_starling"})
+        for (const char* kind : {"_thumb2.png", "_large2.png"}) copy(std::string("assets/webupdates/") + id + kind);
+    options.crossSells = true;
+    unreachable();
+    start();
+    const auto& steps = shell().constructionSteps();
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "cross-sell ads updater"), steps.end());
+    ASSERT_NE(main::theupdatingCrossSells, nullptr);
+    ASSERT_TRUE(runUntil("update", 10000));
+    settle(500);
+    answerAlert();
+    ASSERT_TRUE(runUntil("mommyMenu1", 5000));
+    std::vector<std::string> ids;
+    for (const auto& ad : main::theupdatingCrossSells->getAdsLoaded()) ids.push_back(ad->id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"init_pondle", "init_drumlet", "init_starling"}))
+        << "the tablet takes the pictures of density 2, all packaged";
+    EXPECT_FALSE(main::theupdatingCrossSells->problemDownloadingXML);
+    EXPECT_NE(updatingCrossSells::adXmlText.find("init_pondle"), std::string::npos);
+    EXPECT_EQ(globalSettings::adUpdated, 1);
 }
 
 TEST_F(Shell, FirstStartRunsTheMigrationsAndTheLanguageResetAndReachesTheMainMenu) {
@@ -372,11 +250,17 @@ TEST_F(Shell, UnreadableInformationPagesEndTheWaitAtItsDeadline) {
 TEST_F(Shell, ALanguageReloadRenewsTheLoadersAndComesBackToTheMainMenu) {
     start();
     ASSERT_TRUE(runUntil("mommyMenu1", 20000));
-    const playtipsloader* before = main::theplaytipsloader;
-    const alertManager* alertsBefore = main::myAlert;
+    // Renewed objects are told apart by a mark on the old ones, not by their addresses: a new
+    // object may well take the freed one's address (the optimised build does).
+    ASSERT_NE(main::theplaytipsloader, nullptr);
+    ASSERT_NE(main::myAlert, nullptr);
+    main::theplaytipsloader->s_previousXML = "the old loader";
+    main::myAlert->adURL = "the old alerts";
     shell().reloadForLanguage();
-    EXPECT_NE(main::theplaytipsloader, before);
-    EXPECT_NE(main::myAlert, alertsBefore);
+    ASSERT_NE(main::theplaytipsloader, nullptr);
+    ASSERT_NE(main::myAlert, nullptr);
+    EXPECT_NE(main::theplaytipsloader->s_previousXML, "the old loader");
+    EXPECT_NE(main::myAlert->adURL, "the old alerts");
     settle(50);
     ASSERT_TRUE(runUntil("mommyMenu1", 5000));
 }

@@ -34,6 +34,7 @@ TEST(ProgramOptions, DefaultsPlayTheTabletInAWindow) {
     EXPECT_NE(o.device.manufacturer.find("Android"), std::string::npos);
     EXPECT_FALSE(o.device.desktopRuntime);
     EXPECT_FALSE(o.seed.has_value());
+    EXPECT_FALSE(o.crossSells) << "the packaged game shows no cross-sell ads";
     EXPECT_EQ(o.appDir, std::filesystem::path(QUORBIT_DEFAULT_APP_DIR));
     EXPECT_EQ(o.storageDir.filename(), "quorbit");
 }
@@ -55,6 +56,7 @@ TEST(ProgramOptions, ValuesInBothSpellings) {
         EXPECT_TRUE(o.headless); // --script implies it
         EXPECT_EQ(o.script, "x.qs");
     }
+    EXPECT_TRUE(ok({"--cross-sells"}).crossSells);
 }
 
 TEST(ProgramOptions, DeviceProfilesAndTheDesktopRuntime) {
@@ -112,6 +114,7 @@ TEST(ProgramOptions, HelpAndErrors) {
         {{"--device", "toaster"}, "unknown device \"toaster\"; known devices: tablet, phone"},
         {{"--desktop-runtime", "--device", "phone"}, "contradict"},
         {{"--headless=1", "--script", "x"}, "--headless takes no value"},
+        {{"--cross-sells=yes"}, "--cross-sells takes no value"},
         {{"--seed", "-1"}, "--seed needs a whole number"},
         {{"--seed", "12abc"}, "--seed needs a whole number"},
         {{"--seed", "99999999999999999999999"}, "--seed needs a whole number"},

@@ -122,6 +122,22 @@ TEST_F(VirtualRuntime, FrameRateChangesTakeEffectFromTheNextFrame) {
     EXPECT_NEAR(frames, 60, 1);
 }
 
+// The pacer runs before every step of the virtual clock (the automation mode waits there for a
+// real network), so no timer fires before the pacer has had its say about the time before it.
+TEST_F(VirtualRuntime, ThePacerRunsBeforeEveryStepOfTheClock) {
+    rt.frames().setFrameRate(10); // frames at 100 ms steps
+    std::vector<std::string> log;
+    rt.setVirtualPacer([&] { log.push_back("pace@" + std::to_string(clock.nowUs() / 1000)); });
+    rt.loop().setTimeout(30, [&] { log.push_back("timer@" + std::to_string(clock.nowUs() / 1000)); });
+    rt.advance(0);
+    EXPECT_TRUE(log.empty()) << "no time passes: no step";
+    rt.advance(50);
+    EXPECT_EQ(log, (std::vector<std::string>{"pace@0", "timer@30", "pace@30"}));
+    rt.setVirtualPacer(nullptr);
+    rt.advance(100);
+    EXPECT_EQ(log.size(), 3u);
+}
+
 TEST(SignalTest, ChangesDuringDispatchFollowTheDocumentedRule) {
     Signal<> s;
     std::vector<std::string> log;

@@ -111,6 +111,13 @@ TEST(MazeSource, ThePackagedSourceBuildsAndChecks) {
         last = *l.shortest;
     }
     EXPECT_GT(last, *report.levels.front().shortest);
+    // The game's back button stands over the top-left cell: no maze puts its path there.
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(r.xml.c_str()));
+    for (pugi::xpath_node m : doc.select_nodes("//maze")) {
+        const auto rows = quorbit::mazeLevels::parseGrid(m.node().child("data").text().as_string());
+        EXPECT_FALSE(rows[0][0].is_array() && rows[0][0][0] == "path") << "maze " << m.node().attribute("id").value();
+    }
 }
 
 } // namespace

@@ -60,8 +60,8 @@ void updatingCrossSells::save() {
 void updatingCrossSells::readLocal() {
     const bool stored = services_.files && services_.files->isFile(plat::FolderRoot::Storage, localCopy());
     const plat::FolderRoot root = stored ? plat::FolderRoot::Storage : plat::FolderRoot::App;
-    onlineReadText(services_, root, localCopy(), [this, alive = alive_](plat::TextReadResult r) {
-        if (!*alive) return;
+    onlineReadText(services_, root, localCopy(), [this, alive = life_.token()](plat::TextReadResult r) {
+        if (!alive) return;
         pugi::xml_document doc;
         b_loaded = true;
         if (!r.ok || !parses(r.text, doc)) {
@@ -223,8 +223,8 @@ void updatingCrossSells::runOutOftimetoLoadedXml(const std::string& message, boo
 
 void updatingCrossSells::startFallbackDeadline() {
     if (!services_.runtime || deadline_ != plat::kNoTimer) return;
-    deadline_ = services_.runtime->loop().setTimeout(kFallbackDeadlineMs, [this, alive = alive_] {
-        if (!*alive) return;
+    deadline_ = services_.runtime->loop().setTimeout(kFallbackDeadlineMs, [this, alive = life_.token()] {
+        if (!alive) return;
         deadline_ = plat::kNoTimer;
         if (!problemDownloadingXML) return;
         onlineTrace(services_, "updatingCrossSells: the fallback's pictures are not all stored; the menu goes on");
@@ -293,8 +293,7 @@ void updatingCrossSells::unloadAdImages(const std::string& adId) {
 }
 
 void updatingCrossSells::destroy() {
-    *alive_ = false;
-    alive_ = std::make_shared<bool>(false);
+    life_.end();
     if (deadline_ != plat::kNoTimer && services_.runtime) services_.runtime->loop().cancel(deadline_);
     deadline_ = plat::kNoTimer;
     if (downloader_) downloader_->destroy();

@@ -22,6 +22,7 @@
 #include "app/online/crossCell/adAssets.h"
 #include "app/online/updateCallBack.h"
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace quorbit {
 
@@ -102,7 +103,7 @@ private:
     std::unique_ptr<updateManager> manager_;
     std::unique_ptr<downloader> downloader_;
     plat::TimerId deadline_ = plat::kNoTimer;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

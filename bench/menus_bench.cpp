@@ -1,0 +1,219 @@
+// The menus: one frame of the main menu and of the level menu with their creatures moving (the
+// frame's logic plus the draw list that the window compares and presents), and the work from
+// the Play press to the level menu's first frame and from a segment press to the maze's first
+// frame, on the real shell in the automation mode's platform (virtual clock, headless renderer).
+// The waits for sounds and animations pass on the virtual clock and cost nothing here.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "app/menus/levelMenu.h"
+#include "app/menus/settingsMenus.h"
+#include "app/shell/main.h"
+#include "app/shell/shellSession.h"
+#include "app/stage/Scaffold_Mobile.h"
+#include "app/maze/mazeAutomation.h"
+#include "platform/ProgramOptions.h"
+#include "platform/ProgramPlatform.h"
+#include "platform/Services.h"
+#include "platform/render/DisplayLayer.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/timeline/Clip.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A settings record of a child who has accepted the terms and opened `levels` levels.
+void seedRecord(const fs::path& storage, int levels) {
+    fs::create_directories(storage / "sharedobjects");
+    std::ofstream(storage / "sharedobjects/appinfo.json")
+        << R"({"format": "quorbit-shared-object", "version": 1, "data": {"obj": {"record": {)"
+        << R"("Language": {"text": "us"}, "AcceptLicence": {"int": 1}, "b_firstTimeStarted": {"flag": false},)"
+        << R"("b_resetSettingsVersion": {"int": 4}, "b_resetSettingsVersionNewVariable": {"int": 2},)"
+        << R"("gameCompleted": {"flag": true}, "maxLevel": {"int": )" << levels << "}}}}}";
+}
+
+// The whole program on the automation mode's platform, started and run to the main menu.
+struct Program {
+    fs::path storage;
+    plat::VirtualClock clock;
+    std::unique_ptr<plat::ProgramPlatform> platform;
+    std::unique_ptr<plat::Renderer> renderer;
+    std::unique_ptr<quorbit::shellSession> session;
+
+    explicit Program(int levels) {
+        storage = fs::temp_directory_path() / ("quorbit-bench-menus-" + std::to_string(::getpid()));
+        fs::remove_all(storage);
+        seedRecord(storage, levels);
+        plat::ProgramOptions options;
+        options.storageDir = storage;
+        options.appDir = QUORBIT_BENCH_APP_DIR;
+        options.headless = true;
+        platform = std::make_unique<plat::ProgramPlatform>(options, clock, 1, plat::ProgramPlatform::Mode::Automation);
+        platform->runtime().trace().setEchoToStderr(false);
+        const plat::DeviceProfile& d = platform->runtime().device();
+        renderer = plat::Renderer::createHeadless(d.screenWidth, d.screenHeight);
+        platform->attachRenderer(*renderer);
+        session = quorbit::startShell(platform->services(), options);
+        runUntil([this] { return label() == "mommyMenu1" && shell().theSettingsMenus() &&
+                                 shell().theSettingsMenus()->theFirstMenuScreen(); },
+                 60000);
+    }
+    ~Program() {
+        session->destroy();
+        session.reset();
+        platform.reset();
+        fs::remove_all(storage);
+    }
+    quorbit::main& shell() { return *session->shell(); }
+    std::string label() { return session->shell() ? shell().currentLabel() : std::string(); }
+    plat::Runtime& rt() { return platform->runtime(); }
+    // Virtual time in steps of 5 ms until the condition holds; false when `ms` pass first.
+    template <class F>
+    bool runUntil(F done, double ms) {
+        for (double t = 0; t < ms; t += 5) {
+            if (done()) return true;
+            rt().advance(5);
+        }
+        return done();
+    }
+    void drawList() {
+        renderer->beginRecording();
+        platform->layers().draw(*renderer);
+        benchmark::DoNotOptimize(renderer->endRecording({0, 0, 0, 1}));
+    }
+    void frame() {
+        rt().advance(1000.0 / rt().frames().frameRate());
+        drawList();
+    }
+    // Every creature of the screen's document in flight (started again once it rests).
+    void keepCreaturesFlying(plat::timeline::Clip& doc) {
+        for (const char* n : {"mcDragonfly", "mcBug1", "mcButterfly"})
+            if (auto c = doc.childByNameAs<plat::timeline::Clip>(n); c && c->currentFrame() == 1) {
+                c->setVisible(true);
+                c->gotoAndPlay(2);
+            }
+    }
+};
+
+void BM_MainMenuFrame(benchmark::State& state) {
+    Program p(5);
+    plat::timeline::Clip& doc = *p.shell().theSettingsMenus()->thismc;
+    for (int i = 0; i < 24; ++i) p.frame(); // every picture rasterised once
+    for (auto _ : state) {
+        p.keepCreaturesFlying(doc);
+        p.frame();
+    }
+}
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelMenuFrame(benchmark::State& state) {
+    Program p(13);
+    p.shell().gotoGame();
+    p.runUntil([&] { return p.shell().theLevelMenu() && p.shell().theLevelMenu()->inputArmed(); }, 20000);
+    plat::timeline::Clip& doc = *p.shell().theLevelMenu()->thismc;
+    for (int i = 0; i < 24; ++i) p.frame();
+    for (auto _ : state) {
+        p.keepCreaturesFlying(doc);
+        for (const char* n : {"mcBush1", "mcBush2"})
+            if (auto c = doc.childByNameAs<plat::timeline::Clip>(n); c && c->currentFrame() == 1) c->gotoAndPlay(2);
+        p.frame();
+    }
+}
+BENCHMARK(BM_LevelMenuFrame)->Unit(benchmark::kMicrosecond);
+
+// Wall time of the work between two points of the virtual clock: the clock moves in 5 ms steps
+// and each step's work is what counts (the waits themselves cost nothing).
+template <class F>
+double workMs(Program& p, F done, double withinMs) {
+    const auto t0 = Clock::now();
+    p.runUntil(done, withinMs);
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+void BM_PlayToLevelMenuFirstFrame(benchmark::State& state) {
+    Program p(5);
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        p.shell().gotoGame();
+        // The level menu stands once its document has loaded and it has had a frame.
+        p.runUntil([&] { return p.shell().theLevelMenu() && p.shell().theLevelMenu()->thismc; }, 5000);
+        const auto t1 = Clock::now();
+        p.frame();
+        const auto t2 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+        state.counters["loaded ms"] = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        state.counters["first frame ms"] = std::chrono::duration<double, std::milli>(t2 - t1).count();
+        state.PauseTiming();
+        p.shell().launchGame(0);
+        p.runUntil([&] { return p.label() == "mommyMenu1" && p.shell().theSettingsMenus() &&
+                                p.shell().theSettingsMenus()->theFirstMenuScreen(); },
+                   20000);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlayToLevelMenuFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SegmentToMazeFirstFrame(benchmark::State& state) {
+    Program p(1);
+    p.shell().gotoGame();
+    p.runUntil([&] { return p.shell().theLevelMenu() && p.shell().theLevelMenu()->inputArmed(); }, 20000);
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        p.shell().launchGame(1);
+        p.runUntil([&] { return quorbit::mazeAutomation::runningMaze() != nullptr; }, 20000);
+        const auto t1 = Clock::now();
+        p.frame();
+        const auto t2 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+        state.counters["loaded ms"] = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        state.counters["first frame ms"] = std::chrono::duration<double, std::milli>(t2 - t1).count();
+        state.PauseTiming();
+        p.shell().goBacktoLevels();
+        p.runUntil([&] { return p.shell().theLevelMenu() && p.shell().theLevelMenu()->inputArmed(); }, 20000);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SegmentToMazeFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+// Reading and instantiating the two menu documents as they are packaged.
+#include "platform/timeline/DisplayEnv.h"
+#include "platform/timeline/Stage.h"
+#include "platform/timeline/scrdoc/DocumentReader.h"
+
+namespace {
+
+void loadPackaged(benchmark::State& state, const char* file) {
+    plat::VirtualClock clock;
+    plat::Runtime rt{clock, plat::DeviceProfile::defaultProfile()};
+    rt.trace().setEchoToStderr(false);
+    plat::timeline::DisplayEnv env{rt.trace()};
+    std::ifstream in(fs::path(QUORBIT_BENCH_APP_DIR) / file, std::ios::binary);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (auto _ : state) {
+        plat::scrdoc::ReadResult r = plat::scrdoc::readDocument(xml, file);
+        if (!r.ok()) {
+            state.SkipWithError(r.error->text().c_str());
+            return;
+        }
+        env.library().addAll(r.document->library);
+        std::shared_ptr<plat::timeline::Clip> root = env.createRoot(*r.document);
+        benchmark::DoNotOptimize(root);
+        root->destroy();
+    }
+    state.counters["bytes"] = double(xml.size());
+}
+void BM_LoadLevelMenuDocument(benchmark::State& state) { loadPackaged(state, "assets/LevelUp.scrdoc"); }
+void BM_LoadMainMenuDocument(benchmark::State& state) { loadPackaged(state, "assets/settingslandscape.scrdoc"); }
+BENCHMARK(BM_LoadLevelMenuDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMainMenuDocument)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,83 @@
+// The feeding game with its packaged art on the three screen profiles: each round kind is
+// played to its leaves and drawn; the pictures stay in the build folder for review
+// (feeding-screens/*.png). Checks what a child would see go wrong: nothing of the game outside
+// the screen, nothing blank.
+#include "feeding_fixture.h"
+
+namespace {
+
+using namespace fdt;
+
+struct Profile {
+    const char* name;
+    int w, h;
+};
+constexpr Profile kProfiles[] = {{"tablet", 1280, 800}, {"phone", 480, 320}, {"tallphone", 2436, 1125}};
+
+struct Kind {
+    const char* name;
+    int level;
+};
+constexpr Kind kKinds[] = {{"clumps", 1}, {"numeral", 2}, {"numbers", 5}, {"row", 7}, {"line", 9}, {"hidden", 10}, {"row10", 11}};
+
+bool blank(const plat::Pixmap& img) {
+    const unsigned first = img.pixel(0, 0);
+    for (int y = 0; y < img.height(); y += 7)
+        for (int x = 0; x < img.width(); x += 7)
+            if (img.pixel(x, y) != first) return false;
+    return true;
+}
+
+TEST(FeedingScreens, EveryRoundKindOnEveryProfile) {
+    const auto dir = std::filesystem::current_path() / "feeding-screens";
+    std::filesystem::create_directories(dir);
+    for (const Profile& p : kProfiles) {
+        for (const Kind& k : kKinds) {
+            SCOPED_TRACE(std::string(p.name) + " " + k.name);
+            FeedingFixture f(p.w, p.h, k.level, true);
+            f.play();
+            ASSERT_TRUE(f.runUntil([&] { return f.leavesReady(); }));
+            // Round 2 of a level shows another kind on some levels; round 1 is enough here.
+            const plat::Pixmap img = f.picture();
+            ASSERT_TRUE(img.valid());
+            EXPECT_FALSE(blank(img));
+            img.savePng((dir / (std::string(p.name) + "-" + k.name + ".png")).string());
+            // The places at the tree's outer edge may reach a little past a narrow screen.
+            for (auto& it : f.feeder().lstFoodItems) {
+                const plat::Rect b = it->containerWithNumber->getBounds(nullptr);
+                const double visW = std::min(b.x + b.w, double(p.w)) - std::max(b.x, 0.0);
+                const double visH = std::min(b.y + b.h, double(p.h)) - std::max(b.y, 0.0);
+                EXPECT_GE(visW * visH, 0.85 * b.w * b.h) << "leaf " << it->vineID;
+            }
+            const plat::Rect board = f.board().theContainer->getBounds(nullptr);
+            EXPECT_GE(board.x, 0);
+            EXPECT_LE(board.x + board.w, p.w);
+        }
+    }
+}
+
+// The caterpillar's poses side by side: the still, the turn, eating, happy, reward, spitting,
+// an idle pose, the talking and the eating mouths.
+TEST(FeedingScreens, CaterpillarPoses) {
+    FeedingFixture f(1280, 800, 1, true);
+    f.build();
+    f.cat().stopStartAmbients(false, true);
+    const std::vector<int> frames{26, 67, 70, 35, 40, 88, 104, 120, 130, 160, 195, 210, 235, 260, 292, 312,
+                                  322, 323, 324, 325, 326, 327, 406, 407, 408, 409, 410, 411};
+    auto& q = f.cat();
+    const plat::Rect area = q.theMCBody->getBounds(nullptr).united(q.getMc()->getBounds(nullptr));
+    const int cw = int(area.w) + 8, ch = int(area.h) + 8, cols = 7;
+    plat::Pixmap sheet(cw * cols, ch * int((frames.size() + cols - 1) / cols));
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        q.theMCBody->setCurrentFrame(frames[i] > 412 ? 26 : frames[i]);
+        q.getMc()->setCurrentFrame(frames[i]);
+        const plat::Pixmap shot = f.picture();
+        plat::Pixmap cell(cw, ch);
+        cell.draw(shot, -int(area.x) + 4, -int(area.y) + 4);
+        sheet.draw(cell, int(i % cols) * cw, int(i / cols) * ch);
+        EXPECT_FALSE(blank(cell)) << frames[i];
+    }
+    sheet.savePng((std::filesystem::current_path() / "feeding-screens" / "caterpillar-poses.png").string());
+}
+
+} // namespace

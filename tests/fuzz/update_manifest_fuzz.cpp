@@ -1,0 +1,36 @@
+// The content update's manifest from the update server: the whole check runs on the scripted
+// transport (every listed file served, a few bytes each) and ends with exactly one result, with
+// nothing written outside the storage folder's own tree.
+#include <pugixml.hpp>
+
+#include "FuzzSupport.h"
+#include "app/online/checkUpdate.h"
+#include "app/online/onlineSettings.h"
+#include "app/online/onlineFixture.h"
+#include "app/online/xmlText.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string manifest(fuzzsupport::text(data, size));
+    onlinetest::OnlineServicesWorld w;
+    const std::string folder = quorbit::contentFolder();
+    w.http.route(folder + "assets.xml", plat::FakeReply::body(manifest, 5));
+    // Serve what the manifest lists, so that the check gets as far as installing.
+    pugi::xml_document doc;
+    if (doc.load_buffer(manifest.data(), manifest.size())) {
+        int served = 0;
+        for (pugi::xml_node f : doc.document_element().child("files").children("file")) {
+            if (++served > 64) break;
+            const std::string name = quorbit::trimmed(f.child("filename").text().get());
+            w.http.route(folder + plat::encodePath(name), plat::FakeReply::body("bytes of " + name, 5));
+        }
+    }
+    std::vector<int> results;
+    {
+        quorbit::checkUpdate check(w.services, folder, "assets.xml");
+        check.addEventListener("finished", [&](const quorbit::CustomEvent& e) { results.push_back(e.param()); });
+        w.rt.advance(60000);
+    }
+    FUZZ_CHECK(results.size() == 1);
+    FUZZ_CHECK(w.http.active() == 0);
+    return 0;
+}
