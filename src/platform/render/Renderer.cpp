@@ -66,14 +66,15 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, int width, int 
     }
 }
 
-Renderer::RasterSize Renderer::fitRaster(double width, double height, std::string_view what) const {
+Renderer::RasterSize Renderer::fitRaster(double width, double height, std::string_view what, long long budget) const {
+    const double pixels = static_cast<double>(std::clamp(budget, 1LL, kRasterPixelBudget));
     if (!std::isfinite(width) || !std::isfinite(height)) {
         if (trace_) trace_->write("render: " + std::string(what) + " has no finite size; drawn at 1 x 1");
         return {1, 1, true};
     }
     const double w = std::max(1.0, std::ceil(width)), h = std::max(1.0, std::ceil(height));
     const double side = maxTextureSide_;
-    const double factor = std::min({1.0, side / w, side / h, std::sqrt(static_cast<double>(kRasterPixelBudget) / (w * h))});
+    const double factor = std::min({1.0, side / w, side / h, std::sqrt(pixels / (w * h))});
     if (factor >= 1.0) return {static_cast<int>(w), static_cast<int>(h), false};
     RasterSize out{std::clamp(static_cast<int>(std::floor(w * factor)), 1, maxTextureSide_),
                    std::clamp(static_cast<int>(std::floor(h * factor)), 1, maxTextureSide_), true};
@@ -81,7 +82,7 @@ Renderer::RasterSize Renderer::fitRaster(double width, double height, std::strin
         trace_->write("render: " + std::string(what) + " of " + std::to_string(static_cast<long long>(w)) + " x " +
                       std::to_string(static_cast<long long>(h)) + " pixels drawn at " + std::to_string(out.width) +
                       " x " + std::to_string(out.height) + " (largest texture " + std::to_string(maxTextureSide_) +
-                      ", at most " + std::to_string(kRasterPixelBudget) + " pixels)");
+                      ", at most " + std::to_string(static_cast<long long>(pixels)) + " pixels)");
     return out;
 }
 

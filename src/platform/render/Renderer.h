@@ -97,7 +97,9 @@ public:
         bool reduced = false;
     };
     int maxTextureSide() const { return maxTextureSide_; }
-    RasterSize fitRaster(double width, double height, std::string_view what) const;
+    // `budget` lowers the pixel budget for this raster (a cache's allowance), never raises it.
+    RasterSize fitRaster(double width, double height, std::string_view what,
+                         long long budget = kRasterPixelBudget) const;
     void setTrace(Trace* trace) { trace_ = trace; }
 
     // Textures.

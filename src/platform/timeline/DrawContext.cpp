@@ -5,27 +5,59 @@ namespace plat::timeline {
 GpuTexturePtr ArtCache::vector(Renderer& renderer, const std::shared_ptr<const void>& art, double rasterScale,
                                const std::function<Pixmap(double rasterScale)>& rasterise) {
     if (!art) return nullptr;
-    auto [it, fresh] = entries_.try_emplace(Key{art.get(), rasterScale, &renderer});
-    if (fresh) {
-        Pixmap img = rasterise(rasterScale);
-        ++rasters_;
-        it->second = Entry{art, img.valid() ? renderer.upload(img) : nullptr};
+    const Key key{art.get(), rasterScale, &renderer};
+    if (Entry* e = live(key)) {
+        e->drawn = frame_;
+        return e->texture;
     }
-    return it->second.texture;
+    if (heldPixels_ > kPixelBudget / 2) {
+        // Short of room: this art's rasters at other scales (a scale tween leaves one per step)
+        // give theirs back first; one comes back if its scale does. Those drawn in this frame (by
+        // other instances of the art) stay, or two instances would take turns rasterising.
+        std::erase_if(entries_, [&](const auto& e) {
+            const bool drop = e.first.art == key.art && e.first.renderer == key.renderer && e.second.drawn != frame_;
+            if (drop) heldPixels_ -= pixelsOf(e.second);
+            return drop;
+        });
+    }
+    Pixmap img = rasterise(rasterScale);
+    ++rasters_;
+    GpuTexturePtr tex = img.valid() ? renderer.upload(img) : nullptr;
+    add(key, Entry{art, tex, frame_});
+    return tex;
 }
 
 GpuTexturePtr ArtCache::image(Renderer& renderer, const std::shared_ptr<const Pixmap>& image) {
     if (!image || !image->valid()) return nullptr;
-    auto [it, fresh] = entries_.try_emplace(Key{image.get(), 1.0, &renderer});
-    if (fresh) {
-        it->second.art = image;
-        it->second.texture = renderer.upload(*image);
-    }
-    return it->second.texture;
+    const Key key{image.get(), 1.0, &renderer};
+    if (Entry* e = live(key)) return e->texture;
+    GpuTexturePtr tex = renderer.upload(*image);
+    add(key, Entry{image, tex});
+    return tex;
+}
+
+ArtCache::Entry* ArtCache::live(const Key& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    if (!it->second.art.expired()) return &it->second;
+    // The art this entry was made for is gone and other art now lives at its address.
+    heldPixels_ -= pixelsOf(it->second);
+    entries_.erase(it);
+    return nullptr;
+}
+
+void ArtCache::add(const Key& key, Entry entry) {
+    heldPixels_ += pixelsOf(entry);
+    entries_.emplace(key, std::move(entry));
 }
 
 void ArtCache::prune(const Renderer* renderer) {
-    std::erase_if(entries_, [&](const auto& e) { return e.second.art.use_count() <= 1 || e.first.renderer != renderer; });
+    ++frame_;
+    std::erase_if(entries_, [&](const auto& e) {
+        const bool drop = e.second.art.expired() || e.first.renderer != renderer;
+        if (drop) heldPixels_ -= pixelsOf(e.second);
+        return drop;
+    });
 }
 
 } // namespace plat::timeline

@@ -189,7 +189,8 @@ void Shape::draw(DrawContext& ctx, const Affine& toTarget, float alpha) const {
         if (r.watch.due(r.scale > 0, r.scale, s)) r.scale = artRasterScale(s);
         const std::shared_ptr<const void> key(def_, &it);
         GpuTexturePtr tex = ctx.cache.vector(ctx.renderer, key, r.scale, [&](double scale) {
-            const Renderer::RasterSize px = ctx.renderer.fitRaster(b.w * scale, b.h * scale, "vector art");
+            const Renderer::RasterSize px =
+                ctx.renderer.fitRaster(b.w * scale, b.h * scale, "vector art", ctx.cache.allowance());
             return Pixmap::loadSvgText(itemSvg(it), px.width, px.height);
         });
         if (!tex) continue;

@@ -143,20 +143,20 @@ Rect TextField::contentBounds() const {
 
 bool TextField::hitsContent(Point p) const { return contentBounds().contains(p.x, p.y); }
 
-std::shared_ptr<const Pixmap> TextField::raster(const Renderer& renderer) const {
+std::shared_ptr<const Pixmap> TextField::raster(const Renderer& renderer, long long allowance) const {
     relayout();
     if (raster_) return raster_;
     const int w = static_cast<int>(std::ceil(boxW_)), h = static_cast<int>(std::ceil(boxH_));
     if (w <= 0 || h <= 0) return nullptr;
     // A box beyond the raster limits is drawn at a lower resolution, scaled up when drawn.
-    const Renderer::RasterSize px = renderer.fitRaster(w, h, "a text field");
+    const Renderer::RasterSize px = renderer.fitRaster(w, h, "a text field", allowance);
     const double scale = px.reduced ? std::min(static_cast<double>(px.width) / w, static_cast<double>(px.height) / h) : 1.0;
     raster_ = content_->raster(layout_, env_->fonts(), w, h, scale, kGutter);
     return raster_;
 }
 
 void TextField::draw(DrawContext& ctx, const Affine& toTarget, float alpha) const {
-    auto img = raster(ctx.renderer);
+    auto img = raster(ctx.renderer, ctx.cache.allowance());
     if (!img) return;
     GpuTexturePtr tex = ctx.cache.image(ctx.renderer, img);
     if (!tex) return;

@@ -87,7 +87,7 @@ public:
 private:
     void relayout() const;
     void textChanged();
-    std::shared_ptr<const Pixmap> raster(const Renderer& renderer) const;
+    std::shared_ptr<const Pixmap> raster(const Renderer& renderer, long long allowance) const;
 
     DisplayEnv* env_;
     TextFormat format_;

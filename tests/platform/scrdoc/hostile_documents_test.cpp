@@ -80,6 +80,25 @@ TEST(HostileDocuments, HugeArtIsDrawnAtALowerResolution) {
     }
 }
 
+// Found by fuzzing: each raster within its own limit, forty huge shapes in a 4 KB document still
+// asked for 40 x 64 MB. The display list's rasters share one budget: once it is spent, new art
+// is drawn coarser.
+TEST(HostileDocuments, ManyHugeShapesShareOneRasterBudget) {
+    std::string library, places;
+    for (int i = 0; i < 40; ++i) {
+        library += "<shape class=\"s" + std::to_string(i) + "\"><rect w=\"20000\" h=\"20000\" r=\"5\" fill=\"#ff0000\"/></shape>";
+        places += "<place symbol=\"s" + std::to_string(i) + "\"/>";
+    }
+    const long before = peakMiB();
+    DocumentPlayer p(480, 320, 2.5);
+    const auto& r = p.read(R"(<scrdoc version="1"><library>)" + library + R"(</library><root frames="1"><layer><key frame="1">)" +
+                           places + "</key></layer></root></scrdoc>");
+    ASSERT_TRUE(r.ok()) << r.error->text();
+    p.play(2);
+    EXPECT_EQ(p.renderer()->readPixels().pixel(240, 160) >> 8, 0xff0000u) << "every shape still drawn";
+    EXPECT_LT(peakMiB() - before, 700);
+}
+
 // A text of `chars` characters placed `perClip` times in a clip that the root places `clips` times.
 std::string manyTexts(int chars, int perClip, int clips) {
     std::string places, texts;

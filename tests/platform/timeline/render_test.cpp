@@ -187,4 +187,44 @@ TEST(Render, InstancesAtDifferentScalesKeepRastersOfTheirScale) {
     expectNear(shot.pixel(100 + 3, 3), kBlack, 8);
 }
 
+// The art cache's budget: what it holds counts, a pruned entry gives its pixels back, the
+// allowance never falls below its floor, and under pressure one art keeps one scale.
+TEST(ArtCacheBudget, HeldTexturesCountAgainstTheBudget) {
+    auto renderer = plat::Renderer::createHeadless(64, 64);
+    ArtCache cache;
+    EXPECT_EQ(cache.allowance(), ArtCache::kPixelBudget);
+    auto art = std::make_shared<int>(1);
+    const auto big = [](double) { return plat::Pixmap(4096, 2048); }; // a quarter of the budget
+    // One scale per frame, as a scale tween draws them.
+    const auto drawFrame = [&](double scale) {
+        cache.vector(*renderer, art, scale, big);
+        cache.prune(renderer.get());
+    };
+    drawFrame(1.0);
+    EXPECT_EQ(cache.heldPixels(), 4096LL * 2048);
+    drawFrame(1.25);
+    drawFrame(1.5);
+    EXPECT_EQ(cache.heldPixels(), 3 * 4096LL * 2048) << "below half the budget, scales are kept";
+    drawFrame(1.75);
+    EXPECT_EQ(cache.heldPixels(), 4096LL * 2048) << "past half of it, the other scales went";
+    // Still past half: two instances at two scales in one frame keep both (no rasterising by
+    // turns every frame).
+    auto other = std::make_shared<int>(2);
+    cache.vector(*renderer, other, 1.0, big);
+    cache.vector(*renderer, other, 2.0, big);
+    for (int frame = 0; frame < 3; ++frame) {
+        cache.vector(*renderer, art, 1.75, big);
+        cache.vector(*renderer, art, 2.0, big);
+        cache.prune(renderer.get());
+    }
+    EXPECT_EQ(cache.rasters(), 7u);
+    EXPECT_EQ(cache.heldPixels(), 4 * 4096LL * 2048);
+    for (int i = 0; i < 8; ++i) cache.vector(*renderer, std::make_shared<int>(i), 1.0, big);
+    EXPECT_EQ(cache.allowance(), ArtCache::kMinAllowance);
+    art.reset();
+    other.reset();
+    cache.prune(renderer.get());
+    EXPECT_EQ(cache.heldPixels(), 0) << "nobody holds any of that art";
+}
+
 } // namespace
