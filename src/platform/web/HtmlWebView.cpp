@@ -1,6 +1,7 @@
 #include "platform/web/HtmlWebView.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <ostream>
@@ -403,8 +404,38 @@ bool HtmlWebView::handleWheel(const WheelEvent& e) {
 }
 
 std::optional<Rect> HtmlWebView::findNamed(std::string_view path) const {
-    if (path == "webview" && shown()) return viewPort_;
-    return std::nullopt;
+    const std::vector<std::string_view> names = splitNamePath(path);
+    if (names.empty() || names.front() != "webview" || !shown()) return std::nullopt;
+    const Rect v = *viewPort_;
+    if (names.size() == 1) return v;
+    // "webview/ID": the part of the page's element with that id that shows in the viewport.
+    if (names.size() != 2 || !page_ || !page_->doc) return std::nullopt;
+    const std::string id(names[1]);
+    for (char c : id)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')) return std::nullopt;
+    const litehtml::element::ptr el = page_->doc->root()->select_one("#" + id);
+    if (!el) return std::nullopt;
+    litehtml::position p = el->get_placement();
+    // An inline element (a link in a paragraph) is laid out as boxes of its text: the first.
+    litehtml::position::vector boxes;
+    if (p.width <= 0 || p.height <= 0) el->get_inline_boxes(boxes);
+    if (!boxes.empty() && boxes.front().width > 0 && boxes.front().height > 0) {
+        p = boxes.front();
+        // The boxes are relative to the element's parent: place them like the element itself.
+        const litehtml::element::ptr parent = el->parent();
+        if (parent) {
+            const litehtml::position at = parent->get_placement();
+            p.x += at.x;
+            p.y += at.y;
+        }
+    }
+    const double ratio = env_->pixelRatio;
+    const double x0 = std::max(v.x, v.x + p.x * ratio - page_->scrollX);
+    const double y0 = std::max(v.y, v.y + p.y * ratio - page_->scrollY);
+    const double x1 = std::min(v.x + v.w, v.x + (p.x + p.width) * ratio - page_->scrollX);
+    const double y1 = std::min(v.y + v.h, v.y + (p.y + p.height) * ratio - page_->scrollY);
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 void HtmlWebView::dumpTree(std::ostream& out) const {

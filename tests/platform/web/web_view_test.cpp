@@ -73,6 +73,9 @@ struct WebViewOnLoopback : ::testing::Test {
         rt.trace().setEchoToStderr(false);
         server.serve("/index.html", {200, kHome, {}, "text/html"});
         server.serve("/second.html", {200, "<p>Second page</p><p id='end'>end</p>", {}, "text/html"});
+        server.serve("/inline.html",
+                     {200, "<h1>Inline</h1><p>Some words before and <a id='inl' href='/second.html'>an inline link</a>"
+                           " in the middle of a longer paragraph that goes on.</p>", {}, "text/html"});
         server.serve("/pic.png", {200, pngOf(10, 10, 0xffd54fff), {}, "image/png"});
         WebViewEnv env{rt};
         env.layers = &layers;
@@ -138,6 +141,14 @@ TEST_F(WebViewOnLoopback, FollowsALinkAndGoesBackAndForward) {
                 break;
             }
     ASSERT_GE(lx, 0);
+    // The automation finds the link by its id: the part of it inside the viewport, in stage pixels.
+    const auto byId = layers.findNamed("webview/next");
+    ASSERT_TRUE(byId);
+    EXPECT_TRUE(byId->contains(lx, ly));
+    EXPECT_NEAR(byId->w, 200, 1);
+    EXPECT_NEAR(byId->h, 40, 1);
+    EXPECT_FALSE(layers.findNamed("webview/nosuchid"));
+    EXPECT_FALSE(layers.findNamed("webview/next,h1")) << "only an id, never a selector";
     events.clear();
     tap(lx, ly);
     ASSERT_TRUE(waitForEvent("complete"));
@@ -157,6 +168,19 @@ TEST_F(WebViewOnLoopback, FollowsALinkAndGoesBackAndForward) {
     EXPECT_EQ(view->location(), url("/second.html"));
     EXPECT_EQ(std::count_if(events.begin(), events.end(), [](auto& e) { return e.rfind("changing", 0) == 0; }), 0)
         << "history steps are not page navigations";
+}
+
+TEST_F(WebViewOnLoopback, AnInlineLinkIsFoundByItsIdAndATapOnItFollowsIt) {
+    view->loadUrl(url("/inline.html"));
+    ASSERT_TRUE(waitForEvent("complete"));
+    const auto link = layers.findNamed("webview/inl");
+    ASSERT_TRUE(link);
+    EXPECT_GT(link->y, 20) << "below the heading";
+    EXPECT_GT(link->w, 20);
+    events.clear();
+    tap(link->x + link->w / 2, link->y + link->h / 2);
+    ASSERT_TRUE(waitForEvent("complete"));
+    EXPECT_EQ(events.front(), "changing " + url("/second.html"));
 }
 
 TEST_F(WebViewOnLoopback, ACancelledLinkLoadsNothing) {
