@@ -184,6 +184,9 @@ std::vector<TextRun> plainTextRuns(std::string_view text, const TextFormat& form
 
 std::vector<TextRun> htmlTextRuns(std::string_view html, const TextFormat& base) {
     GumboOptions opts = kGumboDefaultOptions;
+    // The parser's error list is never read, and each error holds a copy of the open tags: a text
+    // of many unclosed tags would take memory growing with the square of their number.
+    opts.max_errors = 0;
     GumboOutput* out = gumbo_parse_with_options(&opts, html.data(), html.size());
     HtmlWalker w;
     if (out && out->root) w.walk(out->root, base);

@@ -1,6 +1,8 @@
 // Text fields: HTML runs, measuring with the packaged font, wrapping, autosize, links, input.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include "fixture.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/Renderer.h"
@@ -78,6 +80,22 @@ TEST(HtmlText, DeepMarkupKeepsItsTextWithoutExhaustingTheStack) {
     EXPECT_TRUE(runs[0].format.italic && runs[0].format.underline);
     EXPECT_EQ(runs[1].text, " after");
     EXPECT_FALSE(runs[1].format.italic);
+}
+
+// Found by fuzzing: 15000 unclosed tags in a 125 KB document's text took 2.5 GB to parse.
+TEST(HtmlText, ManyUnclosedTagsTakeLittleMemory) {
+    struct rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    const long before = u.ru_maxrss / 1024;
+    std::string html = "<b>Pl";
+    for (int i = 0; i < 15000; ++i) html += "<layer/>";
+    html += "ay";
+    const auto runs = htmlTextRuns(html, TextFormat{});
+    getrusage(RUSAGE_SELF, &u);
+    EXPECT_LT(u.ru_maxrss / 1024 - before, 100) << "MiB";
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].text, "Play");
+    EXPECT_TRUE(runs[0].format.bold);
 }
 
 struct TextFixture : StageFixture {
