@@ -3,36 +3,15 @@
 // that do not change must not allocate).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "AllocationCount.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/timeline/Clip.h"
 #include "platform/timeline/DisplayEnv.h"
 #include "platform/timeline/Stage.h"
 #include "platform/timeline/scrdoc/DocumentReader.h"
-
-// Counts heap allocations of the whole benchmark program (cheap: one relaxed increment).
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-}
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// The non-throwing form too (the standard library's temporary buffers use it), so every block
-// handed to the deletes below came from malloc.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -117,13 +96,13 @@ void stepTimeline(benchmark::State& state, bool playing) {
     std::shared_ptr<Clip> root = w.env.createRoot(*r.document);
     w.stage.addChild(root);
     for (int i = 0; i < 30; ++i) w.stage.tick(); // past every first tick
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = bench::allocations();
     std::size_t steps = 0;
     for (auto _ : state) {
         w.stage.tick();
         ++steps;
     }
-    state.counters["allocs/step"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(steps);
+    state.counters["allocs/step"] = static_cast<double>(bench::allocations() - before) / static_cast<double>(steps);
     state.counters["instances"] = root->numChildren();
 }
 

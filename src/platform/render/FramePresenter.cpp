@@ -10,7 +10,7 @@ bool FramePresenter::frame() {
         ++skipped_;
         return false;
     }
-    renderer_.replayRecording();
+    renderer_.replayRecording(redraw_);
     redraw_ = false;
     ++presented_;
     return true;

@@ -172,30 +172,132 @@ bool Renderer::endRecording(Color clear) {
     return !(current_ == shown_);
 }
 
-void Renderer::replayRecording() {
-    beginFrame(current_.background);
+void Renderer::record(Command c, const Rect& box) {
+    // A box grown to whole pixels: anti-aliased edges and SDL's rounding stay inside it.
+    const Rect area = drawableArea();
+    const double x0 = std::floor(box.x) - 1, y0 = std::floor(box.y) - 1;
+    const double x1 = std::ceil(box.right()) + 1, y1 = std::ceil(box.bottom()) + 1;
+    c.seen = Rect{x0, y0, x1 - x0, y1 - y0}.intersected(area);
+    current_.commands.push_back(std::move(c));
+}
+
+namespace {
+// Adds a box to a few rectangles: it joins every rectangle it touches (and they each other);
+// beyond kMaxAreas rectangles all become one.
+constexpr std::size_t kMaxAreas = 8;
+bool touch(const Rect& a, const Rect& b) {
+    return a.x <= b.right() && b.x <= a.right() && a.y <= b.bottom() && b.y <= a.bottom();
+}
+void addArea(std::vector<Rect>& areas, Rect box) {
+    if (box.empty()) return;
+    for (std::size_t i = 0; i < areas.size();) {
+        if (touch(areas[i], box)) {
+            box = box.united(areas[i]);
+            areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;
+            continue;
+        }
+        ++i;
+    }
+    areas.push_back(box);
+    if (areas.size() > kMaxAreas) {
+        Rect all;
+        for (const Rect& r : areas) all = all.united(r);
+        areas.assign(1, all);
+    }
+}
+} // namespace
+
+bool Renderer::changedAreas(std::vector<Rect>& out) const {
+    out.clear();
+    const Recording& a = current_;
+    const Recording& b = shown_;
+    if (!same(a.background, b.background) || a.commands.size() != b.commands.size()) return false;
+    for (std::size_t i = 0; i < a.commands.size(); ++i) {
+        const Command& x = a.commands[i];
+        const Command& y = b.commands[i];
+        const bool clip = x.kind == Command::Kind::Clip || x.kind == Command::Kind::NoClip;
+        bool same = x.kind == y.kind && x.blend == y.blend && x.version == y.version && plat::same(x.rect, y.rect) &&
+                    plat::same(x.transform, y.transform) && plat::same(x.color, y.color) && x.count == y.count &&
+                    x.indexCount == y.indexCount;
+        for (std::size_t k = 0; same && k < x.count; ++k) same = plat::same(a.vertices[x.first + k], b.vertices[y.first + k]);
+        for (std::size_t k = 0; same && k < x.indexCount; ++k)
+            same = a.indices[x.firstIndex + k] == b.indices[y.firstIndex + k];
+        if (same) continue;
+        if (clip) return false; // a clip that changed changes what every later draw shows
+        addArea(out, x.seen);
+        addArea(out, y.seen);
+    }
+    return true;
+}
+
+void Renderer::replayRecording(bool whole) {
+    const Rect all{0, 0, double(width_), double(height_)};
+    // A whole redraw starts from a fresh texture (the old one may have gone with a lost device).
+    if (whole || !frame_ || frame_->disposed()) {
+        frame_ = createTarget(width_, height_, true);
+        whole = true;
+    }
+    std::vector<Rect>& areas = lastRedrawn_;
+    if (whole || !frame_ || !changedAreas(areas)) areas.assign(1, all);
+    if (!frame_) { // no offscreen targets here: draw the whole frame onto the screen
+        beginFrame(current_.background);
+        replayCommands(all);
+        clips_.clear();
+        endFrame();
+    } else {
+        setTarget(frame_);
+        const Color& bg = current_.background;
+        for (const Rect& changed : areas) {
+            const Rect area = changed.intersected(all);
+            if (area.empty()) continue;
+            clips_.assign(1, area);
+            setClipRect(&area);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, to8(bg.r), to8(bg.g), to8(bg.b), to8(bg.a));
+            const SDL_FRect fill{float(area.x), float(area.y), float(area.w), float(area.h)};
+            SDL_RenderFillRectF(renderer_, &fill);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            replayCommands(area);
+        }
+        clips_.clear();
+        setTarget(nullptr);
+        beginFrame(current_.background);
+        drawTextureNow(*frame_, {0, 0, double(width_), double(height_)}, Affine{}, Color{1, 1, 1, 1}, BlendMode::Opaque);
+        endFrame();
+    }
+    std::swap(current_, shown_);
+    current_.clear();
+}
+
+void Renderer::replayCommands(const Rect& area) {
     for (const Command& c : current_.commands) {
         switch (c.kind) {
-        case Command::Kind::Texture: drawTextureNow(*c.texture, c.rect, c.transform, c.color, c.blend); break;
-        case Command::Kind::Fill: fillRectNow(c.rect, c.transform, c.color); break;
+        case Command::Kind::Texture:
+            if (c.seen.intersected(area).empty()) break;
+            drawTextureNow(*c.texture, c.rect, c.transform, c.color, c.blend);
+            break;
+        case Command::Kind::Fill:
+            if (c.seen.intersected(area).empty()) break;
+            fillRectNow(c.rect, c.transform, c.color);
+            break;
         case Command::Kind::Triangles:
+            if (c.seen.intersected(area).empty()) break;
             drawTrianglesNow(c.texture, current_.vertices.data() + c.first, c.count,
                              c.indexCount ? current_.indices.data() + c.firstIndex : nullptr, c.indexCount, c.blend);
             break;
-        case Command::Kind::Clip: // as the clip stack stood when it was recorded
-            clips_.assign(1, c.rect);
-            setClipRect(&c.rect);
+        case Command::Kind::Clip: { // as the clip stack stood when it was recorded, within the area
+            const Rect clip = c.rect.intersected(area);
+            clips_.assign(1, clip);
+            setClipRect(&clip);
             break;
+        }
         case Command::Kind::NoClip:
-            clips_.clear();
-            setClipRect(nullptr);
+            clips_.assign(1, area);
+            setClipRect(&area);
             break;
         }
     }
-    clips_.clear();
-    endFrame();
-    std::swap(current_, shown_);
-    current_.clear();
 }
 
 void Renderer::setBlend(SDL_Texture* t, BlendMode blend) {
@@ -223,10 +325,12 @@ void Renderer::drawTexture(const GpuTexture& texture, const Rect& srcIn, const A
     // Nothing to see: an alpha that rounds to zero draws no pixel, so it is not blended at all.
     if (texture.disposed() || to8(tint.a) == 0) return;
     Rect src = srcIn.empty() ? Rect{0, 0, double(texture.width()), double(texture.height())} : srcIn;
+    const Rect box = m.mapRect({0, 0, src.w, src.h});
+    if (outside(box)) return;
     if (recordingScreen()) {
-        current_.commands.push_back(Command{Command::Kind::Texture, blend, texture.version(), &texture,
-                                            const_cast<GpuTexture&>(texture).weak_from_this().lock(), src, m, tint,
-                                            0, 0, 0, 0});
+        record(Command{Command::Kind::Texture, blend, texture.version(), &texture,
+                       const_cast<GpuTexture&>(texture).weak_from_this().lock(), src, m, tint, 0, 0, 0, 0, {}},
+               box);
         return;
     }
     drawTextureNow(texture, src, m, tint, blend);
@@ -277,6 +381,11 @@ void Renderer::drawTextureNow(const GpuTexture& texture, const Rect& src, const 
     SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
 }
 
+bool Renderer::outside(const Rect& box) const {
+    const Rect area = drawableArea();
+    return box.right() <= area.x || box.bottom() <= area.y || box.x >= area.right() || box.y >= area.bottom();
+}
+
 Rect Renderer::drawableArea() const {
     double w = width_, h = height_;
     if (target_) {
@@ -292,9 +401,10 @@ Rect Renderer::drawableArea() const {
 void Renderer::fillRect(const Rect& r, const Affine& m, Color color) {
     // An invisible fill (a touch area) draws no pixel: it is not blended at all.
     if (to8(color.a) == 0 || r.empty()) return;
+    const Rect box = m.mapRect(r);
+    if (outside(box)) return;
     if (recordingScreen()) {
-        current_.commands.push_back(
-            Command{Command::Kind::Fill, BlendMode::Normal, 0, nullptr, nullptr, r, m, color, 0, 0, 0, 0});
+        record(Command{Command::Kind::Fill, BlendMode::Normal, 0, nullptr, nullptr, r, m, color, 0, 0, 0, 0, {}}, box);
         return;
     }
     fillRectNow(r, m, color);
@@ -326,11 +436,25 @@ void Renderer::drawTriangles(const GpuTexture* texture, const std::vector<Vertex
                              const std::vector<int>& indices, BlendMode blend) {
     if (vertices.empty()) return;
     if (texture && texture->disposed()) return;
+    Rect box{vertices.front().x, vertices.front().y, 0, 0};
+    {
+        double r = box.x, b = box.y;
+        for (const Vertex& v : vertices) {
+            box.x = std::min<double>(box.x, v.x);
+            box.y = std::min<double>(box.y, v.y);
+            r = std::max<double>(r, v.x);
+            b = std::max<double>(b, v.y);
+        }
+        box.w = r - box.x;
+        box.h = b - box.y;
+        if (outside(box)) return;
+    }
     if (recordingScreen()) {
         Recording& r = current_;
-        r.commands.push_back(Command{Command::Kind::Triangles, blend, texture ? texture->version() : 0, texture,
-                                     texture ? const_cast<GpuTexture*>(texture)->weak_from_this().lock() : nullptr,
-                                     {}, {}, {}, r.vertices.size(), vertices.size(), r.indices.size(), indices.size()});
+        record(Command{Command::Kind::Triangles, blend, texture ? texture->version() : 0, texture,
+                       texture ? const_cast<GpuTexture*>(texture)->weak_from_this().lock() : nullptr, {}, {}, {},
+                       r.vertices.size(), vertices.size(), r.indices.size(), indices.size(), {}},
+               box);
         r.vertices.insert(r.vertices.end(), vertices.begin(), vertices.end());
         r.indices.insert(r.indices.end(), indices.begin(), indices.end());
         return;
@@ -372,7 +496,7 @@ void Renderer::applyClip() {
     const Rect* clip = clips_.empty() ? nullptr : &clips_.back();
     if (recordingScreen()) {
         current_.commands.push_back(Command{clip ? Command::Kind::Clip : Command::Kind::NoClip, BlendMode::Normal, 0,
-                                            nullptr, nullptr, clip ? *clip : Rect{}, {}, {}, 0, 0, 0, 0});
+                                            nullptr, nullptr, clip ? *clip : Rect{}, {}, {}, 0, 0, 0, 0, {}});
         return;
     }
     setClipRect(clip);

@@ -6,7 +6,8 @@
 // Two backends share this class: a window's accelerated SDL renderer and, for the headless mode
 // and tests, SDL's software renderer over a memory surface. Axis-aligned quads go through
 // SDL_RenderCopy, rotated or skewed ones through SDL_RenderGeometry; opaque textures are drawn
-// without blending.
+// without blending. Draws that land wholly outside the target (and its clip), or whose alpha
+// rounds to zero, are skipped.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -115,11 +116,16 @@ public:
     // beginRecording() and endRecording() the draws and clips aimed at the screen are kept as a
     // list of commands instead of drawn (draws into offscreen targets, uploads and read-backs
     // still happen at once). endRecording() says whether the list differs from the one last
-    // replayed; replayRecording() draws it as one frame (beginFrame with its colour, the
-    // commands, endFrame). The textures a recording shows stay alive until the next one.
+    // replayed; replayRecording() presents it as one frame. The frame is kept in a texture of the
+    // screen's size: a replay redraws only the parts of it that changed (the boxes of the
+    // commands that differ from the last frame's, old and new, merged into a few rectangles),
+    // then copies it to the screen; `whole` redraws all of it (an exposed or resized window, a
+    // lost context). The textures a recording shows stay alive until the next one.
     void beginRecording();
     bool endRecording(Color clear);
-    void replayRecording();
+    void replayRecording(bool whole = false);
+    // The parts of the frame the last replay redrew (the whole frame when it drew all).
+    const std::vector<Rect>& lastRedrawn() const { return lastRedrawn_; }
     bool recording() const { return recording_; }
     std::size_t recordedCommands() const { return current_.commands.size(); }
 
@@ -171,6 +177,9 @@ private:
     void applyClip();
     void setClipRect(const Rect* clip);
     Rect drawableArea() const; // the current target within the clip, in drawing coordinates
+    // True when a box in drawing coordinates lies wholly outside the drawable area: nothing of a
+    // draw there shows, so it is neither drawn nor recorded.
+    bool outside(const Rect& box) const;
     void setBlend(SDL_Texture* t, BlendMode blend);
     GpuTexturePtr made(SDL_Texture* t, int width, int height, bool opaque, bool target);
     bool recordingScreen() const { return recording_ && !target_; }
@@ -192,7 +201,12 @@ private:
         Affine transform;
         Color color;             // Texture: tint; Fill: colour
         std::size_t first, count, firstIndex, indexCount; // Triangles: ranges of the pools
+        Rect seen;               // the pixels it may touch: its box within its clip and the screen
     };
+    void record(Command c, const Rect& box);
+    void replayCommands(const Rect& area);
+    // The parts that differ between the recording and the frame on screen (false: all of it).
+    bool changedAreas(std::vector<Rect>& out) const;
     struct Recording {
         Color background;
         std::vector<Command> commands;
@@ -214,6 +228,8 @@ private:
     std::uint64_t nextVersion_ = 1;
     bool recording_ = false;
     Recording current_, shown_; // the frame being recorded, the one last replayed
+    GpuTexturePtr frame_;        // the frame on screen, kept to redraw only what changed
+    std::vector<Rect> lastRedrawn_;
 };
 
 } // namespace plat

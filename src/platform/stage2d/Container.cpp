@@ -11,7 +11,7 @@ DisplayObjectPtr Container::addChild(DisplayObjectPtr child) { return addChildAt
 DisplayObjectPtr Container::addChildAt(DisplayObjectPtr child, int index) {
     if (!child || child.get() == this) return child;
     // An ancestor of this container cannot become its child: the tree would close into a ring.
-    if (const auto* c = dynamic_cast<const Container*>(child.get()); c && c->contains(this)) return child;
+    if (const Container* c = child->asContainer(); c && c->contains(this)) return child;
     if (child->parent() == this) {
         setChildIndex(child.get(), std::min(index, numChildren() - 1));
         return child;
@@ -20,6 +20,7 @@ DisplayObjectPtr Container::addChildAt(DisplayObjectPtr child, int index) {
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
     child->setParentInternal(this);
+    if (const int n = child->listeningBelow()) countListening(n);
     if (stage()) child->broadcastAddedToStage();
     return child;
 }
@@ -36,6 +37,7 @@ DisplayObjectPtr Container::removeChildAt(int index, bool dispose) {
     const bool onStage = stage() != nullptr;
     children_.erase(children_.begin() + index);
     child->setParentInternal(nullptr);
+    if (const int n = child->listeningBelow()) countListening(-n);
     if (onStage) child->broadcastRemovedFromStage();
     if (dispose) child->dispose();
     return child;
@@ -138,6 +140,7 @@ void Container::dispose() {
     auto kids = std::move(children_);
     children_.clear();
     for (auto& c : kids) {
+        if (const int n = c->listeningBelow()) countListening(-n);
         c->setParentInternal(nullptr);
         c->dispose();
     }

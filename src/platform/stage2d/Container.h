@@ -14,6 +14,7 @@ namespace plat::stage2d {
 
 class Container : public DisplayObject {
 public:
+    const Container* asContainer() const override { return this; }
     // Returns the child.
     DisplayObjectPtr addChild(DisplayObjectPtr child);
     DisplayObjectPtr addChildAt(DisplayObjectPtr child, int index);

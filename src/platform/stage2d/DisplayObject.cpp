@@ -163,6 +163,34 @@ void DisplayObject::dispose() {
     filter_.reset();
 }
 
+void EnterFrameSignal::changed(bool wasEmpty) {
+    if (wasEmpty != empty()) object_.countListening(wasEmpty ? 1 : -1);
+}
+void EnterFrameSignal::add(const void* owner, Fn fn, std::uintptr_t tag) {
+    const bool was = empty();
+    Signal::add(owner, std::move(fn), tag);
+    changed(was);
+}
+void EnterFrameSignal::remove(const void* owner, std::uintptr_t tag) {
+    const bool was = empty();
+    Signal::remove(owner, tag);
+    changed(was);
+}
+void EnterFrameSignal::removeOwner(const void* owner) {
+    const bool was = empty();
+    Signal::removeOwner(owner);
+    changed(was);
+}
+void EnterFrameSignal::clear() {
+    const bool was = empty();
+    Signal::clear();
+    changed(was);
+}
+
+void DisplayObject::countListening(int delta) {
+    for (DisplayObject* o = this; o; o = o->parent_) o->listeningBelow_ += delta;
+}
+
 void DisplayObject::broadcastAddedToStage() { addedToStage.emit(); }
 void DisplayObject::broadcastRemovedFromStage() { removedFromStage.emit(); }
 

@@ -42,6 +42,22 @@ class Stage;
 class DrawList;
 class ColorMatrixFilter;
 
+// The enterFrame signal of a display object: a Signal that tells its object when it gains its
+// first listener or loses its last, so the stage reaches the listening objects without walking
+// the whole tree (every object counts the listening objects of its subtree).
+class EnterFrameSignal : public Signal<double> {
+public:
+    explicit EnterFrameSignal(DisplayObject& object) : object_(object) {}
+    void add(const void* owner, Fn fn, std::uintptr_t tag = 0);
+    void remove(const void* owner, std::uintptr_t tag = 0);
+    void removeOwner(const void* owner);
+    void clear();
+
+private:
+    void changed(bool wasEmpty);
+    DisplayObject& object_;
+};
+
 // What the tree passes down while building the draw list.
 struct RenderState {
     Affine toStage;
@@ -139,7 +155,7 @@ public:
     virtual void describe(std::ostream& out) const;
 
     Signal<TouchEvent&> touch;
-    Signal<double> enterFrame;
+    EnterFrameSignal enterFrame{*this};
     Signal<> addedToStage;
     Signal<> removedFromStage;
 
@@ -148,6 +164,11 @@ public:
     virtual void broadcastAddedToStage();
     virtual void broadcastRemovedFromStage();
     virtual Stage* asStage() { return nullptr; }
+    virtual const Container* asContainer() const { return nullptr; }
+    // Objects of this subtree (this one included) with enterFrame listeners.
+    int listeningBelow() const { return listeningBelow_; }
+    // Adds to the count of this object and of every ancestor (by containers and the signal).
+    void countListening(int delta);
 
     // The mask rectangle in this object's space, when a mask is set.
     bool maskRect(Rect& out) const;
@@ -166,6 +187,7 @@ private:
     std::shared_ptr<ColorMatrixFilter> filter_;
     mutable Affine matrix_;
     mutable bool dirty_ = true;
+    int listeningBelow_ = 0;
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

@@ -45,10 +45,12 @@ void Stage::dispose() {
 }
 
 namespace {
+// The listening objects in tree order, visiting only the subtrees that hold one.
 void collectListeners(const DisplayObject& o, std::vector<DisplayObjectPtr>& out) {
+    if (o.listeningBelow() == 0) return;
     if (!o.enterFrame.empty())
         if (auto p = const_cast<DisplayObject&>(o).self()) out.push_back(std::move(p));
-    if (auto* c = dynamic_cast<const Container*>(&o))
+    if (const Container* c = o.asContainer())
         for (const auto& child : c->children()) collectListeners(*child, out);
 }
 } // namespace
@@ -268,7 +270,7 @@ void Stage::dispatch(TouchEvent& event, const std::shared_ptr<DisplayObject>& ta
 
 namespace {
 const DisplayObject* findIn(const DisplayObject& o, const std::vector<std::string_view>& parts) {
-    if (const auto* c = dynamic_cast<const Container*>(&o)) {
+    if (const Container* c = o.asContainer()) {
         for (auto it = c->children().rbegin(); it != c->children().rend(); ++it)
             if (const DisplayObject* f = findIn(**it, parts)) return f;
     }
@@ -283,7 +285,7 @@ void dump(const DisplayObject& o, int depth, std::ostream& out) {
     out << " bounds=(" << b.x << "," << b.y << "," << b.w << "," << b.h << ")";
     if (!o.visible()) out << " hidden";
     out << "\n";
-    if (const auto* c = dynamic_cast<const Container*>(&o))
+    if (const Container* c = o.asContainer())
         for (const auto& child : c->children()) dump(*child, depth + 1, out);
 }
 } // namespace

@@ -91,13 +91,16 @@ void TextField::render(DrawList& list, const RenderState& state) const {
     }
     TextRenderer* r = renderer();
     if (!r || text_.empty()) return;
-    // Glyphs at the stage's pixel density of this object (at least 1 pixel per point).
+    // Glyphs at the stage's pixel density of this object (at least 1 pixel per point), made again
+    // only once a new density has settled (a scale tween draws the glyphs it has, scaled).
     const double ppp = std::max(1.0, std::sqrt(std::abs(state.toStage.determinant())));
-    if (glyphsDirty_ || !glyphs_ || std::abs(glyphs_->scale() - ppp) > 1e-6) {
+    const bool due = glyphScale_.due(glyphs_ != nullptr, glyphs_ ? glyphs_->scale() : 0, ppp);
+    if (glyphsDirty_ || due) {
         glyphs_ = Texture::fromImage(r->render(text_, font_, fontSize_, ppp), ppp, "text");
         glyphsDirty_ = false;
     }
     if (!glyphs_ || glyphs_->disposed() || glyphs_->width() <= 0) return;
+    const double gs = glyphs_->scale();
     const double tw = glyphs_->width(), th = glyphs_->height();
     double x = kPadding, y = kPadding;
     if (hAlign_ == TextAlign::Center) x = (w_ - tw) / 2;
@@ -108,7 +111,7 @@ void TextField::render(DrawList& list, const RenderState& state) const {
     it.kind = DrawItem::Kind::Texture;
     it.source = glyphs_->source().get();
     it.rect = glyphs_->region();
-    it.transform = state.toStage * Affine{1.0 / ppp, 0, 0, 1.0 / ppp, x, y};
+    it.transform = state.toStage * Affine{1.0 / gs, 0, 0, 1.0 / gs, x, y};
     it.color = state.tint * Color::rgb(color_);
     list.add(it);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/display/RasterScale.h"
 #include "platform/render/Pixmap.h"
 #include "platform/stage2d/DisplayObject.h"
 #include "platform/stage2d/Texture.h"
@@ -74,6 +75,7 @@ private:
     TextRenderer* renderer_ = nullptr;
     mutable TextureRef glyphs_;
     mutable bool glyphsDirty_ = true;
+    mutable RasterScaleWatch glyphScale_;
 };
 
 } // namespace plat::stage2d

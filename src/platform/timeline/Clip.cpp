@@ -25,6 +25,8 @@ const std::string& emptyString() {
 }
 
 constexpr int kLayerDepthStride = 1 << 16;
+// Marks, for one pass, the instances a key change removes.
+constexpr int kGoneDepth = -2;
 
 // Arrivals one run may work through when frame actions keep moving the playhead (two frames
 // sending it to each other, say); the arrival still due then runs on the clip's next tick.
@@ -45,6 +47,7 @@ Clip::Clip(DisplayEnv& env, SymbolPtr symbol)
         timeline_ = &symbol_->clip()->timeline;
     }
     layerKey_.assign(timeline_->layers.size(), -1);
+    placed_.resize(timeline_->layers.size());
     for (int li = 0; li < static_cast<int>(timeline_->layers.size()); ++li) placeLayer(li, 1);
 }
 
@@ -204,64 +207,75 @@ void Clip::runArrival() {
     }
 }
 
-bool Clip::presentThroughout(int layer, const std::string& id, int keyA, int keyB) const {
-    if (id.empty()) return false;
-    const auto& keys = timeline_->layers[static_cast<std::size_t>(layer)].keys;
-    const int lo = std::min(keyA, keyB), hi = std::max(keyA, keyB);
-    for (int k = lo; k <= hi; ++k) {
-        const auto& ps = keys[static_cast<std::size_t>(k)].placements;
-        if (std::none_of(ps.begin(), ps.end(), [&](const Placement& p) { return p.id == id; })) return false;
-    }
-    return true;
-}
-
-int Clip::insertIndexFor(int depth) const {
-    int at = 0;
-    for (int i = 0; i < numChildren(); ++i) {
-        const int d = children()[static_cast<std::size_t>(i)]->placedDepth();
-        if (d >= 0 && d < depth) at = i + 1;
-    }
-    return at;
-}
-
 void Clip::placeLayer(int li, int frame) {
-    const auto& layer = timeline_->layers[static_cast<std::size_t>(li)];
+    const auto l = static_cast<std::size_t>(li);
+    const auto& layer = timeline_->layers[l];
     const int newKey = timeline_->keyAt(li, frame);
-    const int oldKey = layerKey_[static_cast<std::size_t>(li)];
+    const int oldKey = layerKey_[l];
     if (newKey == oldKey) {
         if (newKey >= 0 && layer.keys[static_cast<std::size_t>(newKey)].tween) tweenLayer(li, frame);
         return;
     }
-    layerKey_[static_cast<std::size_t>(li)] = newKey;
-
-    // Take this layer's instances out of the list; keep those whose span goes on.
-    std::vector<Placed> mine;
-    for (auto it = placed_.begin(); it != placed_.end();) {
-        if (it->layer == li) {
-            mine.push_back(std::move(*it));
-            it = placed_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    layerKey_[l] = newKey;
+    if (!scratch_) scratch_ = std::make_unique<PlaceScratch>();
+    PlaceScratch& sc = *scratch_;
+    std::vector<Placed>& mine = placed_[l]; // the instances of the key before
+    std::vector<Placed>& now = sc.now;
+    now.clear();
     const Keyframe* key = newKey >= 0 ? &layer.keys[static_cast<std::size_t>(newKey)] : nullptr;
     const Keyframe* next = key && key->tween && static_cast<std::size_t>(newKey) + 1 < layer.keys.size()
                                ? &layer.keys[static_cast<std::size_t>(newKey) + 1]
                                : nullptr;
-    std::vector<bool> reused(mine.size(), false);
-    std::vector<Placed> now;
+    sc.reused.assign(mine.size(), 0);
+    sc.byId.clear();
+    bool byIdBuilt = false;
+    // A step to a neighbouring key finds each instance it carries on through the timeline's links
+    // (the first of its id in the old key); any other change, or a link that does not serve (the
+    // instance was taken away by code, or its id is listed twice), searches the old instances by id.
+    const bool neighbour = key && oldKey >= 0 && (newKey == oldKey + 1 || newKey == oldKey - 1);
+    if (neighbour) {
+        sc.slotOf.assign(layer.keys[static_cast<std::size_t>(oldKey)].placements.size(), -1);
+        for (std::size_t m = 0; m < mine.size(); ++m) sc.slotOf[static_cast<std::size_t>(mine[m].index)] = static_cast<int>(m);
+    }
+    auto reusable = [&](std::size_t m) {
+        return !sc.reused[m] && mine[m].object->parent() == this; // taken away by code: not ours now
+    };
+    sc.fresh.clear();
     if (key) {
         for (std::size_t pi = 0; pi < key->placements.size(); ++pi) {
             const Placement& p = key->placements[pi];
             const int depth = li * kLayerDepthStride + static_cast<int>(pi);
             DisplayPtr obj;
-            for (std::size_t m = 0; m < mine.size(); ++m) {
-                if (reused[m] || mine[m].placement->id != p.id || oldKey < 0) continue;
-                if (!presentThroughout(li, p.id, oldKey, newKey)) continue;
-                if (mine[m].object->parent() != this) continue; // taken away by code: not ours now
-                reused[m] = true;
-                obj = mine[m].object;
-                break;
+            bool searched = false;
+            if (neighbour && !p.id.empty()) {
+                const auto& ln = timeline_->link(li, newKey, static_cast<int>(pi));
+                const int old = newKey > oldKey ? ln.prevFirst : ln.nextFirst;
+                const int m = old >= 0 ? sc.slotOf[static_cast<std::size_t>(old)] : -1;
+                if (old < 0) searched = true; // the id is new here: nothing to carry on
+                else if (m >= 0 && reusable(static_cast<std::size_t>(m))) {
+                    sc.reused[static_cast<std::size_t>(m)] = 1;
+                    obj = mine[static_cast<std::size_t>(m)].object;
+                }
+            }
+            if (!obj && !searched && !p.id.empty() && oldKey >= 0) {
+                if (!byIdBuilt) {
+                    for (std::size_t m = 0; m < mine.size(); ++m)
+                        if (!mine[m].placement->id.empty()) sc.byId.emplace_back(mine[m].placement->id, m);
+                    std::sort(sc.byId.begin(), sc.byId.end());
+                    byIdBuilt = true;
+                }
+                auto it = std::lower_bound(sc.byId.begin(), sc.byId.end(), std::pair<std::string_view, std::size_t>{p.id, 0});
+                for (; it != sc.byId.end() && it->first == p.id; ++it) {
+                    const std::size_t m = it->second;
+                    if (!reusable(m)) continue;
+                    // One instance when the id is held by every key between the two.
+                    const bool held = newKey > oldKey ? timeline_->heldSince(li, newKey, static_cast<int>(pi), oldKey)
+                                                      : timeline_->heldSince(li, oldKey, mine[m].index, newKey);
+                    if (!held) continue;
+                    sc.reused[m] = 1;
+                    obj = mine[m].object;
+                    break;
+                }
             }
             if (obj) {
                 obj->applyAuthored(p);
@@ -272,29 +286,50 @@ void Clip::placeLayer(int li, int frame) {
                 obj->setName(p.name);
                 obj->applyAuthored(p);
                 obj->setPlaced(li, depth);
-                insertChild(obj, insertIndexFor(depth));
+                sc.fresh.emplace_back(depth, obj);
             }
-            const Placement* to = nullptr;
-            if (next)
-                for (const auto& q : next->placements)
-                    if (!p.id.empty() && q.id == p.id) to = &q;
-            now.push_back(Placed{li, newKey, &p, to, obj});
+            const int to = next ? timeline_->link(li, newKey, static_cast<int>(pi)).next : -1;
+            now.push_back(Placed{newKey, static_cast<int>(pi), &p, to >= 0 ? &next->placements[static_cast<std::size_t>(to)] : nullptr, obj});
         }
     }
-    for (std::size_t m = 0; m < mine.size(); ++m) {
-        if (reused[m]) continue;
-        DisplayPtr gone = mine[m].object;
-        if (gone->parent() == this) removeChild(gone.get());
-        gone->destroy();
+    // The instances whose span ended leave, all in one pass over the children.
+    sc.gone.clear();
+    bool anyGone = false;
+    for (std::size_t m = 0; m < mine.size(); ++m)
+        if (!sc.reused[m]) {
+            anyGone = true;
+            if (mine[m].object->parent() == this) mine[m].object->setPlaced(li, kGoneDepth);
+        }
+    if (anyGone) {
+        removeChildrenIf([](const DisplayObject& c) { return c.placedDepth() == kGoneDepth; }, sc.gone);
+        for (std::size_t m = 0; m < mine.size(); ++m)
+            if (!sc.reused[m]) mine[m].object->destroy();
+        sc.gone.clear();
     }
-    for (auto& p : now) placed_.push_back(std::move(p));
+    // New instances go just above the topmost child placed with a smaller depth.
+    if (!sc.fresh.empty()) {
+        // Children with a placed depth, by depth, with the highest list index among those at or
+        // below each: one sort, then a binary search per new instance.
+        std::vector<std::pair<int, int>> byDepth; // (depth, index)
+        byDepth.reserve(children().size());
+        for (std::size_t i = 0; i < children().size(); ++i)
+            if (const int d = children()[i]->placedDepth(); d >= 0) byDepth.emplace_back(d, static_cast<int>(i));
+        std::sort(byDepth.begin(), byDepth.end());
+        for (std::size_t i = 1; i < byDepth.size(); ++i) byDepth[i].second = std::max(byDepth[i].second, byDepth[i - 1].second);
+        for (auto& [depth, obj] : sc.fresh) {
+            const auto below = std::lower_bound(byDepth.begin(), byDepth.end(), std::pair<int, int>{depth, -1});
+            depth = below == byDepth.begin() ? 0 : std::prev(below)->second + 1; // now: where it goes
+        }
+        insertChildren(sc.fresh);
+    }
+    mine.swap(now);
     if (key && key->tween) tweenLayer(li, frame);
 }
 
 void Clip::tweenLayer(int li, int frame) {
     const auto& keys = timeline_->layers[static_cast<std::size_t>(li)].keys;
-    for (auto& p : placed_) {
-        if (p.layer != li || !p.tweenTo) continue;
+    for (auto& p : placed_[static_cast<std::size_t>(li)]) {
+        if (!p.tweenTo) continue;
         const auto k = static_cast<std::size_t>(p.key);
         if (k + 1 >= keys.size()) continue;
         const int span = keys[k + 1].frame - keys[k].frame;
@@ -306,7 +341,7 @@ void Clip::tweenLayer(int li, int frame) {
 void Clip::destroy() {
     playing_ = false;
     scripts_.clear();
-    placed_.clear();
+    for (auto& layer : placed_) layer.clear();
     Container::destroy();
 }
 

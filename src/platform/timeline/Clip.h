@@ -25,6 +25,7 @@
 // children added by code keep their places. swapChildren trades the two children's depth slots.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,11 +85,21 @@ public:
 
 private:
     struct Placed {
-        int layer;
         int key;                   // keyframe index it was last placed by
+        int index;                 // its placement's index in that keyframe
         const Placement* placement;
         const Placement* tweenTo;  // same id in the next keyframe when the key tweens, else null
         DisplayPtr object;
+    };
+    // What a key change works with, kept from change to change (a clip that loops through its
+    // keys allocates nothing for it once warm).
+    struct PlaceScratch {
+        std::vector<Placed> now;
+        std::vector<char> reused;
+        std::vector<int> slotOf; // old placement index -> its entry in the old instances
+        std::vector<std::pair<std::string_view, std::size_t>> byId; // old instances, sorted by id
+        std::vector<std::pair<int, DisplayPtr>> fresh;              // new instances and their depths
+        std::vector<DisplayPtr> gone;
     };
 
     void moveTo(int frame);
@@ -98,8 +109,6 @@ private:
     void runArrival();
     void placeLayer(int layer, int frame);
     void tweenLayer(int layer, int frame);
-    bool presentThroughout(int layer, const std::string& id, int keyA, int keyB) const;
-    int insertIndexFor(int depth) const;
     void trace(std::string_view what) const;
 
     DisplayEnv* env_;
@@ -113,7 +122,8 @@ private:
     bool boundTraced_ = false;
     std::uint64_t moves_ = 0; // bumped on every frame change
     std::vector<int> layerKey_; // keyframe applied per layer, -1 none
-    std::vector<Placed> placed_;
+    std::vector<std::vector<Placed>> placed_; // per layer, in its keyframe's order
+    std::unique_ptr<PlaceScratch> scratch_;
     std::map<int, std::function<void()>> scripts_;
 };
 

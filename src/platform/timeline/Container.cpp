@@ -68,6 +68,26 @@ void Container::insertChild(DisplayPtr child, int index) {
     children_.insert(children_.begin() + std::clamp(index, 0, numChildren()), std::move(child));
 }
 
+void Container::insertChildren(std::vector<std::pair<int, DisplayPtr>>& batch) {
+    if (batch.empty()) return;
+    for (auto& [at, c] : batch) c->setParent(this);
+    if (batch.size() == 1) {
+        insertChild(std::move(batch.front().second), batch.front().first);
+        batch.clear();
+        return;
+    }
+    std::vector<DisplayPtr> merged;
+    merged.reserve(children_.size() + batch.size());
+    std::size_t b = 0;
+    for (std::size_t i = 0; i <= children_.size(); ++i) {
+        while (b < batch.size() && static_cast<std::size_t>(std::clamp(batch[b].first, 0, numChildren())) <= i)
+            merged.push_back(std::move(batch[b++].second));
+        if (i < children_.size()) merged.push_back(std::move(children_[i]));
+    }
+    children_.swap(merged);
+    batch.clear();
+}
+
 DisplayPtr Container::removeChild(DisplayObject* child) { return removeChildAt(indexOf(child)); }
 
 DisplayPtr Container::removeChildAt(int index) {

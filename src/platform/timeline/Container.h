@@ -61,6 +61,20 @@ protected:
     explicit Container(Kind kind) : DisplayObject(kind) {}
     // Inserts without the public checks (used by Clip for timeline placements).
     void insertChild(DisplayPtr child, int index);
+    // The same for many children in one pass: each at an index of the list as it stands before
+    // the call (ascending; children for one index keep their order). The batch is emptied.
+    void insertChildren(std::vector<std::pair<int, DisplayPtr>>& batch);
+    // Removes in one pass the direct children `pick` chooses, appending them to `out`.
+    template <class Pick>
+    void removeChildrenIf(Pick&& pick, std::vector<DisplayPtr>& out) {
+        std::erase_if(children_, [&](DisplayPtr& c) {
+            if (!pick(*c)) return false;
+            c->setParent(nullptr);
+            c->setPlaced(-1, -1);
+            out.push_back(std::move(c));
+            return true;
+        });
+    }
 
 private:
     std::vector<DisplayPtr> children_;

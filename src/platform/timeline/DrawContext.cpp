@@ -2,33 +2,48 @@
 
 namespace plat::timeline {
 
-GpuTexturePtr ArtCache::texture(Renderer& renderer, const std::shared_ptr<const void>& art, double scale,
-                             const std::function<Pixmap()>& make) {
+GpuTexturePtr ArtCache::vector(Renderer& renderer, const std::shared_ptr<const void>& art, double rasterScale,
+                               const std::function<Pixmap(double rasterScale)>& rasterise) {
     if (!art) return nullptr;
-    const Key key{art.get(), scale, &renderer};
-    if (auto it = entries_.find(key); it != entries_.end()) return it->second.texture;
+    const Key key{art.get(), rasterScale, &renderer};
+    if (Entry* e = live(key)) {
+        e->drawn = frame_;
+        return e->texture;
+    }
     if (heldPixels_ > kPixelBudget / 2) {
         // Short of room: this art's rasters at other scales (a scale tween leaves one per step)
-        // give theirs back first; one comes back if its scale does.
+        // give theirs back first; one comes back if its scale does. Those drawn in this frame (by
+        // other instances of the art) stay, or two instances would take turns rasterising.
         std::erase_if(entries_, [&](const auto& e) {
-            const bool drop = e.first.art == key.art && e.first.renderer == key.renderer;
+            const bool drop = e.first.art == key.art && e.first.renderer == key.renderer && e.second.drawn != frame_;
             if (drop) heldPixels_ -= pixelsOf(e.second);
             return drop;
         });
     }
-    Pixmap img = make();
+    Pixmap img = rasterise(rasterScale);
+    ++rasters_;
     GpuTexturePtr tex = img.valid() ? renderer.upload(img) : nullptr;
-    add(key, Entry{art, tex});
+    add(key, Entry{art, tex, frame_});
     return tex;
 }
 
 GpuTexturePtr ArtCache::image(Renderer& renderer, const std::shared_ptr<const Pixmap>& image) {
     if (!image || !image->valid()) return nullptr;
     const Key key{image.get(), 1.0, &renderer};
-    if (auto it = entries_.find(key); it != entries_.end()) return it->second.texture;
+    if (Entry* e = live(key)) return e->texture;
     GpuTexturePtr tex = renderer.upload(*image);
     add(key, Entry{image, tex});
     return tex;
+}
+
+ArtCache::Entry* ArtCache::live(const Key& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    if (!it->second.art.expired()) return &it->second;
+    // The art this entry was made for is gone and other art now lives at its address.
+    heldPixels_ -= pixelsOf(it->second);
+    entries_.erase(it);
+    return nullptr;
 }
 
 void ArtCache::add(const Key& key, Entry entry) {
@@ -37,8 +52,9 @@ void ArtCache::add(const Key& key, Entry entry) {
 }
 
 void ArtCache::prune(const Renderer* renderer) {
+    ++frame_;
     std::erase_if(entries_, [&](const auto& e) {
-        const bool drop = e.second.art.use_count() <= 1 || e.first.renderer != renderer;
+        const bool drop = e.second.art.expired() || e.first.renderer != renderer;
         if (drop) heldPixels_ -= pixelsOf(e.second);
         return drop;
     });

@@ -2,9 +2,14 @@
 // What drawing the display list needs beyond the renderer: a cache of textures made from drawn
 // art (shapes rasterised from vector data, bitmaps, laid-out text), keyed by the art itself.
 //
-// Keys are shared pointers to the art (the shape definition, the image, the text raster): an entry
-// holds its key alive, so a key is never reused for other art while the entry lives. prune()
-// drops the entries whose art nobody else holds any more; the stage calls it after drawing.
+// Keys are shared pointers to the art (a shape item, the image, the text raster); an entry watches
+// its art without holding it (so rasters of one art at several scales do not keep each other), and
+// an entry whose art is gone is never taken for new art at the same address. prune() drops the
+// entries whose art is gone; the stage calls it after drawing.
+//
+// Vector art is kept per raster scale (instances drawn at different scales have their own); which
+// raster scale an instance draws with is its own choice (Shape keeps a plat::RasterScaleWatch per
+// item: once per scale it settles at, never per frame of a scale tween).
 //
 // Budget: the textures the cache holds count against kPixelBudget pixels. allowance() is what a
 // new raster may take (what is left of the budget, never less than kMinAllowance, so art still
@@ -14,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "platform/render/Pixmap.h"
@@ -26,10 +32,10 @@ public:
     static constexpr long long kPixelBudget = 32LL << 20;     // 128 MB of RGBA
     static constexpr long long kMinAllowance = 256LL * 256;
 
-    // The texture for `art` at a raster scale (1 for bitmaps and text); made by `make` on a miss.
-    // A null or invalid image from `make` gives a null texture (nothing is drawn).
-    GpuTexturePtr texture(Renderer& renderer, const std::shared_ptr<const void>& art, double scale,
-                       const std::function<Pixmap()>& make);
+    // The texture of vector art at a raster scale, made by `rasterise` on a miss. A null or
+    // invalid raster gives a null texture (nothing is drawn).
+    GpuTexturePtr vector(Renderer& renderer, const std::shared_ptr<const void>& art, double rasterScale,
+                         const std::function<Pixmap(double rasterScale)>& rasterise);
     // The texture of an image (keyed by the image itself).
     GpuTexturePtr image(Renderer& renderer, const std::shared_ptr<const Pixmap>& image);
     // Drops entries nobody else refers to, and every entry made for another renderer.
@@ -39,6 +45,8 @@ public:
         heldPixels_ = 0;
     }
     std::size_t size() const { return entries_.size(); }
+    // Rasters made since the cache was made (benchmarks and tests).
+    std::uint64_t rasters() const { return rasters_; }
     long long heldPixels() const { return heldPixels_; }
     long long allowance() const { return std::max(kMinAllowance, kPixelBudget - heldPixels_); }
 
@@ -58,16 +66,20 @@ private:
         }
     };
     struct Entry {
-        std::shared_ptr<const void> art; // holds the key's address for this entry alone
+        std::weak_ptr<const void> art;
         GpuTexturePtr texture;
+        std::uint64_t drawn = 0; // the frame (count of prune() calls) it was last drawn in
     };
+    Entry* live(const Key& key); // the entry of live art, or null (a stale one is dropped)
     void add(const Key& key, Entry entry);
     static long long pixelsOf(const Entry& e) {
         return e.texture ? static_cast<long long>(e.texture->width()) * e.texture->height() : 0;
     }
 
     std::unordered_map<Key, Entry, KeyHash> entries_;
+    std::uint64_t rasters_ = 0;
     long long heldPixels_ = 0;
+    std::uint64_t frame_ = 0;
 };
 
 struct DrawContext {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/display/RasterScale.h"
 #include "platform/timeline/DrawContext.h"
 
 namespace plat::timeline {
@@ -41,10 +42,8 @@ Rect drawnBox(const ShapeItem& it) {
     return {it.box.x - p, it.box.y - p, it.box.w + 2 * p, it.box.h + 2 * p};
 }
 
-double rasterScale(const Affine& m) {
-    const double s = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
-    return std::clamp(std::ceil(s * 4.0) / 4.0, 0.25, 8.0);
-}
+// The larger of the two axis scales the art is drawn at.
+double drawnScale(const Affine& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
 } // namespace
 
@@ -59,10 +58,14 @@ ShapeDef& Shape::writable() {
     auto copy = std::make_shared<ShapeDef>(*def_);
     ShapeDef& ref = *copy;
     def_ = std::move(copy);
+    rasters_.clear();
     return ref;
 }
 
-void Shape::clear() { def_ = std::make_shared<ShapeDef>(); }
+void Shape::clear() {
+    def_ = std::make_shared<ShapeDef>();
+    rasters_.clear();
+}
 void Shape::addItem(ShapeItem item) { writable().items.push_back(std::move(item)); }
 
 void Shape::drawRect(const Rect& r, Color fill) {
@@ -177,10 +180,15 @@ void Shape::draw(DrawContext& ctx, const Affine& toTarget, float alpha) const {
             }
             continue;
         }
-        const double scale = rasterScale(toTarget);
         const Rect b = drawnBox(it);
+        // This instance's raster scale: the scale it settled at (while its scale moves, the raster
+        // it has serves, drawn scaled).
+        if (rasters_.size() != def_->items.size()) rasters_.assign(def_->items.size(), ItemRaster{});
+        ItemRaster& r = rasters_[static_cast<std::size_t>(&it - def_->items.data())];
+        const double s = drawnScale(toTarget);
+        if (r.watch.due(r.scale > 0, r.scale, s)) r.scale = artRasterScale(s);
         const std::shared_ptr<const void> key(def_, &it);
-        GpuTexturePtr tex = ctx.cache.texture(ctx.renderer, key, scale, [&] {
+        GpuTexturePtr tex = ctx.cache.vector(ctx.renderer, key, r.scale, [&](double scale) {
             const Renderer::RasterSize px =
                 ctx.renderer.fitRaster(b.w * scale, b.h * scale, "vector art", ctx.cache.allowance());
             return Pixmap::loadSvgText(itemSvg(it), px.width, px.height);

@@ -2,8 +2,10 @@
 // Vector art: rectangles, rounded rectangles, ellipses, paths and inline SVG, each with fill,
 // stroke and alpha (see ShapeItem). Made from a shape symbol or drawn from code.
 //
-// Drawing: plain rectangles are filled directly; every other item is rasterised from SVG once
-// per raster scale (the drawn scale rounded up to a quarter, 0.25..8) and cached as a texture.
+// Drawing: plain rectangles are filled directly; every other item is rasterised from its SVG
+// (built once) at the drawn scale rounded up to a quarter (0.25..8), cached as a texture and
+// drawn scaled while its scale moves; it is rasterised again only once a new scale has settled
+// (platform/display/RasterScale.h).
 // Code drawing copies the definition first when it is shared, so instances made from the same
 // symbol never change each other.
 //
@@ -11,7 +13,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/display/RasterScale.h"
 #include "platform/timeline/ArtDefs.h"
 #include "platform/timeline/DisplayObject.h"
 
@@ -44,6 +48,12 @@ public:
 private:
     ShapeDef& writable();
     std::shared_ptr<const ShapeDef> def_;
+    // Per item: the raster scale this instance draws with, and its drawn scale frame to frame.
+    struct ItemRaster {
+        double scale = 0; // none yet
+        RasterScaleWatch watch;
+    };
+    mutable std::vector<ItemRaster> rasters_;
 };
 
 } // namespace plat::timeline

@@ -56,6 +56,8 @@ public:
     // One timeline phase (the pump calls it; tests may too).
     void tick();
     Tweener& tweens() { return tweens_; }
+    // The textures made from drawn art (tests and benchmarks read its raster count).
+    const ArtCache& artCache() const { return art_; }
 
     // Keyboard focus for input fields (null: none).
     TextField* focus() const;

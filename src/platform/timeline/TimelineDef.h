@@ -88,6 +88,15 @@ struct TimelineDef {
         bool built = false;
         std::vector<FrameAction> actionsByFrame; // stable-sorted copies
         std::vector<FrameSound> soundsByFrame;
+        // links[layer][key][placement]: how a placement's instance carries on across keys.
+        struct Link {
+            int runStart = 0;   // the first key of the unbroken run of keys holding its id up to
+                                // this one (this key itself for an empty or a new id)
+            int next = -1;      // its id's placement in the next key (the last listed), or -1
+            int nextFirst = -1; // ... the first listed in the next key, or -1
+            int prevFirst = -1; // ... the first listed in the key before, or -1
+        };
+        std::vector<std::vector<std::vector<Link>>> links;
     };
     Index index;
 
@@ -98,6 +107,14 @@ struct TimelineDef {
     // With the index built: the keyframe of a layer holding a frame (-1 for none), and the actions
     // and sounds of a frame in their authored order.
     int keyAt(int layer, int frame) const;
+    // True when the id of placement `index` of key `key` of `layer` has been held by every key
+    // from `earlierKey` to this one: an instance of it placed by `earlierKey` is the same instance
+    // (see "Identity" above). False for an empty id.
+    bool heldSince(int layer, int key, int index, int earlierKey) const;
+    const Index::Link& link(int layer, int key, int index) const {
+        return this->index.links[static_cast<std::size_t>(layer)][static_cast<std::size_t>(key)]
+                                [static_cast<std::size_t>(index)];
+    }
     std::span<const FrameAction> actionsAt(int frame) const;
     std::span<const FrameSound> soundsAt(int frame) const;
 };

@@ -160,4 +160,48 @@ TEST(FramePresenter, ARecordedFrameDrawsWhatDrawingAtOnceDraws) {
     EXPECT_EQ(replayed.pixel(125, 55), 0x000000ffu) << "the mask clips";
 }
 
+// A frame where only a small part moves redraws only that part (where it was and where it is),
+// and what the window shows is what drawing the whole frame at once shows.
+TEST(FramePresenter, OnlyThePartThatChangedIsRedrawnAndTheFrameStaysRight) {
+    Screen s;
+    auto below = s.box(0);
+    below->setScale(4); // 120 x 40, under the mover
+    auto mover = s.box(10);
+    mover->setY(20);
+    auto above = s.box(50);
+    above->setY(25); // over the mover's path
+    above->setAlpha(0.6);
+    s.presentedDuring(300);
+    ASSERT_EQ(s.renderer->lastRedrawn().size(), 1u);
+    ASSERT_EQ(s.renderer->lastRedrawn()[0].w, 160) << "the first frame draws all of it";
+    for (int step = 1; step <= 5; ++step) {
+        mover->setX(10 + step * 7);
+        ASSERT_TRUE(s.presenter.frame());
+        ASSERT_EQ(s.renderer->lastRedrawn().size(), 1u);
+        const plat::Rect r = s.renderer->lastRedrawn()[0];
+        EXPECT_LE(r.w, 30 + 7 + 4) << "the mover's old and new boxes, not the whole frame";
+        EXPECT_LE(r.h, 10 + 4);
+        const Pixmap shown = s.renderer->readPixels();
+        s.renderer->beginFrame(Color{0, 0, 0, 1});
+        s.layers.draw(*s.renderer);
+        const Pixmap direct = s.renderer->readPixels();
+        for (int y = 0; y < direct.height(); ++y)
+            for (int x = 0; x < direct.width(); ++x)
+                ASSERT_EQ(shown.pixel(x, y), direct.pixel(x, y)) << "step " << step << " at " << x << "," << y;
+    }
+    s.presenter.redrawNext(); // an exposed window: all of it again
+    ASSERT_TRUE(s.presenter.frame());
+    ASSERT_EQ(s.renderer->lastRedrawn().size(), 1u);
+    EXPECT_EQ(s.renderer->lastRedrawn()[0].w, 160);
+    EXPECT_EQ(s.renderer->lastRedrawn()[0].h, 100);
+    // Two things apart move: two small parts are redrawn, not the box around both.
+    auto far = s.box(120);
+    far->setY(80);
+    s.presentedDuring(200);
+    mover->setX(40); // from 45: its old and new boxes overlap
+    far->setX(125);
+    ASSERT_TRUE(s.presenter.frame());
+    EXPECT_EQ(s.renderer->lastRedrawn().size(), 2u);
+}
+
 } // namespace

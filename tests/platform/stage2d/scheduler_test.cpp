@@ -318,3 +318,51 @@ TEST(MovieClip, CompletionListenerMayStopTheClip) {
 }
 
 } // namespace
+
+namespace {
+
+// The stage reaches its enter-frame listeners through the counts every object keeps of the
+// listening objects below it: in tree order, however the tree changes, and none once gone.
+TEST(EnterFrame, ListenersAreCalledInTreeOrderAsTheTreeChanges) {
+    StageFixture f;
+    std::vector<std::string> heard;
+    auto listen = [&](const std::shared_ptr<DisplayObject>& o, const std::string& name) {
+        o->enterFrame.add(nullptr, [&heard, name](double) { heard.push_back(name); });
+    };
+    auto a = std::make_shared<Sprite>(), b = std::make_shared<Sprite>();
+    auto a1 = std::make_shared<Quad>(1, 1), a2 = std::make_shared<Quad>(1, 1), b1 = std::make_shared<Quad>(1, 1);
+    a->addChild(a1);
+    a->addChild(a2);
+    b->addChild(b1);
+    listen(a1, "a1");
+    listen(a2, "a2");
+    listen(b, "b");
+    listen(b1, "b1");
+    f.stage->addChild(a);
+    f.stage->addChild(b);
+    EXPECT_EQ(f.stage->listeningBelow(), 4);
+    f.stage->step(0.016);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a1", "a2", "b", "b1"}));
+
+    heard.clear();
+    b->addChildAt(a2, 0); // moved into b, in front of b1
+    a1->enterFrame.removeOwner(nullptr);
+    EXPECT_EQ(a->listeningBelow(), 0);
+    f.stage->step(0.016);
+    EXPECT_EQ(heard, (std::vector<std::string>{"b", "a2", "b1"}));
+
+    heard.clear();
+    b1->enterFrame.add(nullptr, [&](double) { a2->removeFromParent(); }, 1); // a second listener of b1
+    f.stage->step(0.016);
+    EXPECT_EQ(heard, (std::vector<std::string>{"b", "a2", "b1"})) << "collected before any was called";
+    EXPECT_EQ(f.stage->listeningBelow(), 2);
+    heard.clear();
+    b->dispose();
+    EXPECT_EQ(f.stage->listeningBelow(), 0);
+    f.stage->step(0.016);
+    EXPECT_TRUE(heard.empty());
+    a2->enterFrame.clear();
+    EXPECT_EQ(a2->listeningBelow(), 0);
+}
+
+} // namespace

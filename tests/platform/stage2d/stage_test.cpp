@@ -236,3 +236,30 @@ TEST(StageContext, GraphicsDeviceResetIsALostContext) {
 }
 
 } // namespace
+
+namespace {
+
+// A scale tween draws the glyphs it has, scaled; they are drawn again once where it settles.
+TEST(TextField, AScaleTweenMakesGlyphsAtItsStartAndWhereItSettlesOnly) {
+    DrawFixture f;
+    CountingGlyphs glyphs;
+    f.stage->setTextRenderer(&glyphs);
+    auto t = make<TextField>(200, 40, "Zoom");
+    f.stage->addChild(t);
+    DrawList list;
+    f.stage->buildDrawList(list);
+    ASSERT_EQ(glyphs.renders, 1);
+    for (int frame = 1; frame <= 30; ++frame) {
+        t->setScale(1.0 + frame * 0.1); // growing every frame
+        f.stage->buildDrawList(list);
+    }
+    EXPECT_EQ(glyphs.renders, 1) << "no glyphs made while the scale moves";
+    f.stage->buildDrawList(list); // it holds at 4x
+    EXPECT_EQ(glyphs.renders, 2);
+    for (int frame = 0; frame < 5; ++frame) f.stage->buildDrawList(list);
+    t->setScale(3.0); // settles a little smaller: the 4x glyphs serve it
+    for (int frame = 0; frame < 5; ++frame) f.stage->buildDrawList(list);
+    EXPECT_EQ(glyphs.renders, 2);
+}
+
+} // namespace

@@ -371,6 +371,54 @@ TEST(ClipPlacement, TimelineChildrenGoToTheirAuthoredDepth) {
     EXPECT_EQ(c->childAt(3)->name(), "code");
 }
 
+// Identity and depth when instances come and go between reused ones, for steps forwards and
+// backwards, jumps over several keys, ids listed twice and an instance code took away.
+TEST(ClipPlacement, KeyChangesKeepIdentityAndAuthoredOrderInEveryDirection) {
+    StageFixture f;
+    f.env.library().add(rectSymbol("box", 5, 5));
+    TimelineDef t;
+    t.totalFrames = 4;
+    Layer l;
+    l.keys.push_back({1, false, {place("a", "a", "box"), place("c", "c", "box")}});
+    l.keys.push_back({2, false, {place("a", "a", "box"), place("b", "b", "box"), place("c", "c", "box")}});
+    l.keys.push_back({3, false, {place("d", "d1", "box"), place("a", "a", "box"), place("d", "d2", "box")}});
+    l.keys.push_back({4, false, {place("a", "a", "box"), place("d", "d3", "box")}});
+    t.layers.push_back(l);
+    f.env.library().add(clipSymbol("c", t));
+    auto c = f.add("c");
+    c->stop();
+    auto names = [&] {
+        std::string out;
+        for (const auto& ch : c->children()) out += ch->name();
+        return out;
+    };
+    const auto a = c->childByName("a");
+    const auto cc = c->childByName("c");
+    c->gotoAndStop(2); // "b" comes between the two it follows and precedes
+    EXPECT_EQ(names(), "abc");
+    EXPECT_EQ(c->childByName("a"), a);
+    EXPECT_EQ(c->childByName("c"), cc);
+    c->gotoAndStop(1); // back one key: "b" goes, the others stay
+    EXPECT_EQ(names(), "ac");
+    EXPECT_EQ(c->childByName("c"), cc);
+    c->gotoAndStop(4); // a jump over two keys: "a" is held all the way, "c" left at key 3
+    EXPECT_EQ(names(), "ad3");
+    EXPECT_EQ(c->childByName("a"), a);
+    const auto d3 = c->childByName("d3");
+    // Back: "d" is listed twice; its first listing carries the instance on (which keeps its name
+    // and place), the second is made afresh above the topmost child of a smaller depth.
+    c->gotoAndStop(3);
+    EXPECT_EQ(names(), "ad3d2");
+    EXPECT_EQ(c->childByName("d3"), d3);
+    c->removeChild(c->childByName("a").get()); // taken away by code: not the timeline's now
+    c->gotoAndStop(4);
+    EXPECT_NE(c->childByName("a"), a);
+    EXPECT_EQ(c->childByName("d3"), d3);
+    EXPECT_EQ(names(), "ad3");
+    c->gotoAndStop(1); // back over keys without "d" in between: every "d" goes
+    EXPECT_EQ(names(), "ac");
+}
+
 TEST(ClipPlacement, NestedClipsRunTheirOwnTimelines) {
     StageFixture f;
     f.env.library().add(clipSymbol("inner", framesWithLabels(2, {})));

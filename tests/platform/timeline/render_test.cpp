@@ -140,6 +140,53 @@ TEST(Render, PathsAndSvgItemsRasterise) {
 
 namespace {
 
+// Vector art is rasterised once per scale it settles at: a scale tween draws the raster it has,
+// scaled, and rasterises once more where it ends; a still frame never rasterises.
+TEST(Render, AScaleTweenRasterisesAtItsStartAndWhereItSettlesOnly) {
+    RenderFixture f;
+    f.rt.frames().setFrameRate(10);
+    auto ell = std::make_shared<Shape>();
+    ell->drawEllipse({0, 0, 40, 40}, plat::Color::rgb(0x0000ff));
+    ell->drawRoundRect({50, 0, 40, 20}, 4, plat::Color::rgb(0x00ff00));
+    f.stage.addChild(ell);
+    f.rt.frames().render.add(&f, [&] { f.frame(); });
+    f.rt.advance(300, true);
+    const std::uint64_t first = f.stage.artCache().rasters();
+    EXPECT_EQ(first, 2u) << "one raster per item";
+    f.stage.tweens().start(ell, {{TweenProperty::ScaleX, 3}, {TweenProperty::ScaleY, 3}}, 1.0, Ease::QuadOut);
+    f.rt.advance(1000, true);
+    EXPECT_EQ(f.stage.artCache().rasters(), first) << "none while the scale moves";
+    f.rt.advance(300, true);
+    EXPECT_EQ(f.stage.artCache().rasters(), first + 2) << "once more where it settled";
+    expectNear(f.frame().pixel(60, 60), 0x0000ffff);
+    f.rt.advance(2000, true);
+    EXPECT_EQ(f.stage.artCache().rasters(), first + 2);
+    f.rt.frames().render.removeOwner(&f);
+}
+
+// Instances of one piece of art drawn at different scales each draw from a raster of their own
+// scale (shared by the instances at that scale).
+TEST(Render, InstancesAtDifferentScalesKeepRastersOfTheirScale) {
+    RenderFixture f;
+    auto def = std::make_shared<ShapeDef>();
+    ShapeItem it;
+    it.kind = ShapeItem::Kind::Ellipse;
+    it.box = {0, 0, 20, 20};
+    it.fill = plat::Color::rgb(0x0000ff);
+    def->items.push_back(it);
+    auto small = std::make_shared<Shape>(def), twin = std::make_shared<Shape>(def), big = std::make_shared<Shape>(def);
+    big->setScale(4);
+    big->setX(100);
+    twin->setX(40);
+    for (auto& s : {small, twin, big}) f.stage.addChild(s);
+    for (int i = 0; i < 3; ++i) f.frame();
+    EXPECT_EQ(f.stage.artCache().rasters(), 2u);
+    // The big one is sharp: its edge pixels are not the blur of a 20-pixel raster scaled up.
+    const plat::Pixmap shot = f.frame();
+    expectNear(shot.pixel(140, 40), 0x0000ffff);
+    expectNear(shot.pixel(100 + 3, 3), kBlack, 8);
+}
+
 // The art cache's budget: what it holds counts, a pruned entry gives its pixels back, the
 // allowance never falls below its floor, and under pressure one art keeps one scale.
 TEST(ArtCacheBudget, HeldTexturesCountAgainstTheBudget) {
@@ -147,17 +194,35 @@ TEST(ArtCacheBudget, HeldTexturesCountAgainstTheBudget) {
     ArtCache cache;
     EXPECT_EQ(cache.allowance(), ArtCache::kPixelBudget);
     auto art = std::make_shared<int>(1);
-    const auto big = [] { return plat::Pixmap(4096, 2048); }; // a quarter of the budget
-    cache.texture(*renderer, art, 1.0, big);
+    const auto big = [](double) { return plat::Pixmap(4096, 2048); }; // a quarter of the budget
+    // One scale per frame, as a scale tween draws them.
+    const auto drawFrame = [&](double scale) {
+        cache.vector(*renderer, art, scale, big);
+        cache.prune(renderer.get());
+    };
+    drawFrame(1.0);
     EXPECT_EQ(cache.heldPixels(), 4096LL * 2048);
-    cache.texture(*renderer, art, 1.25, big);
-    cache.texture(*renderer, art, 1.5, big);
+    drawFrame(1.25);
+    drawFrame(1.5);
     EXPECT_EQ(cache.heldPixels(), 3 * 4096LL * 2048) << "below half the budget, scales are kept";
-    cache.texture(*renderer, art, 1.75, big);
+    drawFrame(1.75);
     EXPECT_EQ(cache.heldPixels(), 4096LL * 2048) << "past half of it, the other scales went";
-    for (int i = 0; i < 8; ++i) cache.texture(*renderer, std::make_shared<int>(i), 1.0, big);
+    // Still past half: two instances at two scales in one frame keep both (no rasterising by
+    // turns every frame).
+    auto other = std::make_shared<int>(2);
+    cache.vector(*renderer, other, 1.0, big);
+    cache.vector(*renderer, other, 2.0, big);
+    for (int frame = 0; frame < 3; ++frame) {
+        cache.vector(*renderer, art, 1.75, big);
+        cache.vector(*renderer, art, 2.0, big);
+        cache.prune(renderer.get());
+    }
+    EXPECT_EQ(cache.rasters(), 7u);
+    EXPECT_EQ(cache.heldPixels(), 4 * 4096LL * 2048);
+    for (int i = 0; i < 8; ++i) cache.vector(*renderer, std::make_shared<int>(i), 1.0, big);
     EXPECT_EQ(cache.allowance(), ArtCache::kMinAllowance);
     art.reset();
+    other.reset();
     cache.prune(renderer.get());
     EXPECT_EQ(cache.heldPixels(), 0) << "nobody holds any of that art";
 }
