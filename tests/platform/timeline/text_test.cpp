@@ -82,7 +82,7 @@ TEST(HtmlText, DeepMarkupKeepsItsTextWithoutExhaustingTheStack) {
     EXPECT_FALSE(runs[1].format.italic);
 }
 
-// Found by fuzzing: 15000 unclosed tags in a 125 KB document's text took 2.5 GB to parse.
+// Found by fuzzing: 9000 unclosed tags in a 125 KB document's text took 2.5 GB to parse.
 TEST(HtmlText, ManyUnclosedTagsTakeLittleMemory) {
     struct rusage u {};
     getrusage(RUSAGE_SELF, &u);
