@@ -11,6 +11,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Folders.h"
 #include "platform/web/HtmlWebView.h"
+#include "platform/web/PageLoad.h"
 
 namespace {
 
@@ -82,5 +83,13 @@ void BM_WebView_ScrollingFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WebView_ScrollingFrame)->Unit(benchmark::kMicrosecond);
+
+// The checks every page text meets before it is laid out (length, text, nesting depth), once a load.
+void BM_WebView_CheckLargestInfoPage(benchmark::State& state) {
+    const std::string page = largestPage();
+    for (auto _ : state) benchmark::DoNotOptimize(web::pageTextProblem(page, web::PageLimits{}));
+    state.counters["page_bytes"] = double(page.size());
+}
+BENCHMARK(BM_WebView_CheckLargestInfoPage)->Unit(benchmark::kMicrosecond);
 
 } // namespace
