@@ -90,7 +90,7 @@ babygate::babygate(menuServices& services, std::shared_ptr<Clip> gateClip)
 }
 
 babygate::~babygate() {
-    *alive_ = false;
+    life_.end();
     listen(false);
     services_.loop().cancel(waitToExit);
 }
@@ -142,13 +142,13 @@ void babygate::checkInput(plat::timeline::DisplayEvent& e) {
 void babygate::endGate(int result, bool byClose) {
     clearwaitToExit();
     listen(false);
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     if (byClose) {
         callwaitToExit(result);
-        if (!*alive) return;
+        if (!alive) return;
     } else {
         waitToExit = services_.loop().setTimeout(500, [this, alive, result] {
-            if (!*alive) return;
+            if (!alive) return;
             waitToExit = plat::kNoTimer;
             callwaitToExit(result);
         });
@@ -161,14 +161,14 @@ void babygate::callwaitToExit(int result) {
     services_.trace("gate closed with " + std::to_string(result));
     if (thegenerate_) thegenerate_->destroy();
     thegenerate_.reset();
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     // Each handler may destroy the gate (hide it) or forget a caller; read them one at a time.
     if (babygateCallback* c = thecallBack) c->onGateClose(result);
-    if (!*alive) return;
+    if (!alive) return;
     if (babygateCallback* c = thecallBack2) c->onGateClose(result);
-    if (!*alive) return;
+    if (!alive) return;
     if (parentGateCallback* c = thecallBack3) c->onparentGateClose(result);
-    if (!*alive) return;
+    if (!alive) return;
     b_show = false;
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace plat::timeline {
 class Clip;
@@ -106,7 +107,7 @@ private:
     menuServices& services_;
     std::unique_ptr<generateNumbers> thegenerate_;
     bool listening_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 // Keys of a gate clip ("btn0".."btn9", "btnClose"): each that exists stops on frame 1 and takes

@@ -95,7 +95,7 @@ commandhelpContent::commandhelpContent(menuServices& services, std::shared_ptr<p
 
 commandhelpContent::~commandhelpContent() {
     destroy();
-    *alive_ = false;
+    life_.end();
 }
 
 void commandhelpContent::scrdocLoaded(timelinemc&) {
@@ -106,9 +106,9 @@ void commandhelpContent::scrdocLoaded(timelinemc&) {
     loaded_ = true;
     if (auto cb = std::move(loadedCb_)) {
         loadedCb_ = nullptr;
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         cb();
-        if (!*alive || destroyed()) return;
+        if (!alive || destroyed()) return;
     }
     monitorLayer(true);
 }
@@ -125,9 +125,9 @@ void commandhelpContent::playAudioEvent(const std::string& event) {
         completedAudioEvent();
         return;
     }
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     player->playSound(event, audioXML::voiceOver, [this, alive](const soundNotice&) {
-        if (*alive && !destroyed()) completedAudioEvent();
+        if (alive && !destroyed()) completedAudioEvent();
     }, true);
     voiceChannel_ = player->channelOf(audioXML::voiceOver);
 }
@@ -153,9 +153,9 @@ void commandhelpContent::helpCompleted(bool clear) {
         b_playAnimation = false;
     }
     if (b_playAudio || completeTimer_ != plat::kNoTimer) return;
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     completeTimer_ = services_.loop().setTimeout(50, [this, alive] {
-        if (!*alive || destroyed()) return;
+        if (!alive || destroyed()) return;
         completeTimer_ = plat::kNoTimer;
         if (thehelpController_) thehelpController_->helpCompleted();
     });
@@ -199,7 +199,7 @@ commandsHelp::commandsHelp(menuServices& services, std::shared_ptr<plat::timelin
 
 commandsHelp::~commandsHelp() {
     destroy();
-    *alive_ = false;
+    life_.end();
 }
 
 void commandsHelp::scrdocLoaded(timelinemc&) {
@@ -216,9 +216,9 @@ void commandsHelp::scrdocLoaded(timelinemc&) {
     area_ = thismc->childByName("areaMC");
     if (auto cb = std::move(callBackFuncWhenLoaded_)) {
         callBackFuncWhenLoaded_ = nullptr;
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         cb();
-        if (!*alive || destroyed()) return;
+        if (!alive || destroyed()) return;
     }
     tweens_ = std::make_unique<tweenhelpdialog>(services_.stage.tweens(), thismc);
     std::unique_ptr<request> early = std::move(pending_);
@@ -258,9 +258,9 @@ void commandsHelp::dropChild() {
         retiredButtons_.push_back(std::move(exit_));
     }
     if (retiredChildren_.empty() && retiredButtons_.empty()) return;
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     services_.loop().post([this, alive] {
-        if (!*alive) return;
+        if (!alive) return;
         retiredChildren_.clear();
         retiredButtons_.clear();
     });
@@ -272,9 +272,9 @@ void commandsHelp::showHelp(const std::string& path, bool show, std::function<vo
         if (!path.empty()) callbackfuncwhencompleted_ = std::move(onDone);
         if (failed_) {
             // No overlay to show: the help is over on the next turn.
-            const std::shared_ptr<bool> alive = alive_;
+            const plat::LifeToken alive = life_.token();
             services_.loop().post([this, alive] {
-                if (*alive && !destroyed()) clearhelpCompleted();
+                if (alive && !destroyed()) clearhelpCompleted();
             });
         } else {
             pending_ = std::make_unique<request>(request{path, std::move(callbackfuncwhencompleted_), doNotClose});
@@ -308,15 +308,15 @@ void commandsHelp::showHelp(const std::string& path, bool show, std::function<vo
         exit_->addTheEvents(true);
     }
     stage.setFrameRate(24);
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     child_ = std::make_unique<commandhelpContent>(services_, thechildMC_, area_, this, [this, alive] {
-        if (*alive) childContentLoaded();
+        if (alive) childContentLoaded();
     });
     child_->voices = voices;
     child_->loadScrdoc(path);
     if (tweens_)
         tweens_->tweenDialog([this, alive] {
-            if (*alive) tweenCompleted();
+            if (alive) tweenCompleted();
         });
     else
         tweenCompleted();
@@ -341,10 +341,10 @@ void commandsHelp::exitClicked(gbutton&, plat::timeline::DisplayEvent&) {
 void commandsHelp::helpCompleted() {
     if (b_doNotClose || !b_visible) return;
     if (exit_) exit_->addTheEvents(false);
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     if (tweens_)
         tweens_->tweenDialog([this, alive] {
-            if (*alive) clearhelpCompleted();
+            if (alive) clearhelpCompleted();
         }, false);
     else
         clearhelpCompleted();

@@ -21,6 +21,7 @@
 #include "app/shell/scrdocLoader/timelinemc.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 #include "platform/timeline/Tween.h"
 
 namespace plat::timeline {
@@ -92,7 +93,7 @@ private:
     plat::TimerId completeTimer_ = plat::kNoTimer;
     plat::ChannelId voiceChannel_ = plat::kNoChannel;
     bool loaded_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 class commandsHelp final : public timelinemc, public callBackTimeline, public gbuttonController {
@@ -156,7 +157,7 @@ private:
     std::unique_ptr<gbutton> exit_;
     std::vector<std::unique_ptr<commandhelpContent>> retiredChildren_;
     std::vector<std::unique_ptr<gbutton>> retiredButtons_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

@@ -24,9 +24,9 @@ BabyGate::BabyGate(menuServices& services, const std::shared_ptr<Clip>& menuRoot
     if (!thisMC) {
         services_.trace("the partner gate has no gate clip; it closes at once");
         closed_ = true;
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         closeTimer_ = services_.loop().setTimeout(0, [this, alive] {
-            if (*alive && onClose_) onClose_(partnerGateResult::closed);
+            if (alive && onClose_) onClose_(partnerGateResult::closed);
         });
         return;
     }
@@ -41,7 +41,7 @@ BabyGate::BabyGate(menuServices& services, const std::shared_ptr<Clip>& menuRoot
 }
 
 BabyGate::~BabyGate() {
-    *alive_ = false;
+    life_.end();
     listen(false);
     services_.loop().cancel(closeTimer_);
 }
@@ -70,9 +70,9 @@ void BabyGate::checkInput(plat::timeline::DisplayEvent& e) {
 void BabyGate::endGate(int result) {
     listen(false);
     services_.loop().cancel(closeTimer_);
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     closeTimer_ = services_.loop().setTimeout(500, [this, alive, result] {
-        if (!*alive) return;
+        if (!alive) return;
         closeTimer_ = plat::kNoTimer;
         closeMe(result);
     });
@@ -120,7 +120,7 @@ doPondleDialog::doPondleDialog(menuServices& services, std::shared_ptr<Clip> dia
 }
 
 doPondleDialog::~doPondleDialog() {
-    *alive_ = false;
+    life_.end();
     for (auto& b : buttons_) b->destroy();
 }
 
@@ -167,9 +167,9 @@ void doPondleDialog::endBabyGate(int result) {
     // The gate is still running its close: it is deleted on a later turn.
     if (thegate_) {
         retiredGates_.push_back(std::move(thegate_));
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         services_.loop().post([this, alive] {
-            if (*alive) retiredGates_.clear();
+            if (alive) retiredGates_.clear();
         });
     }
     if (ended_) return;

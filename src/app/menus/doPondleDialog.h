@@ -14,6 +14,7 @@
 
 #include "app/shell/gbutton.h"
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace plat::timeline {
 class Clip;
@@ -54,7 +55,7 @@ private:
     std::shared_ptr<plat::timeline::TextField> txtEntry_;
     plat::TimerId closeTimer_ = plat::kNoTimer;
     bool closed_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 class doPondleDialog : public gbuttonController {
@@ -96,7 +97,7 @@ private:
     std::weak_ptr<plat::timeline::Clip> theclouds_;
     bool shown_ = false;
     bool ended_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

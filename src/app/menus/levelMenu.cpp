@@ -56,7 +56,7 @@ levelMenu::levelMenu(menuServices& services, std::shared_ptr<plat::timeline::Con
 
 levelMenu::~levelMenu() {
     destroy();
-    *alive_ = false;
+    life_.end();
 }
 
 int levelMenu::openLevels() const { return std::clamp(int(globalSettings::maxLevel), 1, int(totalLevels)); }
@@ -97,9 +97,9 @@ void levelMenu::scrdocLoaded(timelinemc&) {
     loaded_ = true;
     if (auto cb = std::move(callBackFuncWhenLoaded_)) {
         callBackFuncWhenLoaded_ = nullptr;
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         cb(); // the shell may hand over its audio player here
-        if (!*alive || destroyed()) return;
+        if (!alive || destroyed()) return;
     }
     for (const char* n : {"mcDragonfly", "mcBug1", "mcButterfly"})
         if (auto c = child(n)) {
@@ -115,6 +115,7 @@ void levelMenu::scrdocLoaded(timelinemc&) {
 void levelMenu::setAudioPlayer(audioXML* player) {
     if (audio_ || !player || destroyed()) return;
     audio_ = player;
+    audioLife_ = player->lifeToken();
     initCaterpillar();
 }
 
@@ -136,18 +137,18 @@ void levelMenu::initCaterpillar() {
         }
         thismc->gotoAndPlay(2);
         startCaterpillar();
-        audio_->playSound("MUS_Celebr_Music", audioXML::BACKGROUNDMUSIC, {}, true);
-        const std::shared_ptr<bool> alive = alive_;
+        sound()->playSound("MUS_Celebr_Music", audioXML::BACKGROUNDMUSIC, {}, true);
+        const plat::LifeToken alive = life_.token();
         itimeout = services_.loop().setTimeout(1000, [this, alive] {
-            if (!*alive) return;
+            if (!alive) return;
             itimeout = plat::kNoTimer;
-            if (audio_ && !bGotoLevel) audio_->playSound("qrb_finished_all_levels", audioXML::voiceOver, {}, true);
+            if (sound() && !bGotoLevel) sound()->playSound("qrb_finished_all_levels", audioXML::voiceOver, {}, true);
         });
     } else if (max == 1) {
         entered_ = entry::firstEntry;
         if (cat) cat->gotoAndStop(1);
         startCaterpillar();
-        audio_->playSound("SFX_QRB_Entry", audioXML::SFX, {}, true, 0, false, 3);
+        sound()->playSound("SFX_QRB_Entry", audioXML::SFX, {}, true, 0, false, 3);
     } else if (globalSettings::newLevel) {
         entered_ = entry::unlock;
         if (cat) cat->gotoAndStop("sparkle1");
@@ -187,35 +188,35 @@ void levelMenu::checkAnim() {
         if (auto hd = head()) hd->gotoAndStop(1);
         thismc->gotoAndStop(1);
         scheduleIdles();
-        if (audio_) audio_->playSound("MUS_App_Background", audioXML::BACKGROUNDMUSIC);
+        if (sound()) sound()->playSound("MUS_App_Background", audioXML::BACKGROUNDMUSIC);
         introAudio(true);
     } else if (L == "fireworks") {
-        if (audio_) audio_->playSound("SFX_Fireworks", audioXML::SFX);
+        if (sound()) sound()->playSound("SFX_Fireworks", audioXML::SFX);
     } else if (L == "celebr_end") {
-        if (audio_) audio_->playSound("SFX_Celebr_end", audioXML::SFX);
+        if (sound()) sound()->playSound("SFX_Celebr_end", audioXML::SFX);
     } else if (C == "sparkle" + maxText) {
         cat->gotoAndPlay("level" + maxText);
-        if (audio_) audio_->clearaudio(audioXML::SFX);
+        if (sound()) sound()->clearaudio(audioXML::SFX);
         if (auto river = child("mcRiver")) river->play();
         if (auto hd = head()) hd->gotoAndStop(1);
         unlockSounding_ = true;
-        const std::shared_ptr<bool> alive = alive_;
-        if (audio_)
-            audio_->playSound("sfx_new_segment_unlock", audioXML::SFX, [this, alive](const soundNotice&) {
-                if (*alive) endHighLight();
+        const plat::LifeToken alive = life_.token();
+        if (sound())
+            sound()->playSound("sfx_new_segment_unlock", audioXML::SFX, [this, alive](const soundNotice&) {
+                if (alive) endHighLight();
             }, true);
     } else if (C == "level" + maxText + "stop") {
         watcher_.off();
         cat->stop();
-        if (audio_) audio_->clearaudio(audioXML::SFX);
+        if (sound()) sound()->clearaudio(audioXML::SFX);
         // An unlock sound cut short here still leads on: the screen never waits for it.
         if (unlockSounding_) endHighLight();
         if (!bGotoLevel) scheduleIdles();
     } else {
         if (startsWith(C, "sparkle") && numberAfter(C, 7) > 7) cat->setX(cat->x() - 6);
-        if (startsWith(L, "sparkle") && audio_) {
-            audio_->clearaudio(audioXML::SFX);
-            audio_->playSound("sfx_segment_highlight", audioXML::SFX, {}, true);
+        if (startsWith(L, "sparkle") && sound()) {
+            sound()->clearaudio(audioXML::SFX);
+            sound()->playSound("sfx_segment_highlight", audioXML::SFX, {}, true);
         }
     }
 }
@@ -231,14 +232,14 @@ void levelMenu::introAudio(bool withContinuation) {
     if (destroyed() || bGotoLevel) return;
     if (!lips_) {
         mouth_ = std::make_unique<clipMouth>(head());
-        lips_ = std::make_unique<lipsManager>(audio_, mouth_.get());
+        lips_ = std::make_unique<lipsManager>(sound(), mouth_.get());
     }
     addEvents(true);
     if (!introAudioPlayed) {
         introAudioPlayed = true;
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         playLine("QRB_Greeting", withContinuation ? std::function<void()>([this, alive] {
-            if (*alive) unlockedAudio();
+            if (alive) unlockedAudio();
         })
                                                   : std::function<void()>());
     } else if (withContinuation) {
@@ -249,9 +250,9 @@ void levelMenu::introAudio(bool withContinuation) {
 void levelMenu::unlockedAudio() {
     voiceStep_.nextFrame([this] {
         if (bGotoLevel || destroyed()) return;
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         auto next = [this, alive] {
-            if (*alive) levelAudio();
+            if (alive) levelAudio();
         };
         if (b_playFinalAudio) {
             b_playFinalAudio = false;
@@ -270,10 +271,10 @@ void levelMenu::levelAudio() {
         if (bGotoLevel || destroyed() || levelAudioPlayed) return;
         levelAudioPlayed = true;
         playLine("QRB_Choose_Level", {});
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         services_.loop().cancel(promptTimeinterval);
         promptTimeinterval = services_.loop().setInterval(15000, [this, alive] {
-            if (*alive) doIdlePrompt();
+            if (alive) doIdlePrompt();
         });
     });
 }
@@ -290,18 +291,18 @@ void levelMenu::scheduleIdles() {
 void levelMenu::doIdles() {
     if (bGotoLevel || destroyed()) return;
     if (auto river = child("mcRiver")) river->play();
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     plat::EventLoop& loop = services_.loop();
     if (auto hd = head()) {
         hd->gotoAndStop(1);
         loop.cancel(idleInterval);
         idleInterval = loop.setInterval(4000, [this, alive] {
-            if (*alive) idleHead();
+            if (alive) idleHead();
         });
     }
     loop.cancel(idleAmbient);
     idleAmbient = loop.setInterval(7000, [this, alive] {
-        if (*alive) doAmbient();
+        if (alive) doAmbient();
     });
 }
 
@@ -413,9 +414,9 @@ void levelMenu::selectLevel() {
     eachSparkle([n](Clip& s, int k) {
         if (k != n) s.setVisible(false);
     });
-    if (audio_) {
-        audio_->clearaudio(audioXML::voiceOver);
-        audio_->clearaudio(audioXML::voiceOver2);
+    if (sound()) {
+        sound()->clearaudio(audioXML::voiceOver);
+        sound()->clearaudio(audioXML::voiceOver2);
     }
     stopTimers();
     addEvents(false);
@@ -425,17 +426,21 @@ void levelMenu::selectLevel() {
 void levelMenu::playLevelSfx() {
     if (lips_) lips_->interrupt();
     pickStep_.nextFrame([this] {
-        if (destroyed() || !audio_) return;
-        const std::shared_ptr<bool> alive = alive_;
-        audio_->playSound("SFX_Level_Select", audioXML::SFX, [this, alive](const soundNotice&) {
-            if (!*alive || destroyed()) return;
+        if (destroyed()) return;
+        if (!sound()) {
+            endMenu(); // the player has gone: the pick goes on without its sound and voice
+            return;
+        }
+        const plat::LifeToken alive = life_.token();
+        sound()->playSound("SFX_Level_Select", audioXML::SFX, [this, alive](const soundNotice&) {
+            if (!alive || destroyed()) return;
             const unsigned n = iLevelSelected;
             if (!lips_) {
                 endMenu();
                 return;
             }
             playLine("QRB_Level_Select_" + std::to_string(n), [this, alive] {
-                if (*alive) endMenu();
+                if (alive) endMenu();
             });
         }, true);
     });
@@ -475,7 +480,7 @@ void levelMenu::destroy() {
     idleStep_.off();
     pickStep_.off();
     if (lips_) lips_->destroy();
-    if (audio_) audio_->clearaudio(audioXML::SFX);
+    if (sound()) sound()->clearaudio(audioXML::SFX);
     stopTimers();
     if (auto mainClip = themainMC_.lock()) {
         services_.stage.setFocus(nullptr);

@@ -19,6 +19,7 @@
 #include "app/shell/scrdocLoader/callBackTimeline.h"
 #include "app/shell/scrdocLoader/timelinemc.h"
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace plat::timeline {
 class Clip;
@@ -81,7 +82,9 @@ public:
     bool inputArmed() const { return armed_; }
     bool watching() const { return watcher_.isOn(); }
     lipsManager* lipsyncer() const { return lips_.get(); }
-    audioXML* audioPlayer() const { return audio_; }
+    // The player handed over by the shell while it lasts; null before and once it has gone (the
+    // menu then goes quiet: lines end at once, a pick launches without its sound).
+    audioXML* audioPlayer() const { return sound(); }
     int openLevels() const;
 
 private:
@@ -111,19 +114,21 @@ private:
     void eachSparkle(const std::function<void(plat::timeline::Clip&, int)>& fn) const;
     double pointerX(const plat::timeline::DisplayEvent& e) const;
     void playLine(const std::string& event, std::function<void()> then);
+    audioXML* sound() const { return audioLife_ ? audio_ : nullptr; }
 
     menuServices& services_;
     std::weak_ptr<plat::timeline::Container> themainMC_;
     std::function<void(int)> thefunctCallback_;
     std::function<void()> callBackFuncWhenLoaded_;
     audioXML* audio_ = nullptr;
+    plat::LifeToken audioLife_;
     std::unique_ptr<clipMouth> mouth_;
     std::unique_ptr<lipsManager> lips_;
     entry entered_ = entry::none;
     bool armed_ = false, dragging_ = false, unlockSounding_ = false, loaded_ = false;
     // Per-frame handlers, in the order they were first turned on.
     frameHook watcher_, headCheck_, ambientCheck_, voiceStep_, idleStep_, pickStep_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

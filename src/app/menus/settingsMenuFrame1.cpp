@@ -104,7 +104,7 @@ settingsMenuFrame1::settingsMenuFrame1(menuServices& services, std::shared_ptr<C
 
 settingsMenuFrame1::~settingsMenuFrame1() {
     destroy();
-    *alive_ = false;
+    life_.end();
 }
 
 std::shared_ptr<Clip> settingsMenuFrame1::child(const std::string& name) const {
@@ -213,9 +213,9 @@ bool settingsMenuFrame1::goBackForAndroid() {
 
 void settingsMenuFrame1::pause(bool paused) {
     if (paused) return;
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     services_.loop().setTimeout(500, [this, alive] {
-        if (*alive) checkDrumlet();
+        if (alive) checkDrumlet();
     });
 }
 

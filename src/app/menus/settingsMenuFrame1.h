@@ -17,6 +17,7 @@
 #include "app/online/crossCellMenu.h"
 #include "app/shell/gbutton.h"
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace plat::timeline {
 class Clip;
@@ -110,7 +111,7 @@ private:
     std::unique_ptr<ipadInfo> pages_;
     std::unique_ptr<showwebsite> website_;
     bool destroyed_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

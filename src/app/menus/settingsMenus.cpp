@@ -44,7 +44,7 @@ settingsMenus::settingsMenus(menuServices& services, std::shared_ptr<plat::timel
 
 settingsMenus::~settingsMenus() {
     destroy();
-    *alive_ = false;
+    life_.end();
 }
 
 std::shared_ptr<Clip> settingsMenus::child(const std::string& name) const {
@@ -89,9 +89,9 @@ void settingsMenus::scrdocLoaded(timelinemc&) {
     if (destroyed()) return;
     if (auto cb = std::move(loadedfuncCallback_)) {
         loadedfuncCallback_ = nullptr;
-        const std::shared_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         cb();
-        if (!*alive || destroyed()) return;
+        if (!alive || destroyed()) return;
     }
     main::showScreenShot(false);
     for (const std::string& n : ambientClips()) {
@@ -101,9 +101,9 @@ void settingsMenus::scrdocLoaded(timelinemc&) {
         if (isCreature(n)) clip->setVisible(false);
     }
     ambientStep();
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     idleAmbient = services_.loop().setInterval(7000, [this, alive] {
-        if (*alive) ambientStep();
+        if (alive) ambientStep();
     });
 }
 
@@ -149,9 +149,9 @@ void settingsMenus::retireScreens() {
         retiredSecond_.push_back(std::move(second_));
     }
     if (retiredFirst_.empty() && retiredSecond_.empty()) return;
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     services_.loop().post([this, alive] {
-        if (!*alive) return;
+        if (!alive) return;
         retiredFirst_.clear();
         retiredSecond_.clear();
     });
@@ -187,9 +187,9 @@ void settingsMenus::bgMusicChange() {
 void settingsMenus::reloadForLanguage() {
     main::showScreenShot(true);
     services_.loop().cancel(reloadTimer_);
-    const std::shared_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     reloadTimer_ = services_.loop().setTimeout(30, [this, alive] {
-        if (!*alive) return;
+        if (!alive) return;
         reloadTimer_ = plat::kNoTimer;
         if (auto cb = services_.reloadForLanguage) cb();
     });

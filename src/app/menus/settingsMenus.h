@@ -16,6 +16,7 @@
 #include "app/shell/scrdocLoader/callBackTimeline.h"
 #include "app/shell/scrdocLoader/timelinemc.h"
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/Lifetime.h"
 
 namespace plat::timeline {
 class Clip;
@@ -87,7 +88,7 @@ private:
     frameHook watch_;
     plat::TimerId reloadTimer_ = plat::kNoTimer;
     bool loaded_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    plat::Lifetime life_;
 };
 
 } // namespace quorbit

@@ -280,6 +280,23 @@ TEST_F(LevelMenu, AMissingPickSoundStillLaunches) {
     EXPECT_EQ(launched, std::vector<int>{1});
 }
 
+// The shell may free its menu player while the level menu still shows (a reload, a tear-down
+// out of order): the menu goes quiet instead of using it, and a pick still launches.
+TEST_F(LevelMenu, APlayerThatGoesLeavesTheMenuQuietButWorking) {
+    G::maxLevel = 3;
+    open();
+    frames(3);
+    ASSERT_TRUE(menu->lipsyncer() && menu->lipsyncer()->b_playing); // the greeting runs
+    audio->destroy();
+    audio.reset();
+    EXPECT_EQ(menu->audioPlayer(), nullptr);
+    advance(20000); // the voice chain, idles and prompts run on without it
+    ASSERT_TRUE(menu->inputArmed());
+    tap(hot(2).get());
+    frames(3);
+    EXPECT_EQ(launched, std::vector<int>{2});
+}
+
 TEST_F(LevelMenu, TheCelebrationThenTheCompletedPose) {
     G::maxLevel = 13;
     G::playRewardCelebration = true;
