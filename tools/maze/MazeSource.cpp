@@ -1,10 +1,15 @@
 #include "MazeSource.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
+
+#include "app/maze/commandTable.h"
 
 namespace mazesource {
 
@@ -125,6 +130,15 @@ std::optional<Cell> parseCell(const std::string& w, std::string& why) {
     if (c.block.empty() || (at != std::string::npos && c.blockArgs.empty())) {
         why = "\"" + w + "\": a block is written name or name@x,y,rotation,scale";
         return std::nullopt;
+    }
+    std::istringstream args(c.blockArgs);
+    for (std::string v; std::getline(args, v, ',');) {
+        char* end = nullptr;
+        std::strtod(v.c_str(), &end);
+        if (v.empty() || *end != '\0') {
+            why = "\"" + w + "\": x, y, rotation and scale are numbers";
+            return std::nullopt;
+        }
     }
     return c;
 }
@@ -288,6 +302,14 @@ BuildResult build(const std::string& source, const std::string& sourceName) {
     for (std::string line; std::getline(in, line);) {
         ++lineNo;
         if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        // What is written out goes into XML attributes and JSON strings: no control characters.
+        const auto bad = std::find_if(line.begin(), line.end(), [](unsigned char c) { return (c < 0x20 || c == 0x7f) && !std::isspace(c); });
+        if (bad != line.end()) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(*bad));
+            b.error(lineNo, std::string("the control character 0x") + hex + " is not text");
+            continue;
+        }
         const std::vector<std::string> w = words(line);
         if (w.empty()) continue;
         if (maze) {
@@ -338,6 +360,8 @@ BuildResult build(const std::string& source, const std::string& sourceName) {
             m.type = w[2];
             m.platform = w[3];
             m.tools.assign(w.begin() + 4, w.end());
+            for (const auto& t : m.tools)
+                if (!quorbit::readToolName(t).command) b.error(lineNo, "maze " + m.id + ": the tool \"" + t + "\" names no command");
             levels.back().mazes.push_back(std::move(m));
             maze = &levels.back().mazes.back();
         } else {

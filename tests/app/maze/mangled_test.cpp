@@ -59,22 +59,7 @@ TEST(MangledInput, TheCheckTheReaderTheSolverAndTheGridNeverCrash) {
             refused += r.ok() ? 0 : 1;
             pugi::xml_document doc;
             if (!doc.load_string(text.c_str())) continue;
-            for (pugi::xml_node l : doc.document_element().children("level"))
-                for (pugi::xml_node m : l.children("maze")) {
-                    nlohmann::json rows;
-                    try {
-                        rows = mazeLevels::parseGrid(m.child("data").text().as_string(""));
-                    } catch (const mazeDataError&) {
-                        continue;
-                    }
-                    solveMaze(mazeCells(rows), panelCommands(mazeLevels::toolNames(m)));
-                    w.grid.reset();
-                    auto grid = std::make_shared<tilesMazeController>(plat::Rect{0, 0, 400, 300}, &w);
-                    grid->buildMaze(rows, std::max(1, m.attribute("screenRow").as_int()),
-                                    std::max(1, m.attribute("screenCol").as_int()));
-                    grid->getTileOverRect({10, 10, 80, 80});
-                    grid->destroy();
-                }
+            showEveryGrid(w, doc);
         }
     EXPECT_GT(refused, 40); // most manglings break something the check sees
 }

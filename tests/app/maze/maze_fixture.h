@@ -21,6 +21,8 @@
 #include "app/maze/commandTable.h"
 #include "app/maze/dragDropController.h"
 #include "app/maze/dragItem.h"
+#include "app/maze/mazeLevels.h"
+#include "app/maze/mazeSolver.h"
 #include "app/maze/mazeGame.h"
 #include "app/maze/tile.h"
 #include "app/maze/tilesMazeController.h"
@@ -246,6 +248,35 @@ struct MazeWorld : mazeGame {
         }
     }
 };
+
+// A grid on the maze screen as the game shows it: built, a tile looked up, one frame, taken down.
+inline void showGrid(MazeWorld& w, nlohmann::json rows, int R, int C) {
+    w.grid.reset();
+    auto grid = std::make_shared<tilesMazeController>(plat::Rect{0, 0, 400, 300}, &w);
+    w.screen->addChild(grid);
+    grid->buildMaze(rows, std::max(1, R), std::max(1, C));
+    grid->getTileOverRect({10, 10, 80, 80});
+    w.run(1.0 / 60);
+    grid->destroy();
+    grid->removeFromParent();
+}
+
+// Every maze of a levels file, checked or not, whose grid text parses: solved with its tools
+// and shown.
+inline void showEveryGrid(MazeWorld& w, const pugi::xml_document& doc) {
+    for (pugi::xml_node l : doc.document_element().children("level"))
+        for (pugi::xml_node m : l.children("maze")) {
+            nlohmann::json rows;
+            try {
+                rows = mazeLevels::parseGrid(m.child("data").text().as_string(""));
+            } catch (const mazeDataError&) {
+                continue;
+            }
+            solveMaze(mazeCells(rows), panelCommands(mazeLevels::toolNames(m)));
+            showGrid(w, rows, mazeLevels::wholeAttribute(m, "screenRow").value_or(1),
+                     mazeLevels::wholeAttribute(m, "screenCol").value_or(1));
+        }
+}
 
 // A path cell: 18 fields with the given exits, kinds and gap flag, and optional action flags.
 inline std::string pathCell(const std::string& exits, const std::string& kinds, bool gap, const std::string& graphic = "tile2",

@@ -77,6 +77,10 @@ TEST(MazeSource, FaultsNameTheirLine) {
         {"maze 7 demo 0 forward\nS> ? E\n", "has no end"},
         {"maze 7 demo 0 forward\nS> ? E\nend\nmystery\n", "neither level nor maze"},
         {"maze 7 demo 0 forward\nS> ? E tree@\nend\n", "a block is written"},
+        // What the builder writes out must stay XML and JSON: words it copies are checked.
+        {"maze 7 demo 0 forw\x01\x06ard\nS> ? E\nend\n", "the control character 0x01 is not text"},
+        {"maze 7 demo 0 forward x=\"1\"/><y\nS> ? E\nend\n", "names no command"},
+        {"maze 7 demo 0 forward\nS> ? E tree@1,2]]>,0,1\nend\n", "are numbers"},
     };
     for (const auto& [text, why] : cases) {
         const auto r = mazesource::build(std::string(kHead) + text, "t.maze");
