@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "AllocationCount.h"
 #include "app/feeding/Game2.h"
 #include "app/feeding/caterpillarFeeder.h"
 #include "app/feeding/feedAutomation.h"
@@ -136,11 +137,15 @@ void BM_FeedingFrameTenLeavesBoardAndIncidentals(benchmark::State& state) {
     f.rt.advance(500);
     f.stage->uninstall(); // the benchmark steps the stage itself
     plat::stage2d::DrawList list;
+    const std::size_t before = bench::allocations();
+    std::size_t n = 0;
     for (auto _ : state) {
+        ++n;
         f.stage->step(1.0 / 60);
         list.clear();
         f.stage->buildDrawList(list);
     }
+    state.counters["allocs/frame"] = double(bench::allocations() - before) / double(n);
     state.counters["draw_items"] = double(list.size());
     game->destroy();
 }

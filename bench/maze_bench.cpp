@@ -14,6 +14,7 @@
 
 #include <pugixml.hpp>
 
+#include "AllocationCount.h"
 #include "app/maze/Game1.h"
 #include "app/maze/dragDropController.h"
 #include "app/maze/mazeLevels.h"
@@ -185,11 +186,15 @@ void BM_MazeScreenFrame(benchmark::State& state) {
     plat::stage2d::Stage& st = *stage.scaffold->mGlint();
     st.uninstall(); // the benchmark steps the stage itself
     plat::stage2d::DrawList list;
+    const std::size_t before = bench::allocations();
+    std::size_t n = 0;
     for (auto _ : state) {
+        ++n;
         st.step(1.0 / 60);
         list.clear();
         st.buildDrawList(list);
     }
+    state.counters["allocs/frame"] = double(bench::allocations() - before) / double(n);
     state.counters["draw_items"] = double(list.size());
     state.counters["cells"] = double(g.thetilesMazeController()->tiles().size());
 }

@@ -1,10 +1,12 @@
 // GPU stage frame costs without effects: one frame of 2,000 images (scheduler step plus the
 // draw-list build), and drawing that list with the software renderer, once axis-aligned (rectangle
-// copies) and once turned (two triangles per picture).
+// copies) and once turned (two triangles per picture). Heap allocations per frame are counted: a
+// steady frame makes none.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "AllocationCount.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
@@ -42,10 +44,16 @@ struct Scene {
 
 void BM_StageFrame2000Images(benchmark::State& state) {
     Scene s(true);
+    s.stage->step(1.0 / 60);
+    s.stage->buildDrawList(s.list); // the draw list takes its size once
+    const std::size_t before = bench::allocations();
+    std::size_t n = 0;
     for (auto _ : state) {
         s.stage->step(1.0 / 60);
         s.stage->buildDrawList(s.list);
+        ++n;
     }
+    state.counters["allocs/frame"] = double(bench::allocations() - before) / double(n);
     state.counters["draw_items"] = double(s.list.size());
 }
 BENCHMARK(BM_StageFrame2000Images)->Unit(benchmark::kMicrosecond);
@@ -55,10 +63,16 @@ void BM_StageDraw2000Images(benchmark::State& state) {
     Scene s(turned);
     auto renderer = plat::Renderer::createHeadless(1280, 800);
     s.stage->buildDrawList(s.list);
+    renderer->beginFrame({0, 0, 0, 1});
+    s.list.execute(*renderer, s.stage->context()->generation());
+    const std::size_t before = bench::allocations();
+    std::size_t n = 0;
     for (auto _ : state) {
         renderer->beginFrame({0, 0, 0, 1});
         s.list.execute(*renderer, s.stage->context()->generation());
+        ++n;
     }
+    state.counters["allocs/frame"] = double(bench::allocations() - before) / double(n);
     state.SetLabel(turned ? "turned (triangles)" : "axis-aligned (copies)");
 }
 BENCHMARK(BM_StageDraw2000Images)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

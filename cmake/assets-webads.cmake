@@ -1,6 +1,7 @@
 # The pictures of the packaged cross-sell ads: the two documents made by
 # assets/screens/crosssellads.py (banners 580 x 80, large pages 480 x 320, one frame per ad, labelled
-# with its id) are rendered by quorbit-scrdoc at density 1 (1x) and 2 (2x) to
+# with its id) are rendered by quorbit-scrdoc at density 1 (1x) and 2 (4x: the larger stages show
+# the pictures at 2.5 to 4.3 times their design size, so they stay sharp there) to
 # <appdir>/assets/webupdates/<id>_thumb<d>.png and <id>_large<d>.png, the names the packaged ads
 # file assets/files/assets/webupdates/quorbit_android.xml gives. The ids are read from that file.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -31,8 +32,13 @@ foreach(line ${quorbit_ad_lines})
     list(GET pair 2 w)
     list(GET pair 3 h)
     foreach(d 1 2)
-      math(EXPR pw "${w} * ${d}")
-      math(EXPR ph "${h} * ${d}")
+      if(d EQUAL 1)
+        set(scale 1)
+      else()
+        set(scale 4)
+      endif()
+      math(EXPR pw "${w} * ${scale}")
+      math(EXPR ph "${h} * ${scale}")
       set(out ${QUORBIT_ADS_OUT}/${id}_${kind}${d}.png)
       add_custom_command(OUTPUT ${out}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORBIT_ADS_OUT}

@@ -2,8 +2,8 @@
 of the maker's other apps a banner (580 x 80 design units) and a large ad page (480 x 320).
 
 Two documents, one frame per ad, labelled with the ad's id: "adbanners" (580 x 80) and "adpages"
-(480 x 320). The build renders every frame with quorbit-scrdoc at both picture densities (1x and
-2x) into assets/webupdates/<id>_thumb<density>.png and <id>_large<density>.png.
+(480 x 320). The build renders every frame with quorbit-scrdoc at both picture densities (1x, and 4x
+for density 2) into assets/webupdates/<id>_thumb<density>.png and <id>_large<density>.png.
 
 The large page is drawn under the panel's own frame, back button (top left) and web button
 (bottom right): those corners stay quiet.

@@ -15,12 +15,6 @@ namespace {
 
 constexpr double kEpsilon = 1e-9;
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // Listener tags on the frame signal: one per kind, for the next-frame report of an unplayable event.
 std::uintptr_t frameTag(int kind) { return static_cast<std::uintptr_t>(kind + 1); }
 
@@ -69,7 +63,8 @@ audioList loadAudioList(const plat::Folders& folders, plat::Trace& trace) {
 }
 
 audioXML::audioXML(audioVariant variant, audioServices services, std::string theAudioName, audioList thexml)
-    : variant_(variant), rules_(audioVariantRules::of(variant)), services_(std::move(services)), list_(std::move(thexml)) {
+    : variant_(variant), rules_(audioVariantRules::of(variant)), services_(std::move(services)), soundFiles_(services_.folders),
+      list_(std::move(thexml)) {
     fadeinValue = rules_.crossStep;
     if (!list_ && variant_ == audioVariant::game && services_.assetXml) list_ = services_.assetXml(theAudioName);
 }
@@ -89,33 +84,23 @@ plat::ChannelId audioXML::channelOf(const std::string& stype) const {
     return k < 0 ? plat::kNoChannel : kinds_[k].channel;
 }
 
+const std::vector<audioEntry>* audioXML::entriesOf(const std::string& event) const {
+    if (!list_) return nullptr;
+    if (!events_) events_.emplace(*list_);
+    // A damaged list: the lookup gives what was read before the damaged element.
+    if (events_->damaged()) services_.runtime.trace().write("Event " + event + " does not exist in xml file");
+    return events_->find(event);
+}
+
 std::vector<audioEntry> audioXML::getAudio(const std::string& event) const {
-    std::vector<audioEntry> out;
-    if (!list_) return out;
-    const std::string want = lower(event);
-    for (pugi::xml_node e : list_->document_element().children("event")) {
-        if (!e.attribute("eventname")) {
-            // A damaged list: the lookup gives what it gathered before this element.
-            services_.runtime.trace().write("Event " + event + " does not exist in xml file");
-            break;
-        }
-        if (lower(e.attribute("eventname").as_string()) != want) continue;
-        std::string volume = e.attribute("volume").as_string();
-        if (volume.empty()) volume = "100";
-        for (pugi::xml_node a : e.children("audio"))
-            out.push_back(audioEntry{volume, a.attribute("file").as_string(), a.attribute("lips").as_string()});
-    }
-    return out;
+    const std::vector<audioEntry>* entries = entriesOf(event);
+    return entries ? *entries : std::vector<audioEntry>{};
 }
 
 std::optional<audioEntry> audioXML::getAudioToPlay(const std::string& eventName, bool b_random, int iIndex,
                                                    const std::vector<audioEntry>* list) {
-    std::vector<audioEntry> own;
-    if (!list) {
-        own = getAudio(eventName);
-        list = &own;
-    }
-    if (list->empty()) return std::nullopt;
+    if (!list) list = entriesOf(eventName);
+    if (!list || list->empty()) return std::nullopt;
     long long index = iIndex;
     if (b_random) {
         const double r = services_.runtime.random().next();
@@ -126,8 +111,9 @@ std::optional<audioEntry> audioXML::getAudioToPlay(const std::string& eventName,
 }
 
 plat::SoundPtr audioXML::getSound(const std::string& name, const std::string& stype) {
-    // Looked for anew on every call; a file that exists but does not decode counts as missing.
-    if (auto path = findSoundFile(services_.folders, services_.runtime.trace(), name)) {
+    // Looked for anew on every call (in folders resolved once); a file that exists but does not
+    // decode counts as missing.
+    if (auto path = soundFiles_.find(services_.runtime.trace(), name)) {
         if (auto sound = services_.engine.open(*path)) return sound;
     }
     services_.runtime.trace().write("Could not find audio asset " + name + ".mp3");
@@ -228,14 +214,14 @@ std::optional<audioEntry> audioXML::playSound(const std::string& sEvent, const s
     // also ends a pending fade step); no callback runs.
     if (k >= 0 || stype == channelKind::ALL) clearaudio(stype);
     // 2. Look the event up. 3. The music switch refuses the variant's music names.
-    const std::vector<audioEntry> entries = getAudio(sEvent);
+    const std::vector<audioEntry>* entries = entriesOf(sEvent);
     if (refused(sEvent)) return unplayable(k, std::move(functCallBack));
-    if (entries.empty()) {
+    if (!entries) {
         services_.runtime.trace().write("Could not find Event sound " + sEvent);
         return unplayable(k, std::move(functCallBack));
     }
     // 5. Choose. 6. Lip sync asks without playing.
-    auto entry = getAudioToPlay(sEvent, b_randomise, iIndexAudio, &entries);
+    auto entry = getAudioToPlay(sEvent, b_randomise, iIndexAudio, entries);
     if (!entry) return unplayable(k, std::move(functCallBack));
     if (b_forLipsync) return entry;
     // 7. Volume.
@@ -382,7 +368,7 @@ void audioXML::destroy() {
     cancelFades();
     clearaudio(channelKind::ALL);
     services_.runtime.frames().enterFrame.removeOwner(this);
-    list_.reset();
+    clearXml();
     destroyed_ = true;
 }
 

@@ -27,7 +27,9 @@
 #include <pugixml.hpp>
 
 #include "app/audio/audioEntry.h"
+#include "app/audio/audioEvents.h"
 #include "app/audio/channelKind.h"
+#include "app/audio/soundFiles.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/runtime/Lifetime.h"
 #include "platform/runtime/Scheduler.h"
@@ -124,7 +126,10 @@ public:
     // Position in ms of the kind's channel; -1 when the kind has no channel.
     double getPosition(const std::string& stype) const;
 
-    void clearXml() { list_.reset(); }
+    void clearXml() {
+        list_.reset();
+        events_.reset();
+    }
     void destroy();
 
     // State the Part names (read by the owner and by tests).
@@ -153,6 +158,8 @@ private:
         bool zeroPending = false; // an unplayable event reports on the next frame
     };
     static int kindIndex(const std::string& stype); // -1 for "*" and unknown texts
+    // The event's recordings (null when none); an unchanged list is read once.
+    const std::vector<audioEntry>* entriesOf(const std::string& event) const;
     void clearKind(int k);
     // Starts the kind's current sound on a new channel; its end runs kindEnded.
     void playOnKind(int k, int loops, double volume);
@@ -171,7 +178,9 @@ private:
     audioVariant variant_;
     const audioVariantRules& rules_;
     audioServices services_;
+    soundFileFinder soundFiles_;
     audioList list_;
+    mutable std::optional<audioEvents> events_; // list_ by event name, read at the first lookup
     bool destroyed_ = false;
     std::array<kindState, 4> kinds_{kindState{channelKind::BACKGROUNDMUSIC, {}, plat::kNoChannel, {}, false},
                                     kindState{channelKind::SFX, {}, plat::kNoChannel, {}, false},

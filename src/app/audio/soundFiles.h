@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace plat {
 class Folders;
@@ -18,9 +19,24 @@ namespace quorbit {
 inline constexpr const char* kStorageSounds = "assets/audio";
 inline constexpr const char* kPackagedSounds = "assets/glint/audio/game2/audio";
 
-// The file "<name>.mp3", looked for anew on every call. A name from a downloaded list that would
-// leave its sound folder ("../x", "/etc/x", "a/b") is refused with a trace. Empty when refused or
-// when neither copy exists.
+// Finds the file "<name>.mp3" in the two sound folders. The folders are resolved once (when the
+// finder is made); the file is looked for anew on every call, so a downloaded copy that arrives
+// later is found. A name from a downloaded list that would leave its sound folder ("../x",
+// "/etc/x", "a/b") is refused with a trace; a file that is a symbolic link is taken only when it
+// leads to a place inside its folder. The application folder does not change while the program
+// runs: a packaged file once found is remembered (the storage copy is still looked for first).
+class soundFileFinder {
+public:
+    explicit soundFileFinder(const plat::Folders& folders);
+    // Empty when refused or when neither copy exists.
+    std::optional<std::filesystem::path> find(plat::Trace& trace, const std::string& name) const;
+
+private:
+    std::filesystem::path storage_, packaged_; // resolved folders
+    mutable std::unordered_map<std::string, std::filesystem::path> packagedFound_;
+};
+
+// One look-up with a finder made for it (for a single file; a player keeps its finder).
 std::optional<std::filesystem::path> findSoundFile(const plat::Folders& folders, plat::Trace& trace,
                                                    const std::string& name);
 

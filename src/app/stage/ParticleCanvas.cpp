@@ -14,7 +14,7 @@ ParticleCanvas::ParticleCanvas(const AssetStore* images, double unitsPerPoint)
 
 void ParticleCanvas::render(DrawList& list, const RenderState& state) const {
     if (!system_ || !images_) return;
-    std::vector<TextureRef> textures;
+    std::vector<TextureRef>& textures = textures_;
     for (const auto& e : system_->emitters()) {
         if (e.particles().empty()) continue;
         textures.clear();
@@ -42,6 +42,7 @@ void ParticleCanvas::render(DrawList& list, const RenderState& state) const {
             list.add(it);
         }
     }
+    textures.clear(); // holds no texture past the draw; keeps its room for the next frame
 }
 
 } // namespace quorbit

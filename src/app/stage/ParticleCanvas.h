@@ -7,8 +7,11 @@
 // size in points times `unitsPerPoint` canvas units (the folder's scaleupdownfix, so effects look
 // alike with 1x, 2x and 3x art); a trimmed frame keeps its place inside the untrimmed one.
 // The canvas has no bounds and is never hit.
+#include <vector>
+
 #include "platform/particles/ParticleSystem.h"
 #include "platform/stage2d/DisplayObject.h"
+#include "platform/stage2d/Texture.h"
 
 namespace plat::stage2d {
 class AssetStore;
@@ -31,6 +34,7 @@ private:
     const plat::stage2d::AssetStore* images_;
     double unitsPerPoint_;
     const plat::particles::ParticleSystem* system_ = nullptr;
+    mutable std::vector<plat::stage2d::TextureRef> textures_; // an emitter's pictures, reused each frame
 };
 
 } // namespace quorbit

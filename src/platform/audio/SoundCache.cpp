@@ -1,20 +1,22 @@
 #include "platform/audio/SoundCache.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <system_error>
 
 namespace plat {
 
 std::optional<SoundCache::Stamp> SoundCache::stampOf(const std::filesystem::path& file) {
-    std::error_code sizeError, timeError;
-    const auto size = std::filesystem::file_size(file, sizeError);
-    const auto modified = std::filesystem::last_write_time(file, timeError);
-    if (sizeError || timeError) return std::nullopt;
-    return Stamp{size, modified};
+    // One stat for both (asked for each play of a cached sound).
+    struct ::stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return Stamp{static_cast<std::uintmax_t>(st.st_size),
+                 static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 SoundPtr SoundCache::find(const std::filesystem::path& file) {
-    auto it = index_.find(file);
+    auto it = index_.find(file.native());
     if (it == index_.end()) return nullptr;
     const auto stamp = stampOf(file);
     if (!stamp || !(*stamp == it->second->stamp)) {
@@ -26,20 +28,20 @@ SoundPtr SoundCache::find(const std::filesystem::path& file) {
 }
 
 void SoundCache::put(const std::filesystem::path& file, SoundPtr sound) {
-    if (auto old = index_.find(file); old != index_.end()) erase(old->second);
+    if (auto old = index_.find(file.native()); old != index_.end()) erase(old->second);
     const auto stamp = stampOf(file);
     if (!sound || !stamp) return; // a file without a stamp could not be checked later
     // Every entry counts at least one byte, so sounds without decoded data still have a bound.
     const std::size_t bytes = std::max<std::size_t>(1, sound->decodedBytes());
     recent_.push_front(Entry{file, *stamp, std::move(sound), bytes});
-    index_[file] = recent_.begin();
+    index_[file.native()] = recent_.begin();
     bytes_ += bytes;
     while (bytes_ > budget_ && recent_.size() > 1) erase(std::prev(recent_.end()));
 }
 
 void SoundCache::erase(List::iterator it) {
     bytes_ -= it->bytes;
-    index_.erase(it->file);
+    index_.erase(it->file.native());
     recent_.erase(it);
 }
 

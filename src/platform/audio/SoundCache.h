@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <list>
-#include <map>
+#include <string>
+#include <unordered_map>
 #include <optional>
 
 #include "platform/audio/Sound.h"
@@ -32,7 +33,7 @@ public:
 private:
     struct Stamp {
         std::uintmax_t size;
-        std::filesystem::file_time_type modified;
+        std::int64_t modifiedNs; // the file's modification time
         bool operator==(const Stamp&) const = default;
     };
     struct Entry {
@@ -48,7 +49,7 @@ private:
     std::size_t budget_;
     std::size_t bytes_ = 0;
     List recent_; // most recently used first
-    std::map<std::filesystem::path, List::iterator> index_;
+    std::unordered_map<std::string, List::iterator> index_; // by the file's path text
 };
 
 } // namespace plat

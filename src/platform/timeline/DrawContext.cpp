@@ -2,14 +2,7 @@
 
 namespace plat::timeline {
 
-GpuTexturePtr ArtCache::vector(Renderer& renderer, const std::shared_ptr<const void>& art, double rasterScale,
-                               const std::function<Pixmap(double rasterScale)>& rasterise) {
-    if (!art) return nullptr;
-    const Key key{art.get(), rasterScale, &renderer};
-    if (Entry* e = live(key)) {
-        e->drawn = frame_;
-        return e->texture;
-    }
+void ArtCache::makeRoomFor(const Key& key) {
     if (heldPixels_ > kPixelBudget / 2) {
         // Short of room: this art's rasters at other scales (a scale tween leaves one per step)
         // give theirs back first; one comes back if its scale does. Those drawn in this frame (by
@@ -20,7 +13,10 @@ GpuTexturePtr ArtCache::vector(Renderer& renderer, const std::shared_ptr<const v
             return drop;
         });
     }
-    Pixmap img = rasterise(rasterScale);
+}
+
+GpuTexturePtr ArtCache::addVector(Renderer& renderer, const Key& key, const std::shared_ptr<const void>& art,
+                                  const Pixmap& img) {
     ++rasters_;
     GpuTexturePtr tex = img.valid() ? renderer.upload(img) : nullptr;
     add(key, Entry{art, tex, frame_});

@@ -32,10 +32,21 @@ public:
     static constexpr long long kPixelBudget = 32LL << 20;     // 128 MB of RGBA
     static constexpr long long kMinAllowance = 256LL * 256;
 
-    // The texture of vector art at a raster scale, made by `rasterise` on a miss. A null or
-    // invalid raster gives a null texture (nothing is drawn).
+    // The texture of vector art at a raster scale, made by `rasterise(rasterScale) -> Pixmap` on a
+    // miss. A null or invalid raster gives a null texture (nothing is drawn). Looked up for every
+    // drawn item each frame, so the callable is taken as it is (no std::function to allocate).
+    template <class Rasterise>
     GpuTexturePtr vector(Renderer& renderer, const std::shared_ptr<const void>& art, double rasterScale,
-                         const std::function<Pixmap(double rasterScale)>& rasterise);
+                         Rasterise&& rasterise) {
+        if (!art) return nullptr;
+        const Key key{art.get(), rasterScale, &renderer};
+        if (Entry* e = live(key)) {
+            e->drawn = frame_;
+            return e->texture;
+        }
+        makeRoomFor(key);
+        return addVector(renderer, key, art, rasterise(rasterScale));
+    }
     // The texture of an image (keyed by the image itself).
     GpuTexturePtr image(Renderer& renderer, const std::shared_ptr<const Pixmap>& image);
     // Drops entries nobody else refers to, and every entry made for another renderer.
@@ -71,6 +82,9 @@ private:
         std::uint64_t drawn = 0; // the frame (count of prune() calls) it was last drawn in
     };
     Entry* live(const Key& key); // the entry of live art, or null (a stale one is dropped)
+    void makeRoomFor(const Key& key);
+    GpuTexturePtr addVector(Renderer& renderer, const Key& key, const std::shared_ptr<const void>& art,
+                            const Pixmap& raster);
     void add(const Key& key, Entry entry);
     static long long pixelsOf(const Entry& e) {
         return e.texture ? static_cast<long long>(e.texture->width()) * e.texture->height() : 0;

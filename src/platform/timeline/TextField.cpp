@@ -143,20 +143,29 @@ Rect TextField::contentBounds() const {
 
 bool TextField::hitsContent(Point p) const { return contentBounds().contains(p.x, p.y); }
 
-std::shared_ptr<const Pixmap> TextField::raster(const Renderer& renderer, long long allowance) const {
+std::shared_ptr<const Pixmap> TextField::raster(const Renderer& renderer, long long allowance, double drawnScale) const {
     relayout();
+    // Drawn at the scale it settles at on screen (a text magnified by the stage's fit stays sharp);
+    // while that scale moves, the raster it has serves, drawn scaled.
+    if (rasterWatch_.due(raster_ != nullptr, rasterScale_, drawnScale)) {
+        const double wanted = artRasterScale(drawnScale);
+        if (raster_ && wanted != rasterScale_) raster_.reset();
+        rasterScale_ = wanted;
+    }
     if (raster_) return raster_;
     const int w = static_cast<int>(std::ceil(boxW_)), h = static_cast<int>(std::ceil(boxH_));
     if (w <= 0 || h <= 0) return nullptr;
     // A box beyond the raster limits is drawn at a lower resolution, scaled up when drawn.
-    const Renderer::RasterSize px = renderer.fitRaster(w, h, "a text field", allowance);
-    const double scale = px.reduced ? std::min(static_cast<double>(px.width) / w, static_cast<double>(px.height) / h) : 1.0;
+    const Renderer::RasterSize px = renderer.fitRaster(w * rasterScale_, h * rasterScale_, "a text field", allowance);
+    const double scale = px.reduced ? std::min(static_cast<double>(px.width) / w, static_cast<double>(px.height) / h)
+                                    : rasterScale_;
     raster_ = content_->raster(layout_, env_->fonts(), w, h, scale, kGutter);
     return raster_;
 }
 
 void TextField::draw(DrawContext& ctx, const Affine& toTarget, float alpha) const {
-    auto img = raster(ctx.renderer, ctx.cache.allowance());
+    const double drawnScale = std::max(std::hypot(toTarget.a, toTarget.b), std::hypot(toTarget.c, toTarget.d));
+    auto img = raster(ctx.renderer, ctx.cache.allowance(), drawnScale);
     if (!img) return;
     GpuTexturePtr tex = ctx.cache.image(ctx.renderer, img);
     if (!tex) return;

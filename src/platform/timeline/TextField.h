@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/display/RasterScale.h"
 #include "platform/runtime/Signal.h"
 #include "platform/timeline/ArtDefs.h"
 #include "platform/timeline/DisplayObject.h"
@@ -87,7 +88,7 @@ public:
 private:
     void relayout() const;
     void textChanged();
-    std::shared_ptr<const Pixmap> raster(const Renderer& renderer, long long allowance) const;
+    std::shared_ptr<const Pixmap> raster(const Renderer& renderer, long long allowance, double drawnScale) const;
 
     DisplayEnv* env_;
     TextFormat format_;
@@ -100,6 +101,8 @@ private:
     mutable bool dirty_ = true;
     mutable std::shared_ptr<const TextLayout> layout_;
     mutable std::shared_ptr<const Pixmap> raster_;
+    mutable RasterScaleWatch rasterWatch_;
+    mutable double rasterScale_ = 0;
 };
 
 } // namespace plat::timeline

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <ostream>
 
+#include <gumbo.h>
 #include <litehtml.h>
 
 #include "platform/render/Renderer.h"
@@ -14,7 +16,20 @@
 #include "platform/web/PageLoad.h"
 #include "platform/web/PagePainter.h"
 #include "platform/web/PageStyle.h"
+#include "platform/web/ViewportSigns.h"
 #include "platform/web/WebAddress.h"
+
+// The layout library parses a page through the HTML parser's plain entry point, whose default
+// options keep a list of every parse error, each with a copy of the elements open at that point:
+// a page of many unclosed tags (15000 in 120 KB) then takes memory and time growing with the
+// square of their number (2.7 GB and 44 s). Nothing reads that list, and the layout library
+// offers no way to pass options, so the program defines the entry point itself (the library's
+// reference binds to this definition) and parses with the error list off.
+extern "C" GumboOutput* gumbo_parse(const char* buffer) {
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    return gumbo_parse_with_options(&options, buffer, std::strlen(buffer));
+}
 
 namespace plat {
 namespace {
@@ -155,12 +170,21 @@ void HtmlWebView::navigate(const Entry& entry) {
         return raw->load->pictureTexture(r, url);
     });
     pending_ = std::move(page);
+    auto fail = [this, raw](const std::string& why) {
+        if (pending_.get() != raw) return;
+        pending_.reset();
+        firstLoadFailed_ = !page_;
+        env_->runtime.trace().write("web view: " + why);
+        error.emit(why);
+    };
     if (entry.html) {
+        // A text the app hands over meets the same rules as a fetched page.
         pending_->html = *entry.html;
         std::weak_ptr<bool> alive = alive_;
-        Page* expected = pending_.get();
-        env_->runtime.loop().post([this, alive, expected] {
-            if (auto a = alive.lock(); !a || !*a || pending_.get() != expected) return;
+        env_->runtime.loop().post([this, alive, raw, fail] {
+            if (auto a = alive.lock(); !a || !*a || pending_.get() != raw) return;
+            const std::string problem = web::pageTextProblem(raw->html, web::PageLimits{});
+            if (!problem.empty()) return fail("the page could not be shown: " + problem);
             commit(std::move(pending_));
         });
         return;
@@ -172,12 +196,7 @@ void HtmlWebView::navigate(const Entry& entry) {
             raw->html = std::move(html);
             commit(std::move(pending_));
         },
-        [this, raw](const std::string& why) {
-            if (pending_.get() != raw) return;
-            pending_.reset();
-            env_->runtime.trace().write("web view: " + why);
-            error.emit(why);
-        });
+        fail);
 }
 
 void HtmlWebView::commit(std::unique_ptr<Page> page) {
@@ -341,6 +360,8 @@ void HtmlWebView::draw(Renderer& renderer) {
     const Rect v = *viewPort_;
     renderer.pushClip(v);
     drawContent(renderer, {v.x, v.y}, v);
+    if (!page_ && pending_) web::drawLoadingDots(renderer, v, env_->pixelRatio, env_->runtime.clock().nowMs());
+    else if (!page_ && firstLoadFailed_) web::drawNoPageSign(renderer, v, env_->pixelRatio);
     renderer.popClip();
 }
 

@@ -105,6 +105,7 @@ private:
     std::unique_ptr<Page> page_;    // shown
     std::unique_ptr<Page> pending_; // loading
     bool settleQueued_ = false;
+    bool firstLoadFailed_ = false; // nothing was shown and the last load failed
     // Dragging.
     bool dragging_ = false;
     Point dragStart_, scrollStart_;

@@ -1,5 +1,12 @@
 #include "platform/web/PageLoad.h"
 
+#include <gumbo.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
 #include <SDL.h>
 
 #include "platform/runtime/EventLoop.h"
@@ -8,9 +15,65 @@
 
 namespace plat::web {
 
+namespace {
+
+// The parser's memory for one look at a page, given back all at once: the parser's own way of
+// freeing a tree recurses through it and would exhaust the call stack on the very pages this
+// look is there to refuse.
+class ParseArena {
+public:
+    static void* allocate(void* self, std::size_t size) { return static_cast<ParseArena*>(self)->take(size); }
+    static void release(void*, void*) {}
+
+private:
+    static constexpr std::size_t kBlock = 1u << 20;
+    void* take(std::size_t size) {
+        size = (size + 15) & ~std::size_t(15);
+        if (size > kBlock / 4) return blocks_.emplace_back(new std::max_align_t[size / sizeof(std::max_align_t) + 1]).get();
+        if (blocks_.empty() || used_ + size > kBlock) {
+            current_ = blocks_.emplace_back(new std::max_align_t[kBlock / sizeof(std::max_align_t)]).get();
+            used_ = 0;
+        }
+        void* at = reinterpret_cast<char*>(current_) + used_;
+        used_ += size;
+        return at;
+    }
+    std::vector<std::unique_ptr<std::max_align_t[]>> blocks_;
+    std::max_align_t* current_ = nullptr;
+    std::size_t used_ = 0;
+};
+
+// How deep the page's elements nest, counted no further than `stopAt`.
+int elementDepth(const std::string& html, int stopAt) {
+    ParseArena arena;
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    options.allocator = &ParseArena::allocate;
+    options.deallocator = &ParseArena::release;
+    options.userdata = &arena;
+    GumboOutput* out = gumbo_parse_with_options(&options, html.data(), html.size());
+    if (!out) return 0;
+    int deepest = 0;
+    std::vector<std::pair<const GumboNode*, int>> open{{out->root, 1}};
+    while (!open.empty() && deepest <= stopAt) {
+        const auto [node, depth] = open.back();
+        open.pop_back();
+        if (!node || node->type != GUMBO_NODE_ELEMENT) continue;
+        deepest = std::max(deepest, depth);
+        const GumboVector& children = node->v.element.children;
+        for (unsigned i = 0; i < children.length; ++i)
+            open.emplace_back(static_cast<const GumboNode*>(children.data[i]), depth + 1);
+    }
+    return deepest; // the arena frees the tree
+}
+
+} // namespace
+
 std::string pageTextProblem(const std::string& body, const PageLimits& limits) {
     if (body.size() > limits.pageBytes) return "the page is larger than " + std::to_string(limits.pageBytes) + " bytes";
     if (body.find('\0') != std::string::npos) return "the page is not text";
+    if (elementDepth(body, limits.elementDepth) > limits.elementDepth)
+        return "the page's elements nest deeper than " + std::to_string(limits.elementDepth);
     return "";
 }
 

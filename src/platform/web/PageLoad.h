@@ -4,7 +4,8 @@
 //
 // Limits keep a hostile or broken page from taking the program down: the page text is at most
 // 4 MiB, a stylesheet 1 MiB, a picture 8 MiB and 4096 x 4096 pixels; at most 16 stylesheets and
-// 64 pictures are fetched per page. Pictures must be PNG or JPEG. What goes beyond a limit, or
+// 64 pictures are fetched per page; elements nest at most 256 deep (the layout's cost grows with
+// the square of the depth: 15000 nested tags took half a minute). Pictures must be PNG or JPEG. What goes beyond a limit, or
 // fails, is traced and left out; only the page text itself can fail the load.
 //
 // Reports come on later loop turns. Destroying the load (or cancel()) abandons every request.
@@ -33,9 +34,12 @@ struct PageLimits {
     int pictureSide = 4096;
     int stylesheets = 16;
     int pictures = 64;
+    int elementDepth = 256;
 };
 
-// Why a page text is refused ("" when it is fine): too long, or not text (NUL bytes).
+// Why a page text is refused ("" when it is fine): too long, not text (NUL bytes), or its
+// elements nested deeper than the limit (as the HTML parser builds them: an unclosed tag opens
+// an element that holds everything after it).
 std::string pageTextProblem(const std::string& body, const PageLimits& limits);
 // Decodes a picture the view may show: PNG or JPEG within the limits; invalid otherwise, with
 // the reason in `why`.

@@ -276,6 +276,30 @@ TEST_F(Player, FileLookupStorageFirstThenPackagedThenFallbacks) {
     EXPECT_EQ(done, 1);
 }
 
+// The sound folders are resolved once, the files looked for on every play: a downloaded copy
+// that arrives after the packaged one was played is taken; a file that is a symbolic link is
+// taken only while it leads inside its folder.
+TEST_F(Player, FilesAreLookedForOnEveryPlayAndLinksMustStayInside) {
+    auto p = player(audioVariant::menu, list(R"(<event eventname="P"><audio file="pop"/></event>)"
+                                             R"(<event eventname="In"><audio file="inside"/></event>)"
+                                             R"(<event eventname="Out"><audio file="outside"/></event>)"));
+    p->playSound("P", "sfx");
+    EXPECT_NE(engine.plays().back().file.string().find("app/assets/glint/audio/game2/audio/pop.mp3"), std::string::npos);
+    downloaded("pop", 120);
+    p->playSound("P", "sfx");
+    EXPECT_NE(engine.plays().back().file.string().find("storage/assets/audio/pop.mp3"), std::string::npos);
+
+    namespace fs = std::filesystem;
+    const fs::path sounds = root / "storage/assets/audio";
+    write(root / "secret.mp3", "len 999");
+    fs::create_symlink(root / "secret.mp3", sounds / "outside.mp3");
+    fs::create_symlink(sounds / "pop.mp3", sounds / "inside.mp3");
+    p->playSound("In", "sfx");
+    EXPECT_EQ(lastFile(), "inside.mp3");
+    p->playSound("Out", "sfx");
+    EXPECT_EQ(lastFile(), "beep.mp3") << "a link out of the folder counts as missing";
+}
+
 TEST_F(Player, CorruptAndEscapingFilesCountAsMissing) {
     write(root / "app/assets/glint/audio/game2/audio/broken.mp3", "not a sound");
     write(root / "app/assets/glint/audio/secret.mp3", "len 999");

@@ -348,7 +348,7 @@ TEST(AdFitting, TheBannerStaysAtTheBottomAndTheLargeAdFillsTheStage) {
             s->drawRect(plat::Rect{0, 0, w, h}, plat::Color{1, 0, 0, 1});
             return s;
         };
-        // A banner picture of density 2 (1160 x 160) in a clip at the banner's place.
+        // A banner picture of density 2 (drawn at 2x here) in a clip at the banner's place.
         auto stageRoot = std::make_shared<plat::timeline::Container>();
         auto banner = std::make_shared<plat::timeline::Container>();
         stageRoot->addChild(banner);

@@ -190,7 +190,7 @@ TEST_F(CrossSells, ThePackagedAdsFileNamesPackagedPicturesForBothDensities) {
         const char* label;
         int scale;
     };
-    for (const Density d : {Density{"android1", 1}, Density{"android2", 2}}) {
+    for (const Density d : {Density{"android1", 1}, Density{"android2", 4}}) {
         SCOPED_TRACE(d.label);
         updatingCrossSells::adXmlText.clear();
         writeApp(updatingCrossSells::localCopy(), *text);

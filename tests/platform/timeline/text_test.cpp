@@ -269,4 +269,39 @@ TEST(TextField, DrawsGlyphPixels) {
     EXPECT_GT(lit, 100);
 }
 
+// A text magnified by its parents (the stage's fit to a large screen) is rasterised at the scale it
+// is drawn at: its glyph edges stay about a pixel wide instead of growing with the magnification.
+TEST(TextField, AMagnifiedTextIsDrawnSharp) {
+    struct Drawn {
+        int lit = 0, edge = 0;
+    };
+    auto draw = [](double scale) {
+        TextFixture f;
+        auto r = plat::Renderer::createHeadless(static_cast<int>(120 * scale), static_cast<int>(30 * scale));
+        auto t = f.field("Sharp");
+        t->setBoxSize(120, 30);
+        TextFormat fmt;
+        fmt.size = 20;
+        fmt.color = plat::Color::rgb(0xffffff);
+        t->setDefaultFormat(fmt);
+        t->setScale(scale);
+        f.stage.addChild(t);
+        r->beginFrame(plat::Color{0, 0, 0, 1});
+        f.stage.draw(*r);
+        const plat::Pixmap img = r->readPixels();
+        Drawn d;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const unsigned v = (img.pixel(x, y) >> 24) & 0xff;
+                d.lit += v > 128 ? 1 : 0;
+                d.edge += v > 24 && v < 232 ? 1 : 0;
+            }
+        return d;
+    };
+    const Drawn one = draw(1), four = draw(4);
+    ASSERT_GT(one.edge, 0);
+    EXPECT_GT(four.lit, 10 * one.lit); // the same glyphs, 16 times the area
+    EXPECT_LT(four.edge, 7 * one.edge) << "edges grew with the magnification: drawn from a small raster";
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 // refusals, errors, scrolling and snapshots; and the address and input rules it applies.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -275,6 +277,85 @@ TEST_F(WebViewOnLoopback, FragmentLinksMoveWithinThePage) {
     EXPECT_DOUBLE_EQ(view->scroll().y, view->pageHeight() - 600) << "as far as the page lets it towards the anchor";
     EXPECT_GT(view->scroll().y, 1400);
     EXPECT_FALSE(view->isHistoryBackEnabled());
+}
+
+TEST_F(WebViewOnLoopback, WithoutAPageTheViewportShowsTheLoadOrItsFailure) {
+    // The signs sit in the middle of the viewport, grey on white; no page draws there.
+    auto signs = [this] {
+        const Pixmap img = frame();
+        int n = 0;
+        for (int y = 200; y < 400; ++y)
+            for (int x = 100; x < 300; ++x) {
+                const unsigned p = img.pixel(x, y);
+                const int r = int(p >> 24), g = int((p >> 16) & 0xff), b = int((p >> 8) & 0xff);
+                if (r == g && g == b && r > 60 && r < 230) ++n; // not the black outside
+            }
+        return n;
+    };
+    view->loadUrl(url("/second.html"));
+    const int loading = signs();
+    EXPECT_GT(loading, 100) << "the first page is on its way";
+    ASSERT_TRUE(waitForEvent("complete"));
+    EXPECT_EQ(signs(), 0);
+    // A later load keeps the page shown until the next one replaces it.
+    view->loadUrl(url("/index.html"));
+    EXPECT_EQ(signs(), 0);
+    ASSERT_TRUE(waitForEvent("changed " + url("/index.html")));
+    // A first page that cannot be loaded ends the loading look with a sign of its own.
+    view->dispose();
+    auto other = factory->create();
+    other->setViewPort(Rect{0, 0, 400, 600});
+    bool failed = false;
+    other->error.add(this, [&](const std::string&) { failed = true; });
+    other->loadUrl("http://127.0.0.1:" + std::to_string(LoopbackHttpServer::unusedPort()) + "/");
+    EXPECT_GT(signs(), 100);
+    ASSERT_TRUE(waitFor([&] { return failed; }));
+    const int sign = signs();
+    EXPECT_GT(sign, 4 * loading) << "the sheet and its badge are larger than the dots";
+    // So does a refused address.
+    failed = false;
+    other->loadUrl("file:///etc/passwd");
+    ASSERT_TRUE(waitFor([&] { return failed; }));
+    EXPECT_EQ(signs(), sign);
+    // A strip too thin for the sign shows none.
+    other->setViewPort(Rect{0, 290, 400, 20});
+    EXPECT_EQ(signs(), 0);
+}
+
+// A page of 15000 unclosed tags in 120 KB took 2.7 GB and 44 s to lay out: the parser kept a
+// copy of the open elements with every error, and the layout's cost grows with the square of
+// the depth. Such a page is refused at once; one nested as deep as the limit still shows.
+TEST_F(WebViewOnLoopback, DeeplyNestedPagesAreRefusedQuicklyAndInLittleMemory) {
+    struct rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    const long before = u.ru_maxrss / 1024;
+    auto nested = [](int tags) {
+        std::string html = "<p style='font-size:40px'><b>Pl";
+        for (int i = 0; i < tags; ++i) html += "<layer/>";
+        return html + "ay</b></p>";
+    };
+    view->loadString(nested(15000));
+    ASSERT_TRUE(waitFor([&] { return !events.empty(); }));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0].find("nest deeper than 256"), std::string::npos) << events[0];
+    getrusage(RUSAGE_SELF, &u);
+    EXPECT_LT(u.ru_maxrss / 1024 - before, 100) << "MiB";
+    // Far deeper than the call stack could follow.
+    events.clear();
+    view->loadString(nested(200000));
+    ASSERT_TRUE(waitFor([&] { return !events.empty(); }));
+    EXPECT_NE(events[0].find("nest deeper than 256"), std::string::npos) << events[0];
+    // html, body, p and b hold the tags.
+    events.clear();
+    view->loadString(nested(250));
+    ASSERT_TRUE(waitForEvent("complete"));
+    EXPECT_FALSE(frame().isUniform()) << "the text is shown";
+    // A fetched page meets the same rule.
+    server.serve("/deep.html", {200, nested(300), {}, "text/html"});
+    events.clear();
+    view->loadUrl(url("/deep.html"));
+    ASSERT_TRUE(waitFor([&] { return !events.empty(); }));
+    EXPECT_NE(events[0].find("nest deeper than 256"), std::string::npos) << events[0];
 }
 
 TEST_F(WebViewOnLoopback, NothingIsReportedAfterDispose) {
