@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -123,11 +124,32 @@ void Pixmap::fill(Color c) {
     SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, to8(c.r), to8(c.g), to8(c.b), to8(c.a)));
 }
 
+// Source over destination in straight alpha. SDL's own blend leaves the destination's alpha
+// rule to the caller and darkens colour where it draws onto transparent pixels, which shows as
+// a dark fringe round text and art composed on a clear bitmap; so the rule is written out here.
 void Pixmap::draw(const Pixmap& src, int x, int y) {
     if (!surface_ || !src.surface_) return;
-    SDL_Rect dst{x, y, src.width(), src.height()};
-    SDL_SetSurfaceBlendMode(src.surface_, SDL_BLENDMODE_BLEND);
-    SDL_BlitSurface(src.surface_, nullptr, surface_, &dst);
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(surface_->w, x + src.width()), y1 = std::min(surface_->h, y + src.height());
+    for (int py = y0; py < y1; ++py) {
+        const auto* s = static_cast<const Uint8*>(src.surface_->pixels) + (py - y) * src.surface_->pitch + (x0 - x) * 4;
+        auto* d = static_cast<Uint8*>(surface_->pixels) + py * surface_->pitch + x0 * 4;
+        for (int px = x0; px < x1; ++px, s += 4, d += 4) {
+            const unsigned sa = s[3];
+            if (sa == 0) continue;
+            const unsigned da = d[3];
+            if (sa == 255 || da == 0) {
+                std::memcpy(d, s, 4);
+                continue;
+            }
+            // out alpha = sa + da (1 - sa); out colour = (s sa + d da (1 - sa)) / out alpha, in 1/255ths
+            const unsigned keep = da * (255 - sa);                  // d's weight, times 255
+            const unsigned outA255 = sa * 255 + keep;               // out alpha times 255
+            for (int c = 0; c < 3; ++c)
+                d[c] = static_cast<Uint8>((s[c] * sa * 255 + d[c] * keep + outA255 / 2) / outA255);
+            d[3] = static_cast<Uint8>((outA255 + 127) / 255);
+        }
+    }
 }
 
 Pixmap Pixmap::copy() const {
