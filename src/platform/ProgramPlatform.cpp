@@ -49,7 +49,6 @@ ProgramPlatform::ProgramPlatform(const ProgramOptions& o, Clock& clock, std::uin
     makeSound(mode);
     makeNetwork(o, mode);
     makeExtensions(mode);
-    makePacer(mode);
 
     services_.runtime = &runtime_;
     services_.folders = &folders_;
@@ -104,23 +103,18 @@ void ProgramPlatform::makeSound(Mode) {
 void ProgramPlatform::makeNetwork(const ProgramOptions& o, Mode mode) {
     if (mode == Mode::Window || !o.contentServer.empty()) {
         auto curl = std::make_unique<CurlHttpClient>(runtime_.loop(), &runtime_.trace());
-        if (mode != Mode::Window) realServer_ = curl.get();
+        if (mode != Mode::Window) {
+            // The automation mode's virtual clock waits for the real server while a transfer is
+            // under way: at most one poll interval of real time per step of the clock.
+            CurlHttpClient* c = curl.get();
+            runtime_.setVirtualPacer([c] {
+                if (c->active() > 0) c->waitForActivity(kPaceMs);
+            });
+        }
         http_ = std::move(curl);
         return;
     }
     http_ = std::make_unique<FakeHttpClient>(runtime_.loop());
-}
-
-void ProgramPlatform::makePacer(Mode mode) {
-    if (mode == Mode::Window) return;
-    // The automation mode's virtual clock does not outrun work done outside the loop: before each
-    // step it waits for the file jobs in hand (a read's completion then runs within the step, as
-    // it would on a real clock), and, while a transfer with a real server is under way, for at
-    // most one poll interval of the network.
-    runtime_.setVirtualPacer([files = files_.get(), server = realServer_] {
-        files->waitUntilIdle();
-        if (server && server->active() > 0) server->waitForActivity(kPaceMs);
-    });
 }
 
 void ProgramPlatform::makeExtensions(Mode mode) {

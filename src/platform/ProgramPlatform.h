@@ -29,7 +29,6 @@ namespace plat {
 
 class AlertPresenter;
 class AudioEngine;
-class CurlHttpClient;
 class FileSystem;
 class FontLibrary;
 class HttpClient;
@@ -64,7 +63,6 @@ private:
     void makeSound(Mode mode);
     void makeNetwork(const ProgramOptions& options, Mode mode);
     void makeExtensions(Mode mode);
-    void makePacer(Mode mode);
 
     Runtime runtime_;
     Folders folders_;
@@ -77,7 +75,6 @@ private:
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<HttpClient> http_;
-    CurlHttpClient* realServer_ = nullptr; // http_, when the automation mode talks to a real server
     std::unique_ptr<AlertPresenter> alertPresenter_;
     std::unique_ptr<ScriptedExtension> scriptedPinning_, scriptedAlerts_;
     std::unique_ptr<UrlOpener> urls_;

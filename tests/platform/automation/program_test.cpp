@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include "platform/Program.h"
 #include "platform/ProgramPlatform.h"
 #include "platform/native/ExtensionContext.h"
 #include "platform/native/ExtensionRegistry.h"
-#include "platform/storage/FileSystem.h"
 #include "support/ScratchFolder.h"
 
 using namespace plat;
@@ -86,20 +84,6 @@ TEST_F(AutomationRun, TheModeHasEveryServiceAndAScriptedAlert) {
     EXPECT_EQ(pinned, std::vector<std::string>{"CHECK_PINNED false"});
     alert->statusEvents().removeOwner(this);
     pinning->statusEvents().removeOwner(this);
-}
-
-// The virtual clock runs far faster than real time: a read on the file worker must not take
-// seconds of virtual time (a level menu once waited 20 s for its audio list on a busy machine).
-TEST_F(AutomationRun, AFileReadCompletesWithinOneStepOfTheClock) {
-    std::filesystem::create_directories(scratch / "app");
-    std::ofstream(scratch / "app" / "big.bin", std::ios::binary) << std::string(16 << 20, 'x');
-    ProgramPlatform p(options(), clock, 1, ProgramPlatform::Mode::Automation);
-    std::size_t read[3] = {};
-    for (std::size_t& bytes : read) {
-        p.services().files->readText(FolderRoot::App, "big.bin", [&bytes](TextReadResult r) { bytes = r.text.size(); });
-        p.runtime().advance(1);
-        EXPECT_EQ(bytes, std::size_t(16) << 20) << "read " << &bytes - read;
-    }
 }
 
 TEST_F(AutomationRun, ExitStatusAndTheGameLifeCycle) {
