@@ -154,6 +154,39 @@ TEST(CaterpillarController, TheDecisionsAreAskedOnceAtEachGapAndAtTheTarget) {
     EXPECT_EQ(w.head().s_AnimationType, "talk");
 }
 
+// The pictures are a side view: a part walking left is mirrored across its way, so it is never
+// drawn upside down, and a part walking right is not mirrored.
+TEST(CaterpillarController, NoPartIsDrawnUpsideDownWhicheverWayItWalks) {
+    CaterpillarWorld w;
+    w.addCaterpillarTextures();
+    w.buildMaze({"S>P>Gv", ". . Pv", "T<P<G<"});
+    w.decide = [&](tile* t, const std::string&) -> std::optional<std::string> {
+        if (t->getIsDestination()) {
+            w.cat->stopCaterpillar();
+            w.b_levelEnded = true;
+            return std::nullopt;
+        }
+        const std::string exit = t->getDirection();
+        return exit != w.cat->getCurrentDirection() ? std::optional<std::string>(exit) : std::nullopt;
+    };
+    w.makeCaterpillar(3);
+    w.walkInAndGo();
+    int upsideDown = 0, wrongWayRight = 0, walkingLeft = 0;
+    ASSERT_TRUE(w.until([&] {
+        for (const auto& part : w.cat->lstSegments) {
+            const double c = std::cos(part->theSegmentMC->rotation());
+            const bool mirrored = part->theSegmentMC->scaleY() < 0;
+            if ((mirrored ? -c : c) < -0.21) ++upsideDown;
+            if (c > 0.99 && mirrored) ++wrongWayRight;
+            if (c < -0.99) ++walkingLeft;
+        }
+        return w.b_levelEnded;
+    }));
+    EXPECT_GT(walkingLeft, 0) << "the route should lead left";
+    EXPECT_EQ(upsideDown, 0) << "part-frames drawn upside down";
+    EXPECT_EQ(wrongWayRight, 0) << "part-frames mirrored while walking right";
+}
+
 TEST(CaterpillarController, AStopAtAGapMovesNoPartInThatStep) {
     CaterpillarWorld w;
     w.addCaterpillarTextures();
