@@ -1,5 +1,5 @@
 # The two commands that matter: `make run` plays the game, `make test` runs every test suite.
-.PHONY: setup build run test test-release bench debug release fuzz clean
+.PHONY: setup build run test test-release bench release fuzz clean
 
 # At most 8 compile jobs: the machines this runs on are shared.
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 8 ] && n=8; echo $$n)

@@ -12,7 +12,6 @@
 #include "platform/automation/ScriptRunner.h"
 #include "platform/render/DisplayLayer.h"
 #include "platform/render/FramePresenter.h"
-#include "platform/render/PlaceholderScene.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
 #include "platform/render/Window.h"
@@ -41,15 +40,6 @@ void endGame(ProgramPlatform& p, std::unique_ptr<GameSession>& session) {
     p.runtime().trace().write("quorbit: exit");
 }
 
-class PlaceholderSession final : public GameSession {
-public:
-    PlaceholderSession(Runtime& runtime, LayerStack& layers) : scene_(runtime, layers) {}
-    void destroy() override { scene_.destroy(); }
-
-private:
-    PlaceholderScene scene_;
-};
-
 struct SdlVideo {
     SdlVideo() : ok(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0) {}
     ~SdlVideo() { SDL_Quit(); }
@@ -57,10 +47,6 @@ struct SdlVideo {
 };
 
 } // namespace
-
-std::unique_ptr<GameSession> startPlaceholderScene(Services& services, const ProgramOptions&) {
-    return std::make_unique<PlaceholderSession>(*services.runtime, *services.layers);
-}
 
 Program::Program(ProgramOptions options, ScriptExtensions extensions)
     : options_(std::move(options)), extensions_(std::move(extensions)) {}

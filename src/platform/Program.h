@@ -32,9 +32,6 @@ public:
 // the game fills services.automation's hooks where it can answer them.
 using GameStart = std::function<std::unique_ptr<GameSession>(Services& services, const ProgramOptions& options)>;
 
-// The start-up that stands in for the game until the shell exists: the placeholder scene.
-std::unique_ptr<GameSession> startPlaceholderScene(Services& services, const ProgramOptions& options);
-
 class Program {
 public:
     // `extensions`: the game's own automation commands (docs/automation.md).

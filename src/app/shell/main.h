@@ -106,7 +106,6 @@ public:
     static void startTimeoutFromMenus(bool force = false);
     static void keepAway() {}
     static void gotoSleep() {}
-    static void showdebuggerTxt(const std::string&) {}
     // Plays the menu sound effect of the effects clip's label; nothing for none or "".
     static void playSfx(const std::optional<std::string>& label);
     // Stage quality of the clip's stage (see qualityRule); nothing for a clip off the stage.
@@ -181,7 +180,6 @@ public:
     void endPondle();
     void launchGame(int idGame);
     void babyMenuLoaded();
-    void helpcommandsloaded() {}
     // What the game stage calls.
     void addProgress();
     void setProgress(double ratio);

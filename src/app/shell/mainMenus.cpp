@@ -297,7 +297,7 @@ void main::frame29() {
     keepAway();
     if (!impl_->help) {
         auto loader = loaderOf(*timeline_);
-        impl_->help = std::make_unique<commandsHelp>(*impl_->menus, loader, [this] { helpcommandsloaded(); });
+        impl_->help = std::make_unique<commandsHelp>(*impl_->menus, loader, nullptr);
         impl_->help->loadScrdoc(commandsHelp::kDocument);
     }
     if (idle_) idle_->destroy();

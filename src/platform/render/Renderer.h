@@ -57,9 +57,6 @@ private:
     std::uint64_t version_ = 0;
 };
 using GpuTexturePtr = std::shared_ptr<GpuTexture>;
-// The old names, kept while the branches that use them move over; they go soon.
-using Texture = GpuTexture;
-using TexturePtr = GpuTexturePtr;
 
 enum class BlendMode { Normal, Add, Multiply, Opaque };
 

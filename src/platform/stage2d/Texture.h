@@ -73,7 +73,7 @@ private:
     Pixmap pixels_;
     std::string name_;
     int width_, height_;
-    TexturePtr gpu_;
+    GpuTexturePtr gpu_;
     Renderer* renderer_ = nullptr;
     std::uint64_t generation_ = 0;
     bool disposed_ = false;

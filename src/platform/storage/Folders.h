@@ -19,7 +19,6 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 
 // The two roots that relative paths are taken against.
 enum class FolderRoot { App, Storage };
-using Root = FolderRoot; // the old name, kept while the branches that use it move over; it goes soon
 
 class Folders {
 public:

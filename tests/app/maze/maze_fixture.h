@@ -16,7 +16,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/audio/audioXML.h"
-#include "app/audio/fadeClock.h"
 #include "app/caterpillar/caterPillarController.h"
 #include "app/maze/commandTable.h"
 #include "app/maze/dragDropController.h"
@@ -116,7 +115,6 @@ struct MazeWorld : mazeGame {
     AssetStore store{rt, 4.0};
     plat::VirtualAudioEngine engine{rt, [](const std::filesystem::path&) -> std::optional<double> { return 300.0; }};
     std::unique_ptr<plat::Folders> folders;
-    stageFadeClock fades{juggler};
     std::unique_ptr<audioXML> player;
     Effects effects;
     Settings settingsValue;
@@ -171,7 +169,7 @@ struct MazeWorld : mazeGame {
         }
         xml += "</xml>";
         eventNames = events;
-        audioServices s{rt, engine, *folders, fades, [] { return true; }, {}};
+        audioServices s{rt, engine, *folders, juggler, [] { return true; }, {}};
         player = std::make_unique<audioXML>(audioVariant::game, std::move(s), "audio", parseAudioList(xml, rt.trace()));
     }
     std::vector<std::string> eventNames;
