@@ -159,16 +159,7 @@ TEST(CaterpillarController, TheDecisionsAreAskedOnceAtEachGapAndAtTheTarget) {
 TEST(CaterpillarController, NoPartIsDrawnUpsideDownWhicheverWayItWalks) {
     CaterpillarWorld w;
     w.addCaterpillarTextures();
-    w.buildMaze({"S>P>Gv", ". . Pv", "T<P<G<"});
-    w.decide = [&](tile* t, const std::string&) -> std::optional<std::string> {
-        if (t->getIsDestination()) {
-            w.cat->stopCaterpillar();
-            w.b_levelEnded = true;
-            return std::nullopt;
-        }
-        const std::string exit = t->getDirection();
-        return exit != w.cat->getCurrentDirection() ? std::optional<std::string>(exit) : std::nullopt;
-    };
+    w.buildMaze({"S>P>Gv", ". . Pv", "T<P<G<"}); // the default decisions follow the tiles
     w.makeCaterpillar(3);
     w.walkInAndGo();
     int upsideDown = 0, wrongWayRight = 0, walkingLeft = 0;
