@@ -63,13 +63,10 @@ main::main(shellContext& context, std::shared_ptr<plat::timeline::Clip> timeline
         },
         [this] { reloadForLanguage(); }, &ctx_.online, ctx_.services.webViews});
     registerFrames();
-    step("frame actions");
     // With cross-sells off no ads updater is made: the start-up wait does not wait for ads.
     updatingCrossSells::adXmlText.clear();
     if (globalSettings::b_disableCrossSells) updatingCrossSells::b_loaded = true;
-    step("cross-sells loaded");
     b_languageChanged = false;
-    step("language not changed");
     {
         plat::Renderer* renderer = ctx_.services.renderer;
         plat::timeline::Stage& stage = ctx_.stage;
@@ -81,13 +78,9 @@ main::main(shellContext& context, std::shared_ptr<plat::timeline::Clip> timeline
         impl_->cover = std::make_unique<displayPreloadImage>(rt, ctx_.stage, timeline_, std::move(draw));
         thedisplayPreloadImage = impl_->cover.get();
     }
-    step("screen cover");
     b_isIPAD = lower(rt.device().osName).find("ipad") != std::string::npos;
-    step("device kind");
-    step("touch-point input"); // the pointer router already delivers touch points
     sndEffects = timeline_->childByNameAs<plat::timeline::Clip>("effects").get();
     if (!sndEffects) trace("main timeline has no \"effects\" clip; menu sound effects are silent");
-    step("sound effects clip");
     if (ctx_.services.sharedObjects) {
         record_ = std::make_unique<saveRetrieveDetails>(*ctx_.services.sharedObjects, rt.trace());
         record_->setPlayTipsText({[] { return playtipsloader::playTipsText; },
@@ -96,54 +89,35 @@ main::main(shellContext& context, std::shared_ptr<plat::timeline::Clip> timeline
                                [](const std::string& t) { updatingCrossSells::adXmlText = t; }});
         thesaveRetrieveDetails = record_.get();
     }
-    step("settings record");
     app.activated.add(this, [this] { activateListener(); });
     app.deactivated.add(this, [this] { deactivateListener(); });
-    step("activation listeners");
     loadData();
-    step("load settings");
     runMigrations();
-    step("migrations");
     globalSettings::launchNum = launchCounter::atStart(globalSettings::launchNum);
-    step("launch count");
     getLanguage();
-    step("content language");
     syncOnline();
     alerts_ = std::make_unique<alertManager>(ctx_.online);
     myAlert = alerts_.get();
-    step("alert manager");
     versionInfo_ = std::make_unique<showversionInfoFromScroller>(
         rt.loop(), ctx_.display, *timeline_,
         showversionInfoFromScroller::hooks{[this] { return ctx_.stage.stageWidth(); }, [] { saveData(); }});
     theshowversionInfo = versionInfo_.get();
-    step("version-info mode");
     newTipsLoader(false);
-    step("information pages loader");
-    if (!globalSettings::b_disableCrossSells) {
-        newCrossSells();
-        step("cross-sell ads updater");
-    }
+    if (!globalSettings::b_disableCrossSells) newCrossSells();
     {
         const std::string os = lower(rt.device().osName);
         b_lowSpecDevice = os.find("iphone2") != std::string::npos || os.find("ipad1") != std::string::npos;
     }
-    step("low-spec device");
     app.keyDown.add(this, [this](plat::KeyPress& k) { checkKeyDown(k); });
     app.invoked.add(this, [this](const std::vector<std::string>& a) { onLaunch(a); });
-    step("key and invoke listeners");
     keepAway();
-    step("keep awake");
     idle_ = std::make_unique<titleTimeout>(
         rt.loop(), [] { return static_cast<double>(globalSettings::timebeforepowerOff); }, [] { keepAway(); },
         [] { gotoSleep(); });
     theidleTimeouts = idle_.get();
-    step("idle timer");
     startTrackingTallyhub();
-    step("analytics");
     app.exiting.add(this, [this] { onExiting(); });
-    step("exiting listener");
     if (b_SendLanguage && TallyhubTracker) TallyhubTracker->customevent(eventNames::Language, ilangid);
-    step("language event");
 
     ctx_.display.language = [] { return globalSettings::Language; };
     ctx_.stage.addChild(timeline_);

@@ -123,8 +123,6 @@ public:
     main& operator=(const main&) = delete;
     void destroy();
 
-    // The steps of construction, in the order they ran (read by tests and traces).
-    const std::vector<std::string>& constructionSteps() const { return steps_; }
     plat::timeline::Clip& timeline() const { return *timeline_; }
     std::string currentLabel() const;
 
@@ -227,7 +225,6 @@ public:
 
 private:
     struct impl;
-    void step(const char* name) { steps_.push_back(name); }
     void registerFrames();
     void runMigrations();
     // The cached texts, their versions and the launch count start over; the US override goes.
@@ -280,7 +277,6 @@ private:
 
     shellContext& ctx_;
     std::shared_ptr<plat::timeline::Clip> timeline_;
-    std::vector<std::string> steps_;
     std::unique_ptr<saveRetrieveDetails> record_;
     std::unique_ptr<alertManager> alerts_;
     std::unique_ptr<titleTimeout> idle_;

@@ -30,11 +30,6 @@ int Scaffold_Mobile::StageWidth = 320;
 int Scaffold_Mobile::StageHeight = 480;
 
 namespace {
-bool storageHas(const plat::Folders& folders, std::string_view relative) {
-    auto p = folders.inStorage(relative);
-    std::error_code ec;
-    return p && std::filesystem::is_regular_file(*p, ec);
-}
 // A downloaded maze levels file is taken only when it passes the content check; otherwise the
 // packaged file serves (a broken download must not break every level).
 bool acceptDownloadedMazes(const plat::Folders& folders, std::string_view relative, plat::Trace& trace) {
@@ -142,10 +137,10 @@ void Scaffold_Mobile::loadAssets(int folderScale, std::function<void(AssetStore&
         if (!b_loadGame2Content) store->enqueue(folders, FolderRoot::App, folderOf(2, folderScale));
         const char* mazes = "assets/glint/textures/game1/mazes.xml";
         const bool storageMazes = !services_.settings.forceLoadingFromInsideApp() &&
-                                  services_.settings.videosVersion() != 1 && storageHas(folders, mazes) &&
+                                  services_.settings.videosVersion() != 1 && folders.existsInStorage(mazes) &&
                                   acceptDownloadedMazes(folders, mazes, rt.trace());
         store->enqueue(folders, storageMazes ? FolderRoot::Storage : FolderRoot::App, mazes);
-        if (storageHas(folders, "assets/audio.xml")) store->enqueue(folders, FolderRoot::Storage, "assets/audio.xml");
+        if (folders.existsInStorage("assets/audio.xml")) store->enqueue(folders, FolderRoot::Storage, "assets/audio.xml");
         else store->enqueue(folders, FolderRoot::App, "assets/glint/audio/game2/audio.xml");
     }
     const bool first = !b_game2;

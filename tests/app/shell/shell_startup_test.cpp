@@ -13,15 +13,20 @@ using namespace shelltest;
 namespace fs = std::filesystem;
 
 
-TEST_F(Shell, ConstructsInItsOrder) {
+// What construction leaves in place: the services on main's statics, the app's listeners, and
+// the settings read (and migrated) before anything that depends on them.
+TEST_F(Shell, ConstructionSetsUpItsServicesAndListeners) {
     start();
-    const std::vector<std::string> expected = {
-        "frame actions", "cross-sells loaded", "language not changed", "screen cover", "device kind",
-        "touch-point input", "sound effects clip", "settings record", "activation listeners", "load settings",
-        "migrations", "launch count", "content language", "alert manager", "version-info mode",
-        "information pages loader", "low-spec device", "key and invoke listeners", "keep awake", "idle timer",
-        "analytics", "exiting listener", "language event"};
-    EXPECT_EQ(shell().constructionSteps(), expected);
+    EXPECT_NE(main::thedisplayPreloadImage, nullptr) << "screen cover";
+    EXPECT_NE(main::thesaveRetrieveDetails, nullptr) << "settings record";
+    EXPECT_NE(main::myAlert, nullptr) << "alert manager";
+    EXPECT_NE(main::theshowversionInfo, nullptr) << "version-info mode";
+    plat::Application& app = rt->app();
+    for (const bool listened : {app.activated.has(&shell()), app.deactivated.has(&shell()), app.keyDown.has(&shell()),
+                                app.invoked.has(&shell()), app.exiting.has(&shell())})
+        EXPECT_TRUE(listened) << "activation, key, invoke and exiting listeners";
+    EXPECT_EQ(globalSettings::b_resetSettingsVersion, 4) << "settings loaded, then migrated";
+    EXPECT_FALSE(main::b_lowSpecDevice);
     EXPECT_EQ(main::theupdatingCrossSells, nullptr) << "cross-sells are off: no ads updater";
     EXPECT_TRUE(updatingCrossSells::b_loaded) << "the start-up wait does not wait for ads";
     EXPECT_NE(main::sndEffects, nullptr);
@@ -36,9 +41,7 @@ TEST_F(Shell, WithCrossSellsOnThePackagedAdsAreReadyWhenTheMainMenuOpens) {
     options.crossSells = true;
     unreachable();
     start();
-    const auto& steps = shell().constructionSteps();
-    EXPECT_NE(std::find(steps.begin(), steps.end(), "cross-sell ads updater"), steps.end());
-    ASSERT_NE(main::theupdatingCrossSells, nullptr);
+    ASSERT_NE(main::theupdatingCrossSells, nullptr) << "the ads updater is made at construction";
     ASSERT_TRUE(runUntil("update", 10000));
     settle(500);
     answerAlert();
