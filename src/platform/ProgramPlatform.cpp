@@ -49,6 +49,7 @@ ProgramPlatform::ProgramPlatform(const ProgramOptions& o, Clock& clock, std::uin
     makeSound(mode);
     makeNetwork(o, mode);
     makeExtensions(mode);
+    if (mode == Mode::Automation) paceVirtualClock();
 
     services_.runtime = &runtime_;
     services_.folders = &folders_;
@@ -103,18 +104,24 @@ void ProgramPlatform::makeSound(Mode) {
 void ProgramPlatform::makeNetwork(const ProgramOptions& o, Mode mode) {
     if (mode == Mode::Window || !o.contentServer.empty()) {
         auto curl = std::make_unique<CurlHttpClient>(runtime_.loop(), &runtime_.trace());
-        if (mode != Mode::Window) {
-            // The automation mode's virtual clock waits for the real server while a transfer is
-            // under way: at most one poll interval of real time per step of the clock.
-            CurlHttpClient* c = curl.get();
-            runtime_.setVirtualPacer([c] {
-                if (c->active() > 0) c->waitForActivity(kPaceMs);
-            });
-        }
+        if (mode != Mode::Window) curl_ = curl.get();
         http_ = std::move(curl);
         return;
     }
     http_ = std::make_unique<FakeHttpClient>(runtime_.loop());
+}
+
+// The automation mode's virtual clock does not run ahead of real work it waits for: before each
+// step it lets the file worker finish what is queued (so a file read completes at the first step
+// after it was asked for, however loaded the machine is), and while a transfer with the real
+// server is under way it waits at most one poll interval of real time for it.
+void ProgramPlatform::paceVirtualClock() {
+    FileSystem* files = files_.get();
+    CurlHttpClient* curl = curl_;
+    runtime_.setVirtualPacer([files, curl] {
+        files->waitUntilIdle();
+        if (curl && curl->active() > 0) curl->waitForActivity(kPaceMs);
+    });
 }
 
 void ProgramPlatform::makeExtensions(Mode mode) {

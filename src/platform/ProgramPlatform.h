@@ -29,6 +29,7 @@ namespace plat {
 
 class AlertPresenter;
 class AudioEngine;
+class CurlHttpClient;
 class FileSystem;
 class FontLibrary;
 class HttpClient;
@@ -63,6 +64,7 @@ private:
     void makeSound(Mode mode);
     void makeNetwork(const ProgramOptions& options, Mode mode);
     void makeExtensions(Mode mode);
+    void paceVirtualClock();
 
     Runtime runtime_;
     Folders folders_;
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<HttpClient> http_;
+    CurlHttpClient* curl_ = nullptr; // http_, when the automation mode talks to a real server
     std::unique_ptr<AlertPresenter> alertPresenter_;
     std::unique_ptr<ScriptedExtension> scriptedPinning_, scriptedAlerts_;
     std::unique_ptr<UrlOpener> urls_;

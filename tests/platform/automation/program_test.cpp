@@ -6,6 +6,7 @@
 #include "platform/ProgramPlatform.h"
 #include "platform/native/ExtensionContext.h"
 #include "platform/native/ExtensionRegistry.h"
+#include "platform/storage/FileSystem.h"
 #include "support/ScratchFolder.h"
 
 using namespace plat;
@@ -84,6 +85,22 @@ TEST_F(AutomationRun, TheModeHasEveryServiceAndAScriptedAlert) {
     EXPECT_EQ(pinned, std::vector<std::string>{"CHECK_PINNED false"});
     alert->statusEvents().removeOwner(this);
     pinning->statusEvents().removeOwner(this);
+}
+
+// The virtual clock does not run ahead of the file worker: reads asked for before a step have
+// answered by its end, however long the worker takes (else a script's waits in virtual time
+// would pass before a file read on a loaded machine).
+TEST_F(AutomationRun, FileReadsAnswerBeforeVirtualTimeMovesOn) {
+    ProgramPlatform p(options(), clock, 1, ProgramPlatform::Mode::Automation);
+    std::ofstream(scratch / "storage" / "large.bin", std::ios::binary) << std::string(4 << 20, 'q');
+    int answered = 0;
+    for (int i = 0; i < 10; ++i)
+        p.services().files->readBytes(FolderRoot::Storage, "large.bin", [&](BytesReadResult r) {
+            EXPECT_TRUE(r.ok) << r.error;
+            ++answered;
+        });
+    p.runtime().advance(1);
+    EXPECT_EQ(answered, 10);
 }
 
 TEST_F(AutomationRun, ExitStatusAndTheGameLifeCycle) {
