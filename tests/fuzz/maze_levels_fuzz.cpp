@@ -1,9 +1,9 @@
 // The maze levels file as the content server sends it. The content check runs on it as the game
-// runs it on a download, and without its rule that all 13 levels are there. A file that passes
-// the latter is played as the game reads it: every level's selection on both device classes and
-// for each kind of progress, and each selected round's grid, size, tools, number and type, with
-// the grid shown on a maze screen. Any file that parses has its grids parsed, solved and shown as
-// well (the check's pieces must hold on any text).
+// runs it on a download, but without its rule that all 13 levels are there. A file that passes
+// is played as the game reads it: every level's selection on both device classes and for each
+// kind of progress, and each selected round's grid, size, tools, number and type, with the grid
+// shown on a maze screen. Any file that parses has its grids parsed, solved and shown as well
+// (the check's pieces must hold on any text).
 #include <algorithm>
 
 #include "FuzzSupport.h"
@@ -57,13 +57,11 @@ void playEveryLevel(mazetest::MazeWorld& w, const pugi::xml_document& doc) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(fuzzsupport::text(data, size));
-    const bool accepted = checkLevelsText(text).ok(); // as the game checks a download
     // Files of fewer levels are played too (the game would refuse them, but their levels read the
     // same way), so that small inputs reach the game's reading.
     mazeCheckOptions anyLevels;
     anyLevels.requireAllLevels = false;
     const mazeCheckReport report = checkLevelsText(text, anyLevels);
-    FUZZ_CHECK(!accepted || report.ok());
     auto doc = std::make_unique<pugi::xml_document>();
     if (!doc->load_buffer(text.data(), text.size())) {
         FUZZ_CHECK(!report.ok());

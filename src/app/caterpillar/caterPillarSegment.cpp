@@ -123,7 +123,7 @@ void caterPillarSegment::init(double x, double y, double gap, caterPillarSegment
         else if (initDirection == tilesMazeController::DOWN_DIRECTION) currentTime = (py - top) / size;
         else currentTime = (px - left) / size;
     }
-    theSegmentMC->setRotation(rotationOfHeading(initDirection));
+    faceAlong(rotationOfHeading(initDirection));
     placeFollowers();
 }
 
@@ -178,7 +178,23 @@ void caterPillarSegment::render() {
     const double dx = p.x / s - theSegmentMC->x(), dy = p.y / s - theSegmentMC->y();
     theSegmentMC->setPosition(p.x / s, p.y / s);
     placeFollowers();
-    if (!caterpillarTurn::b_stopped && (dx != 0 || dy != 0) && piece->varyspeed > 0) theSegmentMC->setRotation(std::atan2(dy, dx));
+    if (!caterpillarTurn::b_stopped && (dx != 0 || dy != 0) && piece->varyspeed > 0) faceAlong(std::atan2(dy, dx));
+}
+
+// The pictures are a side view standing on the path. Turned half round to walk left they would
+// hang upside down, so a part whose way leads left is mirrored across its way instead; it changes
+// sides only well past the vertical, so a walk straight up or down never flickers between the two.
+void caterPillarSegment::faceAlong(double rotation) {
+    theSegmentMC->setRotation(rotation);
+    constexpr double kChangeSides = 0.2; // cosine of the way past which the side changes
+    const double c = std::cos(rotation);
+    if (c < -kChangeSides) b_mirrored = true;
+    else if (c > kChangeSides) b_mirrored = false;
+    mirror(*theSegmentMC);
+}
+
+void caterPillarSegment::mirror(plat::stage2d::DisplayObject& o) const {
+    o.setScaleY(std::abs(o.scaleY()) * (b_mirrored ? -1 : 1));
 }
 
 void caterPillarSegment::placeFollowers() {
@@ -191,6 +207,7 @@ void caterPillarSegment::placeFollowers() {
         if (!o.onTile && o.container) {
             o.container->setPosition(theSegmentMC->x(), theSegmentMC->y());
             o.container->setRotation(theSegmentMC->rotation());
+            mirror(*o.container);
         }
 }
 
@@ -289,7 +306,9 @@ void caterPillarSegment::setFrameOnTime(double progress, int start, int length, 
 }
 
 void caterPillarSegment::setScaleValOfSegments(double factor) {
-    if (theSegmentMC) theSegmentMC->setScale(scalevalueSegment * factor);
+    if (!theSegmentMC) return;
+    theSegmentMC->setScale(scalevalueSegment * factor);
+    mirror(*theSegmentMC);
 }
 
 bool caterPillarSegment::addOverLayAnimation(const std::string& name, bool onTile, bool repeat, bool keepLastFrame, bool onlyIfNew,
@@ -333,6 +352,7 @@ bool caterPillarSegment::addOverLayAnimation(const std::string& name, bool onTil
         if (w > 0) clip->setScale(radius * size / w / s);
         record.container->setPosition(theSegmentMC->x(), theSegmentMC->y());
         record.container->setRotation(theSegmentMC->rotation());
+        mirror(*record.container);
     }
     if (name == "EatingMessDouble")
         if (particleRegistry* r = game_->particles()) {

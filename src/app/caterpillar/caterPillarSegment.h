@@ -135,6 +135,8 @@ public:
 private:
     void checkAnimation();
     void placeFollowers();
+    void faceAlong(double rotation);
+    void mirror(plat::stage2d::DisplayObject& o) const;
     void overlayCompleted(plat::stage2d::MovieClip* clip);
     void dropOverlay(std::size_t index);
     plat::Point segmentPoint() const;
@@ -143,6 +145,7 @@ private:
     mazeGame* game_;
     std::shared_ptr<plat::stage2d::Sprite> lower_, top_;
     animationState anim_;
+    bool b_mirrored = false; // walking left: drawn mirrored across the way, not upside down
     plat::Lifetime life_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "platform/render/FontLibrary.h"
 #include "platform/render/Utf8.h"
+#include "platform/runtime/MemoryArena.h"
 
 namespace plat::timeline {
 
@@ -187,10 +188,15 @@ std::vector<TextRun> htmlTextRuns(std::string_view html, const TextFormat& base)
     // The parser's error list is never read, and each error holds a copy of the open tags: a text
     // of many unclosed tags would take memory growing with the square of their number.
     opts.max_errors = 0;
-    GumboOutput* out = gumbo_parse_with_options(&opts, html.data(), html.size());
+    // The parser's own clean-up recurses through the tree (deep markup would exhaust the call
+    // stack): the tree goes with the arena.
+    plat::MemoryArena arena;
+    opts.allocator = &plat::MemoryArena::allocate;
+    opts.deallocator = &plat::MemoryArena::release;
+    opts.userdata = &arena;
+    const GumboOutput* out = gumbo_parse_with_options(&opts, html.data(), html.size());
     HtmlWalker w;
     if (out && out->root) w.walk(out->root, base);
-    if (out) gumbo_destroy_output(&opts, out);
     w.trimTrailingSpaces();
     // A trailing break (from a closing paragraph) adds no empty line.
     if (!w.runs.empty() && w.runs.back().text == "\n") w.runs.pop_back();

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "platform/runtime/EventLoop.h"
+#include "platform/runtime/MemoryArena.h"
 #include "platform/runtime/Trace.h"
 #include "platform/web/WebAddress.h"
 
@@ -17,39 +18,15 @@ namespace plat::web {
 
 namespace {
 
-// The parser's memory for one look at a page, given back all at once: the parser's own way of
-// freeing a tree recurses through it and would exhaust the call stack on the very pages this
-// look is there to refuse.
-class ParseArena {
-public:
-    static void* allocate(void* self, std::size_t size) { return static_cast<ParseArena*>(self)->take(size); }
-    static void release(void*, void*) {}
-
-private:
-    static constexpr std::size_t kBlock = 1u << 20;
-    void* take(std::size_t size) {
-        size = (size + 15) & ~std::size_t(15);
-        if (size > kBlock / 4) return blocks_.emplace_back(new std::max_align_t[size / sizeof(std::max_align_t) + 1]).get();
-        if (blocks_.empty() || used_ + size > kBlock) {
-            current_ = blocks_.emplace_back(new std::max_align_t[kBlock / sizeof(std::max_align_t)]).get();
-            used_ = 0;
-        }
-        void* at = reinterpret_cast<char*>(current_) + used_;
-        used_ += size;
-        return at;
-    }
-    std::vector<std::unique_ptr<std::max_align_t[]>> blocks_;
-    std::max_align_t* current_ = nullptr;
-    std::size_t used_ = 0;
-};
-
 // How deep the page's elements nest, counted no further than `stopAt`.
 int elementDepth(const std::string& html, int stopAt) {
-    ParseArena arena;
+    // The parser's own clean-up recurses through the tree and would exhaust the call stack on the
+    // very pages this look is there to refuse: its memory goes with the arena.
+    MemoryArena arena;
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;
-    options.allocator = &ParseArena::allocate;
-    options.deallocator = &ParseArena::release;
+    options.allocator = &MemoryArena::allocate;
+    options.deallocator = &MemoryArena::release;
     options.userdata = &arena;
     GumboOutput* out = gumbo_parse_with_options(&options, html.data(), html.size());
     if (!out) return 0;

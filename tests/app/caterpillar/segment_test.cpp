@@ -61,14 +61,15 @@ TEST_F(CaterpillarPart, AtTheStartEachPartStandsOnItsCellFacingTheStartHeading) 
         const char* name;
         std::vector<std::string> maze;
         double rotation;
+        bool mirrored; // the side-view pictures walking left are mirrored, never upside down
     };
     // The start tile in the middle of a 5 x 5 maze, heading each way; the head on the start
     // tile's centre (progress 0.5), the others behind it, some off the grid.
     const row rows[] = {
-        {"right", {". . . . . ", ". . . . . ", "P>P>S>P>T>", ". . . . . ", ". . . . . "}, 0},
-        {"up", {". . T^. . ", ". . P^. . ", ". . S^. . ", ". . P^. . ", ". . P^. . "}, 3 * pi / 2},
-        {"left", {". . . . . ", ". . . . . ", "T<P<S<P<P<", ". . . . . ", ". . . . . "}, pi},
-        {"down", {". . Pv. . ", ". . Pv. . ", ". . Sv. . ", ". . Pv. . ", ". . Tv. . "}, pi / 2},
+        {"right", {". . . . . ", ". . . . . ", "P>P>S>P>T>", ". . . . . ", ". . . . . "}, 0, false},
+        {"up", {". . T^. . ", ". . P^. . ", ". . S^. . ", ". . P^. . ", ". . P^. . "}, 3 * pi / 2, false},
+        {"left", {". . . . . ", ". . . . . ", "T<P<S<P<P<", ". . . . . ", ". . . . . "}, pi, true},
+        {"down", {". . Pv. . ", ". . Pv. . ", ". . Sv. . ", ". . Pv. . ", ". . Tv. . "}, pi / 2, false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -82,6 +83,7 @@ TEST_F(CaterpillarPart, AtTheStartEachPartStandsOnItsCellFacingTheStartHeading) 
         for (std::size_t i = 0; i < world.cat->lstSegments.size(); ++i) {
             caterPillarSegment& p = world.part(i);
             EXPECT_NEAR(std::remainder(p.theSegmentMC->rotation() - r.rotation, 2 * pi), 0, 1e-9) << i; // kept in (-pi, pi]
+            EXPECT_EQ(p.theSegmentMC->scaleY() < 0, r.mirrored) << i;
             // Behind the head by its distance (in tiles, straight back).
             const plat::Point at = world.mazePoint(p);
             EXPECT_NEAR(std::hypot(at.x - head.x, at.y - head.y), p.timeDistance * tile, 1e-6) << i;

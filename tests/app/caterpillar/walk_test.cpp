@@ -154,6 +154,30 @@ TEST(CaterpillarController, TheDecisionsAreAskedOnceAtEachGapAndAtTheTarget) {
     EXPECT_EQ(w.head().s_AnimationType, "talk");
 }
 
+// The pictures are a side view: a part walking left is mirrored across its way, so it is never
+// drawn upside down, and a part walking right is not mirrored.
+TEST(CaterpillarController, NoPartIsDrawnUpsideDownWhicheverWayItWalks) {
+    CaterpillarWorld w;
+    w.addCaterpillarTextures();
+    w.buildMaze({"S>P>Gv", ". . Pv", "T<P<G<"}); // the default decisions follow the tiles
+    w.makeCaterpillar(3);
+    w.walkInAndGo();
+    int upsideDown = 0, wrongWayRight = 0, walkingLeft = 0;
+    ASSERT_TRUE(w.until([&] {
+        for (const auto& part : w.cat->lstSegments) {
+            const double c = std::cos(part->theSegmentMC->rotation());
+            const bool mirrored = part->theSegmentMC->scaleY() < 0;
+            if ((mirrored ? -c : c) < -0.21) ++upsideDown;
+            if (c > 0.99 && mirrored) ++wrongWayRight;
+            if (c < -0.99) ++walkingLeft;
+        }
+        return w.b_levelEnded;
+    }));
+    EXPECT_GT(walkingLeft, 0) << "the route should lead left";
+    EXPECT_EQ(upsideDown, 0) << "part-frames drawn upside down";
+    EXPECT_EQ(wrongWayRight, 0) << "part-frames mirrored while walking right";
+}
+
 TEST(CaterpillarController, AStopAtAGapMovesNoPartInThatStep) {
     CaterpillarWorld w;
     w.addCaterpillarTextures();

@@ -80,6 +80,14 @@ TEST(HtmlText, DeepMarkupKeepsItsTextWithoutExhaustingTheStack) {
     EXPECT_TRUE(runs[0].format.italic && runs[0].format.underline);
     EXPECT_EQ(runs[1].text, " after");
     EXPECT_FALSE(runs[1].format.italic);
+
+    // The parser's own clean-up of a tree this deep overflowed the stack.
+    std::string unclosed = "<b>";
+    for (int i = 0; i < 300000; ++i) unclosed += "<span>";
+    const auto deep = htmlTextRuns(unclosed + "deep", TextFormat{});
+    ASSERT_EQ(deep.size(), 1u);
+    EXPECT_EQ(deep[0].text, "deep");
+    EXPECT_TRUE(deep[0].format.bold);
 }
 
 // Found by fuzzing: 9000 unclosed tags in a 125 KB document's text took 2.5 GB to parse.
