@@ -55,7 +55,8 @@ struct HeadlessScene {
 void BM_HeadlessVirtualSecond(benchmark::State& state) {
     HeadlessScene h;
     for (auto _ : state) h.runtime.advance(1000);
-    state.counters["frames/s"] = benchmark::Counter(double(h.runtime.frames().frameCount()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(double(h.runtime.frames().frameCount()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessVirtualSecond)->Unit(benchmark::kMicrosecond);
 

@@ -29,7 +29,8 @@ const std::filesystem::path kTextures = std::filesystem::path(QUORBIT_BENCH_APP_
 
 void enqueueCaterpillarArt(plat::stage2d::AssetStore& store, const std::string& folder) {
     for (int i = 1; i <= 7; ++i)
-        for (const char* ext : {".png", ".xml"}) store.enqueue(kTextures / folder / ("game1caterpillarp" + std::to_string(i) + ext));
+        for (const char* ext : {".png", ".xml"})
+            store.enqueue(kTextures / folder / ("game1caterpillarp" + std::to_string(i) + ext));
     store.enqueue(kTextures / folder / "HeadlightsBlacktest.png");
     store.enqueue(kTextures / folder / "HeadlightsBlacktest.xml");
 }
@@ -56,7 +57,8 @@ void BM_LoadCaterpillarAtlases(benchmark::State& state) {
         for (int i = 1; i <= 7; ++i)
             if (const auto* a = store.getTextureAtlas("game1caterpillarp" + std::to_string(i)))
                 pixels += double(a->atlasTexture()->source()->width()) * a->atlasTexture()->source()->height();
-        if (store.getTextures("caterpillarHead").size() != 812) throw std::runtime_error("the head's clip is not whole");
+        if (store.getTextures("caterpillarHead").size() != 812)
+            throw std::runtime_error("the head's clip is not whole");
         state.ResumeTiming();
     }
     state.counters["pixels"] = pixels;
@@ -114,7 +116,8 @@ struct BenchMaze : mazeGame {
     }
     // A looping splash on every part (as while swimming).
     void splash() {
-        for (auto& p : cat->lstSegments) p->addOverLayAnimation(p->b_lastSegment ? "TailSplash" : "SegmentSplash", false, true, false, false, 1.7);
+        for (auto& p : cat->lstSegments)
+            p->addOverLayAnimation(p->b_lastSegment ? "TailSplash" : "SegmentSplash", false, true, false, false, 1.7);
     }
     ~BenchMaze() override {
         cat->destroy();

@@ -48,7 +48,8 @@ struct MainMenu {
         for (int i = 0; i < 600 && !reached; ++i) { // up to a minute of virtual time
             rt.advance(100);
             if (platform->hooks().answerAlert) platform->hooks().answerAlert(0);
-            const std::optional<std::string> label = platform->hooks().mainLabel ? platform->hooks().mainLabel() : std::nullopt;
+            const std::optional<std::string> label =
+                platform->hooks().mainLabel ? platform->hooks().mainLabel() : std::nullopt;
             reached = label && *label == "mommyMenu1";
         }
         rt.advance(3000); // let it settle

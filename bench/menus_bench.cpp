@@ -61,9 +61,12 @@ struct Program {
         renderer = plat::Renderer::createHeadless(d.screenWidth, d.screenHeight);
         platform->attachRenderer(*renderer);
         session = quorbit::startShell(platform->services(), options);
-        runUntil([this] { return label() == "mommyMenu1" && shell().theSettingsMenus() &&
-                                 shell().theSettingsMenus()->theFirstMenuScreen(); },
-                 60000);
+        runUntil(
+            [this] {
+                return label() == "mommyMenu1" && shell().theSettingsMenus() &&
+                       shell().theSettingsMenus()->theFirstMenuScreen();
+            },
+            60000);
     }
     ~Program() {
         session->destroy();
@@ -152,9 +155,12 @@ void BM_PlayToLevelMenuFirstFrame(benchmark::State& state) {
         state.counters["first frame ms"] = std::chrono::duration<double, std::milli>(t2 - t1).count();
         state.PauseTiming();
         p.shell().launchGame(0);
-        p.runUntil([&] { return p.label() == "mommyMenu1" && p.shell().theSettingsMenus() &&
-                                p.shell().theSettingsMenus()->theFirstMenuScreen(); },
-                   20000);
+        p.runUntil(
+            [&] {
+                return p.label() == "mommyMenu1" && p.shell().theSettingsMenus() &&
+                       p.shell().theSettingsMenus()->theFirstMenuScreen();
+            },
+            20000);
         state.ResumeTiming();
     }
 }

@@ -50,7 +50,9 @@ struct RunningEffects {
 class OnePageLookup : public ImageLookup {
 public:
     explicit OnePageLookup(const plat::GpuTexture* page) : page_(page) {}
-    std::optional<ParticleImage> find(const std::string&) override { return ParticleImage{page_, {0, 0, 64, 64}, {-16, -16, 32, 32}}; }
+    std::optional<ParticleImage> find(const std::string&) override {
+        return ParticleImage{page_, {0, 0, 64, 64}, {-16, -16, 32, 32}};
+    }
 
 private:
     const plat::GpuTexture* page_;

@@ -23,20 +23,29 @@ using namespace plat::timeline;
 std::string documentOf200Symbols() {
     std::string o = "<scrdoc version=\"1\"><library>\n";
     for (int i = 0; i < 100; ++i)
-        o += "<shape class=\"s" + std::to_string(i) + "\"><rect w=\"20\" h=\"10\" r=\"3\" fill=\"#336699\"/>"
+        o += "<shape class=\"s" + std::to_string(i) +
+             "\"><rect w=\"20\" h=\"10\" r=\"3\" fill=\"#336699\"/>"
              "<ellipse x=\"2\" y=\"2\" w=\"6\" h=\"6\" fill=\"#ffffff\" alpha=\"0.5\"/></shape>\n";
     for (int i = 0; i < 100; ++i) {
         const std::string s = "s" + std::to_string(i);
-        o += "<clip class=\"c" + std::to_string(i) + "\" frames=\"12\"><label frame=\"1\" name=\"idle\"/>"
-             "<label frame=\"6\" name=\"mid_custom:ping(" + std::to_string(i) + ")\"/>"
-             "<layer><key frame=\"1\" tween=\"true\"><place id=\"a\" symbol=\"" + s + "\"/></key>"
-             "<key frame=\"12\"><place id=\"a\" symbol=\"" + s + "\" x=\"30\" rot=\"90\"/></key></layer>"
-             "<layer><key frame=\"1\"><place id=\"b\" name=\"part\" symbol=\"" + s + "\" y=\"12\"/></key></layer></clip>\n";
+        o += "<clip class=\"c" + std::to_string(i) +
+             "\" frames=\"12\"><label frame=\"1\" name=\"idle\"/>"
+             "<label frame=\"6\" name=\"mid_custom:ping(" +
+             std::to_string(i) +
+             ")\"/>"
+             "<layer><key frame=\"1\" tween=\"true\"><place id=\"a\" symbol=\"" +
+             s +
+             "\"/></key>"
+             "<key frame=\"12\"><place id=\"a\" symbol=\"" +
+             s +
+             "\" x=\"30\" rot=\"90\"/></key></layer>"
+             "<layer><key frame=\"1\"><place id=\"b\" name=\"part\" symbol=\"" +
+             s + "\" y=\"12\"/></key></layer></clip>\n";
     }
     o += "</library><root frames=\"1\"><layer><key frame=\"1\">";
     for (int i = 0; i < 100; ++i)
-        o += "<place id=\"p" + std::to_string(i) + "\" name=\"m" + std::to_string(i) + "\" symbol=\"c" + std::to_string(i) +
-             "\" x=\"" + std::to_string(i * 4) + "\"/>";
+        o += "<place id=\"p" + std::to_string(i) + "\" name=\"m" + std::to_string(i) + "\" symbol=\"c" +
+             std::to_string(i) + "\" x=\"" + std::to_string(i * 4) + "\"/>";
     o += "</key></layer></root></scrdoc>\n";
     return o;
 }
@@ -53,8 +62,8 @@ std::string documentOf500Instances(bool playing) {
          "<key frame=\"24\"><place id=\"d\" symbol=\"dot\" x=\"10\" alpha=\"0.5\"/></key></layer></clip>\n"
          "</library><root frames=\"1\"><layer><key frame=\"1\">";
     for (int i = 0; i < 500; ++i)
-        o += "<place id=\"i" + std::to_string(i) + "\" symbol=\"blink\" x=\"" + std::to_string(i % 40 * 12) + "\" y=\"" +
-             std::to_string(i / 40 * 12) + "\"/>";
+        o += "<place id=\"i" + std::to_string(i) + "\" symbol=\"blink\" x=\"" + std::to_string(i % 40 * 12) +
+             "\" y=\"" + std::to_string(i / 40 * 12) + "\"/>";
     o += "</key></layer></root></scrdoc>\n";
     return o;
 }

@@ -79,7 +79,7 @@ void BM_StageFrameWith2000ImagesAnd5Effects(benchmark::State& state) {
     for (const char* name : {"gameTransition", "specialparty", "discolightsA1", "specialbutterflies", "specialdance"})
         effects.createParticles(name, stage.get(), 960, 540, 0, nullptr, 2.0);
     game.rt.advance(1500); // loaded and running steadily
-    stage->uninstall();    // the benchmark steps the stage itself
+    stage->uninstall(); // the benchmark steps the stage itself
     plat::stage2d::DrawList list;
     for (auto _ : state) {
         stage->step(1.0 / 60);

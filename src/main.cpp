@@ -14,7 +14,9 @@
 // commands read the screens it shows through the probe both are handed.
 int main(int argc, char** argv) {
     auto menus = std::make_shared<quorbit::menuProbe>();
-    auto makeGame = [menus](plat::Services& services, const plat::ProgramOptions& options)
-        -> std::unique_ptr<plat::GameSession> { return quorbit::startShell(services, options, menus); };
+    auto makeGame = [menus](plat::Services& services,
+                            const plat::ProgramOptions& options) -> std::unique_ptr<plat::GameSession> {
+        return quorbit::startShell(services, options, menus);
+    };
     return plat::runProgram(argc, argv, makeGame, quorbit::automationCommands(menus));
 }

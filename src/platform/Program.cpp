@@ -80,7 +80,8 @@ int Program::runWindow(const GameStart& start) {
     rt.frames().render.add(&p, [&] { presenter.frame(); });
 
     std::unique_ptr<GameSession> session = startGame(p, start, options_);
-    SdlEventTranslator input(rt, [&] { window->toggleFullscreen(); }, [&] { presenter.redrawNext(); });
+    SdlEventTranslator input(
+        rt, [&] { window->toggleFullscreen(); }, [&] { presenter.redrawNext(); });
     while (!rt.app().exitRequested()) {
         std::int64_t next = rt.frames().nextFrameDueUs();
         if (auto t = rt.loop().nextDueUs()) next = std::min(next, *t);
@@ -104,7 +105,8 @@ int Program::runWindow(const GameStart& start) {
 int Program::runScript(const GameStart& start) {
     const ScriptParse parsed = loadScript(options_.script, &extensions_);
     if (const auto* err = std::get_if<ScriptError>(&parsed)) {
-        if (err->line > 0) std::fprintf(stderr, "ERROR %s line %d: %s\n", options_.script.c_str(), err->line, err->message.c_str());
+        if (err->line > 0)
+            std::fprintf(stderr, "ERROR %s line %d: %s\n", options_.script.c_str(), err->line, err->message.c_str());
         else std::fprintf(stderr, "ERROR: %s\n", err->message.c_str());
         return 2;
     }
@@ -120,7 +122,8 @@ int Program::runScript(const GameStart& start) {
     p.attachRenderer(*renderer);
     std::unique_ptr<GameSession> session = startGame(p, start, options_);
     ScriptRunner runner(
-        p.runtime(), p.layers(), [&] { return snapshotFrame(*renderer, p.layers(), kBackground); }, p.hooks(), &extensions_);
+        p.runtime(), p.layers(), [&] { return snapshotFrame(*renderer, p.layers(), kBackground); }, p.hooks(),
+        &extensions_);
     const ScriptOutcome outcome = runner.run(std::get<Script>(parsed));
     if (outcome.status != 0) std::fprintf(stderr, "%s\n", outcome.message.c_str());
     endGame(p, session);

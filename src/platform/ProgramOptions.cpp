@@ -144,7 +144,9 @@ std::string usageText() {
          "Plays the game in a window (mouse = touch, Esc = back key, F12 = home key, F11 = full screen).\n"
          "\n"
          "options:\n"
-         "  --device NAME          device profile to play (default " << DeviceProfile::defaultProfile().name << ")\n"
+         "  --device NAME          device profile to play (default "
+      << DeviceProfile::defaultProfile().name
+      << ")\n"
          "  --desktop-runtime      run as the runtime's desktop application (the \"desktop\" profile)\n"
          "  --lang CODE            preferred language of the device, e.g. en, fr, en-US\n"
          "  --storage DIR          storage folder (default $XDG_DATA_HOME/quorbit)\n"
@@ -163,8 +165,9 @@ std::string usageText() {
         return text;
     };
     for (const auto& p : DeviceProfile::all())
-        s << "  " << padded(p.name, 12) << padded(std::to_string(p.screenWidth) + "x" + std::to_string(p.screenHeight), 11)
-          << p.manufacturer << ", " << p.osName << "\n";
+        s << "  " << padded(p.name, 12)
+          << padded(std::to_string(p.screenWidth) + "x" + std::to_string(p.screenHeight), 11) << p.manufacturer << ", "
+          << p.osName << "\n";
     return s.str();
 }
 

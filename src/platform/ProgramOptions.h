@@ -19,13 +19,13 @@ namespace plat {
 
 struct ProgramOptions {
     DeviceProfile device = DeviceProfile::defaultProfile(); // --lang already applied
-    std::filesystem::path storageDir;  // --storage, else Folders::defaultStorageDir()
-    std::filesystem::path appDir;      // --app-dir, else the build's packaged asset folder
+    std::filesystem::path storageDir; // --storage, else Folders::defaultStorageDir()
+    std::filesystem::path appDir; // --app-dir, else the build's packaged asset folder
     std::optional<std::uint64_t> seed; // --seed; unset: headless uses 1, the window a random seed
-    std::string contentServer;         // --content-server; empty: the settings' own address
-    bool crossSells = false;           // --cross-sells: the cross-sell ads are switched on
-    bool headless = false;             // --headless (also implied by --script)
-    std::filesystem::path script;      // --script FILE (automation mode)
+    std::string contentServer; // --content-server; empty: the settings' own address
+    bool crossSells = false; // --cross-sells: the cross-sell ads are switched on
+    bool headless = false; // --headless (also implied by --script)
+    std::filesystem::path script; // --script FILE (automation mode)
     std::vector<std::string> arguments; // everything after "--": the start (invoke) arguments
 };
 

@@ -21,8 +21,8 @@ struct AutomationHooks;
 struct Services {
     Runtime* runtime = nullptr;
     Folders* folders = nullptr;
-    Renderer* renderer = nullptr;          // null while nothing draws (some tests)
-    LayerStack* layers = nullptr;          // the frame's display layers in overlay order
+    Renderer* renderer = nullptr; // null while nothing draws (some tests)
+    LayerStack* layers = nullptr; // the frame's display layers in overlay order
     FontLibrary* fonts = nullptr;
     SharedObjectStore* sharedObjects = nullptr;
     FileSystem* files = nullptr;
@@ -30,7 +30,7 @@ struct Services {
     UrlOpener* urls = nullptr;
     AudioEngine* audio = nullptr;
     HttpClient* http = nullptr;
-    WebViewFactory* webViews = nullptr;   // null: the program shows no web pages
+    WebViewFactory* webViews = nullptr; // null: the program shows no web pages
     // Always present: the game fills the hooks it can answer (main label, settings, alerts);
     // only the automation mode reads them.
     AutomationHooks* automation = nullptr;

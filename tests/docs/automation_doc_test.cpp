@@ -66,5 +66,6 @@ TEST(AutomationDoc, TheExampleParses) {
     const std::string example = doc.substr(open + 4, close - open - 4);
     const plat::ScriptExtensions game = quorbit::automationCommands();
     const auto parsed = plat::parseScript(example, &game);
-    if (const auto* err = std::get_if<plat::ScriptError>(&parsed)) FAIL() << "line " << err->line << ": " << err->message;
+    if (const auto* err = std::get_if<plat::ScriptError>(&parsed))
+        FAIL() << "line " << err->line << ": " << err->message;
 }

@@ -21,7 +21,7 @@ const fs::path kRoot = QUORBIT_SOURCE_ROOT;
 
 struct Module {
     std::set<std::string> modules; // declared, direct
-    std::set<std::string> libs;    // declared, direct
+    std::set<std::string> libs; // declared, direct
 };
 
 // The quorbit_platform_module(name MODULES ... LIBS ...) lines of src/CMakeLists.txt.
@@ -58,10 +58,14 @@ void reach(const std::map<std::string, Module>& all, const std::string& name, st
 
 // The outside headers the modules use, and the library each belongs to.
 const std::vector<std::pair<std::string, std::string>> kLibraryHeaders = {
-    {"SDL.h", "PkgConfig::SDL2"},         {"SDL_image.h", "PkgConfig::SDL2_IMAGE"},
-    {"SDL_ttf.h", "PkgConfig::SDL2_TTF"}, {"SDL_mixer.h", "PkgConfig::SDL2_MIXER"},
-    {"mpg123.h", "PkgConfig::MPG123"},    {"curl/", "CURL::libcurl"},
-    {"pugixml.hpp", "pugixml::pugixml"},  {"gumbo.h", "PkgConfig::GUMBO"},
+    {"SDL.h", "PkgConfig::SDL2"},
+    {"SDL_image.h", "PkgConfig::SDL2_IMAGE"},
+    {"SDL_ttf.h", "PkgConfig::SDL2_TTF"},
+    {"SDL_mixer.h", "PkgConfig::SDL2_MIXER"},
+    {"mpg123.h", "PkgConfig::MPG123"},
+    {"curl/", "CURL::libcurl"},
+    {"pugixml.hpp", "pugixml::pugixml"},
+    {"gumbo.h", "PkgConfig::GUMBO"},
     {"nlohmann/", "nlohmann_json::nlohmann_json"},
 };
 
@@ -125,8 +129,8 @@ TEST(Layering, ModulesIncludeOnlyWhatTheyDeclare) {
             }
             for (const auto& [header, lib] : kLibraryHeaders) {
                 if (inc.target.rfind(header, 0) != 0) continue;
-                EXPECT_TRUE(libs.count(lib)) << where << ": module " << name << " includes <" << inc.target
-                                             << "> but does not link " << lib;
+                EXPECT_TRUE(libs.count(lib))
+                    << where << ": module " << name << " includes <" << inc.target << "> but does not link " << lib;
             }
         }
     }

@@ -34,13 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const auto variant : {quorbit::audioVariant::menu, quorbit::audioVariant::game}) {
         plat::Scheduler& fades = variant == quorbit::audioVariant::menu ? static_cast<plat::Scheduler&>(rt.loop())
-                                                                         : static_cast<plat::Scheduler&>(stageTime);
+                                                                        : static_cast<plat::Scheduler&>(stageTime);
         quorbit::audioServices services{rt, engine, folders, fades, [] { return true; }, {}};
         quorbit::audioXML player(variant, std::move(services), "audio", list);
         int ended = 0;
         for (std::size_t i = 0; i < events.size(); ++i) {
             const std::string& e = events[i];
-            player.playSound(e, quorbit::audioXML::SFX, [&](const quorbit::soundNotice&) { ++ended; }, i % 2 == 1, static_cast<int>(i), false, 1);
+            player.playSound(
+                e, quorbit::audioXML::SFX, [&](const quorbit::soundNotice&) { ++ended; }, i % 2 == 1,
+                static_cast<int>(i), false, 1);
             player.playSound(e, quorbit::audioXML::voiceOver, [&](const quorbit::soundNotice&) { ++ended; });
             player.playSound(e, quorbit::audioXML::BACKGROUNDMUSIC);
             (void)player.getAudio(e);

@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     screentest::ScreenWorld w;
     w.writeApp("assets/doc.scrdoc", screentest::document(4, root, 3, kid));
-    w.writeApp("assets/fixed.scrdoc", screentest::document(4, {{1, "custom:rec(one)"}, {3, "three"}}, 3, {{2, "kid two"}}));
+    w.writeApp("assets/fixed.scrdoc",
+               screentest::document(4, {{1, "custom:rec(one)"}, {3, "three"}}, 3, {{2, "kid two"}}));
     Screen s(w);
     s.mc->loadScrdoc("assets/doc.scrdoc");
     w.rt.advance(1);

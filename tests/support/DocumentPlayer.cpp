@@ -6,10 +6,8 @@ namespace testsupport {
 
 DocumentPlayer::DocumentPlayer(int width, int height, double scale)
     : rt_(clock_, screenProfile(width, height)),
-      fonts_(std::string(QUORBIT_TEST_APP_DIR) + "/assets/fonts", &rt_.trace()),
-      env_(rt_.trace(), &fonts_),
-      stage_(rt_, env_),
-      renderer_(plat::Renderer::createHeadless(width, height)) {
+      fonts_(std::string(QUORBIT_TEST_APP_DIR) + "/assets/fonts", &rt_.trace()), env_(rt_.trace(), &fonts_),
+      stage_(rt_, env_), renderer_(plat::Renderer::createHeadless(width, height)) {
     rt_.trace().setEchoToStderr(false);
     stage_.setScale(scale);
     if (renderer_) renderer_->setTrace(&rt_.trace());

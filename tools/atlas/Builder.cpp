@@ -21,7 +21,8 @@ namespace {
 
 // Clears every pixel outside `keep` (given in 3x pixels, drawn at `ratio`).
 void keepOnly(plat::Pixmap& img, const PixelRect& keep, double ratio) {
-    const double l = keep.x * ratio, t = keep.y * ratio, r = (keep.x + keep.width) * ratio, b = (keep.y + keep.height) * ratio;
+    const double l = keep.x * ratio, t = keep.y * ratio, r = (keep.x + keep.width) * ratio,
+                 b = (keep.y + keep.height) * ratio;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             // A pixel stays when its centre lies inside.
@@ -38,7 +39,8 @@ plat::Pixmap shifted(const plat::Pixmap& img, int dx, int dy) {
     const int x0 = std::max(0, dx), x1 = std::min(w, w + dx);
     for (int y = std::max(0, dy); y < std::min(h, h + dy) && x1 > x0; ++y)
         std::memcpy(static_cast<std::uint8_t*>(to->pixels) + std::ptrdiff_t(y) * to->pitch + x0 * 4,
-                    static_cast<const std::uint8_t*>(from->pixels) + std::ptrdiff_t(y - dy) * from->pitch + (x0 - dx) * 4,
+                    static_cast<const std::uint8_t*>(from->pixels) + std::ptrdiff_t(y - dy) * from->pitch +
+                        (x0 - dx) * 4,
                     std::size_t(x1 - x0) * 4);
     return moved;
 }
@@ -78,8 +80,9 @@ std::optional<std::vector<SourceFrame>> renderFrames(const Manifest& manifest, c
             shiftY = int(std::lround(g.shiftY * ratio));
         }
         std::string key = std::to_string(w) + "x" + std::to_string(h) + "|" + svgText;
-        if (keep) key += "|" + std::to_string(keep->x) + "," + std::to_string(keep->y) + "," + std::to_string(keep->width) + "," +
-                         std::to_string(keep->height);
+        if (keep)
+            key += "|" + std::to_string(keep->x) + "," + std::to_string(keep->y) + "," + std::to_string(keep->width) +
+                   "," + std::to_string(keep->height);
         auto known = drawn.find(key);
         if (known == drawn.end()) {
             plat::Pixmap img = plat::Pixmap::loadSvgText(svgText, w, h);
@@ -96,7 +99,8 @@ std::optional<std::vector<SourceFrame>> renderFrames(const Manifest& manifest, c
             if (keep) keepOnly(img, *keep, ratio);
             known = drawn.emplace(std::move(key), std::move(img)).first;
         }
-        out.push_back(SourceFrame{f.name, shiftX || shiftY ? shifted(known->second, shiftX, shiftY) : known->second.copy()});
+        out.push_back(
+            SourceFrame{f.name, shiftX || shiftY ? shifted(known->second, shiftX, shiftY) : known->second.copy()});
     }
     return out;
 }
@@ -104,8 +108,8 @@ std::optional<std::vector<SourceFrame>> renderFrames(const Manifest& manifest, c
 namespace {
 
 // One scale: draw, pack and write.
-bool buildScale(const Manifest& manifest, const std::filesystem::path& sourceDir, const std::filesystem::path& texturesRoot,
-                const FolderScale& s, std::string& error) {
+bool buildScale(const Manifest& manifest, const std::filesystem::path& sourceDir,
+                const std::filesystem::path& texturesRoot, const FolderScale& s, std::string& error) {
     auto frames = renderFrames(manifest, sourceDir, s.ratio, error);
     if (!frames) return false;
     PackResult packed = pack(std::move(*frames), manifest.padding);
@@ -133,8 +137,8 @@ bool buildScale(const Manifest& manifest, const std::filesystem::path& sourceDir
 
 } // namespace
 
-bool buildAtlas(const Manifest& manifest, const std::filesystem::path& sourceDir, const std::filesystem::path& texturesRoot,
-                std::string& error) {
+bool buildAtlas(const Manifest& manifest, const std::filesystem::path& sourceDir,
+                const std::filesystem::path& texturesRoot, std::string& error) {
     // The three scales are independent: each draws and packs on a thread of its own.
     std::vector<std::future<std::pair<bool, std::string>>> jobs;
     for (const auto& s : kFolderScales)

@@ -13,7 +13,7 @@
 namespace atlas {
 
 struct FolderScale {
-    int folder;   // 1, 2 or 3
+    int folder; // 1, 2 or 3
     double ratio; // of the 3x pixel size
 };
 constexpr FolderScale kFolderScales[] = {{1, 0.5}, {2, 2.0 / 3.0}, {3, 1.0}};
@@ -27,7 +27,7 @@ std::optional<std::vector<SourceFrame>> renderFrames(const Manifest& manifest, c
 
 // Writes all three scales; false with an error when a frame cannot be drawn, the atlas cannot
 // be packed or a file cannot be written.
-bool buildAtlas(const Manifest& manifest, const std::filesystem::path& sourceDir, const std::filesystem::path& texturesRoot,
-                std::string& error);
+bool buildAtlas(const Manifest& manifest, const std::filesystem::path& sourceDir,
+                const std::filesystem::path& texturesRoot, std::string& error);
 
 } // namespace atlas

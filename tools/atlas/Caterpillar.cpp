@@ -20,32 +20,33 @@ struct Spots {
     const char* colour;
     int count;
 };
-constexpr std::array<Spots, 5> kDesigns = {{{colour::sun, 1}, {colour::berry, 1}, {colour::purple, 1}, {colour::water, 1}, {colour::sun, 2}}};
+constexpr std::array<Spots, 5> kDesigns = {
+    {{colour::sun, 1}, {colour::berry, 1}, {colour::purple, 1}, {colour::water, 1}, {colour::sun, 2}}};
 
 enum class Eyes { open, half, closed, happy, wide, squeeze };
 enum class Mouth { smile, smallOpen, wideOpen, round, smileOpen, teeth, chomp, grin };
 
 // Everything one frame varies. Lengths in caterpillar units; angles in degrees (clockwise).
 struct Pose {
-    double lift = 0;        // the body rises above its rest height; the feet stay down
-    double sx = 1, sy = 1;  // stretch about the feet
-    double tilt = 0;        // lean about the feet (positive: nose down when facing right)
-    double sink = 0;        // how far the part has gone into the ground
-    bool rim = false;       // a ring of loose earth where it goes in
-    int mound = 0;          // above 0: it is underground, a moving hump of earth (variant)
-    bool water = false;     // swimming: the water line lies over it
-    double waterPhase = 0;  // 0..1
-    double legPhase = -1;   // 0..1 while walking; below 0 the feet rest
-    double glow = 0;        // light-up, 0..1
-    double red = 0;         // red flash, 0..1
+    double lift = 0; // the body rises above its rest height; the feet stay down
+    double sx = 1, sy = 1; // stretch about the feet
+    double tilt = 0; // lean about the feet (positive: nose down when facing right)
+    double sink = 0; // how far the part has gone into the ground
+    bool rim = false; // a ring of loose earth where it goes in
+    int mound = 0; // above 0: it is underground, a moving hump of earth (variant)
+    bool water = false; // swimming: the water line lies over it
+    double waterPhase = 0; // 0..1
+    double legPhase = -1; // 0..1 while walking; below 0 the feet rest
+    double glow = 0; // light-up, 0..1
+    double red = 0; // red flash, 0..1
     Eyes eyes = Eyes::open;
     Mouth mouth = Mouth::smile;
     double lookX = 0, lookY = 0;
-    double droop = 0;       // antennae hanging, 0..1
-    double blower = 0;      // party horn unrolled, 0..1
-    int confetti = 0;       // party dots on the back (variant, 0: none)
-    double cheeks = 0;      // puffed cheeks while chewing
-    double tailLift = 0;    // the tail tip raised (degrees)
+    double droop = 0; // antennae hanging, 0..1
+    double blower = 0; // party horn unrolled, 0..1
+    int confetti = 0; // party dots on the back (variant, 0: none)
+    double cheeks = 0; // puffed cheeks while chewing
+    double tailLift = 0; // the tail tip raised (degrees)
 };
 
 struct Geometry {
@@ -81,7 +82,8 @@ std::string mix(const std::string& a, const std::string& b, double t) {
 // red through bright orange rather than through brown.
 std::string mixHue(const std::string& a, const std::string& b, double t) {
     auto hsv = [](const std::string& c) {
-        const double r = (hexDigit(c[1]) * 16 + hexDigit(c[2])) / 255.0, g = (hexDigit(c[3]) * 16 + hexDigit(c[4])) / 255.0,
+        const double r = (hexDigit(c[1]) * 16 + hexDigit(c[2])) / 255.0,
+                     g = (hexDigit(c[3]) * 16 + hexDigit(c[4])) / 255.0,
                      bl = (hexDigit(c[5]) * 16 + hexDigit(c[6])) / 255.0;
         const double mx = std::max({r, g, bl}), mn = std::min({r, g, bl}), d = mx - mn;
         double h = 0;
@@ -93,7 +95,8 @@ std::string mixHue(const std::string& a, const std::string& b, double t) {
     double dh = y[0] - x[0];
     if (dh > 180) dh -= 360;
     if (dh < -180) dh += 360;
-    const double h = std::fmod(x[0] + dh * t + 360, 360) / 60, sat = x[1] + (y[1] - x[1]) * t, v = x[2] + (y[2] - x[2]) * t;
+    const double h = std::fmod(x[0] + dh * t + 360, 360) / 60, sat = x[1] + (y[1] - x[1]) * t,
+                 v = x[2] + (y[2] - x[2]) * t;
     const double c = v * sat, xx = c * (1 - std::abs(std::fmod(h, 2) - 1)), m = v - c;
     double rgb[3] = {0, 0, 0};
     const int sector = int(h) % 6;
@@ -130,23 +133,24 @@ std::string pathOf(const std::string& d, const std::string& fill, const std::str
     return "<path d='" + d + "' fill='" + fill + "'" + extra + "/>";
 }
 
-
 std::string stroke(const std::string& d, const std::string& colour, double width, double opacity = 1) {
     return "<path d='" + d + "' fill='none' stroke='" + colour + "' stroke-width='" + num(width) + "'" +
-           (opacity < 1 ? " stroke-opacity='" + num(opacity) + "'" : std::string()) + " stroke-linecap='round' stroke-linejoin='round'/>";
+           (opacity < 1 ? " stroke-opacity='" + num(opacity) + "'" : std::string()) +
+           " stroke-linecap='round' stroke-linejoin='round'/>";
 }
 
 // A leg from the body down to the ground, its foot lifted by `up`.
 std::string leg(double x, double top, double up) {
     const double foot = kGround - 0.3 - up;
     const std::string d = "M" + P(x, top) + " L" + P(x + 0.4, foot);
-    return stroke(d, colour::dark, 3.1, kOutlineOpacity) + stroke(d, colour::leg, 1.9) + ellipse(x + 0.6, foot, 1.5, 0.9, colour::leg, outline(0.45));
+    return stroke(d, colour::dark, 3.1, kOutlineOpacity) + stroke(d, colour::leg, 1.9) +
+           ellipse(x + 0.6, foot, 1.5, 0.9, colour::leg, outline(0.45));
 }
 
 // A four-pointed twinkle.
 std::string twinkle(double x, double y, double r, const std::string& colour) {
-    const std::string d = "M" + P(x, y - r) + " Q" + P(x, y) + " " + P(x + r, y) + " Q" + P(x, y) + " " + P(x, y + r) + " Q" + P(x, y) +
-                          " " + P(x - r, y) + " Q" + P(x, y) + " " + P(x, y - r) + " Z";
+    const std::string d = "M" + P(x, y - r) + " Q" + P(x, y) + " " + P(x + r, y) + " Q" + P(x, y) + " " + P(x, y + r) +
+                          " Q" + P(x, y) + " " + P(x - r, y) + " Q" + P(x, y) + " " + P(x, y - r) + " Z";
     return pathOf(d, colour);
 }
 
@@ -161,9 +165,10 @@ std::string halo(const std::string& id, double cx, double cy, double rx, double 
 // Loose earth: a dome on the ground line with a few crumbs.
 std::string earthHump(double cx, double rx, double ry, int variant) {
     const double base = kGround + 0.6;
-    const std::string d = "M" + P(cx - rx, base) + " Q" + P(cx - rx * 0.9, kGround - ry * 0.9) + " " + P(cx - rx * 0.35, kGround - ry) + " Q" +
-                          P(cx, kGround - ry * 1.25) + " " + P(cx + rx * 0.35, kGround - ry) + " Q" + P(cx + rx * 0.9, kGround - ry * 0.9) +
-                          " " + P(cx + rx, base) + " Z";
+    const std::string d = "M" + P(cx - rx, base) + " Q" + P(cx - rx * 0.9, kGround - ry * 0.9) + " " +
+                          P(cx - rx * 0.35, kGround - ry) + " Q" + P(cx, kGround - ry * 1.25) + " " +
+                          P(cx + rx * 0.35, kGround - ry) + " Q" + P(cx + rx * 0.9, kGround - ry * 0.9) + " " +
+                          P(cx + rx, base) + " Z";
     std::string s = pathOf(d, colour::earth, outline(0.55));
     s += ellipse(cx - rx * 0.3, kGround - ry * 0.6, rx * 0.32, ry * 0.25, colour::earthLight);
     Dice dice(variant * 3 + 1);
@@ -187,26 +192,33 @@ std::string waterLine(double cx, double halfWidth, double phase) {
     }
     d += " Q" + P(r + 1.5, top + 1.2) + " " + P(r, kGround + 0.4) + " Z";
     std::string s = pathOf(d, colour::water, " fill-opacity='0.72'" + outline(0.4));
-    s += stroke("M" + P(l + 2.5, top + 0.6) + " Q" + P(cx, top - 0.6) + " " + P(r - 2.5, top + 0.6), "#ffffff", 0.55, 0.85);
+    s += stroke("M" + P(l + 2.5, top + 0.6) + " Q" + P(cx, top - 0.6) + " " + P(r - 2.5, top + 0.6), "#ffffff", 0.55,
+                0.85);
     return s;
 }
 
 // The group that stretches a part about its feet, leans it about its middle (so it stays inside
 // its frame) and lets it sink.
 std::string posed(Point middle, const Pose& p, const std::string& inner) {
-    return "<g transform='translate(0 " + num(p.sink) + ") rotate(" + num(p.tilt) + " " + P(middle.x, middle.y) + ") translate(" +
-           P(middle.x, kGround) + ") scale(" + P(p.sx, p.sy) + ") translate(" + P(-middle.x, -kGround) + ")'>" + inner + "</g>";
+    return "<g transform='translate(0 " + num(p.sink) + ") rotate(" + num(p.tilt) + " " + P(middle.x, middle.y) +
+           ") translate(" + P(middle.x, kGround) + ") scale(" + P(p.sx, p.sy) + ") translate(" +
+           P(-middle.x, -kGround) + ")'>" + inner + "</g>";
 }
 
 // ---- eyes and mouths ----------------------------------------------------------------------
 
 std::string eye(double x, double y, double rx, double ry, const Pose& p) {
     switch (p.eyes) {
-    case Eyes::closed: return stroke("M" + P(x - rx, y) + " Q" + P(x, y + ry * 0.8) + " " + P(x + rx, y), colour::dark, 0.8);
-    case Eyes::happy: return stroke("M" + P(x - rx, y + ry * 0.2) + " Q" + P(x, y - ry * 0.9) + " " + P(x + rx, y + ry * 0.2), colour::dark, 0.8);
+    case Eyes::closed:
+        return stroke("M" + P(x - rx, y) + " Q" + P(x, y + ry * 0.8) + " " + P(x + rx, y), colour::dark, 0.8);
+    case Eyes::happy:
+        return stroke("M" + P(x - rx, y + ry * 0.2) + " Q" + P(x, y - ry * 0.9) + " " + P(x + rx, y + ry * 0.2),
+                      colour::dark, 0.8);
     case Eyes::squeeze:
-        return stroke("M" + P(x - rx, y - ry * 0.5) + " L" + P(x + rx * 0.6, y) + " L" + P(x - rx, y + ry * 0.5), colour::dark, 0.75);
-    default: break;
+        return stroke("M" + P(x - rx, y - ry * 0.5) + " L" + P(x + rx * 0.6, y) + " L" + P(x - rx, y + ry * 0.5),
+                      colour::dark, 0.75);
+    default:
+        break;
     }
     const double s = p.eyes == Eyes::wide ? 1.12 : 1.0;
     const double open = p.eyes == Eyes::half ? 0.5 : 1.0;
@@ -216,8 +228,9 @@ std::string eye(double x, double y, double rx, double ry, const Pose& p) {
     out += ellipse(px, py, pr, pr * 1.1, colour::dark);
     out += ellipse(px - pr * 0.35, py - pr * 0.45, pr * 0.38, pr * 0.38, "#ffffff");
     if (open < 1) // an eyelid over the top half
-        out += pathOf("M" + P(x - rx - 0.2, y + 0.1) + " A" + P(rx + 0.2, ry + 0.2) + " 0 0 1 " + P(x + rx + 0.2, y + 0.1) + " Z", colour::head,
-                      outline(0.55));
+        out += pathOf("M" + P(x - rx - 0.2, y + 0.1) + " A" + P(rx + 0.2, ry + 0.2) + " 0 0 1 " +
+                          P(x + rx + 0.2, y + 0.1) + " Z",
+                      colour::head, outline(0.55));
     return out;
 }
 
@@ -225,26 +238,34 @@ std::string mouth(double x, double y, const Pose& p) {
     const double w = 3.6; // half width
     const std::string line = outline(0.6);
     switch (p.mouth) {
-    case Mouth::smile: return stroke("M" + P(x - w, y - 0.6) + " Q" + P(x, y + 3.2) + " " + P(x + w, y - 0.6), colour::dark, 0.8);
+    case Mouth::smile:
+        return stroke("M" + P(x - w, y - 0.6) + " Q" + P(x, y + 3.2) + " " + P(x + w, y - 0.6), colour::dark, 0.8);
     case Mouth::grin:
-        return stroke("M" + P(x - w - 1, y - 1.2) + " Q" + P(x, y + 4.2) + " " + P(x + w + 1, y - 1.2), colour::dark, 0.9);
+        return stroke("M" + P(x - w - 1, y - 1.2) + " Q" + P(x, y + 4.2) + " " + P(x + w + 1, y - 1.2), colour::dark,
+                      0.9);
     case Mouth::chomp:
-        return stroke("M" + P(x - w, y) + " Q" + P(x - w / 2, y + 1.2) + " " + P(x, y) + " Q" + P(x + w / 2, y + 1.2) + " " + P(x + w, y),
+        return stroke("M" + P(x - w, y) + " Q" + P(x - w / 2, y + 1.2) + " " + P(x, y) + " Q" + P(x + w / 2, y + 1.2) +
+                          " " + P(x + w, y),
                       colour::dark, 0.8);
     case Mouth::round:
-        return ellipse(x + 0.3, y + 0.9, 1.7, 2.0, colour::mouth, line) + ellipse(x + 0.3, y + 1.9, 1.0, 0.7, colour::berry);
+        return ellipse(x + 0.3, y + 0.9, 1.7, 2.0, colour::mouth, line) +
+               ellipse(x + 0.3, y + 1.9, 1.0, 0.7, colour::berry);
     case Mouth::smallOpen:
-        return pathOf("M" + P(x - w * 0.7, y) + " Q" + P(x, y + 3.2) + " " + P(x + w * 0.7, y) + " Z", colour::mouth, line) +
+        return pathOf("M" + P(x - w * 0.7, y) + " Q" + P(x, y + 3.2) + " " + P(x + w * 0.7, y) + " Z", colour::mouth,
+                      line) +
                ellipse(x, y + 1.5, 1.2, 0.6, colour::berry);
     case Mouth::smileOpen:
-        return pathOf("M" + P(x - w, y - 0.5) + " Q" + P(x, y + 4.6) + " " + P(x + w, y - 0.5) + " Z", colour::mouth, line) +
+        return pathOf("M" + P(x - w, y - 0.5) + " Q" + P(x, y + 4.6) + " " + P(x + w, y - 0.5) + " Z", colour::mouth,
+                      line) +
                ellipse(x + 0.3, y + 2.2, 1.7, 0.9, colour::berry);
     case Mouth::wideOpen:
-        return ellipse(x + 0.2, y + 1.4, w * 0.85, 3.0, colour::mouth, line) + ellipse(x + 0.4, y + 3.1, 2.0, 1.0, colour::berry);
+        return ellipse(x + 0.2, y + 1.4, w * 0.85, 3.0, colour::mouth, line) +
+               ellipse(x + 0.4, y + 3.1, 2.0, 1.0, colour::berry);
     case Mouth::teeth:
-        return pathOf("M" + P(x - w, y - 0.5) + " Q" + P(x, y + 4.6) + " " + P(x + w, y - 0.5) + " Z", colour::mouth, line) +
-               pathOf("M" + P(x - w + 0.6, y - 0.2) + " L" + P(x + w - 0.6, y - 0.2) + " L" + P(x + w - 1.2, y + 1.1) + " L" +
-                          P(x - w + 1.2, y + 1.1) + " Z",
+        return pathOf("M" + P(x - w, y - 0.5) + " Q" + P(x, y + 4.6) + " " + P(x + w, y - 0.5) + " Z", colour::mouth,
+                      line) +
+               pathOf("M" + P(x - w + 0.6, y - 0.2) + " L" + P(x + w - 0.6, y - 0.2) + " L" + P(x + w - 1.2, y + 1.1) +
+                          " L" + P(x - w + 1.2, y + 1.1) + " Z",
                       "#ffffff");
     }
     return "";
@@ -290,14 +311,17 @@ std::string drawBody(const Pose& p, int design, std::string& defs) {
             s += ellipse(cx + 6.0 * std::cos(a), cy - 1.0 + 4.5 * std::sin(a), 1.0, 1.0, colours[(p.confetti + i) % 4]);
         }
     }
-    if (p.glow > 0.75) s += twinkle(cx + 7.5, cy - 8.0, 2.4 * p.glow, "#ffffff") + twinkle(cx - 8.0, cy - 6.5, 1.6 * p.glow, "#ffffff");
+    if (p.glow > 0.75)
+        s +=
+            twinkle(cx + 7.5, cy - 8.0, 2.4 * p.glow, "#ffffff") + twinkle(cx - 8.0, cy - 6.5, 1.6 * p.glow, "#ffffff");
     return s;
 }
 
 std::string antenna(double bx, double by, double tx, double ty, const Pose& p) {
     const double droopY = p.droop * 5.5, droopX = -p.droop * 2.5;
     const double ex = tx + droopX, ey = ty + droopY;
-    const std::string d = "M" + P(bx, by) + " Q" + P((bx + ex) / 2 - 1.0, std::min(by, ey) - 1.8 + p.droop * 2.5) + " " + P(ex, ey);
+    const std::string d =
+        "M" + P(bx, by) + " Q" + P((bx + ex) / 2 - 1.0, std::min(by, ey) - 1.8 + p.droop * 2.5) + " " + P(ex, ey);
     return stroke(d, colour::dark, 1.5, 0.9) + ellipse(ex, ey, 1.5, 1.5, tinted(colour::berry, Pose{}), outline(0.45));
 }
 
@@ -307,14 +331,17 @@ std::string partyHorn(double mx, double my, double amount) {
     const double ex = mx + len, y = my + 0.6;
     std::string s;
     // Stripes of berry and sun along the horn.
-    s += pathOf("M" + P(mx, y - 1.1) + " L" + P(ex, y - 1.5) + " L" + P(ex, y + 1.5) + " L" + P(mx, y + 1.1) + " Z", colour::berry, outline(0.45));
-    for (double x = mx + 2; x < ex - 1; x += 3) s += pathOf("M" + P(x, y - 1.2) + " L" + P(x + 1.4, y - 1.3) + " L" + P(x + 1.4, y + 1.3) +
-                                                               " L" + P(x, y + 1.2) + " Z",
-                                                           colour::sun);
+    s += pathOf("M" + P(mx, y - 1.1) + " L" + P(ex, y - 1.5) + " L" + P(ex, y + 1.5) + " L" + P(mx, y + 1.1) + " Z",
+                colour::berry, outline(0.45));
+    for (double x = mx + 2; x < ex - 1; x += 3)
+        s += pathOf("M" + P(x, y - 1.2) + " L" + P(x + 1.4, y - 1.3) + " L" + P(x + 1.4, y + 1.3) + " L" +
+                        P(x, y + 1.2) + " Z",
+                    colour::sun);
     if (amount < 1) s += ellipse(ex, y - 0.9, 2.0, 2.4, colour::berry, outline(0.45)); // the rolled end
     else
-        s += pathOf("M" + P(ex, y - 1.5) + " L" + P(ex + 2.6, y - 2.8) + " L" + P(ex + 2.6, y + 2.8) + " L" + P(ex, y + 1.5) + " Z", colour::sun,
-                    outline(0.45));
+        s += pathOf("M" + P(ex, y - 1.5) + " L" + P(ex + 2.6, y - 2.8) + " L" + P(ex + 2.6, y + 2.8) + " L" +
+                        P(ex, y + 1.5) + " Z",
+                    colour::sun, outline(0.45));
     s += ellipse(mx - 0.2, y, 1.2, 1.5, "#ffffff", outline(0.4)); // mouthpiece
     return s;
 }
@@ -354,8 +381,9 @@ std::string drawTail(const Pose& p, std::string& defs) {
         const double dx = x - rx, dy = y - ry;
         return P(rx + dx * std::cos(a) - dy * std::sin(a), ry + dx * std::sin(a) + dy * std::cos(a));
     };
-    const std::string tip = "M" + turn(rx - 3.5, ry - 4.2) + " Q" + turn(rx - 9, ry - 3.6) + " " + turn(rx - 12.6, ry - 4.6) + " Q" +
-                            turn(rx - 13.4, ry - 4.8) + " " + turn(rx - 12.8, ry - 3.8) + " Q" + turn(rx - 10.5, ry + 0.2) + " " +
+    const std::string tip = "M" + turn(rx - 3.5, ry - 4.2) + " Q" + turn(rx - 9, ry - 3.6) + " " +
+                            turn(rx - 12.6, ry - 4.6) + " Q" + turn(rx - 13.4, ry - 4.8) + " " +
+                            turn(rx - 12.8, ry - 3.8) + " Q" + turn(rx - 10.5, ry + 0.2) + " " +
                             turn(rx - 4.5, ry + 2.4) + " Z";
     const double upLeg = p.legPhase < 0 ? 0 : 1.3 * std::max(0.0, std::sin(2 * kPi * p.legPhase));
     std::string s = leg(rx + 0.8, ry + r - 2.2, upLeg);
@@ -369,18 +397,24 @@ std::string drawTail(const Pose& p, std::string& defs) {
 
 Point centreOf(segmentKind kind) {
     switch (kind) {
-    case segmentKind::head: return kHeadCentre;
-    case segmentKind::body: return kBodyCentre;
-    case segmentKind::tail: break;
+    case segmentKind::head:
+        return kHeadCentre;
+    case segmentKind::body:
+        return kBodyCentre;
+    case segmentKind::tail:
+        break;
     }
     return kTailRoot;
 }
 
 double halfWidthOf(segmentKind kind) {
     switch (kind) {
-    case segmentKind::head: return kHeadR;
-    case segmentKind::body: return kBodyRx;
-    case segmentKind::tail: break;
+    case segmentKind::head:
+        return kHeadR;
+    case segmentKind::body:
+        return kBodyRx;
+    case segmentKind::tail:
+        break;
     }
     return 9;
 }
@@ -388,9 +422,12 @@ double halfWidthOf(segmentKind kind) {
 // How deep a part must go to be out of sight.
 double hideDepth(segmentKind kind) {
     switch (kind) {
-    case segmentKind::head: return 29.5;
-    case segmentKind::body: return 23.5;
-    case segmentKind::tail: break;
+    case segmentKind::head:
+        return 29.5;
+    case segmentKind::body:
+        return 23.5;
+    case segmentKind::tail:
+        break;
     }
     return 14.5;
 }
@@ -398,10 +435,11 @@ double hideDepth(segmentKind kind) {
 // ---- the frame map ------------------------------------------------------------------------
 
 constexpr std::array<Mouth, 25> kTalk = {
-    Mouth::smile,     Mouth::smileOpen, Mouth::smallOpen, Mouth::wideOpen, Mouth::smileOpen, Mouth::round,    Mouth::smallOpen,
-    Mouth::smileOpen, Mouth::teeth,     Mouth::wideOpen,  Mouth::smallOpen, Mouth::round,    Mouth::smileOpen, Mouth::smile,
-    Mouth::smallOpen, Mouth::wideOpen,  Mouth::smileOpen, Mouth::round,    Mouth::smallOpen, Mouth::teeth,    Mouth::smileOpen,
-    Mouth::wideOpen,  Mouth::smallOpen, Mouth::smileOpen, Mouth::smile};
+    Mouth::smile,     Mouth::smileOpen, Mouth::smallOpen, Mouth::wideOpen,  Mouth::smileOpen,
+    Mouth::round,     Mouth::smallOpen, Mouth::smileOpen, Mouth::teeth,     Mouth::wideOpen,
+    Mouth::smallOpen, Mouth::round,     Mouth::smileOpen, Mouth::smile,     Mouth::smallOpen,
+    Mouth::wideOpen,  Mouth::smileOpen, Mouth::round,     Mouth::smallOpen, Mouth::teeth,
+    Mouth::smileOpen, Mouth::wideOpen,  Mouth::smallOpen, Mouth::smileOpen, Mouth::smile};
 
 // Phase offset of a part in whole-body shows, so the body moves as a wave.
 double waveOffset(segmentKind kind, int design) {
@@ -514,8 +552,10 @@ Pose poseFor(segmentKind kind, int design, int f) {
         if (head) p.lookY = -1.3 * l, p.mouth = l > 0.5 ? Mouth::smileOpen : Mouth::smile;
     } else if (f >= 143 && f <= 156) { // eat
         if (head) {
-            static constexpr Mouth m[7] = {Mouth::wideOpen, Mouth::wideOpen, Mouth::chomp, Mouth::chomp, Mouth::teeth, Mouth::chomp, Mouth::smile};
-            static constexpr Eyes e[7] = {Eyes::open, Eyes::open, Eyes::happy, Eyes::happy, Eyes::happy, Eyes::happy, Eyes::open};
+            static constexpr Mouth m[7] = {Mouth::wideOpen, Mouth::wideOpen, Mouth::chomp, Mouth::chomp,
+                                           Mouth::teeth,    Mouth::chomp,    Mouth::smile};
+            static constexpr Eyes e[7] = {Eyes::open,  Eyes::open,  Eyes::happy, Eyes::happy,
+                                          Eyes::happy, Eyes::happy, Eyes::open};
             static constexpr double t[7] = {-7, -9, 7, 4, 1, 3, 0};
             static constexpr double ch[7] = {0, 0, 0.6, 1, 0.7, 0.8, 0.2};
             const int k = (f - 143) % 7;
@@ -610,7 +650,9 @@ Drawing drawPart(segmentKind kind, int design, int frame, int width, int height)
         const double big = p.mound > 4 ? 1.25 : 1.0;
         body = earthHump(c.x + wobble, (halfWidthOf(kind) * 0.7 + 1) * big, 4.6 * big, p.mound);
     } else {
-        std::string part = kind == segmentKind::head ? drawHead(p, defs) : kind == segmentKind::body ? drawBody(p, design, defs) : drawTail(p, defs);
+        std::string part = kind == segmentKind::head   ? drawHead(p, defs)
+                           : kind == segmentKind::body ? drawBody(p, design, defs)
+                                                       : drawTail(p, defs);
         body = posed(c, p, part);
         // The earth and the water stay inside the part's width: a body part's frame ends just in
         // front of it.
@@ -636,10 +678,13 @@ using quorbit::segmentKind;
 Drawing caterpillarFrame(Args& a, int width, int height) {
     const std::string part = a.word("part", {"head", "body", "tail"});
     const double design = a.number("design", 1), frame = a.number("frame", 0);
-    if (design < 1 || design > 5 || design != std::floor(design)) throw Failure{"design must be a whole number from 1 to 5"};
+    if (design < 1 || design > 5 || design != std::floor(design))
+        throw Failure{"design must be a whole number from 1 to 5"};
     if (frame < 0 || frame >= quorbit::kSegmentFrames || frame != std::floor(frame))
         throw Failure{"frame must be a whole number from 0 to " + std::to_string(quorbit::kSegmentFrames - 1)};
-    const segmentKind kind = part == "head" ? segmentKind::head : part == "body" ? segmentKind::body : segmentKind::tail;
+    const segmentKind kind = part == "head"   ? segmentKind::head
+                             : part == "body" ? segmentKind::body
+                                              : segmentKind::tail;
     return caterpillar::drawPart(kind, int(design), int(frame), width, height);
 }
 

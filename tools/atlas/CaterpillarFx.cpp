@@ -18,28 +18,33 @@ using caterpillar::P;
 namespace colour = caterpillar::colour;
 
 std::string ring(double cx, double cy, double rx, double ry, const std::string& colour, double width, double opacity) {
-    return "<ellipse cx='" + num(cx) + "' cy='" + num(cy) + "' rx='" + num(rx) + "' ry='" + num(ry) + "' fill='none' stroke='" + colour +
-           "' stroke-width='" + num(width) + "' stroke-opacity='" + num(opacity) + "'/>";
+    return "<ellipse cx='" + num(cx) + "' cy='" + num(cy) + "' rx='" + num(rx) + "' ry='" + num(ry) +
+           "' fill='none' stroke='" + colour + "' stroke-width='" + num(width) + "' stroke-opacity='" + num(opacity) +
+           "'/>";
 }
 
 std::string drop(double x, double y, double r, double angle, const std::string& colour, double opacity = 1) {
     // A tear-shaped droplet pointing along its flight.
-    const std::string d = "M" + P(0, -r) + " Q" + P(r * 1.2, -r * 0.2) + " " + P(0, r * 1.8) + " Q" + P(-r * 1.2, -r * 0.2) + " " + P(0, -r) + " Z";
-    return "<path d='" + d + "' fill='" + colour + "' fill-opacity='" + num(opacity) + "'" + outline(0.35) + " transform='translate(" + P(x, y) +
-           ") rotate(" + num(angle) + ")'/>";
+    const std::string d = "M" + P(0, -r) + " Q" + P(r * 1.2, -r * 0.2) + " " + P(0, r * 1.8) + " Q" +
+                          P(-r * 1.2, -r * 0.2) + " " + P(0, -r) + " Z";
+    return "<path d='" + d + "' fill='" + colour + "' fill-opacity='" + num(opacity) + "'" + outline(0.35) +
+           " transform='translate(" + P(x, y) + ") rotate(" + num(angle) + ")'/>";
 }
 
 std::string clod(double x, double y, double r, double angle, const std::string& colour) {
-    const std::string d = "M" + P(-r, -r * 0.4) + " L" + P(-r * 0.2, -r) + " L" + P(r, -r * 0.5) + " L" + P(r * 0.8, r * 0.6) + " L" +
-                          P(-r * 0.5, r * 0.9) + " Z";
-    return "<path d='" + d + "' fill='" + colour + "'" + outline(0.35) + " transform='translate(" + P(x, y) + ") rotate(" + num(angle) + ")'/>";
+    const std::string d = "M" + P(-r, -r * 0.4) + " L" + P(-r * 0.2, -r) + " L" + P(r, -r * 0.5) + " L" +
+                          P(r * 0.8, r * 0.6) + " L" + P(-r * 0.5, r * 0.9) + " Z";
+    return "<path d='" + d + "' fill='" + colour + "'" + outline(0.35) + " transform='translate(" + P(x, y) +
+           ") rotate(" + num(angle) + ")'/>";
 }
 
 std::string mound(double cx, double cy, double rx, double ry, int seed) {
     std::string s = ellipse(cx, cy, rx, ry, colour::earth, outline(0.5));
     s += ellipse(cx - rx * 0.2, cy - ry * 0.35, rx * 0.5, ry * 0.35, colour::earthLight);
     Dice dice(seed);
-    for (int i = 0; i < 4; ++i) s += ellipse(cx + dice.between(-0.75, 0.75) * rx, cy + dice.between(-0.6, 0.4) * ry, 0.8, 0.65, colour::earthDark);
+    for (int i = 0; i < 4; ++i)
+        s += ellipse(cx + dice.between(-0.75, 0.75) * rx, cy + dice.between(-0.6, 0.4) * ry, 0.8, 0.65,
+                     colour::earthDark);
     return s;
 }
 
@@ -102,10 +107,8 @@ std::string eatMess(double t) {
         const double x = mx + std::cos(a) * v * ease(t), y = my + std::sin(a) * v * ease(t) + 9 * t * t;
         const double r = dice.between(0.8, 1.6) * (1 - 0.5 * t);
         const std::string colour = i % 3 == 0 ? colour::leaf : i % 3 == 1 ? colour::body : "#d8f07a";
-        if (i % 2)
-            s += ellipse(x, y, r * 1.5, r * 0.8, colour, outline(0.3), 70 * i + 200 * t);
-        else
-            s += clod(x, y, r, 50 * i + 250 * t, colour);
+        if (i % 2) s += ellipse(x, y, r * 1.5, r * 0.8, colour, outline(0.3), 70 * i + 200 * t);
+        else s += clod(x, y, r, 50 * i + 250 * t, colour);
     }
     return s;
 }
@@ -116,7 +119,8 @@ std::string ripples(double cx, double cy, double rx, double ry, double t, int co
     for (int i = 0; i < count; ++i) {
         const double k = std::fmod(t + double(i) / count, 1.0);
         s += ring(cx, cy, rx * (0.35 + 0.65 * k), ry * (0.35 + 0.65 * k), "#ffffff", 0.9, 0.85 * (1 - k));
-        s += ring(cx, cy, rx * (0.35 + 0.65 * k) + 0.6, ry * (0.35 + 0.65 * k) + 0.3, colour::water, 0.7, 0.7 * (1 - k));
+        s +=
+            ring(cx, cy, rx * (0.35 + 0.65 * k) + 0.6, ry * (0.35 + 0.65 * k) + 0.3, colour::water, 0.7, 0.7 * (1 - k));
     }
     return s;
 }
@@ -149,8 +153,8 @@ std::string splashLoop(double cx, double cy, double rx, double ry, double t, boo
 } // namespace
 
 Drawing caterpillarEffectFrame(Args& a, int width, int height) {
-    const std::string effect =
-        a.word("effect", {"eatmess", "splashenter", "headsplash", "segmentsplash", "tailsplash", "dirtpiles", "dirtfly", "dirtfallin"});
+    const std::string effect = a.word("effect", {"eatmess", "splashenter", "headsplash", "segmentsplash", "tailsplash",
+                                                 "dirtpiles", "dirtfly", "dirtfallin"});
     const double frame = a.number("frame", 0), count = a.number("count", 1);
     if (count < 1 || frame < 0 || frame >= count) throw Failure{"frame must lie from 0 to count - 1"};
     // The last frame reaches the end of the movement (t = 1) for one-shot overlays; loops wrap.
@@ -179,12 +183,14 @@ Drawing headlightsFrame(Args& a, int width, int height) {
     // edges without a seam.
     const double len = 96, half = len * height / width / 2;
     const double cx = 45, cy = -6, rx = 43, ry = 31; // the pool (its near end at the eyes' height)
-    const double k = rx / ry;                          // drawn as a circle of radius ry stretched by k
+    const double k = rx / ry; // drawn as a circle of radius ry stretched by k
     auto toCircle = [&](double x, double y) { return P((x - cx) / k, y - cy); };
-    const std::string frameRect = "M" + toCircle(-1, -half - 1) + " L" + toCircle(len + 1, -half - 1) + " L" + toCircle(len + 1, half + 1) +
-                                  " L" + toCircle(-1, half + 1) + " Z";
-    const std::string circle = "M" + P(-ry, 0) + " A" + P(ry, ry) + " 0 1 0 " + P(ry, 0) + " A" + P(ry, ry) + " 0 1 0 " + P(-ry, 0) + " Z";
-    std::string defs = "<radialGradient id='pool' cx='0' cy='0' r='" + num(ry) + "' gradientUnits='userSpaceOnUse'>"
+    const std::string frameRect = "M" + toCircle(-1, -half - 1) + " L" + toCircle(len + 1, -half - 1) + " L" +
+                                  toCircle(len + 1, half + 1) + " L" + toCircle(-1, half + 1) + " Z";
+    const std::string circle =
+        "M" + P(-ry, 0) + " A" + P(ry, ry) + " 0 1 0 " + P(ry, 0) + " A" + P(ry, ry) + " 0 1 0 " + P(-ry, 0) + " Z";
+    std::string defs = "<radialGradient id='pool' cx='0' cy='0' r='" + num(ry) +
+                       "' gradientUnits='userSpaceOnUse'>"
                        "<stop offset='0' stop-color='#000000' stop-opacity='0'/>"
                        "<stop offset='0.45' stop-color='#000000' stop-opacity='0.02'/>"
                        "<stop offset='0.75' stop-color='#000000' stop-opacity='0.18'/>"

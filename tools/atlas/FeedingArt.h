@@ -24,7 +24,8 @@ std::string anchorDots(int w, double y = 0);
 // "x y" of a point, for path data.
 inline std::string pt(double x, double y) { return num(x) + " " + num(y); }
 // A stroked path with round ends and joins, and a filled one.
-inline std::string strokePath(const std::string& d, const std::string& colour, double width, const std::string& extra = "") {
+inline std::string strokePath(const std::string& d, const std::string& colour, double width,
+                              const std::string& extra = "") {
     return "<path d='" + d + "' fill='none' stroke='" + colour + "' stroke-width='" + num(width) +
            "' stroke-linecap='round' stroke-linejoin='round'" + extra + "/>";
 }

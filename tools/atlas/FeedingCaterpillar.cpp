@@ -36,10 +36,10 @@ struct HeadPose {
     double antenna = 0;
 };
 struct BodyPose {
-    int lift = 0;       // steps up
-    double squash = 0;  // + flatter, - taller
-    double lean = 0;    // units, the front leans by this much
-    double wave = -1;   // phase of a wiggle along the body, -1 none
+    int lift = 0; // steps up
+    double squash = 0; // + flatter, - taller
+    double lean = 0; // units, the front leans by this much
+    double wave = -1; // phase of a wiggle along the body, -1 none
     double waveAmp = 0;
 };
 struct Pose {
@@ -72,11 +72,24 @@ std::vector<Pose> buildTable() {
     };
     const auto frontPose = [](int, Pose) { return Pose{{}, front()}; };
     // Holds between ranges.
-    for (auto [a, b] : {std::pair{71, 71}, {80, 81}, {97, 98}, {149, 149}, {176, 178}, {197, 198}, {221, 222}, {253, 254},
-                        {269, 269}, {285, 285}, {307, 307}, {321, 321}})
+    for (auto [a, b] : {std::pair{71, 71},
+                        {80, 81},
+                        {97, 98},
+                        {149, 149},
+                        {176, 178},
+                        {197, 198},
+                        {221, 222},
+                        {253, 254},
+                        {269, 269},
+                        {285, 285},
+                        {307, 307},
+                        {321, 321}})
         set(a, b, frontPose);
     // Turns: 64..70 to the front, 21..27 back to the still.
-    set(64, 70, [](int i, Pose p) { p.head = turnPose(kTurn[i]); return p; });
+    set(64, 70, [](int i, Pose p) {
+        p.head = turnPose(kTurn[i]);
+        return p;
+    });
     set(21, 27, [](int i, Pose p) {
         static const double back[7] = {1, 1, 0.85, 0.65, 0.45, 0, 0};
         p.head = turnPose(back[i]);
@@ -373,33 +386,45 @@ const char* const kLeg = "#5aa832";
 
 std::string mouthShape(Mouth m, double x, double y, double k) {
     const auto P = [&](double dx, double dy) { return pt(x + dx * k, y + dy * k); };
-    const std::string line = "' fill='none' stroke='" + std::string(kDark) + "' stroke-width='" + num(2.3 * k) + "' stroke-linecap='round' stroke-linejoin='round'/>";
+    const std::string line = "' fill='none' stroke='" + std::string(kDark) + "' stroke-width='" + num(2.3 * k) +
+                             "' stroke-linecap='round' stroke-linejoin='round'/>";
     const std::string rim = outline(1.6 * k);
     switch (m) {
-    case Mouth::smile: return "<path d='M" + P(-7, -1) + " Q" + P(0, 6) + " " + P(7, -1) + line;
+    case Mouth::smile:
+        return "<path d='M" + P(-7, -1) + " Q" + P(0, 6) + " " + P(7, -1) + line;
     case Mouth::small:
-        return ellipse(x, y + 1 * k, 3.8 * k, 3.2 * k, kMouthIn, rim) + ellipse(x, y + 2.6 * k, 2.4 * k, 1.2 * k, kTongue);
+        return ellipse(x, y + 1 * k, 3.8 * k, 3.2 * k, kMouthIn, rim) +
+               ellipse(x, y + 2.6 * k, 2.4 * k, 1.2 * k, kTongue);
     case Mouth::wide:
-        return "<path d='M" + P(-8.5, -2.5) + " Q" + P(0, -4) + " " + P(8.5, -2.5) + " Q" + P(7.5, 10) + " " + P(0, 10.5) + " Q" + P(-7.5, 10) + " " +
-               P(-8.5, -2.5) + " Z' fill='" + kMouthIn + "'" + rim + "/>" + ellipse(x, y + 6.8 * k, 4.6 * k, 2.6 * k, kTongue);
-    case Mouth::o: return ellipse(x, y + 1.5 * k, 4.2 * k, 5.2 * k, kMouthIn, rim) + ellipse(x, y + 4.4 * k, 2.4 * k, 1.3 * k, kTongue);
+        return "<path d='M" + P(-8.5, -2.5) + " Q" + P(0, -4) + " " + P(8.5, -2.5) + " Q" + P(7.5, 10) + " " +
+               P(0, 10.5) + " Q" + P(-7.5, 10) + " " + P(-8.5, -2.5) + " Z' fill='" + kMouthIn + "'" + rim + "/>" +
+               ellipse(x, y + 6.8 * k, 4.6 * k, 2.6 * k, kTongue);
+    case Mouth::o:
+        return ellipse(x, y + 1.5 * k, 4.2 * k, 5.2 * k, kMouthIn, rim) +
+               ellipse(x, y + 4.4 * k, 2.4 * k, 1.3 * k, kTongue);
     case Mouth::smileopen:
-        return "<path d='M" + P(-9.5, -2) + " Q" + P(0, 0) + " " + P(9.5, -2) + " Q" + P(6.5, 8.5) + " " + P(0, 8.5) + " Q" + P(-6.5, 8.5) + " " +
-               P(-9.5, -2) + " Z' fill='" + kMouthIn + "'" + rim + "/>" + ellipse(x, y + 5.6 * k, 4 * k, 2 * k, kTongue);
+        return "<path d='M" + P(-9.5, -2) + " Q" + P(0, 0) + " " + P(9.5, -2) + " Q" + P(6.5, 8.5) + " " + P(0, 8.5) +
+               " Q" + P(-6.5, 8.5) + " " + P(-9.5, -2) + " Z' fill='" + kMouthIn + "'" + rim + "/>" +
+               ellipse(x, y + 5.6 * k, 4 * k, 2 * k, kTongue);
     case Mouth::teeth:
-        return "<path d='M" + P(-9.5, -2.5) + " Q" + P(0, -1) + " " + P(9.5, -2.5) + " Q" + P(7, 9) + " " + P(0, 9) + " Q" + P(-7, 9) + " " +
-               P(-9.5, -2.5) + " Z' fill='" + kMouthIn + "'" + rim + "/>" + "<path d='M" + P(-7.5, -1.4) + " Q" + P(0, 0) + " " + P(7.5, -1.4) +
-               " L" + P(6.6, 2) + " Q" + P(0, 3.2) + " " + P(-6.6, 2) + " Z' fill='#ffffff'/>" + ellipse(x, y + 6.2 * k, 3.6 * k, 1.6 * k, kTongue);
+        return "<path d='M" + P(-9.5, -2.5) + " Q" + P(0, -1) + " " + P(9.5, -2.5) + " Q" + P(7, 9) + " " + P(0, 9) +
+               " Q" + P(-7, 9) + " " + P(-9.5, -2.5) + " Z' fill='" + kMouthIn + "'" + rim + "/>" + "<path d='M" +
+               P(-7.5, -1.4) + " Q" + P(0, 0) + " " + P(7.5, -1.4) + " L" + P(6.6, 2) + " Q" + P(0, 3.2) + " " +
+               P(-6.6, 2) + " Z' fill='#ffffff'/>" + ellipse(x, y + 6.2 * k, 3.6 * k, 1.6 * k, kTongue);
     case Mouth::chew1:
-        return "<path d='M" + P(-7, 0) + " Q" + P(-3.5, 3.5) + " " + P(0, 0.5) + " Q" + P(3.5, 3.5) + " " + P(7, 0) + line;
-    case Mouth::chew2: return ellipse(x, y + 1 * k, 4.5 * k, 2.4 * k, kMouthIn, rim);
+        return "<path d='M" + P(-7, 0) + " Q" + P(-3.5, 3.5) + " " + P(0, 0.5) + " Q" + P(3.5, 3.5) + " " + P(7, 0) +
+               line;
+    case Mouth::chew2:
+        return ellipse(x, y + 1 * k, 4.5 * k, 2.4 * k, kMouthIn, rim);
     case Mouth::grimace:
-        return "<path d='M" + P(-8, 1) + " L" + P(-4, -1.5) + " L" + P(0, 1) + " L" + P(4, -1.5) + " L" + P(8, 1) + line;
+        return "<path d='M" + P(-8, 1) + " L" + P(-4, -1.5) + " L" + P(0, 1) + " L" + P(4, -1.5) + " L" + P(8, 1) +
+               line;
     case Mouth::tongue:
-        return ellipse(x, y + 0.5 * k, 4.6 * k, 3.2 * k, kMouthIn, rim) +
-               "<path d='M" + P(-2.8, 1.5) + " Q" + P(-3.5, 9) + " " + P(0.5, 9.5) + " Q" + P(4, 9) + " " + P(3, 1.5) + " Z' fill='" + kTongue + "'" +
+        return ellipse(x, y + 0.5 * k, 4.6 * k, 3.2 * k, kMouthIn, rim) + "<path d='M" + P(-2.8, 1.5) + " Q" +
+               P(-3.5, 9) + " " + P(0.5, 9.5) + " Q" + P(4, 9) + " " + P(3, 1.5) + " Z' fill='" + kTongue + "'" +
                outline(1.2 * k) + "/>" + strokePath("M" + P(0.2, 3) + " L" + P(0.4, 7), "#c2185b", 0.9 * k);
-    case Mouth::pout: return ellipse(x, y + 0.5 * k, 2.6 * k, 2.9 * k, kMouthIn, rim);
+    case Mouth::pout:
+        return ellipse(x, y + 0.5 * k, 2.6 * k, 2.9 * k, kMouthIn, rim);
     }
     return "";
 }
@@ -407,14 +432,19 @@ std::string mouthShape(Mouth m, double x, double y, double k) {
 std::string eye(double x, double y, double e, const HeadPose& h, bool near) {
     const double ry = e * 1.22;
     switch (h.eyes) {
-    case Eyes::blink: return strokePath("M" + pt(x - e, y + 1) + " Q" + pt(x, y + e * 0.7) + " " + pt(x + e, y + 1), kDark, 2.2);
-    case Eyes::happy: return strokePath("M" + pt(x - e, y + 2) + " Q" + pt(x, y - e * 1.1) + " " + pt(x + e, y + 2), kDark, 2.4);
+    case Eyes::blink:
+        return strokePath("M" + pt(x - e, y + 1) + " Q" + pt(x, y + e * 0.7) + " " + pt(x + e, y + 1), kDark, 2.2);
+    case Eyes::happy:
+        return strokePath("M" + pt(x - e, y + 2) + " Q" + pt(x, y - e * 1.1) + " " + pt(x + e, y + 2), kDark, 2.4);
     case Eyes::squint: {
         const double s = near ? 1 : -1;
-        return strokePath("M" + pt(x - s * e, y - e * 0.7) + " L" + pt(x + s * e * 0.7, y) + " L" + pt(x - s * e, y + e * 0.7), kDark, 2.3);
+        return strokePath("M" + pt(x - s * e, y - e * 0.7) + " L" + pt(x + s * e * 0.7, y) + " L" +
+                              pt(x - s * e, y + e * 0.7),
+                          kDark, 2.3);
     }
     case Eyes::open:
-    case Eyes::wide: break;
+    case Eyes::wide:
+        break;
     }
     std::string s = ellipse(x, y, e, ry, "#ffffff", outline(1.7));
     const double px = x + h.lookX * e * 0.38, py = y + h.lookY * e * 0.38 + e * 0.1;
@@ -472,8 +502,9 @@ std::string bodyFrame(const BodyPose& b, int w, int h) {
     std::string s;
     // Tail tip.
     const Seg& t0 = kSegs[0];
-    s += "<path d='M" + pt(t0.x - 4, t0.y - 2 - lift) + " Q" + pt(t0.x - 14, t0.y - 1 - lift) + " " + pt(t0.x - 15, t0.y - 9 - lift) + " Q" +
-         pt(t0.x - 8, t0.y - 9 - lift) + " " + pt(t0.x - 2, t0.y - 7 - lift) + " Z' fill='#8bd34a'" + outline(1.8) + "/>";
+    s += "<path d='M" + pt(t0.x - 4, t0.y - 2 - lift) + " Q" + pt(t0.x - 14, t0.y - 1 - lift) + " " +
+         pt(t0.x - 15, t0.y - 9 - lift) + " Q" + pt(t0.x - 8, t0.y - 9 - lift) + " " + pt(t0.x - 2, t0.y - 7 - lift) +
+         " Z' fill='#8bd34a'" + outline(1.8) + "/>";
     for (int i = 0; i < 5; ++i) {
         const Seg& sg = kSegs[i];
         const double wave = b.wave >= 0 ? b.waveAmp * std::sin(b.wave + i * 1.3) : 0;
@@ -509,7 +540,8 @@ std::string shadowFrame(int w, int h) {
 
 int frameArg(Args& a, int last) {
     const double f = a.number("frame", 26);
-    if (f < 0 || f > last || f != std::floor(f)) throw Failure{"frame must be a whole number from 0 to " + std::to_string(last)};
+    if (f < 0 || f > last || f != std::floor(f))
+        throw Failure{"frame must be a whole number from 0 to " + std::to_string(last)};
     return int(f);
 }
 

@@ -17,8 +17,8 @@ std::string anchorDots(int w, double y) {
 std::string unitSvg(int w, int h, double unitsW, const std::string& body, const std::string& defs) {
     const double unitsH = unitsW * h / w;
     return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" + std::to_string(h) +
-           "' viewBox='0 0 " + num(unitsW) + " " + num(unitsH) + "'>" + (defs.empty() ? "" : "<defs>" + defs + "</defs>") +
-           body + "</svg>";
+           "' viewBox='0 0 " + num(unitsW) + " " + num(unitsH) + "'>" +
+           (defs.empty() ? "" : "<defs>" + defs + "</defs>") + body + "</svg>";
 }
 
 namespace {
@@ -48,7 +48,6 @@ double halfWidth(double t) {
     return 0.25 * std::pow(std::sin(kPi * std::pow(t, 0.85)), 0.9);
 }
 
-
 // Leaf art in a frame of w x h: the stem point at (96.16 %, 79.18 %), the tip toward the top left.
 std::string leafFrame(int index, int w, int h) {
     const LeafLook& look = kLeaves[std::size_t(index)];
@@ -65,10 +64,12 @@ std::string leafFrame(int index, int w, int h) {
     for (int i = n - 1; i >= 0; --i) d += " L" + B(double(i) / n, 1);
     d += " Z";
     const double ow = 0.022 * length;
-    const std::string veinStroke = "' fill='none' stroke='" + std::string(look.vein) + "' stroke-linecap='round' stroke-linejoin='round' stroke-width='";
+    const std::string veinStroke = "' fill='none' stroke='" + std::string(look.vein) +
+                                   "' stroke-linecap='round' stroke-linejoin='round' stroke-width='";
     std::string body;
     // Stalk, blade, a lighter sheen along the upper half.
-    body += "<path d='M" + pt(-0.01 * length, 0) + " L" + pt(stalk + 0.02 * blade, 0) + veinStroke + num(0.035 * length) + "'/>";
+    body += "<path d='M" + pt(-0.01 * length, 0) + " L" + pt(stalk + 0.02 * blade, 0) + veinStroke +
+            num(0.035 * length) + "'/>";
     body += "<path d='" + d + "' fill='" + look.fill + "'" + outline(ow) + "/>";
     std::string sheen = "M" + B(0.1, 0.15);
     for (int i = 1; i <= 12; ++i) sheen += " L" + B(0.1 + 0.8 * i / 12, -0.55);
@@ -76,14 +77,18 @@ std::string leafFrame(int index, int w, int h) {
     body += "<path d='" + sheen + " Z' fill='#ffffff' fill-opacity='0.18'/>";
     const std::string p = look.pattern;
     const double vw = 0.02 * length;
-    const auto midrib = [&](double to) { return "<path d='M" + B(0, 0) + " L" + B(to, 0) + veinStroke + num(vw * 1.2) + "'/>"; };
+    const auto midrib = [&](double to) {
+        return "<path d='M" + B(0, 0) + " L" + B(to, 0) + veinStroke + num(vw * 1.2) + "'/>";
+    };
     if (p == "blank") {
-        body += "<path d='M" + B(0, 0) + " L" + B(0.88, 0) + veinStroke + num(vw) + "' stroke-dasharray='" + num(0.05 * length) + "'/>";
+        body += "<path d='M" + B(0, 0) + " L" + B(0.88, 0) + veinStroke + num(vw) + "' stroke-dasharray='" +
+                num(0.05 * length) + "'/>";
     } else if (p == "veins") {
         body += midrib(0.9);
         for (double t : {0.16, 0.32, 0.48, 0.64, 0.78})
             for (int side : {-1, 1})
-                body += "<path d='M" + B(t, 0) + " Q" + B(t + 0.08, side * 0.45) + " " + B(t + 0.16, side * 0.78) + veinStroke + num(vw) + "'/>";
+                body += "<path d='M" + B(t, 0) + " Q" + B(t + 0.08, side * 0.45) + " " + B(t + 0.16, side * 0.78) +
+                        veinStroke + num(vw) + "'/>";
     } else if (p == "stripes") {
         body += midrib(0.9);
         for (double s : {-0.55, 0.55}) {
@@ -93,7 +98,8 @@ std::string leafFrame(int index, int w, int h) {
         }
     } else if (p == "spots") {
         body += midrib(0.88);
-        for (auto [t, side] : {std::pair{0.2, -0.5}, {0.28, 0.5}, {0.44, -0.55}, {0.52, 0.5}, {0.68, -0.45}, {0.74, 0.42}}) {
+        for (auto [t, side] :
+             {std::pair{0.2, -0.5}, {0.28, 0.5}, {0.44, -0.55}, {0.52, 0.5}, {0.68, -0.45}, {0.74, 0.42}}) {
             const double x = stalk + t * blade, y = side * halfWidth(t) * blade, r = 0.055 * length;
             body += ellipse(x, y, r, r, look.vein, " fill-opacity='0.85'");
         }
@@ -109,8 +115,9 @@ std::string leafFrame(int index, int w, int h) {
         for (auto [t, side] : {std::pair{0.28, 0.5}, {0.46, -0.5}, {0.66, 0.45}}) {
             const double x = stalk + t * blade, y = side * halfWidth(t) * blade, r = 0.06 * length;
             // A heart pointing to the tip, upright in the leaf's space.
-            const std::string heart = "M" + pt(x + r, y) + " C" + pt(x + 0.2 * r, y - 1.4 * r) + " " + pt(x - 1.3 * r, y - 0.9 * r) + " " +
-                                      pt(x - 0.8 * r, y) + " C" + pt(x - 1.3 * r, y + 0.9 * r) + " " + pt(x + 0.2 * r, y + 1.4 * r) + " " +
+            const std::string heart = "M" + pt(x + r, y) + " C" + pt(x + 0.2 * r, y - 1.4 * r) + " " +
+                                      pt(x - 1.3 * r, y - 0.9 * r) + " " + pt(x - 0.8 * r, y) + " C" +
+                                      pt(x - 1.3 * r, y + 0.9 * r) + " " + pt(x + 0.2 * r, y + 1.4 * r) + " " +
                                       pt(x + r, y) + " Z";
             body += "<path d='" + heart + "' fill='" + look.vein + "' fill-opacity='0.85'/>";
         }
@@ -119,7 +126,8 @@ std::string leafFrame(int index, int w, int h) {
         for (int i = 1; i <= 9; ++i) zig += " L" + B(0.1 * i, (i % 2 ? 0.55 : -0.55));
         body += "<path d='" + zig + veinStroke + num(vw * 1.3) + "'/>";
     }
-    const std::string placed = "<g transform='translate(" + pt(sx, sy) + ") rotate(" + num(angle) + ")'>" + body + "</g>";
+    const std::string placed =
+        "<g transform='translate(" + pt(sx, sy) + ") rotate(" + num(angle) + ")'>" + body + "</g>";
     return svg(w, h, anchorDots(w) + placed);
 }
 
@@ -141,10 +149,18 @@ const std::map<char, Glyph>& glyphs() {
         {'3', {"M8 -72 C16 -84 48 -86 50 -64 C52 -48 38 -44 28 -43 C44 -43 56 -34 54 -20 C52 0 18 6 6 -12", 60}},
         {'4', {"M42 0 L42 -82 L4 -24 L58 -24", 62}},
         {'5', {"M52 -82 L16 -82 L12 -46 C22 -54 52 -56 54 -30 C56 -2 22 6 6 -12", 60}},
-        {'6', {"M48 -80 C22 -82 6 -60 6 -34 C6 -10 18 0 31 0 C46 0 56 -12 56 -26 C56 -40 46 -50 32 -50 C18 -50 8 -40 6 -32", 62}},
+        {'6',
+         {"M48 -80 C22 -82 6 -60 6 -34 C6 -10 18 0 31 0 C46 0 56 -12 56 -26 C56 -40 46 -50 32 -50 C18 -50 8 -40 6 -32",
+          62}},
         {'7', {"M4 -82 L56 -82 L22 0", 60}},
-        {'8', {"M30 -44 C14 -44 8 -56 10 -66 C12 -80 48 -80 50 -66 C52 -56 46 -44 30 -44 C12 -44 4 -32 6 -20 C8 2 52 2 54 -20 C56 -32 48 -44 30 -44 Z", 60}},
-        {'9', {"M54 -52 C52 -40 44 -32 30 -32 C16 -32 6 -42 6 -56 C6 -72 16 -82 30 -82 C46 -82 54 -70 54 -52 C54 -26 44 -2 14 0", 60}},
+        {'8',
+         {"M30 -44 C14 -44 8 -56 10 -66 C12 -80 48 -80 50 -66 C52 -56 46 -44 30 -44 C12 -44 4 -32 6 -20 C8 2 52 2 54 "
+          "-20 C56 -32 48 -44 30 -44 Z",
+          60}},
+        {'9',
+         {"M54 -52 C52 -40 44 -32 30 -32 C16 -32 6 -42 6 -56 C6 -72 16 -82 30 -82 C46 -82 54 -70 54 -52 C54 -26 44 -2 "
+          "14 0",
+          60}},
         {'o', {"M27 -52 C10 -52 4 -40 4 -26 C4 -12 10 2 27 2 C44 2 50 -12 50 -26 C50 -40 44 -52 27 -52 Z", 56}},
         {'n', {"M7 -52 L7 0 M7 -30 C9 -46 20 -53 30 -53 C42 -53 47 -44 47 -32 L47 0", 56}},
         {'e', {"M6 -26 L48 -26 C48 -42 40 -53 27 -53 C12 -53 4 -40 4 -25 C4 -9 14 2 29 2 C38 2 44 -2 48 -9", 54}},
@@ -158,7 +174,10 @@ const std::map<char, Glyph>& glyphs() {
         {'v', {"M3 -51 L25 0 L47 -51", 50}},
         {'s', {"M43 -45 C37 -53 10 -56 8 -39 C6 -26 43 -29 43 -13 C43 4 12 4 4 -7", 48}},
         {'x', {"M4 -51 L44 0 M44 -51 L4 0", 48}},
-        {'g', {"M27 -52 C12 -52 5 -40 5 -27 C5 -14 12 -4 27 -4 C40 -4 47 -14 47 -27 C47 -40 40 -52 27 -52 Z M47 -52 L47 8 C47 24 36 30 24 30 C16 30 10 27 7 22", 56}},
+        {'g',
+         {"M27 -52 C12 -52 5 -40 5 -27 C5 -14 12 -4 27 -4 C40 -4 47 -14 47 -27 C47 -40 40 -52 27 -52 Z M47 -52 L47 8 "
+          "C47 24 36 30 24 30 C16 30 10 27 7 22",
+          56}},
     };
     return g;
 }
@@ -184,8 +203,9 @@ std::string lettering(const std::string& text, int w, int h, double size, double
     }
     const std::string group = "<g transform='translate(" + num(x0) + " " + num(y0) + ") scale(" + num(k) + ")'>";
     return svg(w, h,
-               group + "<g fill='none' stroke='#2b3a2e' stroke-width='" + num(rim) + "' stroke-linecap='round' stroke-linejoin='round'>" +
-                   rimPaths + "</g><g fill='none' stroke='#ffffff' stroke-width='" + num(core) +
+               group + "<g fill='none' stroke='#2b3a2e' stroke-width='" + num(rim) +
+                   "' stroke-linecap='round' stroke-linejoin='round'>" + rimPaths +
+                   "</g><g fill='none' stroke='#ffffff' stroke-width='" + num(core) +
                    "' stroke-linecap='round' stroke-linejoin='round'>" + corePaths + "</g>" + dots + "</g>");
 }
 
@@ -212,23 +232,24 @@ std::string leaf7(Args& a, int w, int h) {
 // The board: a wooden sign with a cream panel hanging on two ropes; wide (frame 1) for rows.
 std::string board(Args& a, int w, int h) {
     const bool wide = a.number("wide", 0) != 0;
-    const double m = h * 0.05;                 // margin for the outline
+    const double m = h * 0.05; // margin for the outline
     const double top = h * 0.16, r = h * 0.16; // ropes above the sign
     std::string s = anchorDots(w);
     for (double x : {w * (wide ? 0.08 : 0.2), w * (wide ? 0.92 : 0.8)})
-        s += "<path d='M" + num(x) + " 0 L" + num(x) + " " + num(top + m) + "' stroke='#8d6e63' stroke-width='" + num(h * 0.035) +
-             "' stroke-linecap='round'/>";
+        s += "<path d='M" + num(x) + " 0 L" + num(x) + " " + num(top + m) + "' stroke='#8d6e63' stroke-width='" +
+             num(h * 0.035) + "' stroke-linecap='round'/>";
     const double bx = m, by = top, bw = w - 2 * m, bh = h - top - m;
-    s += "<rect x='" + num(bx) + "' y='" + num(by) + "' width='" + num(bw) + "' height='" + num(bh) + "' rx='" + num(r) + "' fill='#b07a47'" +
-         outline(h * 0.03) + "/>";
+    s += "<rect x='" + num(bx) + "' y='" + num(by) + "' width='" + num(bw) + "' height='" + num(bh) + "' rx='" +
+         num(r) + "' fill='#b07a47'" + outline(h * 0.03) + "/>";
     // Wood grain.
     for (double f : {0.3, 0.72})
-        s += "<path d='M" + num(bx + r * 0.6) + " " + num(by + bh * f) + " Q" + num(bx + bw * 0.5) + " " + num(by + bh * (f - 0.06)) + " " +
-             num(bx + bw - r * 0.6) + " " + num(by + bh * f) + "' fill='none' stroke='#8d5a2b' stroke-opacity='0.45' stroke-width='" +
-             num(h * 0.018) + "' stroke-linecap='round'/>";
+        s += "<path d='M" + num(bx + r * 0.6) + " " + num(by + bh * f) + " Q" + num(bx + bw * 0.5) + " " +
+             num(by + bh * (f - 0.06)) + " " + num(bx + bw - r * 0.6) + " " + num(by + bh * f) +
+             "' fill='none' stroke='#8d5a2b' stroke-opacity='0.45' stroke-width='" + num(h * 0.018) +
+             "' stroke-linecap='round'/>";
     const double p = h * 0.09;
-    s += "<rect x='" + num(bx + p) + "' y='" + num(by + p) + "' width='" + num(bw - 2 * p) + "' height='" + num(bh - 2 * p) + "' rx='" +
-         num(r * 0.7) + "' fill='#fff8e1'" + outline(h * 0.018) + "/>";
+    s += "<rect x='" + num(bx + p) + "' y='" + num(by + p) + "' width='" + num(bw - 2 * p) + "' height='" +
+         num(bh - 2 * p) + "' rx='" + num(r * 0.7) + "' fill='#fff8e1'" + outline(h * 0.018) + "/>";
     for (double x : {w * (wide ? 0.08 : 0.2), w * (wide ? 0.92 : 0.8)})
         s += ellipse(x, top + m * 0.9, h * 0.03, h * 0.03, "#6d4c41");
     // A sprig of leaves on the top left corner.

@@ -13,7 +13,9 @@ struct Failure {
     std::string message;
 };
 
-[[noreturn]] void fail(int line, const std::string& what) { throw Failure{"line " + std::to_string(line) + ": " + what}; }
+[[noreturn]] void fail(int line, const std::string& what) {
+    throw Failure{"line " + std::to_string(line) + ": " + what};
+}
 
 bool validName(const std::string& n) {
     if (n.empty() || n.size() > 120) return false;
@@ -26,7 +28,8 @@ int whole(int line, const std::string& t, const char* what, int lo, int hi) {
     int v = 0;
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (ec != std::errc() || p != t.data() + t.size() || v < lo || v > hi)
-        fail(line, std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not '" + t + "'");
+        fail(line, std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " +
+                       std::to_string(hi) + ", not '" + t + "'");
     return v;
 }
 
@@ -84,7 +87,8 @@ Manifest parse(std::string_view text) {
     int line = 0;
     while (std::getline(in, raw)) {
         ++line;
-        if (const auto hash = raw.find('#'); hash != std::string::npos && (hash == 0 || std::isspace(static_cast<unsigned char>(raw[hash - 1]))))
+        if (const auto hash = raw.find('#');
+            hash != std::string::npos && (hash == 0 || std::isspace(static_cast<unsigned char>(raw[hash - 1]))))
             raw.erase(hash);
         std::istringstream words(raw);
         std::vector<std::string> t;

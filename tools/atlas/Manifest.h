@@ -15,16 +15,16 @@ using Params = std::map<std::string, std::string>;
 struct FrameSpec {
     std::string name;
     int width = 0, height = 0; // pixels at 3x
-    std::string svgFile;       // relative to the manifest's folder; empty for a generated frame
-    std::string generator;     // name of the generator; empty for an SVG frame
+    std::string svgFile; // relative to the manifest's folder; empty for a generated frame
+    std::string generator; // name of the generator; empty for an SVG frame
     Params params;
     int line = 0;
 };
 
 struct Manifest {
-    std::string atlas;  // file name of the atlas (without .png / .xml)
+    std::string atlas; // file name of the atlas (without .png / .xml)
     std::string folder; // "game1" or "game2"
-    int padding = 2;    // pixels between frames (edges are extruded into it)
+    int padding = 2; // pixels between frames (edges are extruded into it)
     std::vector<FrameSpec> frames;
 };
 

@@ -20,7 +20,8 @@ namespace {
 // loops below run over every pixel of long sequences, so they read memory directly.
 struct Rows {
     explicit Rows(const plat::Pixmap& img)
-        : base(static_cast<std::uint8_t*>(img.surface()->pixels)), pitch(img.surface()->pitch), w(img.width()), h(img.height()) {}
+        : base(static_cast<std::uint8_t*>(img.surface()->pixels)), pitch(img.surface()->pitch), w(img.width()),
+          h(img.height()) {}
     std::uint32_t* row(int y) const { return reinterpret_cast<std::uint32_t*>(base + std::ptrdiff_t(y) * pitch); }
     static bool opaque(std::uint32_t px) { return reinterpret_cast<const std::uint8_t*>(&px)[3] != 0; }
     std::uint8_t* base;
@@ -47,14 +48,13 @@ namespace {
 
 struct Unique {
     plat::Pixmap pixels; // trimmed
-    int x = 0, y = 0;   // placement in the atlas
+    int x = 0, y = 0; // placement in the atlas
 };
 
 plat::Pixmap crop(const plat::Pixmap& src, const PixelBox& box) {
     plat::Pixmap out(box.width, box.height);
     const Rows in(src), to(out);
-    for (int y = 0; y < box.height; ++y)
-        std::memcpy(to.row(y), in.row(box.y + y) + box.x, std::size_t(box.width) * 4);
+    for (int y = 0; y < box.height; ++y) std::memcpy(to.row(y), in.row(box.y + y) + box.x, std::size_t(box.width) * 4);
     return out;
 }
 
@@ -183,7 +183,8 @@ PackResult pack(std::vector<SourceFrame> frames, int padding) {
         out.frames[i].x = uniques[std::size_t(uniqueOf[i])].x;
         out.frames[i].y = uniques[std::size_t(uniqueOf[i])].y;
     }
-    std::sort(out.frames.begin(), out.frames.end(), [](const PackedFrame& a, const PackedFrame& b) { return a.name < b.name; });
+    std::sort(out.frames.begin(), out.frames.end(),
+              [](const PackedFrame& a, const PackedFrame& b) { return a.name < b.name; });
     out.distinctRectangles = int(uniques.size());
     result.atlas = std::move(out);
     return result;

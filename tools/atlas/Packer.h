@@ -20,8 +20,8 @@ struct PackedFrame {
     std::string name;
     int x = 0, y = 0, width = 0, height = 0; // the trimmed pixels inside the atlas
     bool trimmed = false;
-    int frameX = 0, frameY = 0;              // <= 0: where the atlas pixels sit inside the frame (negated)
-    int frameWidth = 0, frameHeight = 0;     // the untrimmed size
+    int frameX = 0, frameY = 0; // <= 0: where the atlas pixels sit inside the frame (negated)
+    int frameWidth = 0, frameHeight = 0; // the untrimmed size
 };
 
 struct PackedAtlas {

@@ -53,7 +53,8 @@ public:
     explicit Args(const Params& p) : params_(p) {}
     std::string colour(const std::string& key, const std::string& fallback) {
         const std::string v = raw(key, fallback);
-        const bool ok = v.size() == 7 && v[0] == '#' && v.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        const bool ok =
+            v.size() == 7 && v[0] == '#' && v.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
         if (!ok) throw Failure{"parameter " + key + "='" + v + "' is not a colour #rrggbb"};
         return v;
     }
@@ -64,8 +65,7 @@ public:
             std::size_t used = 0;
             const double d = std::stod(v, &used);
             if (used == v.size() && std::isfinite(d)) return d;
-        } catch (...) {
-        }
+        } catch (...) {}
         throw Failure{"parameter " + key + "='" + v + "' is not a number"};
     }
     // One of the given words.
@@ -117,16 +117,16 @@ inline std::string num(double v) {
 }
 
 inline std::string outline(double width) {
-    return " stroke='" + std::string(kOutline) + "' stroke-opacity='" + num(kOutlineOpacity) + "' stroke-width='" + num(width) +
-           "' stroke-linejoin='round' stroke-linecap='round'";
+    return " stroke='" + std::string(kOutline) + "' stroke-opacity='" + num(kOutlineOpacity) + "' stroke-width='" +
+           num(width) + "' stroke-linejoin='round' stroke-linecap='round'";
 }
 
 // The document: w x h pixels showing the viewBox (x, y, vw, vh); by default the pixels themselves.
-inline std::string svgDocument(int w, int h, const std::string& body, const std::string& defs, double vx, double vy, double vw,
-                               double vh) {
-    return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" + std::to_string(h) + "' viewBox='" +
-           num(vx) + " " + num(vy) + " " + num(vw) + " " + num(vh) + "'>" + (defs.empty() ? "" : "<defs>" + defs + "</defs>") + body +
-           "</svg>";
+inline std::string svgDocument(int w, int h, const std::string& body, const std::string& defs, double vx, double vy,
+                               double vw, double vh) {
+    return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" + std::to_string(h) +
+           "' viewBox='" + num(vx) + " " + num(vy) + " " + num(vw) + " " + num(vh) + "'>" +
+           (defs.empty() ? "" : "<defs>" + defs + "</defs>") + body + "</svg>";
 }
 
 inline std::string svg(int w, int h, const std::string& body, const std::string& defs = "") {
@@ -136,15 +136,17 @@ inline std::string svg(int w, int h, const std::string& body, const std::string&
 // A radial gradient of one colour in user space (the rasteriser ignores fractional bounding-box units).
 inline std::string radial(const std::string& id, double cx, double cy, double r, const std::string& colour,
                           const std::vector<std::pair<double, double>>& stops) {
-    std::string s = "<radialGradient id='" + id + "' cx='" + num(cx) + "' cy='" + num(cy) + "' r='" + num(r) + "' gradientUnits='userSpaceOnUse'>";
+    std::string s = "<radialGradient id='" + id + "' cx='" + num(cx) + "' cy='" + num(cy) + "' r='" + num(r) +
+                    "' gradientUnits='userSpaceOnUse'>";
     for (auto [offset, opacity] : stops)
         s += "<stop offset='" + num(offset) + "' stop-color='" + colour + "' stop-opacity='" + num(opacity) + "'/>";
     return s + "</radialGradient>";
 }
 
-inline std::string ellipse(double cx, double cy, double rx, double ry, const std::string& fill, const std::string& extra = "",
-                           double rotate = 0) {
-    std::string s = "<ellipse cx='" + num(cx) + "' cy='" + num(cy) + "' rx='" + num(rx) + "' ry='" + num(ry) + "' fill='" + fill + "'" + extra;
+inline std::string ellipse(double cx, double cy, double rx, double ry, const std::string& fill,
+                           const std::string& extra = "", double rotate = 0) {
+    std::string s = "<ellipse cx='" + num(cx) + "' cy='" + num(cy) + "' rx='" + num(rx) + "' ry='" + num(ry) +
+                    "' fill='" + fill + "'" + extra;
     if (rotate != 0) s += " transform='rotate(" + num(rotate) + " " + num(cx) + " " + num(cy) + ")'";
     return s + "/>";
 }

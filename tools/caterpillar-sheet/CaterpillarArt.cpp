@@ -58,7 +58,8 @@ bool CaterpillarArt::load(plat::Renderer& renderer, const std::filesystem::path&
             f.frameWidth = s.attribute("frameWidth").as_double(f.region.w);
             f.frameHeight = s.attribute("frameHeight").as_double(f.region.h);
             for (const auto& prefix : clipNames())
-                if (name.rfind(prefix, 0) == 0 && digitsOnly(name.substr(prefix.size()))) named[prefix].push_back({name, f});
+                if (name.rfind(prefix, 0) == 0 && digitsOnly(name.substr(prefix.size())))
+                    named[prefix].push_back({name, f});
         }
     }
     for (std::size_t i = 0; i < pictures_.size(); ++i) pictureOf_[textures_[i].get()] = &pictures_[i];
@@ -111,7 +112,8 @@ void drawStraight(plat::Renderer& renderer, const CaterpillarArt& art, double x,
         // measured on the clip's first frame as the game does.
         const double s = units * info.designHeight / quorbit::kSegmentAssetScale / first.frameHeight;
         const double px = info.pivotX * first.frameWidth, py = info.pivotY * first.frameHeight;
-        const plat::Affine toTarget = plat::Affine::translation(x - distance[std::size_t(i)] * units, y) * plat::Affine::scaling(s, s) *
+        const plat::Affine toTarget = plat::Affine::translation(x - distance[std::size_t(i)] * units, y) *
+                                      plat::Affine::scaling(s, s) *
                                       plat::Affine::translation(-px - f.frameX, -py - f.frameY);
         renderer.drawTexture(*f.texture, f.region, toTarget);
     }

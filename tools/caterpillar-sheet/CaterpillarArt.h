@@ -16,9 +16,9 @@ namespace sheet {
 // One frame of a clip: its trimmed pixels in the atlas and where they lie in the whole frame.
 struct Frame {
     const plat::GpuTexture* texture = nullptr;
-    plat::Rect region;                       // in the atlas picture
-    double frameX = 0, frameY = 0;           // <= 0: the frame's corner relative to the region
-    double frameWidth = 0, frameHeight = 0;  // the untrimmed frame
+    plat::Rect region; // in the atlas picture
+    double frameX = 0, frameY = 0; // <= 0: the frame's corner relative to the region
+    double frameWidth = 0, frameHeight = 0; // the untrimmed frame
 };
 
 // The clip prefixes, head first: caterpillarHead, caterpillarbodyseg1..5, caterpillartail.

@@ -31,17 +31,20 @@ int main(int argc, char** argv) {
     int kSamples = 5;
     double zoom = 1;
     while (argc >= 3 && (argv[1] == std::string("--samples") || argv[1] == std::string("--zoom"))) {
-        (argv[1] == std::string("--samples") ? kSamples = std::max(1, std::atoi(argv[2])) : zoom = std::max(0.25, std::atof(argv[2])));
+        (argv[1] == std::string("--samples") ? kSamples = std::max(1, std::atoi(argv[2]))
+                                             : zoom = std::max(0.25, std::atof(argv[2])));
         argc -= 2, argv += 2;
     }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: quorbit-caterpillar-sheet [--samples N] [--zoom Z] TEXTURES_FOLDER OUT.png [FAMILY ...]\n");
+        std::fprintf(
+            stderr, "usage: quorbit-caterpillar-sheet [--samples N] [--zoom Z] TEXTURES_FOLDER OUT.png [FAMILY ...]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     std::vector<quorbit::segmentFrameRange> rows;
     for (const auto& f : quorbit::segmentFrames::families)
-        if (argc == 3 || std::any_of(argv + 3, argv + argc, [&](const char* a) { return f.name == std::string(a); })) rows.push_back(f);
+        if (argc == 3 || std::any_of(argv + 3, argv + argc, [&](const char* a) { return f.name == std::string(a); }))
+            rows.push_back(f);
     if (rows.empty()) return fail("no such family");
     const std::string scale = folder.filename().string();
     const double units = zoom * (scale == "1x" ? 2.0 : scale == "2x" ? 8.0 / 3 : 4.0);
@@ -63,12 +66,14 @@ int main(int argc, char** argv) {
                 const auto& fam = rows[r];
                 // Alternate row shades and a ground line, so the path and the cells show.
                 const double top = double(r) * (cellH + labelH);
-                renderer->fillRect({0, top, double(width), double(cellH)}, {}, plat::Color::rgb(r % 2 ? 0xd7f0c0 : 0xe6f6d6));
+                renderer->fillRect({0, top, double(width), double(cellH)}, {},
+                                   plat::Color::rgb(r % 2 ? 0xd7f0c0 : 0xe6f6d6));
                 for (int s = 0; s < kSamples; ++s) {
                     const int span = fam.last - fam.first;
                     const int frame = fam.first + (kSamples > 1 ? span * s / (kSamples - 1) : 0);
                     const double x = cellW * s + 135 * units, y = top + 38 * units;
-                    renderer->fillRect({double(cellW * s) + 4, y - 0.5, double(cellW) - 8, 1}, {}, plat::Color::rgb(0x7bc043));
+                    renderer->fillRect({double(cellW * s) + 4, y - 0.5, double(cellW) - 8, 1}, {},
+                                       plat::Color::rgb(0x7bc043));
                     // Walk and talk show the game's stagger: each part one frame further on.
                     const bool stagger = fam.first == quorbit::segmentFrames::walk.first;
                     sheet::drawStraight(*renderer, art, x, y, units, kBodies, [&](int part) {

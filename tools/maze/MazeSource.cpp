@@ -18,7 +18,7 @@ namespace {
 struct Cell {
     // Path cells.
     bool path = false;
-    char role = 0;  // 'S' start, 'E' target, '=' plain, '?' gap, '~' water, ':' cave
+    char role = 0; // 'S' start, 'E' target, '=' plain, '?' gap, '~' water, ':' cave
     char action = 0; // e c d w h * on gaps
     std::string exit; // explicit exit heading, or ""
     // Block cells ("" for plain ground).
@@ -52,11 +52,16 @@ std::vector<std::string> words(const std::string& s) {
 
 std::string headingOf(char arrow) {
     switch (arrow) {
-    case '^': return "up";
-    case 'v': return "down";
-    case '<': return "left";
-    case '>': return "right";
-    default: return "";
+    case '^':
+        return "up";
+    case 'v':
+        return "down";
+    case '<':
+        return "left";
+    case '>':
+        return "right";
+    default:
+        return "";
     }
 }
 
@@ -198,7 +203,8 @@ struct Builder {
             }
             Cell& cell = m.rows[std::size_t(r)][std::size_t(c)];
             if (cell.onRoute) {
-                error(m.line, "maze " + m.id + ": the route crosses (" + std::to_string(c) + ", " + std::to_string(r) + ") twice");
+                error(m.line, "maze " + m.id + ": the route crosses (" + std::to_string(c) + ", " + std::to_string(r) +
+                                  ") twice");
                 return;
             }
             cell.onRoute = true;
@@ -215,11 +221,13 @@ struct Builder {
                     if (w == opposite(h)) continue;
                     int ec = 0, er = 0;
                     stepOf(w, ec, er);
-                    if (isPath(m, c + ec, r + er) && !m.rows[std::size_t(r + er)][std::size_t(c + ec)].onRoute) ways.push_back(w);
+                    if (isPath(m, c + ec, r + er) && !m.rows[std::size_t(r + er)][std::size_t(c + ec)].onRoute)
+                        ways.push_back(w);
                 }
                 if (ways.size() != 1) {
-                    error(m.line, "maze " + m.id + ": at (" + std::to_string(c) + ", " + std::to_string(r) + ") the route " +
-                                      (ways.empty() ? "ends" : "can go several ways") + "; give the cell an exit arrow");
+                    error(m.line, "maze " + m.id + ": at (" + std::to_string(c) + ", " + std::to_string(r) +
+                                      ") the route " + (ways.empty() ? "ends" : "can go several ways") +
+                                      "; give the cell an exit arrow");
                     return;
                 }
                 cell.out = ways.front();
@@ -247,11 +255,21 @@ struct Builder {
         std::string graphic, overlay, tunnel;
         const std::string kind = cell.arrival == cell.out ? "forward" : "turn" + cell.arrival + cell.out;
         switch (cell.role) {
-        case 'S': graphic = "tileoriginTile"; break;
-        case 'E': graphic = "tiledestinationTile"; break;
-        case '=': graphic = "road" + shape; break;
-        case '~': graphic = "water" + shape; break;
-        case ':': graphic = "cave" + shape; break;
+        case 'S':
+            graphic = "tileoriginTile";
+            break;
+        case 'E':
+            graphic = "tiledestinationTile";
+            break;
+        case '=':
+            graphic = "road" + shape;
+            break;
+        case '~':
+            graphic = "water" + shape;
+            break;
+        case ':':
+            graphic = "cave" + shape;
+            break;
         default:
             graphic = (cell.action == 'w' ? "wgap" : cell.action == 'h' ? "cgap" : "gap") + shape;
             if (cell.action == 'e') overlay = "leafpile";
@@ -264,15 +282,16 @@ struct Builder {
         auto flag = [&](char a) { return std::string(cell.action == a ? "true" : "false"); };
         const std::string exit = cell.role == 'S' ? cell.exit : cell.out;
         return "[\"path\"," + str(graphic) + "," + str(overlay) + "," + str(exit) + "," + str(kind) + "," +
-               (gap ? "false" : "true") + "," + (cell.role == 'S' ? "true" : "false") + "," + (cell.role == 'E' ? "true" : "false") +
-               ",false,\"\",1," + flag('w') + "," + flag('e') + "," + flag('d') + "," + flag('c') + "," + flag('h') + "," + flag('*') +
-               "," + str(tunnel) + "]";
+               (gap ? "false" : "true") + "," + (cell.role == 'S' ? "true" : "false") + "," +
+               (cell.role == 'E' ? "true" : "false") + ",false,\"\",1," + flag('w') + "," + flag('e') + "," +
+               flag('d') + "," + flag('c') + "," + flag('h') + "," + flag('*') + "," + str(tunnel) + "]";
     }
 
     std::string mazeXml(const Level& l, const Maze& m) const {
         std::ostringstream x;
-        x << "    <maze id='" << esc(m.id) << "' screenRow='" << m.rows.size() << "' screenCol='" << m.rows.front().size()
-          << "' level='" << esc(l.id) << "' platform='" << esc(m.platform) << "' type='" << esc(m.type) << "'>\n";
+        x << "    <maze id='" << esc(m.id) << "' screenRow='" << m.rows.size() << "' screenCol='"
+          << m.rows.front().size() << "' level='" << esc(l.id) << "' platform='" << esc(m.platform) << "' type='"
+          << esc(m.type) << "'>\n";
         x << "      <tools";
         for (const auto& t : m.tools) x << " " << t << "=\"1\"";
         x << "/>\n      <data><![CDATA[\n[\n";
@@ -294,16 +313,19 @@ BuildResult build(const std::string& source, const std::string& sourceName) {
     Maze* maze = nullptr;
     std::istringstream in(source);
     int lineNo = 0;
-    static const std::map<std::string, std::string> levelKeys = {
-        {"bodylen", "bodylen"},       {"background", "mazebg"},
-        {"hud", "demoIconOnhud"},     {"rounds", "numtoComplete"},
-        {"first", "levelincompleted"}, {"replay", "levelcompletedGamenotCompleted"},
-        {"completed", "levelcompletedGameCompleted"}};
+    static const std::map<std::string, std::string> levelKeys = {{"bodylen", "bodylen"},
+                                                                 {"background", "mazebg"},
+                                                                 {"hud", "demoIconOnhud"},
+                                                                 {"rounds", "numtoComplete"},
+                                                                 {"first", "levelincompleted"},
+                                                                 {"replay", "levelcompletedGamenotCompleted"},
+                                                                 {"completed", "levelcompletedGameCompleted"}};
     for (std::string line; std::getline(in, line);) {
         ++lineNo;
         if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         // What is written out goes into XML attributes and JSON strings: no control characters.
-        const auto bad = std::find_if(line.begin(), line.end(), [](unsigned char c) { return (c < 0x20 || c == 0x7f) && !std::isspace(c); });
+        const auto bad = std::find_if(line.begin(), line.end(),
+                                      [](unsigned char c) { return (c < 0x20 || c == 0x7f) && !std::isspace(c); });
         if (bad != line.end()) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(*bad));
@@ -343,7 +365,9 @@ BuildResult build(const std::string& source, const std::string& sourceName) {
                 const std::size_t eq = w[i].find('=');
                 const auto key = eq == std::string::npos ? levelKeys.end() : levelKeys.find(w[i].substr(0, eq));
                 if (key == levelKeys.end()) {
-                    b.error(lineNo, "\"" + w[i] + "\" is none of bodylen=, background=, hud=, rounds=, first=, replay=, completed=");
+                    b.error(lineNo,
+                            "\"" + w[i] +
+                                "\" is none of bodylen=, background=, hud=, rounds=, first=, replay=, completed=");
                     continue;
                 }
                 l.attrs[key->second] = w[i].substr(eq + 1);
@@ -361,7 +385,8 @@ BuildResult build(const std::string& source, const std::string& sourceName) {
             m.platform = w[3];
             m.tools.assign(w.begin() + 4, w.end());
             for (const auto& t : m.tools)
-                if (!quorbit::readToolName(t).command) b.error(lineNo, "maze " + m.id + ": the tool \"" + t + "\" names no command");
+                if (!quorbit::readToolName(t).command)
+                    b.error(lineNo, "maze " + m.id + ": the tool \"" + t + "\" names no command");
             levels.back().mazes.push_back(std::move(m));
             maze = &levels.back().mazes.back();
         } else {
@@ -373,8 +398,8 @@ BuildResult build(const std::string& source, const std::string& sourceName) {
     out.errors = b.errors;
     if (!out.errors.empty()) return out;
     std::ostringstream x;
-    x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- The maze levels file, made by quorbit-maze build from " << esc(sourceName)
-      << ": edit that file (docs/maze.md). -->\n<mazes>\n";
+    x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- The maze levels file, made by quorbit-maze build from "
+      << esc(sourceName) << ": edit that file (docs/maze.md). -->\n<mazes>\n";
     for (const auto& l : levels) {
         x << "  <level id='" << esc(l.id) << "'";
         for (const char* k : {"bodylen", "mazebg", "demoIconOnhud", "numtoComplete", "levelincompleted",

@@ -9,7 +9,7 @@
 namespace mazesource {
 
 struct BuildResult {
-    std::string xml;                 // the levels file, when there are no errors
+    std::string xml; // the levels file, when there are no errors
     std::vector<std::string> errors; // "line N: ..."
 };
 

@@ -49,7 +49,8 @@ std::set<std::string> texturesOf(const fs::path& dir) {
         if (p.extension() == ".xml") {
             pugi::xml_document doc;
             if (!doc.load_file(p.c_str()) || std::string(doc.document_element().name()) != "TextureAtlas") continue;
-            for (pugi::xml_node s : doc.document_element().children("SubTexture")) names.insert(s.attribute("name").as_string(""));
+            for (pugi::xml_node s : doc.document_element().children("SubTexture"))
+                names.insert(s.attribute("name").as_string(""));
         } else if (p.extension() == ".png" && !fs::exists(fs::path(p).replace_extension(".xml"))) {
             names.insert(p.stem().string());
         }
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
     }
     if (cmd == "check") {
         if (args.size() > 1) return usage();
-        const fs::path file = args.empty() ? fs::path(QUORBIT_DEFAULT_APP_DIR) / "assets/glint/textures/game1/mazes.xml" : fs::path(args[0]);
+        const fs::path file = args.empty() ? fs::path(QUORBIT_DEFAULT_APP_DIR) / "assets/glint/textures/game1/mazes.xml"
+                                           : fs::path(args[0]);
         std::string text;
         if (!readText(file, text)) {
             std::fprintf(stderr, "quorbit-maze: cannot read %s\n", file.c_str());

@@ -25,7 +25,8 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: quorbit-page render ADDRESS|FILE OUT.png [--size WxH] [--ratio R] [--full] [--appdir DIR]\n");
+    std::fprintf(stderr,
+                 "usage: quorbit-page render ADDRESS|FILE OUT.png [--size WxH] [--ratio R] [--full] [--appdir DIR]\n");
     return 2;
 }
 

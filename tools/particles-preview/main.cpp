@@ -32,7 +32,8 @@ public:
         pugi::xml_document doc;
         if (!doc.load_file(xmlPath.c_str())) return false;
         const auto root = doc.child("TextureAtlas");
-        const plat::Pixmap picture = plat::Pixmap::loadFile((xmlPath.parent_path() / root.attribute("imagePath").value()).string());
+        const plat::Pixmap picture =
+            plat::Pixmap::loadFile((xmlPath.parent_path() / root.attribute("imagePath").value()).string());
         if (!picture.valid()) return false;
         texture_ = renderer.upload(picture);
         for (auto s : root.children("SubTexture")) {
@@ -40,9 +41,11 @@ public:
             const double w = s.attribute("width").as_double(), h = s.attribute("height").as_double();
             const double fx = s.attribute("frameX").as_double(), fy = s.attribute("frameY").as_double();
             const double fw = s.attribute("frameWidth").as_double(w), fh = s.attribute("frameHeight").as_double(h);
-            frames_[s.attribute("name").value()] = plat::particles::ParticleImage{
-                texture_.get(), {x, y, w, h},
-                {(-fx - fw / 2) / kPixelsPerUnit, (-fy - fh / 2) / kPixelsPerUnit, w / kPixelsPerUnit, h / kPixelsPerUnit}};
+            frames_[s.attribute("name").value()] =
+                plat::particles::ParticleImage{texture_.get(),
+                                               {x, y, w, h},
+                                               {(-fx - fw / 2) / kPixelsPerUnit, (-fy - fh / 2) / kPixelsPerUnit,
+                                                w / kPixelsPerUnit, h / kPixelsPerUnit}};
         }
         return true;
     }
@@ -66,7 +69,8 @@ int fail(const std::string& what) {
 
 int main(int argc, char** argv) {
     if (argc != 4 && argc != 6 && argc != 7) {
-        std::fprintf(stderr, "usage: quorbit-particles-preview PROJECT.spj SECONDS OUT.png [X Y [TEXTURES_3X_FOLDER]]\n");
+        std::fprintf(stderr,
+                     "usage: quorbit-particles-preview PROJECT.spj SECONDS OUT.png [X Y [TEXTURES_3X_FOLDER]]\n");
         return 2;
     }
     const auto bytes = plat::readFile(argv[1]);
@@ -75,23 +79,25 @@ int main(int argc, char** argv) {
     if (!project) return fail(std::string(argv[1]) + ": " + project.error);
     const double seconds = std::atof(argv[2]);
     const double x = argc >= 6 ? std::atof(argv[4]) : kWidth / 2.0, y = argc >= 6 ? std::atof(argv[5]) : kHeight / 2.0;
-    const std::filesystem::path textures =
-        argc == 7 ? std::filesystem::path(argv[6])
-                  : std::filesystem::path(argv[0]).parent_path().parent_path() / "appdir/assets/glint/textures/game1/3x";
+    const std::filesystem::path textures = argc == 7 ? std::filesystem::path(argv[6])
+                                                     : std::filesystem::path(argv[0]).parent_path().parent_path() /
+                                                           "appdir/assets/glint/textures/game1/3x";
 
     SDL_Init(0);
     int rc = 0;
     {
         auto renderer = plat::Renderer::createHeadless(kWidth, kHeight);
         AtlasLookup particles, background;
-        if (!renderer || !particles.load(*renderer, textures / "particles.xml") || !background.load(*renderer, textures / "bgtile.xml")) {
+        if (!renderer || !particles.load(*renderer, textures / "particles.xml") ||
+            !background.load(*renderer, textures / "bgtile.xml")) {
             rc = fail("cannot load the atlases of " + textures.string());
         } else {
             plat::particles::ParticleSystem system(*project.project, 1);
             for (auto& e : system.emitters())
                 for (auto& i : e.initializers())
                     if (i->kind() == plat::particles::InitKind::Position)
-                        for (auto& z : static_cast<plat::particles::PositionInitializer&>(*i).zones()) z.setPosition({x, y});
+                        for (auto& z : static_cast<plat::particles::PositionInitializer&>(*i).zones())
+                            z.setPosition({x, y});
             for (double t = 0; t < seconds; t += 1.0 / 60) system.step(1.0 / 60);
 
             renderer->beginFrame(plat::Color::rgb(0x7bc043));
@@ -100,7 +106,8 @@ int main(int argc, char** argv) {
                 for (double ty = 0; ty < kHeight; ty += tile->region.h * kTileUnitsPerPixel)
                     for (double tx = 0; tx < kWidth; tx += tile->region.w * kTileUnitsPerPixel)
                         renderer->drawTexture(*tile->texture, tile->region,
-                                              plat::Affine::translation(tx, ty) * plat::Affine::scaling(kTileUnitsPerPixel, kTileUnitsPerPixel));
+                                              plat::Affine::translation(tx, ty) *
+                                                  plat::Affine::scaling(kTileUnitsPerPixel, kTileUnitsPerPixel));
             plat::particles::ParticleBatcher batcher;
             batcher.build(system, particles, plat::Affine{});
             batcher.draw(*renderer);

@@ -76,7 +76,9 @@ Table parseTable(const std::string& text, const std::string& name) {
         r.line = lineNo;
         r.document = nextField(rest);
         r.check = nextField(rest);
-        auto bad = [&](const std::string& why) { t.errors.push_back(name + ":" + std::to_string(lineNo) + ": " + why); };
+        auto bad = [&](const std::string& why) {
+            t.errors.push_back(name + ":" + std::to_string(lineNo) + ": " + why);
+        };
         if (!kChecks.count(r.check)) {
             bad("unknown check '" + r.check + "' (exists, child, frames, label, symbol)");
             continue;
@@ -93,8 +95,10 @@ Table parseTable(const std::string& text, const std::string& name) {
             int n = 0;
             const auto res = std::from_chars(r.value.data(), r.value.data() + r.value.size(), n);
             if (r.clip.empty() || r.value.empty() ||
-                (r.check == "frames" && (res.ec != std::errc() || res.ptr != r.value.data() + r.value.size() || n < 1))) {
-                bad(r.check == "frames" ? "frames needs a clip and a frame count" : "label needs a clip and a label text");
+                (r.check == "frames" &&
+                 (res.ec != std::errc() || res.ptr != r.value.data() + r.value.size() || n < 1))) {
+                bad(r.check == "frames" ? "frames needs a clip and a frame count"
+                                        : "label needs a clip and a label text");
                 continue;
             }
         }
@@ -147,7 +151,9 @@ std::vector<std::string> check(const Table& table, const DocumentSet& docs) {
     SymbolLibrary all;
     for (const auto& [rel, d] : docs.documents) all.addAll(d->library);
     for (const Requirement& r : table.rows) {
-        auto fail = [&](const std::string& why) { out.push_back(r.document + ": " + why + " (table line " + std::to_string(r.line) + ")"); };
+        auto fail = [&](const std::string& why) {
+            out.push_back(r.document + ": " + why + " (table line " + std::to_string(r.line) + ")");
+        };
         const auto it = docs.documents.find(r.document);
         if (it == docs.documents.end()) {
             fail("missing or unreadable");

@@ -13,11 +13,11 @@
 namespace scrdoclint {
 
 struct Requirement {
-    int line = 0;          // in the table file
-    std::string document;  // relative path, "assets/x.scrdoc"
-    std::string check;     // exists, child, frames, label, symbol
-    std::string clip;      // "." = the root, or a path of instance names "a/b"
-    std::string value;     // frame count, label text, class name
+    int line = 0; // in the table file
+    std::string document; // relative path, "assets/x.scrdoc"
+    std::string check; // exists, child, frames, label, symbol
+    std::string clip; // "." = the root, or a path of instance names "a/b"
+    std::string value; // frame count, label text, class name
 };
 
 struct Table {

@@ -13,10 +13,10 @@ namespace scrdoclint {
 struct RenderRequest {
     std::filesystem::path document;
     std::string frame = "1";
-    int width = 0, height = 0;                 // 0: the document's own size
-    std::filesystem::path appDir;              // fonts (assets/fonts) and documents in `with`
-    std::vector<std::filesystem::path> with;   // documents whose symbols the document places
-    unsigned background = 0xffffffff;          // 0xRRGGBBAA
+    int width = 0, height = 0; // 0: the document's own size
+    std::filesystem::path appDir; // fonts (assets/fonts) and documents in `with`
+    std::vector<std::filesystem::path> with; // documents whose symbols the document places
+    unsigned background = 0xffffffff; // 0xRRGGBBAA
 };
 
 // Returns an invalid image and sets `error` when the document cannot be read or the frame does

@@ -26,10 +26,9 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: quorbit-scrdoc render DOC FRAME OUT.png [--size WxH] [--with DOC]... [--appdir DIR]"
-                 " [--background RRGGBBAA]\n"
-                 "       quorbit-scrdoc lint [APPDIR] [--table FILE]\n");
+    std::fprintf(stderr, "usage: quorbit-scrdoc render DOC FRAME OUT.png [--size WxH] [--with DOC]... [--appdir DIR]"
+                         " [--background RRGGBBAA]\n"
+                         "       quorbit-scrdoc lint [APPDIR] [--table FILE]\n");
     return 2;
 }
 

@@ -24,11 +24,19 @@ const audioVariantRules& audioVariantRules::of(audioVariant v) {
     // The menu player's fade delays are tenths and hundredths of a runtime millisecond (steps on
     // the next loop turns), the game player's hundredths of a stage second.
     using ms = std::chrono::duration<double, std::milli>;
-    static const audioVariantRules menu{0.1, ms(0.1), 0.02, ms(0.02), ms(0.05),
-                                        {"Mus_Maze_Background", "MUS_Numbers_Background", "MUS_Walking",
-                                         "MUS_App_Background", "MUS_Celebr_Music"},
-                                        false};
-    static const audioVariantRules game{0.01, plat::Duration(0.02), 0.02, plat::Duration(0.02), plat::Duration(0.05),
+    static const audioVariantRules menu{
+        0.1,
+        ms(0.1),
+        0.02,
+        ms(0.02),
+        ms(0.05),
+        {"Mus_Maze_Background", "MUS_Numbers_Background", "MUS_Walking", "MUS_App_Background", "MUS_Celebr_Music"},
+        false};
+    static const audioVariantRules game{0.01,
+                                        plat::Duration(0.02),
+                                        0.02,
+                                        plat::Duration(0.02),
+                                        plat::Duration(0.05),
                                         {"Mus_Maze_Background", "MUS_Numbers_Background", "MUS_Walking"},
                                         true};
     return v == audioVariant::menu ? menu : game;
@@ -46,7 +54,8 @@ audioList parseAudioList(const std::string& text, plat::Trace& trace, const std:
 }
 
 audioList loadAudioList(const plat::Folders& folders, plat::Trace& trace) {
-    for (auto [inStorage, rel] : {std::pair{true, "assets/audio.xml"}, std::pair{false, "assets/glint/audio/game2/audio.xml"}}) {
+    for (auto [inStorage, rel] :
+         {std::pair{true, "assets/audio.xml"}, std::pair{false, "assets/glint/audio/game2/audio.xml"}}) {
         auto path = inStorage ? folders.inStorage(rel) : folders.inApp(rel);
         if (!path) continue;
         std::error_code ec;
@@ -63,8 +72,8 @@ audioList loadAudioList(const plat::Folders& folders, plat::Trace& trace) {
 }
 
 audioXML::audioXML(audioVariant variant, audioServices services, std::string theAudioName, audioList thexml)
-    : variant_(variant), rules_(audioVariantRules::of(variant)), services_(std::move(services)), soundFiles_(services_.folders),
-      list_(std::move(thexml)) {
+    : variant_(variant), rules_(audioVariantRules::of(variant)), services_(std::move(services)),
+      soundFiles_(services_.folders), list_(std::move(thexml)) {
     fadeinValue = rules_.crossStep;
     if (!list_ && variant_ == audioVariant::game && services_.assetXml) list_ = services_.assetXml(theAudioName);
 }
@@ -189,15 +198,18 @@ void audioXML::reportNextFrame(int k, audioCallback cb) {
     kindState& s = kinds_[k];
     s.callback = std::move(cb);
     s.zeroPending = true;
-    services_.runtime.frames().enterFrame.add(this, [this, k] {
-        kindState& st = kinds_[k];
-        services_.runtime.frames().enterFrame.remove(this, frameTag(k));
-        if (!st.zeroPending) return;
-        st.zeroPending = false;
-        audioCallback done = std::move(st.callback);
-        st.callback = nullptr;
-        if (done) done(soundNotice{st.kind});
-    }, frameTag(k));
+    services_.runtime.frames().enterFrame.add(
+        this,
+        [this, k] {
+            kindState& st = kinds_[k];
+            services_.runtime.frames().enterFrame.remove(this, frameTag(k));
+            if (!st.zeroPending) return;
+            st.zeroPending = false;
+            audioCallback done = std::move(st.callback);
+            st.callback = nullptr;
+            if (done) done(soundNotice{st.kind});
+        },
+        frameTag(k));
 }
 
 std::optional<audioEntry> audioXML::unplayable(int k, audioCallback cb) {

@@ -54,11 +54,11 @@ enum class audioVariant { menu, game };
 struct audioVariantRules {
     double fadeOutStep;
     plat::Duration fadeOutDelay;
-    double crossStep;         // starting `fadeinValue`
+    double crossStep; // starting `fadeinValue`
     plat::Duration crossInInterval;
     plat::Duration crossBackInterval;
     std::vector<std::string> refusedMusic; // exact names refused while music is switched off
-    bool clearCancelsFade;    // clearaudio("bgmusic" / "*") cancels a pending fade step
+    bool clearCancelsFade; // clearaudio("bgmusic" / "*") cancels a pending fade step
     static const audioVariantRules& of(audioVariant v);
 };
 
@@ -104,8 +104,8 @@ public:
     // unplayed. iloopCnt: music 0 repeats for good, n plays n times; effects and voices start
     // over iloopCnt times. A callback passed with music is ignored.
     std::optional<audioEntry> playSound(const std::string& sEvent, const std::string& stype,
-                                        audioCallback functCallBack = {}, bool b_randomise = false,
-                                        int iIndexAudio = 0, bool b_forLipsync = false, int iloopCnt = 0);
+                                        audioCallback functCallBack = {}, bool b_randomise = false, int iIndexAudio = 0,
+                                        bool b_forLipsync = false, int iloopCnt = 0);
     // Stops one kind, or with "*" every kind and the cross-fade track; no callback runs.
     void clearaudio(const std::string& stype = "*");
     // Fades the music channel to silence; it keeps playing until cleared.

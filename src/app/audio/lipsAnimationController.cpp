@@ -33,8 +33,8 @@ void lipsAnimationController::startSequence(const std::string& saudioEvent, bool
     kind_ = ivoiceChannel == 1 ? channelKind::voiceOver : channelKind::voiceOver2;
     std::optional<audioEntry> entry;
     if (player())
-        entry = player()->playSound(saudioEvent, kind_, [this](const soundNotice& n) { finishSequence(&n); },
-                                   b_randomise);
+        entry = player()->playSound(
+            saudioEvent, kind_, [this](const soundNotice& n) { finishSequence(&n); }, b_randomise);
     if (!entry) {
         finishSequence(nullptr, true); // may delete this
         return;

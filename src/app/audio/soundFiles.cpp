@@ -35,7 +35,8 @@ std::optional<std::filesystem::path> fileIn(const std::filesystem::path& folder,
 } // namespace
 
 soundFileFinder::soundFileFinder(const plat::Folders& folders)
-    : storage_(resolved(folders.storageDir() / kStorageSounds)), packaged_(resolved(folders.appDir() / kPackagedSounds)) {}
+    : storage_(resolved(folders.storageDir() / kStorageSounds)),
+      packaged_(resolved(folders.appDir() / kPackagedSounds)) {}
 
 std::optional<std::filesystem::path> soundFileFinder::find(plat::Trace& trace, const std::string& name) const {
     // A plain file name only: nothing that names a folder or a root (so no step out of one).
@@ -57,8 +58,8 @@ std::optional<std::filesystem::path> findSoundFile(const plat::Folders& folders,
     return soundFileFinder(folders).find(trace, name);
 }
 
-std::function<std::optional<std::filesystem::path>(const std::string& name)> frameSoundLocator(
-    const plat::Folders& folders, plat::Trace& trace) {
+std::function<std::optional<std::filesystem::path>(const std::string& name)>
+frameSoundLocator(const plat::Folders& folders, plat::Trace& trace) {
     return [finder = soundFileFinder(folders), &trace](const std::string& name) { return finder.find(trace, name); };
 }
 

@@ -41,8 +41,8 @@ std::optional<std::filesystem::path> findSoundFile(const plat::Folders& folders,
                                                    const std::string& name);
 
 // The lookup for the screen documents' frame sounds (plat::FrameSounds), by the same rule.
-std::function<std::optional<std::filesystem::path>(const std::string& name)> frameSoundLocator(
-    const plat::Folders& folders, plat::Trace& trace);
+std::function<std::optional<std::filesystem::path>(const std::string& name)>
+frameSoundLocator(const plat::Folders& folders, plat::Trace& trace);
 
 // A packaged fallback ("silence.mp3", "beep.mp3").
 std::optional<std::filesystem::path> packagedSoundFile(const plat::Folders& folders, const std::string& file);

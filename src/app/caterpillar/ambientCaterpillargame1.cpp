@@ -34,7 +34,9 @@ void ambientCaterpillargame1::later(CallId& id, double seconds, void (ambientCat
             seconds);
 }
 
-void ambientCaterpillargame1::schedule(double seconds) { later(animatable, seconds, &ambientCaterpillargame1::playAmbient); }
+void ambientCaterpillargame1::schedule(double seconds) {
+    later(animatable, seconds, &ambientCaterpillargame1::playAmbient);
+}
 
 void ambientCaterpillargame1::arm() { later(iAnimatableTimeout, kTimeout, &ambientCaterpillargame1::timeouttomenu); }
 
@@ -88,7 +90,8 @@ void ambientCaterpillargame1::playAmbient() {
         controller_->caterpillartaptalk(); // the next start comes when the voice line ends
         return;
     }
-    const std::string entry = lstAmbients.empty() ? "" : lstAmbients[std::size_t(iCurrentAmbients) % lstAmbients.size()];
+    const std::string entry =
+        lstAmbients.empty() ? "" : lstAmbients[std::size_t(iCurrentAmbients) % lstAmbients.size()];
     if (++iCurrentAmbients >= iTotalAmbients) {
         iCurrentAmbients = 0;
         i_playCntCurrent = i_playCntTotal + 1;

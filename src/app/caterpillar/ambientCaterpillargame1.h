@@ -29,7 +29,8 @@ class ambientCaterpillargame1 {
 public:
     // `leave` ends the level as a time-out; empty: playGame(3, true) of the running level flow.
     // The still frame is accepted and plays no part.
-    explicit ambientCaterpillargame1(caterPillarController& controller, int stillFrame = 1, std::function<void()> leave = {});
+    explicit ambientCaterpillargame1(caterPillarController& controller, int stillFrame = 1,
+                                     std::function<void()> leave = {});
     ~ambientCaterpillargame1();
     ambientCaterpillargame1(const ambientCaterpillargame1&) = delete;
     ambientCaterpillargame1& operator=(const ambientCaterpillargame1&) = delete;

@@ -18,7 +18,6 @@ namespace quorbit {
 
 using namespace plat::stage2d;
 
-
 caterPillarController::caterPillarController(mazeGame& game, int bodyLength, tilesMazeController& maze,
                                              std::vector<std::string> headings)
     : thegame(&game), theMaze(&maze), numOfSegments(std::clamp(bodyLength, 0, MAXSEGMENTS) + 2),
@@ -33,7 +32,9 @@ caterPillarController::~caterPillarController() { destroy(); }
 
 Juggler* caterPillarController::clock() const { return thegame && !destroyed_ ? &thegame->animationClock() : nullptr; }
 audioXML* caterPillarController::audio() const { return thegame && !destroyed_ ? thegame->audio() : nullptr; }
-particleRegistry* caterPillarController::particles() const { return thegame && !destroyed_ ? thegame->particles() : nullptr; }
+particleRegistry* caterPillarController::particles() const {
+    return thegame && !destroyed_ ? thegame->particles() : nullptr;
+}
 const AssetStore* caterPillarController::assets() const { return thegame ? thegame->assets() : nullptr; }
 plat::Random* caterPillarController::random() const { return thegame ? &thegame->random() : nullptr; }
 
@@ -81,10 +82,12 @@ void caterPillarController::buildCaterPillar() {
         caterPillarSegment* ahead = nullptr;
         for (int i = 0; i < n; ++i) {
             const bool tail = i == n - 1;
-            std::string prefix = i == 0 ? "caterpillarHead" : tail ? "caterpillartail" : "caterpillarbodyseg" + std::to_string((i - 1) % 5 + 1);
+            std::string prefix = i == 0 ? "caterpillarHead"
+                                 : tail ? "caterpillartail"
+                                        : "caterpillarbodyseg" + std::to_string((i - 1) % 5 + 1);
             const double height = i == 0 ? 159.6 : 110.25;
-            auto part = std::make_shared<caterPillarSegment>(*thegame, *this, std::move(prefix), ahead, startHeading, i == 1 ? partdist + 2 : partdist - 2,
-                                                             tail, "", i, height);
+            auto part = std::make_shared<caterPillarSegment>(*thegame, *this, std::move(prefix), ahead, startHeading,
+                                                             i == 1 ? partdist + 2 : partdist - 2, tail, "", i, height);
             ahead = part.get();
             lstSegments.push_back(std::move(part));
         }
@@ -97,19 +100,22 @@ void caterPillarController::buildCaterPillar() {
             part.currentTime += 0.02;
         }
         const plat::Point back = stepOfHeading(startHeading);
-        initTweenTilelist(x0 - back.x * theMaze->tileWidthHeight, y0 - back.y * theMaze->tileWidthHeight, startHeading, start);
+        initTweenTilelist(x0 - back.x * theMaze->tileWidthHeight, y0 - back.y * theMaze->tileWidthHeight, startHeading,
+                          start);
     }
     headlightsSprite->setName("headlightContainer");
     if (thecaterpillarLightBeams) thecaterpillarLightBeams->destroy();
-    thecaterpillarLightBeams =
-        std::make_unique<caterpillarLightBeams>(*lstSegments.front(), *thegame, "HeadlightsBlacktest", headlightsSprite, theMaze->x(), theMaze->y());
+    thecaterpillarLightBeams = std::make_unique<caterpillarLightBeams>(
+        *lstSegments.front(), *thegame, "HeadlightsBlacktest", headlightsSprite, theMaze->x(), theMaze->y());
     if (b_intro) moveBackATile();
 }
 
 void caterPillarController::moveBackATile() {
     const plat::Point back = stepOfHeading(idirection);
     for (auto& part : lstSegments)
-        if (part->theSegmentMC) part->theSegmentMC->setPosition(part->theSegmentMC->x() - back.x * 40, part->theSegmentMC->y() - back.y * 40);
+        if (part->theSegmentMC)
+            part->theSegmentMC->setPosition(part->theSegmentMC->x() - back.x * 40,
+                                            part->theSegmentMC->y() - back.y * 40);
     icurrentCellX -= int(back.x);
     icurrentCellY -= int(back.y);
 }
@@ -215,8 +221,8 @@ void caterPillarController::renderFrame(double adjustment) {
             if (addImageryTileaftertheDestination(hx, hy, cell)) {
                 const double r = cell.size / 2;
                 const plat::Point d = stepOfHeading(idirection);
-                head.setDirection(idirection, ipreviousTileDirection, previoustilenotnull, cell.left + r - d.x * r, cell.top + r - d.y * r,
-                                  cell);
+                head.setDirection(idirection, ipreviousTileDirection, previoustilenotnull, cell.left + r - d.x * r,
+                                  cell.top + r - d.y * r, cell);
             }
         } else if (thetile->getCellXPos() != icurrentCellX || thetile->getCellYPos() != icurrentCellY) {
             head.setDirection(idirection, ipreviousTileDirection, thetile, hx, hy);
@@ -362,7 +368,8 @@ void caterPillarController::addRemoveClickon(bool add) {
     if (!add || destroyed_ || !head || !head->hotspotArea) return;
     setTouchable(true);
     head->hotspotArea->setTouchable(true);
-    gButtonTube = std::make_unique<kinoletButton>(head->hotspotArea, nullptr, [this](TouchEvent&) { caterpillarTap(); });
+    gButtonTube =
+        std::make_unique<kinoletButton>(head->hotspotArea, nullptr, [this](TouchEvent&) { caterpillarTap(); });
     gButtonTube->addEvents();
     if (theambientCaterpillargame1) theambientCaterpillargame1->startAmbients();
 }
@@ -385,9 +392,12 @@ void caterPillarController::caterpillartaptalk() {
     starttalking();
     if (audioXML* a = audio()) {
         plat::LifeToken alive = life_.token();
-        a->playSound("QRB_Instruction", audioXML::voiceOver, [this, alive](const soundNotice&) {
-            if (!!alive) stoptalking();
-        }, true);
+        a->playSound(
+            "QRB_Instruction", audioXML::voiceOver,
+            [this, alive](const soundNotice&) {
+                if (!!alive) stoptalking();
+            },
+            true);
     }
     // After the voice has started, so that the idle behaviour knows how long it plays.
     if (theambientCaterpillargame1) theambientCaterpillargame1->stopAmbients();

@@ -95,8 +95,10 @@ public:
     void playspecialpartyConfetti(int id);
     // A named effect with the maze grid as its parent, at (x, y) in maze pixels; null when the
     // registry refuses it.
-    std::shared_ptr<plat::stage2d::DisplayObject> createParticles(const std::string& name, std::function<void()> callback = nullptr,
-                                                                  double x = 0, double y = 0, double scale = 1, double seconds = 2);
+    std::shared_ptr<plat::stage2d::DisplayObject> createParticles(const std::string& name,
+                                                                  std::function<void()> callback = nullptr,
+                                                                  double x = 0, double y = 0, double scale = 1,
+                                                                  double seconds = 2);
     // Every overlay of every part.
     void removeOverLayAnimation();
     void turnOnHeadLights(std::function<void()> done);

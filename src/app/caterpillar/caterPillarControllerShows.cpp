@@ -101,7 +101,8 @@ void caterPillarController::showWithEffect(const std::string& music, const std::
     };
     cancelShowFallback();
     if (Juggler* j = clock()) showFallback_ = j->delayedCall(release, seconds + kShowMargin);
-    createParticles(effect, release, thetile ? thetile->xposCenter : 0, thetile ? thetile->yposCenter : 0, effectScale(), seconds);
+    createParticles(effect, release, thetile ? thetile->xposCenter : 0, thetile ? thetile->yposCenter : 0,
+                    effectScale(), seconds);
 }
 
 void caterPillarController::cancelShowFallback() {
@@ -191,12 +192,13 @@ void caterPillarController::playspecialpartyConfetti(int id) {
     plat::Random& r = *random();
     caterPillarSegment* part = utils::randomiseObjects(candidates, utils::from(r)).front();
     const double s = tilesMazeController::mazeScale;
-    createParticles("specialpartyConfetti" + std::to_string(id), nullptr, part->theSegmentMC->x() * s, part->theSegmentMC->y() * s,
-                    1.5 * effectScale(), 0);
+    createParticles("specialpartyConfetti" + std::to_string(id), nullptr, part->theSegmentMC->x() * s,
+                    part->theSegmentMC->y() * s, 1.5 * effectScale(), 0);
 }
 
-std::shared_ptr<DisplayObject> caterPillarController::createParticles(const std::string& name, std::function<void()> callback,
-                                                                      double x, double y, double scale, double seconds) {
+std::shared_ptr<DisplayObject> caterPillarController::createParticles(const std::string& name,
+                                                                      std::function<void()> callback, double x,
+                                                                      double y, double scale, double seconds) {
     particleRegistry* r = particles();
     if (!r || !theMaze) return nullptr;
     return r->createParticles(name, *theMaze, x, y, seconds, std::move(callback), scale);
@@ -213,7 +215,8 @@ void caterPillarController::turnOnHeadLights(std::function<void()> done) {
 }
 
 void caterPillarController::removeheadlightbeams() {
-    if (thecaterpillarLightBeams && headlightsSprite && headlightsSprite->parent() == this) removeChild(headlightsSprite.get());
+    if (thecaterpillarLightBeams && headlightsSprite && headlightsSprite->parent() == this)
+        removeChild(headlightsSprite.get());
 }
 
 void caterPillarController::resetbeforeRedFlash() {

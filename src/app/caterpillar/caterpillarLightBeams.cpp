@@ -34,7 +34,8 @@ void caterpillarLightBeams::renderFadeCallBackUpdate(Tween& tween) {
 }
 
 void caterpillarLightBeams::fadeOutScreenForDance(std::function<void(const std::string&, std::function<void()>)> done,
-                                                  const std::string& animationName, std::function<void()> animationCallback) {
+                                                  const std::string& animationName,
+                                                  std::function<void()> animationCallback) {
     if (destroyed_) return;
     b_isDance = true;
     danceCallBack = std::move(done);

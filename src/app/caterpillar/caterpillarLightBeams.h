@@ -28,7 +28,8 @@ public:
     // Dark screen, then `done` with the animation name and its callback; no part of the game
     // uses it.
     void fadeOutScreenForDance(std::function<void(const std::string&, std::function<void()>)> done,
-                               const std::string& animationName = "", std::function<void()> animationCallback = nullptr);
+                               const std::string& animationName = "",
+                               std::function<void()> animationCallback = nullptr);
     void fadeCompletedAtterDelay(const std::string& argument = "") override;
     void renderBeam() override;
     void reset() override;

@@ -48,8 +48,9 @@ void caterpillarTurn::playSfx(caterPillarSegment& part, const std::string& event
     if (audioXML* a = controller_->audio()) a->playSound(event, audioXML::SFX, {}, random);
 }
 
-void caterpillarTurn::startTurning(caterPillarSegment* head, plat::Point a, plat::Point b, plat::Point c, double startProgress,
-                                   double speedFactor, bool swim, bool eat, bool dig, bool climb, bool headlights, bool special) {
+void caterpillarTurn::startTurning(caterPillarSegment* head, plat::Point a, plat::Point b, plat::Point c,
+                                   double startProgress, double speedFactor, bool swim, bool eat, bool dig, bool climb,
+                                   bool headlights, bool special) {
     p0 = a, p1 = b, p2 = c;
     t = startProgress;
     varyspeed = speedFactor;
@@ -88,7 +89,8 @@ void caterpillarTurn::startTurning(caterPillarSegment* head, plat::Point a, plat
         controller_->stopCaterpillar();
         varyspeed = 0;
         const std::string show = here->thedragItem ? here->thedragItem->theID : "";
-        controller_->playAnimation(show, guarded([](caterpillarTurn& p, caterPillarSegment* s) { p.specialCompleted(s); }));
+        controller_->playAnimation(show,
+                                   guarded([](caterpillarTurn& p, caterPillarSegment* s) { p.specialCompleted(s); }));
         return;
     }
 
@@ -108,17 +110,18 @@ void caterpillarTurn::startTurning(caterPillarSegment* head, plat::Point a, plat
             playSfx(*head, "SFX_Eat");
             head->addOverLayAnimation("EatingMessDouble", true);
             if (head->s_AnimationType != "eat")
-                head->playAnimation(1, 1, 1, guarded([](caterpillarTurn& p, caterPillarSegment* s) { p.doneEat(s); }), "eat", false,
-                                    "eat");
+                head->playAnimation(1, 1, 1, guarded([](caterpillarTurn& p, caterPillarSegment* s) { p.doneEat(s); }),
+                                    "eat", false, "eat");
         } else if (b_swim) {
             varyspeed = 0.5;
             b_isAnimating = true;
             if (head->s_AnimationType != "swim") {
                 if (b_SwimStatus == 1) {
-                    head->playAnimation(segmentFrames::swim.first + 1, segmentFrames::swim.last + 1, segmentFrames::swim.last + 1,
-                                        nullptr, "", true, "swim");
-                    head->addOverLayAnimation("HeadSplashEnterOverlay", false, false, false, false, 3, true,
-                                              guarded([](caterpillarTurn& p, caterPillarSegment* s) { p.playheadSplash(s); }));
+                    head->playAnimation(segmentFrames::swim.first + 1, segmentFrames::swim.last + 1,
+                                        segmentFrames::swim.last + 1, nullptr, "", true, "swim");
+                    head->addOverLayAnimation(
+                        "HeadSplashEnterOverlay", false, false, false, false, 3, true,
+                        guarded([](caterpillarTurn& p, caterPillarSegment* s) { p.playheadSplash(s); }));
                 } else {
                     head->s_AnimationType.clear();
                     head->b_loopAnimation = false;
@@ -153,14 +156,14 @@ void caterpillarTurn::startTurning(caterPillarSegment* head, plat::Point a, plat
             if (b_digdownStatus) {
                 if (audio) audio->playSound("SFX_Dig_In", audioXML::SFX);
                 ++iNumDigAnimations;
-                head->playAnimation(segmentFrames::digIn.first + 1, segmentFrames::digIn.last + 1, segmentFrames::digIn.last + 1, dug,
-                                    "", false, "dig");
+                head->playAnimation(segmentFrames::digIn.first + 1, segmentFrames::digIn.last + 1,
+                                    segmentFrames::digIn.last + 1, dug, "", false, "dig");
                 head->addOverLayAnimation("DigDirtFly", true, false, false, false, -1, false, nullptr, true);
             } else {
                 if (audio) audio->playSound("SFX_Dig_Out", audioXML::SFX);
                 ++iNumDigAnimations;
-                head->playAnimation(segmentFrames::digUp.first + 1, segmentFrames::digUp.last + 1, segmentFrames::digUp.last + 1, dug, "",
-                                    false, "dig");
+                head->playAnimation(segmentFrames::digUp.first + 1, segmentFrames::digUp.last + 1,
+                                    segmentFrames::digUp.last + 1, dug, "", false, "dig");
             }
         }
         return;
@@ -179,13 +182,15 @@ void caterpillarTurn::digStep(caterPillarSegment& part, double progress) {
         caterPillarSegment* head = controller_->lstSegments.empty() ? nullptr : controller_->lstSegments.front().get();
         if (part.b_lastSegment && head && !b_dirtFellIn && digintile) {
             // The earth falls back into this dig's hole, on the dig tile, once.
-            if (head->addOverLayAnimation("tileOverlayDirtFallIn", true, false, false, true, -1, false, nullptr, false, digintile)) {
+            if (head->addOverLayAnimation("tileOverlayDirtFallIn", true, false, false, true, -1, false, nullptr, false,
+                                          digintile)) {
                 b_dirtFellIn = true;
                 head->removeOverLayAnimation("DirtPiles", digintile);
             }
         }
         playSfx(part, "sfx_dig_hole_in");
-        part.setFrameOnTime(progress, segmentFrames::goingDown.first, segmentFrames::goingDown.last - segmentFrames::goingDown.first - 0);
+        part.setFrameOnTime(progress, segmentFrames::goingDown.first,
+                            segmentFrames::goingDown.last - segmentFrames::goingDown.first - 0);
         return;
     }
     if (b_digUpStatus) {
@@ -230,9 +235,10 @@ void caterpillarTurn::climbStep(caterPillarSegment& part, double progress) {
 void caterpillarTurn::swimStep(caterPillarSegment& part) {
     if (!b_Endswim) {
         if (part.s_AnimationType != "swim") {
-            part.playAnimation(segmentFrames::swim.first + 1, segmentFrames::swim.last + 1, segmentFrames::swim.last + 1, nullptr, "",
-                               true, "swim");
-            part.addOverLayAnimation(part.b_lastSegment ? "TailSplash" : "SegmentSplash", false, true, false, false, 1.7);
+            part.playAnimation(segmentFrames::swim.first + 1, segmentFrames::swim.last + 1,
+                               segmentFrames::swim.last + 1, nullptr, "", true, "swim");
+            part.addOverLayAnimation(part.b_lastSegment ? "TailSplash" : "SegmentSplash", false, true, false, false,
+                                     1.7);
             if (!part.isHead()) playSfx(part, "sfx_swim_body");
         }
         return;
@@ -268,8 +274,9 @@ plat::Point caterpillarTurn::getpoint(caterPillarSegment& part, caterPillarSegme
         swimStep(part);
     } else if (b_eat) {
         if (part.isHead() && part.s_AnimationType != "eat")
-            part.playAnimation(segmentFrames::shortEat.first + 1, segmentFrames::shortEat.last + 1, segmentFrames::shortEat.last + 1,
-                               guarded([](caterpillarTurn& p, caterPillarSegment* seg) { p.doneEat(seg); }), "", false, "eat");
+            part.playAnimation(
+                segmentFrames::shortEat.first + 1, segmentFrames::shortEat.last + 1, segmentFrames::shortEat.last + 1,
+                guarded([](caterpillarTurn& p, caterPillarSegment* seg) { p.doneEat(seg); }), "", false, "eat");
     } else {
         part.sfxSound.clear();
     }
@@ -289,7 +296,8 @@ void caterpillarTurn::doneEat(caterPillarSegment* part) {
     if (!part) return;
     part->sfxSound.clear();
     playSfx(*part, "SFX_Eat");
-    part->playAnimation(1, 1, 1, guarded([](caterpillarTurn& p, caterPillarSegment* s) { p.doneEatagain(s); }), "eat", false, "eat");
+    part->playAnimation(1, 1, 1, guarded([](caterpillarTurn& p, caterPillarSegment* s) { p.doneEatagain(s); }), "eat",
+                        false, "eat");
 }
 
 void caterpillarTurn::doneEatagain(caterPillarSegment* part) {

@@ -34,9 +34,9 @@ public:
     // Clears the shared action state (the dig tile stays).
     static void reset();
 
-    void startTurning(caterPillarSegment* head, plat::Point p0, plat::Point p1, plat::Point p2, double startProgress = 0,
-                      double speedFactor = 1, bool swim = false, bool eat = false, bool dig = false, bool climb = false,
-                      bool headlights = false, bool special = false);
+    void startTurning(caterPillarSegment* head, plat::Point p0, plat::Point p1, plat::Point p2,
+                      double startProgress = 0, double speedFactor = 1, bool swim = false, bool eat = false,
+                      bool dig = false, bool climb = false, bool headlights = false, bool special = false);
     // The part's point at `progress` (the head's advanced by this frame step first); stores the
     // progress as the part's currentTime and runs the per-frame actions.
     plat::Point getpoint(caterPillarSegment& part, caterPillarSegment* preceding, double progress);

@@ -22,7 +22,8 @@ double mazeScale() { return tilesMazeController::mazeScale > 0 ? tilesMazeContro
 
 fadeScreenwithShape::fadeScreenwithShape(caterPillarSegment& head, mazeGame& game, const std::string& lightTexture,
                                          std::shared_ptr<Sprite> holder, double offsetX, double offsetY)
-    : theheadsegment(&head), headlightsSprite(std::move(holder)), xoffsetWithMaze(offsetX), yoffsetWithMaze(offsetY), game_(&game) {
+    : theheadsegment(&head), headlightsSprite(std::move(holder)), xoffsetWithMaze(offsetX), yoffsetWithMaze(offsetY),
+      game_(&game) {
     theContainer = make<Sprite>();
     theContainer->setName("beamcontainer");
     theContainer->setTouchable(false);
@@ -54,10 +55,10 @@ void fadeScreenwithShape::drawAroundBeams() {
     thecanvas->setAlpha(fadeValue);
     thecanvas->beginFill(0x000000, 1);
     const double w = theBeams->width(), h = theBeams->height(), r = reach();
-    thecanvas->drawRectangle(-r, -h / 2, r, h);             // behind the light
-    thecanvas->drawRectangle(w, -h / 2, r, h);              // beyond it
+    thecanvas->drawRectangle(-r, -h / 2, r, h); // behind the light
+    thecanvas->drawRectangle(w, -h / 2, r, h); // beyond it
     thecanvas->drawRectangle(-r, -r, w + 2 * r, r - h / 2); // above
-    thecanvas->drawRectangle(-r, h / 2, w + 2 * r, r);      // below
+    thecanvas->drawRectangle(-r, h / 2, w + 2 * r, r); // below
 }
 
 void fadeScreenwithShape::fadeOutScreen(bool fadeOut, std::function<void(Tween&)> perUpdate) {
@@ -127,7 +128,8 @@ void fadeScreenwithShape::showBeam(bool show, bool noDarknessAround) {
     b_show = show;
     b_dontDrawAroundBeam = noDarknessAround;
     if (show) {
-        if (headlightsSprite && theContainer->parent() != headlightsSprite.get()) headlightsSprite->addChild(theContainer);
+        if (headlightsSprite && theContainer->parent() != headlightsSprite.get())
+            headlightsSprite->addChild(theContainer);
         if (theBeams->parent() != theContainer.get()) theContainer->addChild(theBeams);
         drawAroundBeams();
         renderBeam();
@@ -136,7 +138,8 @@ void fadeScreenwithShape::showBeam(bool show, bool noDarknessAround) {
     }
     theContainer->setRotation(0);
     theContainer->setPosition(0, 0);
-    if (headlightsSprite && theContainer->parent() == headlightsSprite.get()) headlightsSprite->removeChild(theContainer.get());
+    if (headlightsSprite && theContainer->parent() == headlightsSprite.get())
+        headlightsSprite->removeChild(theContainer.get());
     if (theBeams->parent() == theContainer.get()) theContainer->removeChild(theBeams.get());
 }
 

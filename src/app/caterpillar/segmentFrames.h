@@ -35,9 +35,25 @@ constexpr int lightUpMiddle = 688;
 constexpr segmentFrameRange flashRed{"red flash", 792, 811};
 
 // Every family, in frame order (the contact sheet's rows).
-constexpr std::array<segmentFrameRange, 19> families = {
-    segmentFrameRange{"rest", rest, rest}, walk, talk, idle, shortEat, digIn, goingDown, underground, digUp, comingOut,
-    swim, climbUp, climbDown, eat, sleep, dance, party, lightUp, flashRed};
+constexpr std::array<segmentFrameRange, 19> families = {segmentFrameRange{"rest", rest, rest},
+                                                        walk,
+                                                        talk,
+                                                        idle,
+                                                        shortEat,
+                                                        digIn,
+                                                        goingDown,
+                                                        underground,
+                                                        digUp,
+                                                        comingOut,
+                                                        swim,
+                                                        climbUp,
+                                                        climbDown,
+                                                        eat,
+                                                        sleep,
+                                                        dance,
+                                                        party,
+                                                        lightUp,
+                                                        flashRed};
 
 // A part showing one of these frames is out of sight under the ground.
 constexpr bool isUnderground(int frame) { return frame >= underground.first && frame <= underground.last; }

@@ -9,15 +9,18 @@ enum class segmentKind { head, body, tail };
 
 struct segmentKindInfo {
     double designHeight; // orgHeightwithinTile
-    double pivotX;       // times the frame's width
-    double pivotY;       // times the frame's height
+    double pivotX; // times the frame's width
+    double pivotY; // times the frame's height
 };
 
 constexpr segmentKindInfo segmentKindOf(segmentKind kind) {
     switch (kind) {
-    case segmentKind::head: return {159.6, 61.95 / 28.5 / 4, 106.1 / 33.5 / 4};
-    case segmentKind::body: return {110.25, 73.1 / 14.5 / 4, 98.85 / 23 / 4};
-    case segmentKind::tail: break;
+    case segmentKind::head:
+        return {159.6, 61.95 / 28.5 / 4, 106.1 / 33.5 / 4};
+    case segmentKind::body:
+        return {110.25, 73.1 / 14.5 / 4, 98.85 / 23 / 4};
+    case segmentKind::tail:
+        break;
     }
     return {110.25, 74.75 / 20.5 / 4, 52 / 23.25 / 4};
 }

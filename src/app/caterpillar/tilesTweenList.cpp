@@ -6,8 +6,8 @@
 
 namespace quorbit {
 
-std::pair<tilesTweenList::piece, double> tilesTweenList::getTweenTileAndTime(double headProgress, double own, double distance,
-                                                                             bool isTail) {
+std::pair<tilesTweenList::piece, double> tilesTweenList::getTweenTileAndTime(double headProgress, double own,
+                                                                             double distance, bool isTail) {
     if (lstTweenTiles.empty()) return {nullptr, own};
     const int count = int(lstTweenTiles.size());
     if (distance == 0) return {lstTweenTiles.back(), own};

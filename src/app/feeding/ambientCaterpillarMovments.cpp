@@ -59,7 +59,8 @@ void ambientCaterpillarMovments::playAmbient() {
     const std::string prompt = referee && referee->activeRound ? referee->activeRound->eventPrompt : std::string();
     if (playaudioAfterpromptcurrent == playaudioAfterprompt && !prompt.empty()) {
         playaudioAfterpromptcurrent = 0;
-        thequorbit->playLips(prompt, true, [this] { playPromptDone(); }, true, true, false, 1, true);
+        thequorbit->playLips(
+            prompt, true, [this] { playPromptDone(); }, true, true, false, 1, true);
         if (ctl.thefoodItems) ctl.thefoodItems->disableEnableForAnimations(true);
         b_playPrompt = true;
         return;
@@ -75,14 +76,16 @@ void ambientCaterpillarMovments::playAmbient() {
     stopAmbients();
     b_playing = true;
     if (ambient.turn == "yes") {
-        thequorbit->playAnimation(64, 70, [this] { turnonToScreenDone(); }, false);
+        thequorbit->playAnimation(
+            64, 70, [this] { turnonToScreenDone(); }, false);
     } else {
         thequorbit->playAnimation(ambient.startFrame - 1, ambient.endFrame, [this] { ambientCompleted(); });
     }
 }
 
 void ambientCaterpillarMovments::turnonToScreenDone() {
-    if (thequorbit) thequorbit->playAnimation(ambient.startFrame - 1, ambient.endFrame, [this] { turnoffFromScreen(); });
+    if (thequorbit)
+        thequorbit->playAnimation(ambient.startFrame - 1, ambient.endFrame, [this] { turnoffFromScreen(); });
 }
 
 void ambientCaterpillarMovments::turnoffFromScreen() {

@@ -26,9 +26,9 @@ struct placeRow {
     double x, y, rotation, skewX, skewY;
 };
 constexpr placeRow kPlaces[10] = {
-    {333.7, 291.25, 7.8, 0, 0},    {397.5, 257.75, 0, -28.5, 151.5}, {354.85, 211.75, -10.2, 0, 0},
-    {398.15, 185.35, 0, 10.2, -169.8}, {298.5, 157.55, -16.7, 0, 0},   {423.85, 142.8, 0, -9.3, 170.7},
-    {354.05, 130.7, 13.5, 0, 0},   {414.95, 79.9, 0, 6, -174},      {300.8, 72.15, -27.7, 0, 0},
+    {333.7, 291.25, 7.8, 0, 0},        {397.5, 257.75, 0, -28.5, 151.5}, {354.85, 211.75, -10.2, 0, 0},
+    {398.15, 185.35, 0, 10.2, -169.8}, {298.5, 157.55, -16.7, 0, 0},     {423.85, 142.8, 0, -9.3, 170.7},
+    {354.05, 130.7, 13.5, 0, 0},       {414.95, 79.9, 0, 6, -174},       {300.8, 72.15, -27.7, 0, 0},
     {373.5, 68.4, 0, -35.5, 144.5},
 };
 
@@ -67,13 +67,13 @@ caterpillarFeeder::~caterpillarFeeder() {
     destroy();
 }
 
-foodItem* caterpillarFeeder::addFoodItem(const std::string& id, int placeNumber, int leaves,
-                                         const std::string& colour, int number, bool full) {
+foodItem* caterpillarFeeder::addFoodItem(const std::string& id, int placeNumber, int leaves, const std::string& colour,
+                                         int number, bool full) {
     if (placeNumber < 1 || placeNumber > int(leafPlacement.size())) return nullptr;
     const place& p = leafPlacement[std::size_t(placeNumber - 1)];
     lstFoodItems.push_back(std::make_unique<foodItem>(thegame2controller, *this, id, plat::Rect{p.x, p.y, p.w, p.h},
-                                                      number, leaves, 1, p.rotation, p.skewX, p.skewY, colour,
-                                                      p.vineID, full));
+                                                      number, leaves, 1, p.rotation, p.skewX, p.skewY, colour, p.vineID,
+                                                      full));
     return lstFoodItems.back().get();
 }
 
@@ -116,7 +116,8 @@ void caterpillarFeeder::playAudioWhenItemMoved(foodItem& item) {
     const int n = item.getItemNumber() == -1 ? item.getNumberOfLeaves() : item.getItemNumber();
     makeDecisions* referee = thegame2controller.themakeDecisions.get();
     const bool yum = referee && referee->acceptFoodItem(item, false);
-    const std::string event = std::string(yum ? "qrb_numbers_yum_" : "qrb_numbers_yuck_") + utils::addZeros(std::to_string(n));
+    const std::string event =
+        std::string(yum ? "qrb_numbers_yum_" : "qrb_numbers_yuck_") + utils::addZeros(std::to_string(n));
     if (thequorbit.thelipsManager) thequorbit.thelipsManager->clearAudio();
     thequorbit.playLips(event, false, {}, false, false, true, 2);
 }
@@ -168,8 +169,8 @@ void caterpillarFeeder::stillFrames() {
 
 void caterpillarFeeder::eatingAnimationCorrectCompleted() {
     thequorbit.stopStartAmbients(false);
-    thequorbit.playLips("QRB_Correct_Response", true, [this] { eatingAnimationCorrectAnimationCompleted(); }, false,
-                        false, true, 1);
+    thequorbit.playLips(
+        "QRB_Correct_Response", true, [this] { eatingAnimationCorrectAnimationCompleted(); }, false, false, true, 1);
 }
 
 void caterpillarFeeder::eatingAnimationCorrectAnimationCompleted() {
@@ -177,7 +178,8 @@ void caterpillarFeeder::eatingAnimationCorrectAnimationCompleted() {
     lstAnimation = pick(lstCaterpillarEatingCorrect, thegame2controller.random()());
     if (lstAnimation.turn == "yes") {
         const frameRangeRecord& t = lstCaterpillarturnTocorrect.front();
-        thequorbit.playAnimation(t.startFrame, t.endFrame, [this] { playaftercorrectResponse(); }, false);
+        thequorbit.playAnimation(
+            t.startFrame, t.endFrame, [this] { playaftercorrectResponse(); }, false);
     } else {
         playaftercorrectResponse();
     }
@@ -185,14 +187,16 @@ void caterpillarFeeder::eatingAnimationCorrectAnimationCompleted() {
 
 void caterpillarFeeder::playaftercorrectResponse() {
     icntresponsecorrect = 0;
-    thequorbit.playAnimation(lstAnimation.startFrame, lstAnimation.endFrame, [this] { reinforcedCorrectAnswer(); }, false);
+    thequorbit.playAnimation(
+        lstAnimation.startFrame, lstAnimation.endFrame, [this] { reinforcedCorrectAnswer(); }, false);
     if (audioXML* a = thegame2controller.audio()) {
         std::weak_ptr<bool> alive = alive_;
-        a->playSound("SFX_Eat_Correct", audioXML::voiceOver,
-                     [this, alive](const soundNotice&) {
-                         if (!alive.expired()) reinforcedCorrectAnswer();
-                     },
-                     true);
+        a->playSound(
+            "SFX_Eat_Correct", audioXML::voiceOver,
+            [this, alive](const soundNotice&) {
+                if (!alive.expired()) reinforcedCorrectAnswer();
+            },
+            true);
     } else {
         reinforcedCorrectAnswer();
     }
@@ -204,7 +208,8 @@ void caterpillarFeeder::reinforcedCorrectAnswer() {
     const makeDecisions* referee = thegame2controller.themakeDecisions.get();
     const std::string line = referee && referee->activeRound ? referee->activeRound->reinforcePrompt : std::string();
     if (!line.empty() && roundDone()) {
-        thequorbit.playLips(line, true, [this] { eatingCorrectDone(); }, false, true, false, 1);
+        thequorbit.playLips(
+            line, true, [this] { eatingCorrectDone(); }, false, true, false, 1);
         return;
     }
     eatingCorrectDone();
@@ -238,8 +243,8 @@ void caterpillarFeeder::rewardCompletedAnimation() {
 
 void caterpillarFeeder::eatingAnimationIncorrectCompleted() {
     thequorbit.stopStartAmbients(false);
-    thequorbit.playLips("SFX_Eat_Incorrect", true, [this] { eatingAnimationIncorrectCompleted1(); }, false, false,
-                        true, 1);
+    thequorbit.playLips(
+        "SFX_Eat_Incorrect", true, [this] { eatingAnimationIncorrectCompleted1(); }, false, false, true, 1);
 }
 
 void caterpillarFeeder::eatingAnimationIncorrectCompleted1() {
@@ -247,8 +252,8 @@ void caterpillarFeeder::eatingAnimationIncorrectCompleted1() {
     lstAnimation = pick(lstCaterpillarSplittingOut, thegame2controller.random()());
     if (lstAnimation.turn == "yes") {
         const frameRangeRecord& t = lstCaterpillarturnToIncorrect.front();
-        thequorbit.playAnimation(t.startFrame, t.endFrame, [this] { eatingAnimationIncorrectSpittingoutCompleted(); },
-                                 false);
+        thequorbit.playAnimation(
+            t.startFrame, t.endFrame, [this] { eatingAnimationIncorrectSpittingoutCompleted(); }, false);
     } else {
         eatingAnimationIncorrectSpittingoutCompleted();
     }
@@ -272,7 +277,8 @@ void caterpillarFeeder::playHint() {
     const makeDecisions* referee = thegame2controller.themakeDecisions.get();
     if (referee && referee->offerHint()) thegame2controller.playHint();
     caterpillarStatus = "";
-    thequorbit.playLips("QRB_Numbers_Try_Again", true, [this] { audioFromHintDone(); }, true, false);
+    thequorbit.playLips(
+        "QRB_Numbers_Try_Again", true, [this] { audioFromHintDone(); }, true, false);
 }
 
 void caterpillarFeeder::audioFromHintDone() { thegame2controller.disableEnableForAnimations(true); }

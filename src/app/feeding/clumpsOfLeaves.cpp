@@ -16,7 +16,7 @@ struct leafSpot {
     bool widthDependent; // the two outer leaves stand further left on wider screens
 };
 constexpr leafSpot kSpots[5] = {
-    {1.35, 3.05, -10, false}, {-9.45, 2.25, 39.7, false}, {-7.45, 4.1, -42.8, false},
+    {1.35, 3.05, -10, false},    {-9.45, 2.25, 39.7, false},  {-7.45, 4.1, -42.8, false},
     {-98.15, -1.35, 24.5, true}, {-95.65, -1.7, -22.8, true},
 };
 

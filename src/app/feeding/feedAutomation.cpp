@@ -36,7 +36,8 @@ bool takes(makeDecisions& referee, const foodItem& item) {
 
 ExtensionResult feed(const std::vector<std::string>& args) {
     game2Controller* g = runningFeeding();
-    if (!g || !g->thefoodItems || !g->themakeDecisions || !g->thequorbit) return ExtensionResult::fail("no feeding game is shown");
+    if (!g || !g->thefoodItems || !g->themakeDecisions || !g->thequorbit)
+        return ExtensionResult::fail("no feeding game is shown");
     const std::string kind = args[0];
     const int n = int(std::lround(std::stod(args[1])));
     foodItem* chosen = nullptr;
@@ -54,12 +55,13 @@ ExtensionResult feed(const std::vector<std::string>& args) {
         if (chosen) break;
     }
     if (!chosen) return ExtensionResult::fail("no leaf for \"" + kind + " " + args[1] + "\" on the tree");
-    if (!chosen->containerWithNumber || !chosen->containerWithNumber->visible() || chosen->containerWithNumber->scaleX() <= 0)
+    if (!chosen->containerWithNumber || !chosen->containerWithNumber->visible() ||
+        chosen->containerWithNumber->scaleX() <= 0)
         return ExtensionResult::fail("the leaf on place " + std::to_string(chosen->vineID) + " is not shown");
     const plat::Rect from = chosen->containerWithNumber->getBounds(nullptr);
     const plat::Rect to = g->thequorbit->getMc()->getBounds(nullptr);
-    return ExtensionResult::run("drag " + whole(from.x + from.w / 2) + " " + whole(from.y + from.h / 2) + " " + whole(to.x + to.w / 2) +
-                                " " + whole(to.y + to.h / 2) + " 400\nadvance 100\n");
+    return ExtensionResult::run("drag " + whole(from.x + from.w / 2) + " " + whole(from.y + from.h / 2) + " " +
+                                whole(to.x + to.w / 2) + " " + whole(to.y + to.h / 2) + " 400\nadvance 100\n");
 }
 
 ExtensionResult until(const std::vector<std::string>& args) {
@@ -67,15 +69,20 @@ ExtensionResult until(const std::vector<std::string>& args) {
     const double ms = std::stod(args[1]);
     if (ms < 0) return ExtensionResult::fail("the time must not be negative");
     if (what == "ready")
-        return ExtensionResult::wait([] {
-            game2Controller* g = runningFeeding();
-            return g && ready(*g);
-        }, ms, "feeding game ready for the child");
+        return ExtensionResult::wait(
+            [] {
+                game2Controller* g = runningFeeding();
+                return g && ready(*g);
+            },
+            ms, "feeding game ready for the child");
     if (what == "ended")
-        return ExtensionResult::wait([] {
-            const GameCombined* f = Root::theGameCombined;
-            return !f || f->currentPhase() == GameCombined::phase::ending || f->currentPhase() == GameCombined::phase::left;
-        }, ms, "end of the level");
+        return ExtensionResult::wait(
+            [] {
+                const GameCombined* f = Root::theGameCombined;
+                return !f || f->currentPhase() == GameCombined::phase::ending ||
+                       f->currentPhase() == GameCombined::phase::left;
+            },
+            ms, "end of the level");
     return ExtensionResult::fail("\"" + what + "\" is not one of ready, ended");
 }
 
@@ -94,38 +101,41 @@ ExtensionResult round(const std::vector<std::string>& args) {
     };
     auto d = std::make_shared<Drag>();
     d->round = g->CURRENTROUND;
-    return ExtensionResult::wait([d] {
-        game2Controller* g = runningFeeding();
-        if (!g || g->CURRENTROUND != d->round || g->levelEnded()) return true;
-        if (d->step < 0 && g->themakeDecisions && g->themakeDecisions->isRoundDone()) return true;
-        plat::stage2d::Stage& stage = g->root().glintStage();
-        if (d->step < 0) {
-            if (!ready(*g)) return false;
-            foodItem* leaf = nullptr;
-            for (auto& it : g->thefoodItems->lstFoodItems)
-                if (takes(*g->themakeDecisions, *it)) {
-                    leaf = it.get();
-                    break;
-                }
-            if (!leaf) return true;
-            const plat::Rect a = leaf->containerWithNumber->getBounds(nullptr), b = g->thequorbit->getMc()->getBounds(nullptr);
-            d->from = {std::round(a.x + a.w / 2), std::round(a.y + a.h / 2)};
-            d->to = {std::round(b.x + b.w / 2), std::round(b.y + b.h / 2)};
-            stage.injectTouch(0, plat::stage2d::TouchPhase::Began, d->from.x, d->from.y);
-            d->step = 0;
+    return ExtensionResult::wait(
+        [d] {
+            game2Controller* g = runningFeeding();
+            if (!g || g->CURRENTROUND != d->round || g->levelEnded()) return true;
+            if (d->step < 0 && g->themakeDecisions && g->themakeDecisions->isRoundDone()) return true;
+            plat::stage2d::Stage& stage = g->root().glintStage();
+            if (d->step < 0) {
+                if (!ready(*g)) return false;
+                foodItem* leaf = nullptr;
+                for (auto& it : g->thefoodItems->lstFoodItems)
+                    if (takes(*g->themakeDecisions, *it)) {
+                        leaf = it.get();
+                        break;
+                    }
+                if (!leaf) return true;
+                const plat::Rect a = leaf->containerWithNumber->getBounds(nullptr),
+                                 b = g->thequorbit->getMc()->getBounds(nullptr);
+                d->from = {std::round(a.x + a.w / 2), std::round(a.y + a.h / 2)};
+                d->to = {std::round(b.x + b.w / 2), std::round(b.y + b.h / 2)};
+                stage.injectTouch(0, plat::stage2d::TouchPhase::Began, d->from.x, d->from.y);
+                d->step = 0;
+                return false;
+            }
+            if (d->step < 12) {
+                ++d->step;
+                const double f = d->step / 12.0;
+                stage.injectTouch(0, plat::stage2d::TouchPhase::Moved, d->from.x + (d->to.x - d->from.x) * f,
+                                  d->from.y + (d->to.y - d->from.y) * f);
+                return false;
+            }
+            stage.injectTouch(0, plat::stage2d::TouchPhase::Ended, d->to.x, d->to.y);
+            d->step = -1;
             return false;
-        }
-        if (d->step < 12) {
-            ++d->step;
-            const double f = d->step / 12.0;
-            stage.injectTouch(0, plat::stage2d::TouchPhase::Moved, d->from.x + (d->to.x - d->from.x) * f,
-                              d->from.y + (d->to.y - d->from.y) * f);
-            return false;
-        }
-        stage.injectTouch(0, plat::stage2d::TouchPhase::Ended, d->to.x, d->to.y);
-        d->step = -1;
-        return false;
-    }, ms, "complete round");
+        },
+        ms, "complete round");
 }
 
 ExtensionResult expect(const std::vector<std::string>& args) {
@@ -155,15 +165,17 @@ bool ready(game2Controller& g) {
     const auto& items = g.thefoodItems->lstFoodItems;
     if (items.empty()) return false;
     for (const auto& it : items)
-        if (!it->eventsOn() || !it->containerWithNumber->visible() || it->containerWithNumber->scaleX() < 1 || it->flying())
+        if (!it->eventsOn() || !it->containerWithNumber->visible() || it->containerWithNumber->scaleX() < 1 ||
+            it->flying())
             return false;
     return !g.anythingHappening();
 }
 
 void describe(game2Controller& g, std::ostream& out) {
     makeDecisions* referee = g.themakeDecisions.get();
-    out << "feed-state level=" << g.gameLevel() << " round=" << std::min(g.CURRENTROUND + 1, g.MAXROUND) << "/" << g.MAXROUND
-        << " wrong=" << g.inumIncorrect << " ready=" << (ready(g) ? 1 : 0) << " ended=" << (g.levelEnded() ? 1 : 0);
+    out << "feed-state level=" << g.gameLevel() << " round=" << std::min(g.CURRENTROUND + 1, g.MAXROUND) << "/"
+        << g.MAXROUND << " wrong=" << g.inumIncorrect << " ready=" << (ready(g) ? 1 : 0)
+        << " ended=" << (g.levelEnded() ? 1 : 0);
     if (referee && referee->activeRound) {
         const roundRecord& r = *referee->activeRound;
         out << " kind=" << r.game << " board=" << r.gameType;
@@ -175,9 +187,13 @@ void describe(game2Controller& g, std::ostream& out) {
     if (g.thefoodItems) {
         out << " leaves=" << g.thefoodItems->lstFoodItems.size() << "\n";
         for (const auto& it : g.thefoodItems->lstFoodItems)
-            out << "feed-state leaf place=" << it->vineID << " leaves=" << it->getNumberOfLeaves() << " colour=" << it->thecolor
-                << " number=" << it->getItemNumber() << " takes=" << (referee && takes(*referee, *it) ? 1 : 0)
-                << " shown=" << (it->containerWithNumber && it->containerWithNumber->visible() && it->containerWithNumber->scaleX() > 0 ? 1 : 0)
+            out << "feed-state leaf place=" << it->vineID << " leaves=" << it->getNumberOfLeaves()
+                << " colour=" << it->thecolor << " number=" << it->getItemNumber()
+                << " takes=" << (referee && takes(*referee, *it) ? 1 : 0) << " shown="
+                << (it->containerWithNumber && it->containerWithNumber->visible() &&
+                            it->containerWithNumber->scaleX() > 0
+                        ? 1
+                        : 0)
                 << "\n";
     } else {
         out << "\n";

@@ -128,7 +128,8 @@ void foodItem::flashStep() {
 
 void foodItem::startendDrag(TouchEvent& e) {
     if (!b_enabledEvents || !containerWithNumber) return;
-    const Touch* t = down_ ? e.getTouch(*containerWithNumber, std::nullopt, touchId_) : e.getTouch(*containerWithNumber);
+    const Touch* t =
+        down_ ? e.getTouch(*containerWithNumber, std::nullopt, touchId_) : e.getTouch(*containerWithNumber);
     if (!t) return; // another finger's touch, or none of this item's
     const double x = std::trunc(t->globalX), y = std::trunc(t->globalY);
     switch (t->phase) {
@@ -144,7 +145,8 @@ void foodItem::startendDrag(TouchEvent& e) {
     case TouchPhase::Ended:
         if (down_) endDrag();
         return;
-    case TouchPhase::Hover: return;
+    case TouchPhase::Hover:
+        return;
     }
 }
 

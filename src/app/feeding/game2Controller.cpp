@@ -85,11 +85,13 @@ void game2Controller::layOutCorners() {
     // The palms reach the top-left corner, the bush the bottom-left corner, on every screen.
     const plat::Rect p = palms->getBounds(thegame);
     const double up = std::max(0.0, p.y), left = std::max(0.0, p.x);
-    for (DisplayObject* o : {static_cast<DisplayObject*>(palms.get()), static_cast<DisplayObject*>(palmsForeground.get())})
+    for (DisplayObject* o :
+         {static_cast<DisplayObject*>(palms.get()), static_cast<DisplayObject*>(palmsForeground.get())})
         o->setPosition(o->x() - left, o->y() - up);
     const plat::Rect b = bush->getBounds(thegame);
     const double down = std::max(0.0, glintResizer::ifullscreenheight - (b.y + b.h)), bl = std::max(0.0, b.x);
-    for (DisplayObject* o : {static_cast<DisplayObject*>(bush.get()), static_cast<DisplayObject*>(bushForeground.get())})
+    for (DisplayObject* o :
+         {static_cast<DisplayObject*>(bush.get()), static_cast<DisplayObject*>(bushForeground.get())})
         o->setPosition(o->x() - bl, o->y() + down);
 }
 
@@ -150,7 +152,8 @@ void game2Controller::buildScene() {
     inc.addincidentalAnimation("mushroom", mushroom, 3, 25, 0);
     // 15-19. The level's rounds; round 1 laid out hidden and locked, the caterpillar idling silently.
     themakeDecisions = std::make_unique<makeDecisions>(thescoreBoard.get(), this);
-    if (themakeDecisions->lstFoodItemsToAccept.empty()) trace().write("feeding game: no rounds for level " + std::to_string(gameLevel()));
+    if (themakeDecisions->lstFoodItemsToAccept.empty())
+        trace().write("feeding game: no rounds for level " + std::to_string(gameLevel()));
     CURRENTROUND = 0;
     createRound();
     disableEnableForAnimations(false);
@@ -193,7 +196,8 @@ void game2Controller::createRound() {
         double endOfRound = 0;
         if (CURRENTROUND > 0)
             if (audioXML* a = audio())
-                if (a->playSound("SFX_End_of_Round", audioXML::SFX)) endOfRound = std::max(0.0, a->getTotalTime(audioXML::SFX)) / 1000.0;
+                if (a->playSound("SFX_End_of_Round", audioXML::SFX))
+                    endOfRound = std::max(0.0, a->getTotalTime(audioXML::SFX)) / 1000.0;
         clearRound();
         themakeDecisions->startRound();
         themakeDecisions->setScoreBoard();
@@ -252,7 +256,8 @@ void game2Controller::clearRound() {
 }
 
 void game2Controller::playHint() {
-    if (themakeDecisions && thefoodItems) themakeDecisions->highlightCorrectItem(*thefoodItems, [this] { playHintDone(); });
+    if (themakeDecisions && thefoodItems)
+        themakeDecisions->highlightCorrectItem(*thefoodItems, [this] { playHintDone(); });
 }
 
 bool game2Controller::anythingHappening() const {
@@ -274,7 +279,8 @@ void game2Controller::destroy() {
     cancel(growCall_);
     const auto drop = [this](auto& object) {
         if (!object) return;
-        if constexpr (std::is_base_of_v<Animatable, typename std::decay_t<decltype(*object)>>) root_.juggler().remove(object.get());
+        if constexpr (std::is_base_of_v<Animatable, typename std::decay_t<decltype(*object)>>)
+            root_.juggler().remove(object.get());
         root_.juggler().removeTweens(object.get());
         object->removeFromParent(true);
     };

@@ -161,7 +161,8 @@ void quorbit::caterpillarTap() {
     stopStartAmbients(false);
     const makeDecisions* referee = thegame2controller.themakeDecisions.get();
     const std::string prompt = referee && referee->activeRound ? referee->activeRound->eventPrompt : std::string();
-    playLips(prompt, true, [this] { caterpillarTapdone(); }, true, true);
+    playLips(
+        prompt, true, [this] { caterpillarTapdone(); }, true, true);
     if (thegame2controller.thefoodItems) thegame2controller.thefoodItems->disableEnableForAnimations(true);
 }
 
@@ -172,8 +173,9 @@ void quorbit::playReward() {
 }
 
 game2::frameRangeRecord quorbit::turnToScreen() const {
-    return caterpillarFeeder::lstCaterpillarturnTocorrect.empty() ? game2::frameRangeRecord{65, 70, ""}
-                                                                  : caterpillarFeeder::lstCaterpillarturnTocorrect.front();
+    return caterpillarFeeder::lstCaterpillarturnTocorrect.empty()
+               ? game2::frameRangeRecord{65, 70, ""}
+               : caterpillarFeeder::lstCaterpillarturnTocorrect.front();
 }
 
 game2::frameRangeRecord quorbit::turnBack() const {

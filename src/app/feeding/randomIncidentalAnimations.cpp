@@ -93,7 +93,8 @@ void randomIncidentalAnimations::clearAnimation() {
         if (Juggler* j = thegameController ? thegameController->juggler() : nullptr) j->remove(theMC.get());
     }
     if (theanimatableTimeout != kNoCall)
-        if (Juggler* j = thegameController ? thegameController->juggler() : nullptr) j->removeByID(theanimatableTimeout);
+        if (Juggler* j = thegameController ? thegameController->juggler() : nullptr)
+            j->removeByID(theanimatableTimeout);
     theanimatableTimeout = kNoCall;
 }
 
@@ -131,12 +132,14 @@ void randomIncidentalAnimations::playIncidentalAnimation(const std::string& id) 
     theMC = r.mc;
 
     std::vector<std::pair<int, int>> ranges;
-    for (auto [s, e] : {std::pair{r.startFrame, r.endFrame}, {r.startFrame1, r.endFrame1}, {r.startFrame2, r.endFrame2}})
+    for (auto [s, e] :
+         {std::pair{r.startFrame, r.endFrame}, {r.startFrame1, r.endFrame1}, {r.startFrame2, r.endFrame2}})
         if (s != -1) ranges.emplace_back(s, e);
     int first = 0;
     iendframe = 0;
     if (!ranges.empty()) {
-        const std::size_t k = std::min(ranges.size() - 1, std::size_t(std::floor(thegameController->random()() * ranges.size())));
+        const std::size_t k =
+            std::min(ranges.size() - 1, std::size_t(std::floor(thegameController->random()() * ranges.size())));
         first = ranges[k].first - 1;
         iendframe = ranges[k].second - 1;
     }
@@ -160,9 +163,12 @@ void randomIncidentalAnimations::playIncidentalAnimation(const std::string& id) 
         std::weak_ptr<bool> alive = alive_;
         std::shared_ptr<DisplayObject> effect;
         if (p && layer)
-            effect = p->createParticles(r.sparticleEffect, *layer, x, y, 1, [this, alive] {
-                if (!alive.expired()) animationCompleted();
-            }, W / 960);
+            effect = p->createParticles(
+                r.sparticleEffect, *layer, x, y, 1,
+                [this, alive] {
+                    if (!alive.expired()) animationCompleted();
+                },
+                W / 960);
         if (!effect) animationCompleted(); // refused: the cycle goes on
         return;
     }
@@ -184,7 +190,8 @@ void randomIncidentalAnimations::animationRender() {
 void randomIncidentalAnimations::animationCompleted() {
     clearAnimation();
     if (!b_playingAnimation) return;
-    if (theAnimationDetails && theAnimationDetails->mc) theAnimationDetails->mc->setCurrentFrame(theAnimationDetails->istillFrame);
+    if (theAnimationDetails && theAnimationDetails->mc)
+        theAnimationDetails->mc->setCurrentFrame(theAnimationDetails->istillFrame);
     b_playingAnimation = false;
     scheduleNext();
 }

@@ -22,8 +22,8 @@ class randomIncidentalAnimations;
 // ("palms") or its bottom-left corner (anything else).
 class bushMovement {
 public:
-    bushMovement(std::shared_ptr<plat::stage2d::MovieClip> mc, const std::string& id,
-                 randomIncidentalAnimations& owner, plat::stage2d::Juggler* juggler);
+    bushMovement(std::shared_ptr<plat::stage2d::MovieClip> mc, const std::string& id, randomIncidentalAnimations& owner,
+                 plat::stage2d::Juggler* juggler);
     ~bushMovement();
     void startTween();
     void tweenCompleted();

@@ -17,10 +17,10 @@ struct roundKind {
 
 // Values of `roundRecord::gameType`: what the board shows.
 struct boardDisplayKind {
-    static constexpr int LEAFCLUMPs = 1;       // a clump of the asked size in the round's colour
-    static constexpr int LEAFINDIVIDUAL = 2;   // a row of single leaves, one per unit
-    static constexpr int LEAFNUMBERS = 3;      // a number line: numerals on blank leaves
-    static constexpr int LEAFNUMBERTEXT = 4;   // the number as a word
+    static constexpr int LEAFCLUMPs = 1; // a clump of the asked size in the round's colour
+    static constexpr int LEAFINDIVIDUAL = 2; // a row of single leaves, one per unit
+    static constexpr int LEAFNUMBERS = 3; // a number line: numerals on blank leaves
+    static constexpr int LEAFNUMBERTEXT = 4; // the number as a word
     static constexpr int LEAFNUMBERSINGLE = 5; // the number as a numeral
 };
 
@@ -35,19 +35,19 @@ struct roundPromptEvent {
 };
 
 struct roundRecord {
-    std::string game;     // a roundKind value
-    int gameType = 1;     // a boardDisplayKind value
-    std::string color;    // a leaf colour name, or "" (each leaf draws its own)
-    int numLeaves = 1;    // leaves per item: the asked clump size, else 1
-    int num = -1;         // -1 (clumps), the asked number, or the length of the number line
+    std::string game; // a roundKind value
+    int gameType = 1; // a boardDisplayKind value
+    std::string color; // a leaf colour name, or "" (each leaf draws its own)
+    int numLeaves = 1; // leaves per item: the asked clump size, else 1
+    int num = -1; // -1 (clumps), the asked number, or the length of the number line
     std::optional<int> leaveswithnum; // target leaves laid out (numbers and line kinds)
     int leavescollected = 0;
-    int leavestoDisplay = 0;          // items on the tree, at most 10
+    int leavestoDisplay = 0; // items on the tree, at most 10
     bool ignoreColor = true;
     std::optional<std::string> differentColorsForDistractors; // "true" or "same" (clumps)
-    std::optional<int> nextnumCorrect;                        // line kind
-    std::vector<int> numbernotFillIn;                          // line kind: 1..num
-    std::optional<std::vector<int>> invisibleLst;             // numerals the board hides (level 10)
+    std::optional<int> nextnumCorrect; // line kind
+    std::vector<int> numbernotFillIn; // line kind: 1..num
+    std::optional<std::vector<int>> invisibleLst; // numerals the board hides (level 10)
     std::string eventPrompt;
     std::string reinforcePrompt;
 };

@@ -23,8 +23,8 @@ public:
         std::shared_ptr<plat::stage2d::DisplayObject> display; // the item container (or the leaf itself)
         std::shared_ptr<plat::stage2d::DisplayObject> picture; // numeral or word, or none
         int number = 0;
-        std::shared_ptr<clumpsOfLeaves> clump;                 // its leaf, or none
-        bool selfClump = false;                                // the display is the leaf itself
+        std::shared_ptr<clumpsOfLeaves> clump; // its leaf, or none
+        bool selfClump = false; // the display is the leaf itself
     };
 
     scoreboardItemList();

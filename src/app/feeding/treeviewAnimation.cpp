@@ -12,8 +12,8 @@ namespace quorbit {
 using namespace plat::stage2d;
 
 const std::array<treeviewAnimation::leafStep, 7>& treeviewAnimation::steps() {
-    static const std::array<leafStep, 7> table = {{{3, {2}}, {4, {3, 4}}, {5, {1}}, {6, {5}}, {7, {7}},
-                                                   {10, {6, 9, 10}}, {11, {8}}}};
+    static const std::array<leafStep, 7> table = {
+        {{3, {2}}, {4, {3, 4}}, {5, {1}}, {6, {5}}, {7, {7}}, {10, {6, 9, 10}}, {11, {8}}}};
     return table;
 }
 
@@ -32,8 +32,10 @@ treeviewAnimation::treeviewAnimation(game2Controller& controller) : theGame(&con
     addChild(thetree);
     addChild(vine1);
     const double shift = glintResizer::b_iphonex ? 20 : 0;
-    glintResizer::expandToScreen(*thetree, plat::Rect{252.45 + shift, -65.8, 230, 436}, tree.empty() ? nullptr : tree[0].get());
-    glintResizer::expandToScreen(*vine1, plat::Rect{389 + shift, 323.45, 90, 48}, vine.empty() ? nullptr : vine[0].get());
+    glintResizer::expandToScreen(*thetree, plat::Rect{252.45 + shift, -65.8, 230, 436},
+                                 tree.empty() ? nullptr : tree[0].get());
+    glintResizer::expandToScreen(*vine1, plat::Rect{389 + shift, 323.45, 90, 48},
+                                 vine.empty() ? nullptr : vine[0].get());
     vine1->setCurrentFrame(0);
 }
 

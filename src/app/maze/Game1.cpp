@@ -30,11 +30,17 @@ int Game1::iSpeedCaterPillar = 3;
 int Game1::mazeNumber = 0;
 
 namespace {
-constexpr double kItemUnits = 30.9;   // 30 x 1.03 design units
-constexpr double kHelpUnits = 33.99;  // 1.1 x 30.9
-const char* const kReleasedAtlases[] = {"game1caterpillarp1", "game1caterpillarp2", "game1caterpillarp3",
-                                        "game1caterpillarp4", "game1caterpillarp5", "game1caterpillarp6",
-                                        "game1caterpillarp7", "game10", "game11"};
+constexpr double kItemUnits = 30.9; // 30 x 1.03 design units
+constexpr double kHelpUnits = 33.99; // 1.1 x 30.9
+const char* const kReleasedAtlases[] = {"game1caterpillarp1",
+                                        "game1caterpillarp2",
+                                        "game1caterpillarp3",
+                                        "game1caterpillarp4",
+                                        "game1caterpillarp5",
+                                        "game1caterpillarp6",
+                                        "game1caterpillarp7",
+                                        "game10",
+                                        "game11"};
 } // namespace
 
 Game1::Game1(Root& root) : root_(root) {
@@ -104,9 +110,9 @@ void Game1::init() {
     addChild(panelBg);
     const AssetStore* store = assets();
     auto tex = [store](const char* n) { return store ? store->getTexture(n) : nullptr; };
-    helpButton_ = std::make_shared<gamebutton>(tex("helpbuttonlib0001"), [this] { helpButtonTriggered(); }, "",
-                                               tex("helpbuttonlib0002"), tex("helpbuttonlib0001"),
-                                               tex("helpbuttonlib0001"));
+    helpButton_ = std::make_shared<gamebutton>(
+        tex("helpbuttonlib0001"), [this] { helpButtonTriggered(); }, "", tex("helpbuttonlib0002"),
+        tex("helpbuttonlib0001"), tex("helpbuttonlib0001"));
     helpButton_->setName("helpButton");
     helpButton_->setOrginalDimensionandResizer({0, 0, kHelpUnits, kHelpUnits});
     {
@@ -122,11 +128,11 @@ void Game1::init() {
     try {
         icurrentLevel = settings().gameLevel();
         reader_->setMazeRoundData(icurrentLevel);
-        iMaxLevelRounds =
-            std::min(reader_->getNumMazesToComplete(icurrentLevel), int(reader_->xmlRoundData().size()));
+        iMaxLevelRounds = std::min(reader_->getNumMazesToComplete(icurrentLevel), int(reader_->xmlRoundData().size()));
         lstRoundNum.clear();
         for (int r = 1; r <= iMaxLevelRounds; ++r) lstRoundNum.push_back(r);
-        if (iMaxLevelRounds <= 0) throw mazeDataError("level " + std::to_string(icurrentLevel) + " has no maze to play");
+        if (iMaxLevelRounds <= 0)
+            throw mazeDataError("level " + std::to_string(icurrentLevel) + " has no maze to play");
         numOfSegments = reader_->getBodyLengths(icurrentLevel);
         buildMaze(true);
     } catch (const std::exception& e) {
@@ -172,8 +178,7 @@ void Game1::buildMaze(bool caterpillarFirst) {
     const int R = reader_->getScreenRows(icurrentLevel, pos), C = reader_->getScreenCols(icurrentLevel, pos);
     mazeNumber_ = reader_->getLevelMazeNumber(icurrentLevel, pos);
     mazeNumber = mazeNumber_;
-    if (R <= 0 || C <= 0)
-        throw mazeDataError("maze " + std::to_string(mazeNumber_) + " has no screenRow or screenCol");
+    if (R <= 0 || C <= 0) throw mazeDataError("maze " + std::to_string(mazeNumber_) + " has no screenRow or screenCol");
     auto grid = std::make_shared<tilesMazeController>(theRect_, this);
     thetilesMazeController_ = grid;
     addChild(grid);
@@ -301,7 +306,8 @@ bool Game1::loadLevel() {
     disableEnableEvents(false);
     thedragDropController_->showTools({}, 1);
     drive(true);
-    if (GameCombined::theQAScreen) GameCombined::theQAScreen->showQAScreen("Maze Number " + std::to_string(mazeNumber_));
+    if (GameCombined::theQAScreen)
+        GameCombined::theQAScreen->showQAScreen("Maze Number " + std::to_string(mazeNumber_));
     b_bonusMaze = reader_->getMazeType(lstRoundNum[std::size_t(ilevelRound - 1)]) == "bonus";
     later(0.5, [this] { startRound(); });
     return false;
@@ -351,7 +357,8 @@ void Game1::disableEnableEvents(bool enable) {
 void Game1::playAudio(const std::string& event, std::function<void()> callback) {
     std::function<void()> cb = guarded(std::move(callback));
     if (audioXML* a = audio()) {
-        a->playSound(event, audioXML::voiceOver, [cb](const soundNotice&) { cb(); }, true);
+        a->playSound(
+            event, audioXML::voiceOver, [cb](const soundNotice&) { cb(); }, true);
         return;
     }
     // No game audio at all: the step goes on on the next frame.

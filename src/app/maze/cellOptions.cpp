@@ -136,7 +136,8 @@ std::string effectIdOf(const tileInfo& info) {
     return "";
 }
 
-std::optional<hintChoice> hintFor(const tileInfo& info, const cellOptions& o, const std::vector<std::string>& specials) {
+std::optional<hintChoice> hintFor(const tileInfo& info, const cellOptions& o,
+                                  const std::vector<std::string>& specials) {
     if (info.b_Fillin) return std::nullopt;
     if (info.b_Special) {
         if (specials.empty()) return std::nullopt;

@@ -45,9 +45,9 @@ struct cellOptions {
 // The option a command chooses when placed (`getFrameToDisplayOnTile`).
 struct optionChoice {
     std::size_t option = 0;
-    std::string label;   // the chosen exit; "" when nothing answered; the whole `idirection` on
-                         // effect and special cells
-    double angle = 0;    // the icon's angle
+    std::string label; // the chosen exit; "" when nothing answered; the whole `idirection` on
+        // effect and special cells
+    double angle = 0; // the icon's angle
     bool turnsIcon = true; // false on effect and special cells (the icon stays unturned)
 };
 optionChoice chooseOption(const tileInfo& info, const cellOptions& options, const std::string& id);

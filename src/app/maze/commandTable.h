@@ -11,11 +11,11 @@
 namespace quorbit {
 
 struct commandEntry {
-    const char* id;          // `commandId`
-    const char* panelIcon;   // texture sequence of the panel item
-    const char* toolsName;   // the short name in a maze's tools
-    const char* tileIcon;    // single texture shown on a tile and as its hint
-    const char* dropSound;   // "" when a drop on a tile is silent
+    const char* id; // `commandId`
+    const char* panelIcon; // texture sequence of the panel item
+    const char* toolsName; // the short name in a maze's tools
+    const char* tileIcon; // single texture shown on a tile and as its hint
+    const char* dropSound; // "" when a drop on a tile is silent
     const char* commandSoundName;
 };
 

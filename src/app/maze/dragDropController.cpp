@@ -74,7 +74,9 @@ void dragDropController::showTools(const std::vector<std::string>& names, double
 
 void dragDropController::repositionDraggableItems() { thedragitemlayoutAnimator->repositionUpdate(); }
 
-void dragDropController::animateIn(std::function<void()> done) { thedragitemlayoutAnimator->animateIn(std::move(done)); }
+void dragDropController::animateIn(std::function<void()> done) {
+    thedragitemlayoutAnimator->animateIn(std::move(done));
+}
 
 void dragDropController::createDraggableItem(dragItem& item, double x, double y, double scale) {
     if (thedropArea && thedropArea->flying()) thedropArea->finishFlyIn();

@@ -96,7 +96,8 @@ void dragItem::startendDrag(TouchEvent& e) {
             if (auto* idle = idleOf(thegame_)) idle->stopAmbients();
         }
         return;
-    case TouchPhase::Hover: return;
+    case TouchPhase::Hover:
+        return;
     }
 }
 
@@ -123,11 +124,12 @@ void dragItem::moveDrag(double x, double y) {
         if (thegame_->b_enable) {
             if (caterPillarController* c = thegame_->thecaterPillarController()) c->starttalking();
             if (audioXML* a = thegame_->audio())
-                a->playSound("qrb_command_pickup_" + getCommandNameForSound(theID), audioXML::voiceOver,
-                             [this, alive = life_.token()](const soundNotice&) {
-                                 if (alive) audioDoneForCommand();
-                             },
-                             true);
+                a->playSound(
+                    "qrb_command_pickup_" + getCommandNameForSound(theID), audioXML::voiceOver,
+                    [this, alive = life_.token()](const soundNotice&) {
+                        if (alive) audioDoneForCommand();
+                    },
+                    true);
         }
     }
     thedragDropController_->moveDraggableItem(x, y);

@@ -66,21 +66,24 @@ void dragItemLayoutAnimator::tweenCompleted() {
                 caterPillarController* cat = game_->thecaterPillarController();
                 if (audio) {
                     const std::string voice = "qrb_command_" + dragItem::getCommandNameForSound(X->theID);
-                    audio->playSound(voice, audioXML::voiceOver, [this, alive = life_.token()](const soundNotice&) {
-                        if (alive && game_)
-                            if (caterPillarController* c = game_->thecaterPillarController()) c->stoptalking();
-                    }, true);
+                    audio->playSound(
+                        voice, audioXML::voiceOver,
+                        [this, alive = life_.token()](const soundNotice&) {
+                            if (alive && game_)
+                                if (caterPillarController* c = game_->thecaterPillarController()) c->stoptalking();
+                        },
+                        true);
                 }
                 if (cat) cat->starttalking();
                 particleRegistry* particles = game_->particles();
                 std::shared_ptr<DisplayObject> sparkle;
                 if (particles)
-                    sparkle = particles->createParticles("sparkleontile", game_->scene(), X->initPosition.x,
-                                                         X->initPosition.y, 2,
-                                                         [this, alive = life_.token()] {
-                                                             if (alive) displayHelp();
-                                                         },
-                                                         glintResizer::ifullscreenWidth / 960.0);
+                    sparkle = particles->createParticles(
+                        "sparkleontile", game_->scene(), X->initPosition.x, X->initPosition.y, 2,
+                        [this, alive = life_.token()] {
+                            if (alive) displayHelp();
+                        },
+                        glintResizer::ifullscreenWidth / 960.0);
                 // An effect that cannot start must not hold the slide-in up.
                 if (!sparkle) displayHelp();
                 return;

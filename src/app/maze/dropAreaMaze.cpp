@@ -54,8 +54,8 @@ void dropAreaMaze::createTween(DisplayObject& copy) {
     const plat::Rect local = copy.localBounds();
     const double cell = 2 * selectedTileTarget->tileradiusturn;
     const double scale = std::max(local.w > 0 ? cell / local.w : 1, local.h > 0 ? cell / local.h : 1);
-    const plat::Rect pic = selectedTileTarget->theTile ? selectedTileTarget->theTile->getBounds(theMazeController)
-                                                       : plat::Rect{};
+    const plat::Rect pic =
+        selectedTileTarget->theTile ? selectedTileTarget->theTile->getBounds(theMazeController) : plat::Rect{};
     const double x = pic.x + pic.w / 2 + theMazeController->mazePosX + theMazeController->getXScrollAreaOffset();
     const double y = pic.y + pic.h / 2 + theMazeController->mazePosY + theMazeController->getYScrollAreaOffset();
     auto tw = game->animationClock().tween(&copy, 0.2, transitions::easeInOutElastic);

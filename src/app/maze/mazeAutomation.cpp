@@ -44,7 +44,8 @@ plat::Point stagePoint(const plat::stage2d::DisplayObject& space, double x, doub
 
 ExtensionResult place(const std::vector<std::string>& args) {
     Game1* g = runningMaze();
-    if (!g || !g->thetilesMazeController() || !g->thedragDropController()) return ExtensionResult::fail("no maze is shown");
+    if (!g || !g->thetilesMazeController() || !g->thedragDropController())
+        return ExtensionResult::fail("no maze is shown");
     const std::string id = commandOf(args[0]);
     if (id.empty()) return ExtensionResult::fail("no command \"" + args[0] + "\"");
     dragItem* item = g->thedragDropController()->item(id);
@@ -54,8 +55,8 @@ ExtensionResult place(const std::vector<std::string>& args) {
     if (!t) return ExtensionResult::fail("the maze has no cell " + args[1] + " " + args[2]);
     const plat::Rect b = item->theMc->getBounds(nullptr);
     const plat::Point to = stagePoint(*g->thetilesMazeController(), t->xposCenter, t->yposCenter);
-    return ExtensionResult::run("drag " + number(b.x + b.w / 2) + " " + number(b.y + b.h / 2) + " " + number(to.x) + " " +
-                                number(to.y) + " 250\nadvance 300\n");
+    return ExtensionResult::run("drag " + number(b.x + b.w / 2) + " " + number(b.y + b.h / 2) + " " + number(to.x) +
+                                " " + number(to.y) + " 250\nadvance 300\n");
 }
 
 // A cell named by what it is: gapN (the N-th gap in reading order, from 1), block (the first
@@ -77,14 +78,17 @@ ExtensionResult drop(const std::vector<std::string>& args) {
     Game1* g = runningMaze();
     if (!g || !g->thetilesMazeController()) return ExtensionResult::fail("no maze is shown");
     tile* t = cellNamed(*g->thetilesMazeController(), args[1]);
-    if (!t) return ExtensionResult::fail("the maze has no cell \"" + args[1] + "\" (gap1, gap2, ..., block, start, target)");
+    if (!t)
+        return ExtensionResult::fail("the maze has no cell \"" + args[1] +
+                                     "\" (gap1, gap2, ..., block, start, target)");
     return place({args[0], std::to_string(t->getCellXPos()), std::to_string(t->getCellYPos())});
 }
 
 // The drags of the solution the check finds for the maze on screen.
 ExtensionResult solve(const std::vector<std::string>&) {
     Game1* g = runningMaze();
-    if (!g || !g->thetilesMazeController() || !g->thereadXmlLevelData()) return ExtensionResult::fail("no maze is shown");
+    if (!g || !g->thetilesMazeController() || !g->thereadXmlLevelData())
+        return ExtensionResult::fail("no maze is shown");
     readXmlLevelData& reader = *g->thereadXmlLevelData();
     const int pos = g->lstRoundNum.empty() ? 1 : g->lstRoundNum[std::size_t(std::max(0, g->ilevelRound - 1))];
     try {
@@ -164,15 +168,20 @@ ExtensionResult until(const std::vector<std::string>& args) {
     const double ms = std::stod(args[1]);
     if (ms < 0) return ExtensionResult::fail("the time must not be negative");
     if (what == "ready")
-        return ExtensionResult::wait([] {
-            Game1* g = runningMaze();
-            return g && g->b_enable && !g->levelEnded();
-        }, ms, "maze ready for the child");
+        return ExtensionResult::wait(
+            [] {
+                Game1* g = runningMaze();
+                return g && g->b_enable && !g->levelEnded();
+            },
+            ms, "maze ready for the child");
     if (what == "feeding")
-        return ExtensionResult::wait([] {
-            const GameCombined* f = Root::theGameCombined;
-            return f && f->currentPhase() != GameCombined::phase::idle && f->currentPhase() != GameCombined::phase::maze;
-        }, ms, "request for the feeding game");
+        return ExtensionResult::wait(
+            [] {
+                const GameCombined* f = Root::theGameCombined;
+                return f && f->currentPhase() != GameCombined::phase::idle &&
+                       f->currentPhase() != GameCombined::phase::maze;
+            },
+            ms, "request for the feeding game");
     return ExtensionResult::fail("\"" + what + "\" is not one of ready, feeding");
 }
 
@@ -202,7 +211,10 @@ void describe(Game1& g, std::ostream& out) {
         const tileInfo& i = *t->thetileInfo;
         if (!i.isPath()) continue;
         out << "maze-state cell " << t->getCellXPos() << " " << t->getCellYPos() << " "
-            << (i.b_startPosition ? "start" : i.bDestination ? "target" : i.b_Fillin ? "path" : "gap");
+            << (i.b_startPosition ? "start"
+                : i.bDestination  ? "target"
+                : i.b_Fillin      ? "path"
+                                  : "gap");
         if (!i.b_Fillin) {
             out << " wants=" << i.sCaterpillarDirection << ">" << i.idirection;
             if (t->thedragItem) out << " command=" << t->thedragItem->theID << " exit=" << t->getDirection();
@@ -214,14 +226,18 @@ void describe(Game1& g, std::ostream& out) {
 }
 
 void addTo(plat::ScriptExtensions& ext) {
-    ext.commands.push_back({"maze-place", "maze-place CMD COL ROW",
-                            {ExtensionArg::Word, ExtensionArg::Number, ExtensionArg::Number}, place});
+    ext.commands.push_back({"maze-place",
+                            "maze-place CMD COL ROW",
+                            {ExtensionArg::Word, ExtensionArg::Number, ExtensionArg::Number},
+                            place});
     ext.commands.push_back({"maze-go", "maze-go", {}, go});
     ext.commands.push_back({"maze-open", "maze-open ID", {ExtensionArg::Number}, open});
     ext.commands.push_back({"maze-drop", "maze-drop CMD WHERE", {ExtensionArg::Word, ExtensionArg::Word}, drop});
     ext.commands.push_back({"maze-solve", "maze-solve", {}, solve});
-    ext.commands.push_back({"maze-lift", "maze-lift COL ROW TOCOL TOROW",
-                            {ExtensionArg::Number, ExtensionArg::Number, ExtensionArg::Number, ExtensionArg::Number}, lift});
+    ext.commands.push_back({"maze-lift",
+                            "maze-lift COL ROW TOCOL TOROW",
+                            {ExtensionArg::Number, ExtensionArg::Number, ExtensionArg::Number, ExtensionArg::Number},
+                            lift});
     ext.commands.push_back({"maze-expect", "maze-expect TEXT", {ExtensionArg::Text}, expect});
     ext.commands.push_back({"maze-until", "maze-until STATE MS", {ExtensionArg::Word, ExtensionArg::Number}, until});
     ext.dumps.push_back([](std::ostream& out) {

@@ -40,8 +40,8 @@ struct checker {
                     if (t->b_dig) need = std::max(need, 12);
                     if (t->b_eat) need = std::max(need, 11);
                 } else if (!t->b_Fillin && (t->b_eat || t->b_dig)) {
-                    error(who + ": the " + std::string(t->b_dig ? "dig" : "eat") + " gap " + where(t->xCellPos, t->yCellPos) +
-                          " has no overlay to eat or dig");
+                    error(who + ": the " + std::string(t->b_dig ? "dig" : "eat") + " gap " +
+                          where(t->xCellPos, t->yCellPos) + " has no overlay to eat or dig");
                 }
                 if (!t->sTunnelGraphic.empty()) singles.insert(t->sTunnelGraphic);
             }
@@ -64,16 +64,19 @@ struct checker {
                 const bool gap = !t->b_Fillin;
                 if (!gap) {
                     for (const auto& k : o.kinds)
-                        if (k.rfind("turn", 0) == 0) error(at + " turns the caterpillar but needs no command (turns sit on gaps)");
+                        if (k.rfind("turn", 0) == 0)
+                            error(at + " turns the caterpillar but needs no command (turns sit on gaps)");
                     continue;
                 }
                 if (o.kinds.size() != o.exits.size())
-                    error(at + " has " + std::to_string(o.kinds.size()) + " option kinds for " + std::to_string(o.exits.size()) + " exits");
+                    error(at + " has " + std::to_string(o.kinds.size()) + " option kinds for " +
+                          std::to_string(o.exits.size()) + " exits");
                 std::set<std::string> seen;
                 for (std::size_t i = 0; i < o.kinds.size(); ++i) {
                     const std::string& k = o.kinds[i];
                     const std::string& e = o.exit(i);
-                    if (!seen.insert(k).second) error(at + " has the option kind " + k + " twice (the second never answers)");
+                    if (!seen.insert(k).second)
+                        error(at + " has the option kind " + k + " twice (the second never answers)");
                     if (!heading::isHeading(e)) error(at + " has the exit \"" + e + "\", not a heading");
                     const bool turn = isLeftTurn(k) || isRightTurn(k);
                     if (k != "forward" && !turn) error(at + " has the unknown option kind \"" + k + "\"");
@@ -96,9 +99,11 @@ struct checker {
                 } else {
                     bool any = false;
                     for (const auto& k : o.kinds)
-                        any = any || (k == "forward" ? panel.count("forward") : isLeftTurn(k) ? panel.count("turnleft")
-                                                                                              : panel.count("turnright"));
-                    if (!any) needs = isLeftTurn(o.kind(0)) ? "turnleft" : isRightTurn(o.kind(0)) ? "turnright" : "forward";
+                        any = any || (k == "forward"  ? panel.count("forward")
+                                      : isLeftTurn(k) ? panel.count("turnleft")
+                                                      : panel.count("turnright"));
+                    if (!any)
+                        needs = isLeftTurn(o.kind(0)) ? "turnleft" : isRightTurn(o.kind(0)) ? "turnright" : "forward";
                 }
                 if (!needs.empty()) error(at + " needs " + needs + ", which the tools lack");
             }
@@ -118,7 +123,8 @@ struct checker {
             error(who + ": platform \"" + rep.platform + "\" is none of 0, 2, 3");
         if (rep.type != "demo" && rep.type != "general" && rep.type != "bonus")
             error(who + ": type \"" + rep.type + "\" is none of demo, general, bonus");
-        const std::optional<int> R = mazeLevels::wholeAttribute(m, "screenRow"), C = mazeLevels::wholeAttribute(m, "screenCol");
+        const std::optional<int> R = mazeLevels::wholeAttribute(m, "screenRow"),
+                                 C = mazeLevels::wholeAttribute(m, "screenCol");
         if (!R || *R <= 0) error(who + ": screenRow is missing or not above 0");
         if (!C || *C <= 0) error(who + ": screenCol is missing or not above 0");
         if (!m.child("tools")) error(who + ": there is no tools element");
@@ -138,35 +144,43 @@ struct checker {
         bool cellsOk = true;
         for (std::size_t r = 0; r < rows.size(); ++r) {
             if (rows[r].size() != width)
-                error(who + ": row " + std::to_string(r) + " has " + std::to_string(rows[r].size()) + " cells, the first " +
-                      std::to_string(width));
+                error(who + ": row " + std::to_string(r) + " has " + std::to_string(rows[r].size()) +
+                      " cells, the first " + std::to_string(width));
             for (std::size_t c = 0; c < rows[r].size(); ++c) {
                 const auto& cell = rows[r][c];
-                bool ok = cell.is_number() || (cell.is_array() && cell.size() >= 2 && cell[0].is_string() && cell[1].is_string());
+                bool ok = cell.is_number() ||
+                          (cell.is_array() && cell.size() >= 2 && cell[0].is_string() && cell[1].is_string());
                 if (ok && cell.is_array())
                     for (const auto& field : cell) ok = ok && field.is_primitive();
                 if (!ok) {
-                    error(who + ": cell " + where(int(c), int(r)) + " is neither a number nor a cell array of plain values");
+                    error(who + ": cell " + where(int(c), int(r)) +
+                          " is neither a number nor a cell array of plain values");
                     cellsOk = false;
                 }
             }
         }
         // Only plain cells are compared (a nested value could be nested deeper than is safe to write).
         if (cellsOk)
-            if (auto [it, fresh] = grids.emplace(rows.dump(), who); !fresh) error(who + ": the same grid as " + it->second);
+            if (auto [it, fresh] = grids.emplace(rows.dump(), who); !fresh)
+                error(who + ": the same grid as " + it->second);
         rep.rows = int(rows.size());
         rep.cols = int(width);
         if (rep.rows > 30 || rep.cols > 30)
             error(who + ": the grid has " + std::to_string(rep.cols) + " x " + std::to_string(rep.rows) +
                   " cells, more than 30 either way (too small to play)");
-        if (R && *R != rep.rows) error(who + ": screenRow " + std::to_string(*R) + " but the grid has " + std::to_string(rep.rows) + " rows");
+        if (R && *R != rep.rows)
+            error(who + ": screenRow " + std::to_string(*R) + " but the grid has " + std::to_string(rep.rows) +
+                  " rows");
         if (C && *C != rep.cols)
-            error(who + ": screenCol " + std::to_string(*C) + " but the grid has " + std::to_string(rep.cols) + " columns");
+            error(who + ": screenCol " + std::to_string(*C) + " but the grid has " + std::to_string(rep.cols) +
+                  " columns");
         const mazeCells cells(rows);
         const std::set<std::string> panelSet(panel.begin(), panel.end());
         cellRules(cells, who, panelSet);
-        if (cells.starts().size() != 1) error(who + ": " + std::to_string(cells.starts().size()) + " start cells (one is wanted)");
-        if (cells.targets().size() != 1) error(who + ": " + std::to_string(cells.targets().size()) + " target cells (one is wanted)");
+        if (cells.starts().size() != 1)
+            error(who + ": " + std::to_string(cells.starts().size()) + " start cells (one is wanted)");
+        if (cells.targets().size() != 1)
+            error(who + ": " + std::to_string(cells.targets().size()) + " target cells (one is wanted)");
         textures(cells, who, sequences, singles, needFrames);
         rep.solution = solveMaze(cells, panel);
         if (!rep.solution.found) error(who + ": no solution: " + rep.solution.why);
@@ -180,7 +194,8 @@ struct checker {
             const char* situation;
             bool completed;
             int max, played;
-        } situations[] = {{"on first play", false, 1, 1}, {"on a replay", false, 2, 1}, {"once the game is completed", true, 13, 13}};
+        } situations[] = {
+            {"on first play", false, 1, 1}, {"on a replay", false, 2, 1}, {"once the game is completed", true, 13, 13}};
         for (const char* code : {"2", "3"}) {
             const auto base = mazeLevels::baseList(l, code);
             (std::string(code) == "2" ? level.smallScreens : level.otherScreens) = int(base.size());
@@ -196,8 +211,9 @@ struct checker {
                         for (const auto& m : base)
                             if (std::string(m.attribute("type").as_string("")) == mazeLevels::kTypeOrder[t]) ++have;
                         if (wanted[t] > have)
-                            error(who + ": the rule \"" + rule + "\" " + s.situation + " wants " + std::to_string(wanted[t]) + " " +
-                                  mazeLevels::kTypeOrder[t] + " mazes, platform " + code + " has " + std::to_string(have));
+                            error(who + ": the rule \"" + rule + "\" " + s.situation + " wants " +
+                                  std::to_string(wanted[t]) + " " + mazeLevels::kTypeOrder[t] + " mazes, platform " +
+                                  code + " has " + std::to_string(have));
                         selected += std::min(wanted[t], have);
                     }
                 }
@@ -227,7 +243,8 @@ struct checker {
             }
             level.id = int(id);
             if (!levelIds.insert(level.id).second) error("level " + std::to_string(level.id) + " is there twice");
-            if (const pugi::xml_attribute n = l.attribute("numtoComplete"); n && mazeLevels::wholeAttribute(l, "numtoComplete").value_or(0) <= 0)
+            if (const pugi::xml_attribute n = l.attribute("numtoComplete");
+                n && mazeLevels::wholeAttribute(l, "numtoComplete").value_or(0) <= 0)
                 error("level " + std::to_string(level.id) + ": numtoComplete \"" + n.value() + "\" is not above 0");
             for (pugi::xml_node m : l.children("maze")) maze(m, level, sequences, singles, needFrames);
             selectionRules(l, level);
@@ -244,17 +261,19 @@ struct checker {
         all.insert(singles.begin(), singles.end());
         for (const auto& a : sequences)
             for (const auto& b : all)
-                if (a != b && b.rfind(a, 0) == 0) error("the picture name \"" + a + "\" is the beginning of \"" + b + "\"");
+                if (a != b && b.rfind(a, 0) == 0)
+                    error("the picture name \"" + a + "\" is the beginning of \"" + b + "\"");
         if (options.textures) {
             const auto& have = *options.textures;
             for (const auto& s : sequences) {
                 int frames = 0;
                 for (auto it = have.lower_bound(s); it != have.end() && it->rfind(s, 0) == 0; ++it)
-                    if (it->size() > s.size() && std::all_of(it->begin() + long(s.size()), it->end(), ::isdigit)) ++frames;
+                    if (it->size() > s.size() && std::all_of(it->begin() + long(s.size()), it->end(), ::isdigit))
+                        ++frames;
                 if (frames == 0) error("no texture sequence \"" + s + "\"");
                 else if (needFrames.count(s) && frames < needFrames[s])
-                    error("the overlay \"" + s + "\" has " + std::to_string(frames) + " frames, " + std::to_string(needFrames[s]) +
-                          " are played");
+                    error("the overlay \"" + s + "\" has " + std::to_string(frames) + " frames, " +
+                          std::to_string(needFrames[s]) + " are played");
             }
             for (const auto& s : singles)
                 if (!have.count(s)) error("no texture \"" + s + "\"");
@@ -275,7 +294,8 @@ mazeCheckReport checkLevelsText(const std::string& text, const mazeCheckOptions&
     const pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size());
     if (!r) {
         mazeCheckReport rep;
-        rep.errors.push_back(std::string("the file is not XML: ") + r.description() + " at offset " + std::to_string(r.offset));
+        rep.errors.push_back(std::string("the file is not XML: ") + r.description() + " at offset " +
+                             std::to_string(r.offset));
         return rep;
     }
     return checkLevelsFile(doc, options);
@@ -283,12 +303,13 @@ mazeCheckReport checkLevelsText(const std::string& text, const mazeCheckOptions&
 
 void printReport(const mazeCheckReport& report, std::ostream& out) {
     for (const auto& l : report.levels) {
-        out << "level " << l.id << ": " << l.mazes.size() << " mazes (small screens " << l.smallScreens << ", other screens "
-            << l.otherScreens << "), shortest solution ";
+        out << "level " << l.id << ": " << l.mazes.size() << " mazes (small screens " << l.smallScreens
+            << ", other screens " << l.otherScreens << "), shortest solution ";
         if (l.shortest) out << *l.shortest << " commands\n";
         else out << "none\n";
         for (const auto& m : l.mazes) {
-            out << "  maze " << m.id << " " << m.type << " platform " << m.platform << " " << m.cols << "x" << m.rows << ":";
+            out << "  maze " << m.id << " " << m.type << " platform " << m.platform << " " << m.cols << "x" << m.rows
+                << ":";
             if (!m.solution.found) {
                 out << " no solution\n";
                 continue;

@@ -16,7 +16,8 @@ mazeCells::mazeCells(const nlohmann::json& rowsJson) {
         cells.emplace_back();
         if (!r.is_array()) continue;
         for (const auto& c : r)
-            cells.back().push_back(std::make_unique<tileInfo>(c.is_array() ? c : nlohmann::json::array({"block", "tile1"})));
+            cells.back().push_back(
+                std::make_unique<tileInfo>(c.is_array() ? c : nlohmann::json::array({"block", "tile1"})));
     }
     rows = int(cells.size());
     cols = cells.empty() ? 0 : int(cells.front().size());
@@ -111,7 +112,8 @@ struct search {
                         assigned.erase(key);
                         order.pop_back();
                     }
-                    why = firstWhy.empty() ? "no command of the panel fits the gap " + where(c, r) + " arriving " + h : firstWhy;
+                    why = firstWhy.empty() ? "no command of the panel fits the gap " + where(c, r) + " arriving " + h
+                                           : firstWhy;
                     return false;
                 }
             }

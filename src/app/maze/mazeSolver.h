@@ -33,7 +33,7 @@ struct placement {
 struct mazeSolution {
     bool found = false;
     std::vector<placement> steps; // in the order the route meets its gaps
-    std::string why;              // when none was found
+    std::string why; // when none was found
 };
 
 // `commands`: command ids the child can drop (the panel of that maze).

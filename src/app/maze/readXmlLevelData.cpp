@@ -42,7 +42,8 @@ void readXmlLevelData::select(int level, bool whole) {
             if (byType[t] <= 0) continue;
             std::vector<pugi::xml_node> ofType;
             for (const auto& m : base)
-                if (std::string_view(m.attribute("type").as_string("")) == mazeLevels::kTypeOrder[t]) ofType.push_back(m);
+                if (std::string_view(m.attribute("type").as_string("")) == mazeLevels::kTypeOrder[t])
+                    ofType.push_back(m);
             const auto shuffled = utils::randomiseXMlListObjects(ofType, [this] { return game_->random().next(); });
             for (std::size_t i = 0; i < shuffled.size() && int(i) < byType[t]; ++i) chosen.push_back(shuffled[i]);
         }

@@ -29,14 +29,14 @@ public:
     // The whole base list of a level, in file order (as the version-info mode selects).
     void selectWholeLevel(int level);
     int getNumMazesToComplete(int level) const;
-    int getBodyLengths(int level) const;               // throws for a missing level
+    int getBodyLengths(int level) const; // throws for a missing level
     nlohmann::json getLevelMaze(int level, int round); // throws (see above)
-    int getScreenRows(int level, int round) const;     // -1 outside the selection, 0 missing
+    int getScreenRows(int level, int round) const; // -1 outside the selection, 0 missing
     int getScreenCols(int level, int round) const;
     std::vector<std::string> gettools(int level, int round) const; // throws outside the selection
-    int getLevelMazeNumber(int level, int round) const;            // 0 outside the selection
-    std::string getMazeType(int round) const;                      // "" outside the selection
-    int getLevelFromMaze(int mazeId) const;                        // 1 when no level holds it
+    int getLevelMazeNumber(int level, int round) const; // 0 outside the selection
+    std::string getMazeType(int round) const; // "" outside the selection
+    int getLevelFromMaze(int mazeId) const; // 1 when no level holds it
     int getRoundFromMaze(int level, int mazeId) const;
     void clearXml();
     void destroy();

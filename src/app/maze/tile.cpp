@@ -48,8 +48,8 @@ double turnOf(const std::string& h) {
 } // namespace
 
 tile::tile(tilesMazeController* grid, const nlohmann::json& cell, mazeGame* game)
-    : thetileInfo(std::make_unique<tileInfo>(cell, game ? game->assets() : nullptr)),
-      theContainer(make<Sprite>()), options(*thetileInfo), grid_(grid), game_(game) {}
+    : thetileInfo(std::make_unique<tileInfo>(cell, game ? game->assets() : nullptr)), theContainer(make<Sprite>()),
+      options(*thetileInfo), grid_(grid), game_(game) {}
 
 tile::~tile() { destroy(); }
 
@@ -413,7 +413,8 @@ bool tile::getDragItemCorrect(const std::string& arrival, bool atTile) {
 void tile::displayOnTop(bool all) {
     const tileInfo& info = *thetileInfo;
     if (!info.isPath() || info.s_animateGraphicObject.find("pond") != std::string::npos) return;
-    if ((all || info.b_displayinfront) && grid_ && theContainer->parent() == grid_) grid_->moveToTop(theContainer.get());
+    if ((all || info.b_displayinfront) && grid_ && theContainer->parent() == grid_)
+        grid_->moveToTop(theContainer.get());
 }
 
 void tile::displayOverCaterpillar() {

@@ -57,7 +57,7 @@ generateNumbers::generateNumbers(std::shared_ptr<TextField> numTxt, std::functio
     : numTxt_(std::move(numTxt)), random_(std::move(random)) {}
 
 std::string generateNumbers::generate() {
-    static const char* const builtIn[10] = {"ZERO", "ONE", "TWO", "THREE", "FOUR",
+    static const char* const builtIn[10] = {"ZERO", "ONE", "TWO",   "THREE", "FOUR",
                                             "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
     auto word = [](int digit) -> std::string {
         if (main::myAlert) return main::myAlert->numberWord(digit);
@@ -133,9 +133,14 @@ void babygate::checkInput(plat::timeline::DisplayEvent& e) {
         return;
     }
     switch (typeGateDigit(txtEntry.get(), key.digit, code)) {
-    case gateEntry::right: endGate(gateResult::passed); break;
-    case gateEntry::wrong: endGate(gateResult::failed); break;
-    case gateEntry::typing: break;
+    case gateEntry::right:
+        endGate(gateResult::passed);
+        break;
+    case gateEntry::wrong:
+        endGate(gateResult::failed);
+        break;
+    case gateEntry::typing:
+        break;
     }
 }
 

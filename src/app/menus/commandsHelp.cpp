@@ -126,9 +126,12 @@ void commandhelpContent::playAudioEvent(const std::string& event) {
         return;
     }
     const plat::LifeToken alive = life_.token();
-    player->playSound(event, audioXML::voiceOver, [this, alive](const soundNotice&) {
-        if (alive && !destroyed()) completedAudioEvent();
-    }, true);
+    player->playSound(
+        event, audioXML::voiceOver,
+        [this, alive](const soundNotice&) {
+            if (alive && !destroyed()) completedAudioEvent();
+        },
+        true);
     voiceChannel_ = player->channelOf(audioXML::voiceOver);
 }
 
@@ -318,8 +321,7 @@ void commandsHelp::showHelp(const std::string& path, bool show, std::function<vo
         tweens_->tweenDialog([this, alive] {
             if (alive) tweenCompleted();
         });
-    else
-        tweenCompleted();
+    else tweenCompleted();
 }
 
 void commandsHelp::tweenCompleted() {
@@ -343,11 +345,12 @@ void commandsHelp::helpCompleted() {
     if (exit_) exit_->addTheEvents(false);
     const plat::LifeToken alive = life_.token();
     if (tweens_)
-        tweens_->tweenDialog([this, alive] {
-            if (alive) clearhelpCompleted();
-        }, false);
-    else
-        clearhelpCompleted();
+        tweens_->tweenDialog(
+            [this, alive] {
+                if (alive) clearhelpCompleted();
+            },
+            false);
+    else clearhelpCompleted();
 }
 
 void commandsHelp::clearhelpCompleted() {

@@ -108,7 +108,8 @@ public:
     void scrdocLoaded(timelinemc& controller) override;
     void scrdocFailed(timelinemc& controller, const std::string& reason) override;
     void resizeComponent();
-    void showHelp(const std::string& path, bool show = true, std::function<void()> onDone = {}, bool doNotClose = false);
+    void showHelp(const std::string& path, bool show = true, std::function<void()> onDone = {},
+                  bool doNotClose = false);
     void exitClicked(gbutton& button, plat::timeline::DisplayEvent& e);
     void buttonCallBack(gbutton& button, plat::timeline::DisplayEvent& e) override { exitClicked(button, e); }
     bool callButtonMethod(const std::string& method, gbutton& button, plat::timeline::DisplayEvent& e) override;

@@ -61,9 +61,14 @@ void BabyGate::checkInput(plat::timeline::DisplayEvent& e) {
         return;
     }
     switch (typeGateDigit(txtEntry_.get(), key.digit, code)) {
-    case gateEntry::right: endGate(partnerGateResult::right); break;
-    case gateEntry::wrong: endGate(partnerGateResult::wrong); break;
-    case gateEntry::typing: break;
+    case gateEntry::right:
+        endGate(partnerGateResult::right);
+        break;
+    case gateEntry::wrong:
+        endGate(partnerGateResult::wrong);
+        break;
+    case gateEntry::typing:
+        break;
     }
 }
 

@@ -15,8 +15,9 @@ double stageY(const DisplayObject& o) { return o.localToGlobal({0, 0}).y; }
 } // namespace
 
 fadepostionItemsSpinner::fadepostionItemsSpinner(plat::Runtime& runtime, std::shared_ptr<Clip> scrollerClip,
-                                                 std::shared_ptr<Container> menuClip, std::shared_ptr<Container> stageEvents,
-                                                 double screenScale, showversionInfoFromScroller* versionInfo)
+                                                 std::shared_ptr<Container> menuClip,
+                                                 std::shared_ptr<Container> stageEvents, double screenScale,
+                                                 showversionInfoFromScroller* versionInfo)
     : runtime_(runtime), s_(screenScale > 0 ? screenScale : 1), menu_(menuClip), stageEvents_(stageEvents) {
     if (stageEvents) stageEvents->setVisible(false);
     if (!scrollerClip) return;

@@ -20,8 +20,8 @@ using plat::timeline::Clip;
 
 ipadInfo::ipadInfo(menuServices& services, std::shared_ptr<Clip> clip, gbutton* infoButton,
                    std::shared_ptr<Clip> documentRoot, crossCellMenu* panel, partnerCallback partner)
-    : services_(services), themc_(std::move(clip)), infoButton_(infoButton), thismcparent(documentRoot),
-      panel_(panel), pondleCallback(std::move(partner)) {
+    : services_(services), themc_(std::move(clip)), infoButton_(infoButton), thismcparent(documentRoot), panel_(panel),
+      pondleCallback(std::move(partner)) {
     if (themc_) {
         resizeForAndroid::recalulateScaleFactor();
         const double s = resizeForAndroid::theScaleFactor;

@@ -83,7 +83,8 @@ void levelMenu::scrdocLoaded(timelinemc&) {
         // Until the audio player arrives (its entry chooses the real start), the caterpillar rests
         // as it was left: with the levels open before this visit.
         const int shown = globalSettings::newLevel ? max - 1 : max;
-        cat->gotoAndStop(shown == int(totalLevels) ? std::string("level13stop2") : "level" + std::to_string(shown) + "stop");
+        cat->gotoAndStop(shown == int(totalLevels) ? std::string("level13stop2")
+                                                   : "level" + std::to_string(shown) + "stop");
     }
     const double w = services_.stage.stageWidth(), h = services_.stage.stageHeight();
     resizeForAndroid::stageWidth = std::max(w, h);
@@ -158,7 +159,9 @@ void levelMenu::initCaterpillar() {
         startCaterpillar();
     } else {
         entered_ = entry::rest;
-        if (cat) cat->gotoAndStop(max == int(totalLevels) ? std::string("level13stop2") : "level" + std::to_string(max) + "stop");
+        if (cat)
+            cat->gotoAndStop(max == int(totalLevels) ? std::string("level13stop2")
+                                                     : "level" + std::to_string(max) + "stop");
         if (auto hd = head()) hd->gotoAndStop(1);
         introAudio(true);
         scheduleIdles();
@@ -202,9 +205,12 @@ void levelMenu::checkAnim() {
         unlockSounding_ = true;
         const plat::LifeToken alive = life_.token();
         if (sound())
-            sound()->playSound("sfx_new_segment_unlock", audioXML::SFX, [this, alive](const soundNotice&) {
-                if (alive) endHighLight();
-            }, true);
+            sound()->playSound(
+                "sfx_new_segment_unlock", audioXML::SFX,
+                [this, alive](const soundNotice&) {
+                    if (alive) endHighLight();
+                },
+                true);
     } else if (C == "level" + maxText + "stop") {
         watcher_.off();
         cat->stop();
@@ -239,8 +245,8 @@ void levelMenu::introAudio(bool withContinuation) {
         introAudioPlayed = true;
         const plat::LifeToken alive = life_.token();
         playLine("QRB_Greeting", withContinuation ? std::function<void()>([this, alive] {
-            if (alive) unlockedAudio();
-        })
+                     if (alive) unlockedAudio();
+                 })
                                                   : std::function<void()>());
     } else if (withContinuation) {
         unlockedAudio();
@@ -432,17 +438,20 @@ void levelMenu::playLevelSfx() {
             return;
         }
         const plat::LifeToken alive = life_.token();
-        sound()->playSound("SFX_Level_Select", audioXML::SFX, [this, alive](const soundNotice&) {
-            if (!alive || destroyed()) return;
-            const unsigned n = iLevelSelected;
-            if (!lips_) {
-                endMenu();
-                return;
-            }
-            playLine("QRB_Level_Select_" + std::to_string(n), [this, alive] {
-                if (alive) endMenu();
-            });
-        }, true);
+        sound()->playSound(
+            "SFX_Level_Select", audioXML::SFX,
+            [this, alive](const soundNotice&) {
+                if (!alive || destroyed()) return;
+                const unsigned n = iLevelSelected;
+                if (!lips_) {
+                    endMenu();
+                    return;
+                }
+                playLine("QRB_Level_Select_" + std::to_string(n), [this, alive] {
+                    if (alive) endMenu();
+                });
+            },
+            true);
     });
 }
 

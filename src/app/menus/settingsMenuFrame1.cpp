@@ -64,7 +64,8 @@ bool ageStep::run(calendarMonth now) {
 
 // ---------------------------------------------------------------- maker website
 
-showwebsite::showwebsite(babygate* gate, crossCellMenu* panel, std::shared_ptr<plat::timeline::DisplayObject> stageEvents)
+showwebsite::showwebsite(babygate* gate, crossCellMenu* panel,
+                         std::shared_ptr<plat::timeline::DisplayObject> stageEvents)
     : gate_(gate), panel_(panel), stageEvents_(stageEvents) {}
 
 showwebsite::~showwebsite() { destroy(); }
@@ -92,8 +93,9 @@ void showwebsite::destroy() {
 // ---------------------------------------------------------------- screen 1
 
 settingsMenuFrame1::settingsMenuFrame1(menuServices& services, std::shared_ptr<Clip> root, settingsMenus* controller,
-                                       plat::timeline::Container*, std::shared_ptr<plat::timeline::DisplayObject> stageEvents,
-                                       babygate* gate, partnerCallback partner)
+                                       plat::timeline::Container*,
+                                       std::shared_ptr<plat::timeline::DisplayObject> stageEvents, babygate* gate,
+                                       partnerCallback partner)
     : services_(services), thismc_(std::move(root)), theCallBack_(controller), mcStageEvents_(stageEvents),
       thebabygate_(gate), pondleCallback_(std::move(partner)) {
     if (thismc_) thismc_->stop();
@@ -146,7 +148,8 @@ void settingsMenuFrame1::initme() {
     panel_ = std::make_unique<crossCellMenu>(services_, child("thewebComponent"), thebabygate_, nullptr,
                                              thismc_ ? thismc_->childByName(gbutton::kReturnButtonName) : nullptr,
                                              theborderoverlay_.lock(), info_.get());
-    pages_ = std::make_unique<ipadInfo>(services_, child("theTabs"), info_.get(), thismc_, panel_.get(), pondleCallback_);
+    pages_ =
+        std::make_unique<ipadInfo>(services_, child("theTabs"), info_.get(), thismc_, panel_.get(), pondleCallback_);
     pages_->setcrossCellMenu(panel_.get());
     pages_->agreementShown = [this](bool showing) {
         if (!destroyed_) armPlayAndInfo(!showing);

@@ -55,7 +55,8 @@ void menuToggle::rollover() {
 
 void menuToggle::destroy() { enableEvent(false); }
 
-backgroundMusicOption::backgroundMusicOption(menuServices& services, std::shared_ptr<Clip> clip, settingsMenus* controller)
+backgroundMusicOption::backgroundMusicOption(menuServices& services, std::shared_ptr<Clip> clip,
+                                             settingsMenus* controller)
     : menuToggle(services, std::move(clip)), controller_(controller), nextFrame_(services.frames()) {
     main::startTimeoutFromMenus();
     nextFrame_.nextFrame([this] { initme(); });

@@ -61,12 +61,11 @@ stageWebViewForTabs::~stageWebViewForTabs() {
     life_.end();
 }
 
-plat::Rect stageWebViewForTabs::strip() const {
-    return plat::Rect{0, 0, viewRect_ ? viewRect_->w : 1.0, 1};
-}
+plat::Rect stageWebViewForTabs::strip() const { return plat::Rect{0, 0, viewRect_ ? viewRect_->w : 1.0, 1}; }
 
 void stageWebViewForTabs::listen(plat::WebView& view) {
-    view.locationChanged.add(this, [this](const std::string& where) { services_.trace("information page at " + where); });
+    view.locationChanged.add(this,
+                             [this](const std::string& where) { services_.trace("information page at " + where); });
     view.locationChanging.add(this, [this](plat::LocationChange& change) { onLocationChanging(change); });
     view.complete.add(this, [this] { onComplete(); });
     view.error.add(this, [this](const std::string& why) { services_.trace("information page: " + why); });

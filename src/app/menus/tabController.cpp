@@ -134,7 +134,8 @@ bool tabController::showTab(int page, bool noGrab) {
     if (shown_) shown_->destroy();
     shown_.reset();
     themc_->gotoAndStop(informationPage::frameOf(page));
-    const std::string prepared = main::theplaytipsloader ? main::theplaytipsloader->getAssets("tab" + std::to_string(page)) : "";
+    const std::string prepared =
+        main::theplaytipsloader ? main::theplaytipsloader->getAssets("tab" + std::to_string(page)) : "";
     shown_ = std::make_unique<tabControl>(page, *themc_, valueOf(entry, "content"), prepared, webView_.get(), noGrab);
     addTabs();
     for (std::size_t i = 0; i < tabs_.size(); ++i) {
@@ -181,8 +182,8 @@ void tabController::addTabs() {
         close_ = std::make_unique<tabgButton>(services_.screens, c, true);
         close_->setController(this, "tabCallBack");
     }
-    for (auto [name, slot] : {std::pair{"mcAccept", &accept_}, std::pair{"linktoprivacy", &privacy_},
-                              std::pair{"mcDecline", &decline_}}) {
+    for (auto [name, slot] :
+         {std::pair{"mcAccept", &accept_}, std::pair{"linktoprivacy", &privacy_}, std::pair{"mcDecline", &decline_}}) {
         retire(*slot);
         if (auto c = clip(name)) {
             *slot = std::make_unique<gbutton>(services_.screens, c);
@@ -229,8 +230,7 @@ void tabController::tabCallBack(gbutton& button, plat::timeline::DisplayEvent&) 
     if (close_ && close_->gbut.get() == &button) {
         if (themc_ && themc_->currentFrame() == informationPage::frameOf(informationPage::agreementFirst))
             showTab(informationPage::agreementSecond, true);
-        else
-            pages_.showDialog();
+        else pages_.showDialog();
         return;
     }
     if (&button == accept_.get()) {

@@ -15,10 +15,28 @@ const char* const kAlertsFile = "assets/alerts.xml";
 
 // The ids applied from the file, in the order they are applied; "ok" also sets the connection
 // alert's button right after the connection texts.
-const char* const kApplyOrder[] = {
-    "camera", "ok", "cancel", "internetunreachabletitle", "internetunreachablemessage", "gestures", "close",
-    "moreinfo", "number0", "number1", "number2", "number3", "number4", "number5", "number6", "number7",
-    "number8", "number9", "incompleteerror", "accesserror", "notenoughspace", "internettimedout"};
+const char* const kApplyOrder[] = {"camera",
+                                   "ok",
+                                   "cancel",
+                                   "internetunreachabletitle",
+                                   "internetunreachablemessage",
+                                   "gestures",
+                                   "close",
+                                   "moreinfo",
+                                   "number0",
+                                   "number1",
+                                   "number2",
+                                   "number3",
+                                   "number4",
+                                   "number5",
+                                   "number6",
+                                   "number7",
+                                   "number8",
+                                   "number9",
+                                   "incompleteerror",
+                                   "accesserror",
+                                   "notenoughspace",
+                                   "internettimedout"};
 
 // The trimmed text of an id in a language from a parsed alerts file; "" when there is none.
 std::string messageIn(const pugi::xml_document& doc, const std::string& id, const std::string& lang) {
@@ -146,10 +164,8 @@ void alertManager::applyStrings(const pugi::xml_document& doc) {
         const std::string t = messageIn(doc, id, globalSettings::Language);
         const std::string key = id;
         if (!t.empty()) {
-            if (key.rfind("number", 0) == 0)
-                *numberSlot(key.back() - '0') = t;
-            else
-                texts_[key] = t;
+            if (key.rfind("number", 0) == 0) *numberSlot(key.back() - '0') = t;
+            else texts_[key] = t;
         }
         if (key == "internetunreachablemessage") okConnection_ = texts_["ok"];
     }
@@ -175,17 +191,14 @@ void alertManager::showProblemConnecting(const std::optional<std::string>& id, s
     if (which == "notenoughspace" || which == "incompleteerror" || which == "accesserror" ||
         which == "internettimedout")
         message = texts_[which];
-    else if (which == "internetunreachable")
-        message = texts_["internetunreachabletitle"];
+    else if (which == "internetunreachable") message = texts_["internetunreachabletitle"];
     else {
         title = texts_["internetunreachabletitle"];
         message = texts_["internetunreachablemessage"];
     }
     showOneButton(title, message, okConnection_, [this, alive = life_.token(), cb = std::move(callback)] {
-        if (cb)
-            cb();
-        else if (alive && webView_)
-            webView_->cancelAlert();
+        if (cb) cb();
+        else if (alive && webView_) webView_->cancelAlert();
     });
 }
 
@@ -219,10 +232,8 @@ void alertManager::showTwoButtons(const std::string& message, const std::string&
         if (!alive) return;
         b_isAlertOn = false;
         if (!webView_) return;
-        if (showsPage)
-            webView_->OkAlert(true);
-        else
-            webView_->cancelAlert();
+        if (showsPage) webView_->OkAlert(true);
+        else webView_->cancelAlert();
     };
     systemAlert a;
     a.message = message;
@@ -238,7 +249,9 @@ void alertManager::showAlertWhenCameraDisabled() {
     showTwoButtons(texts_["camera"], texts_["ok"], true, texts_["cancel"], false);
 }
 
-void alertManager::showGoToGestures() { showTwoButtons(texts_["gestures"], texts_["close"], false, texts_["moreinfo"], true); }
+void alertManager::showGoToGestures() {
+    showTwoButtons(texts_["gestures"], texts_["close"], false, texts_["moreinfo"], true);
+}
 
 void alertManager::showDeleteRecording() { showTwoButtons("Delete Recording?", "OK", true, "Cancel", false); }
 

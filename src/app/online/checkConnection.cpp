@@ -15,10 +15,8 @@ void checkConnection::check(const std::string& address) {
     if (services_.http)
         probe_ = services_.http->probe(address, [this](bool reachable) {
             probe_ = plat::kRefused;
-            if (reachable)
-                owner_.connection();
-            else
-                owner_.noConnection();
+            if (reachable) owner_.connection();
+            else owner_.noConnection();
         });
     if (probe_ == plat::kRefused)
         refused_ = services_.runtime->loop().setTimeout(0, [this] {

@@ -15,12 +15,18 @@ namespace quorbit {
 
 std::optional<std::string> problemAlertFor(int code) {
     switch (code) {
-    case updateResultCode::unreachable: return "internetunreachable";
-    case updateResultCode::refused: return "accesserror";
-    case updateResultCode::incomplete: return "incompleteerror";
-    case updateResultCode::noSpace: return "notenoughspace";
-    case updateResultCode::timedOut: return "internettimedout";
-    default: return std::nullopt;
+    case updateResultCode::unreachable:
+        return "internetunreachable";
+    case updateResultCode::refused:
+        return "accesserror";
+    case updateResultCode::incomplete:
+        return "incompleteerror";
+    case updateResultCode::noSpace:
+        return "notenoughspace";
+    case updateResultCode::timedOut:
+        return "internettimedout";
+    default:
+        return std::nullopt;
     }
 }
 
@@ -29,10 +35,11 @@ checkUpdate::checkUpdate(onlineServices& services, std::string sourcefolder, std
       display_(std::make_shared<plat::timeline::Container>()) {
     display_->setName("checkUpdate");
     plat::HttpClient* http = services_.http;
-    if (http) probe_ = http->probe(services_.settings->reachabilityURL, [this](bool ok) {
-        probe_ = plat::kRefused;
-        onProbe(ok);
-    });
+    if (http)
+        probe_ = http->probe(services_.settings->reachabilityURL, [this](bool ok) {
+            probe_ = plat::kRefused;
+            onProbe(ok);
+        });
     if (probe_ == plat::kRefused) {
         // No transport, or an address that cannot be probed: the server counts as unreachable,
         // reported on a later turn like every other result.
@@ -68,8 +75,7 @@ void checkUpdate::onProbe(bool reachable) {
 }
 
 void checkUpdate::requestManifest() {
-    const std::string url =
-        plat::withCacheBreaker(sourcefolder_ + xmlfile_, services_.runtime->random().next());
+    const std::string url = plat::withCacheBreaker(sourcefolder_ + xmlfile_, services_.runtime->random().next());
     plat::HttpHandlers h;
     h.onDone = [this](plat::HttpResponse&& r) {
         request_ = plat::kRefused;
@@ -136,8 +142,7 @@ void checkUpdate::plan(const std::vector<std::string>& names, const std::vector<
         trace(std::string("checkUpdate: the storage folder \"") + kPartialFolder + "\" cannot be made");
     const std::optional<std::uintmax_t> free =
         services_.freeSpace ? services_.freeSpace() : fs->freeSpace(plat::FolderRoot::Storage);
-    if (!free)
-        trace("checkUpdate: free space unknown; trying the download");
+    if (!free) trace("checkUpdate: free space unknown; trying the download");
     else if (!(*free > totalsize_ + kSpaceMargin)) {
         finish(updateResultCode::noSpace);
         return;
@@ -166,9 +171,8 @@ void checkUpdate::fetchNext() {
         return;
     }
     removeStorageFile(*services_.files, target());
-    const std::string url =
-        plat::withCacheBreaker(sourcefolder_ + plat::encodePath(filestoDownload_[filenum_]),
-                                services_.runtime->random().next());
+    const std::string url = plat::withCacheBreaker(sourcefolder_ + plat::encodePath(filestoDownload_[filenum_]),
+                                                   services_.runtime->random().next());
     plat::HttpHandlers h;
     h.onData = [this](std::string_view chunk, std::uint64_t loaded, std::uint64_t total) {
         onChunk(chunk, loaded, total);
@@ -183,8 +187,7 @@ void checkUpdate::fetchNext() {
     };
     request_ = services_.http->stream(url, std::move(h));
     if (request_ == plat::kRefused) {
-        trace("checkUpdate: request for " + filestoDownload_[filenum_] +
-              " refused: " + services_.http->refusalText());
+        trace("checkUpdate: request for " + filestoDownload_[filenum_] + " refused: " + services_.http->refusalText());
         finishLater(updateResultCode::incomplete);
     }
 }
@@ -202,8 +205,7 @@ void checkUpdate::onChunk(std::string_view chunk, std::uint64_t loaded, std::uin
 
 void checkUpdate::onFileDone(const plat::HttpResponse& r) {
     if (r.announced > 0 && r.bytes != r.announced) {
-        onFileError("transfer ended at " + std::to_string(r.bytes) + " of " + std::to_string(r.announced) +
-                    " bytes");
+        onFileError("transfer ended at " + std::to_string(r.bytes) + " of " + std::to_string(r.announced) + " bytes");
         return;
     }
     placeIndicator(downloadFraction(sizes_, filenum_ + 1, 0, 0));
@@ -274,7 +276,8 @@ bool checkUpdate::entriesAreSafe(const std::vector<std::string>& names) {
             return false;
         }
         if (!seen.insert(where).second) {
-            trace("checkUpdate: manifest entry \"" + name + "\" names a file an earlier entry names; nothing is fetched");
+            trace("checkUpdate: manifest entry \"" + name +
+                  "\" names a file an earlier entry names; nothing is fetched");
             return false;
         }
     }

@@ -125,7 +125,8 @@ void crossCellMenu::chooseAd() {
         return;
     }
     const int n = static_cast<int>(ads.size());
-    if (globalSettings::adRandomNumber >= n - 1 || globalSettings::adRandomNumber < -1) globalSettings::adRandomNumber = -1;
+    if (globalSettings::adRandomNumber >= n - 1 || globalSettings::adRandomNumber < -1)
+        globalSettings::adRandomNumber = -1;
     ++globalSettings::adRandomNumber;
     main::saveData();
     idAd_ = ads[static_cast<std::size_t>(globalSettings::adRandomNumber)];
@@ -195,8 +196,7 @@ void crossCellMenu::clearButtons() {
         (*slot)->destroy();
         retired_.push_back(std::move(*slot));
     }
-    if (!retired_.empty())
-        services_.loop().post(life_.guard([this] { retired_.clear(); }));
+    if (!retired_.empty()) services_.loop().post(life_.guard([this] { retired_.clear(); }));
 }
 
 void crossCellMenu::addEvents(bool arm) {
@@ -216,7 +216,6 @@ void crossCellMenu::addEvents(bool arm) {
     for (auto* slot : {&but_addg, &back_buttong, &webButton_but})
         if (*slot) (*slot)->addTheEvents(arm);
 }
-
 
 void crossCellMenu::track(const std::string& eventName) const {
     if (main::TallyhubTracker) main::TallyhubTracker->customevent(eventName);

@@ -61,8 +61,8 @@ public:
     // The maker's web site: what the web button opens when no ad is shown.
     static std::string theWebLink;
 
-    crossCellMenu(menuServices& services, std::shared_ptr<plat::timeline::Clip> panel, babygate* gate,
-                  ipadInfo* pages, std::shared_ptr<plat::timeline::DisplayObject> retShelf,
+    crossCellMenu(menuServices& services, std::shared_ptr<plat::timeline::Clip> panel, babygate* gate, ipadInfo* pages,
+                  std::shared_ptr<plat::timeline::DisplayObject> retShelf,
                   std::shared_ptr<plat::timeline::DisplayObject> borderOverlay, gbutton* infoButton);
     ~crossCellMenu() override;
     crossCellMenu(const crossCellMenu&) = delete;

@@ -88,7 +88,8 @@ void imageLoader::decode(const std::string& file) {
         owner_.problemError("downloader:ioErrorHandler: not a picture: " + fs::path(file).filename().string(), theId_);
         return;
     }
-    auto bitmap = std::make_shared<plat::timeline::Bitmap>(std::make_shared<plat::timeline::BitmapData>(std::move(image)));
+    auto bitmap =
+        std::make_shared<plat::timeline::Bitmap>(std::make_shared<plat::timeline::BitmapData>(std::move(image)));
     owner_.imageLoaded(std::move(bitmap), theId_);
 }
 

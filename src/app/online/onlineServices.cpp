@@ -33,8 +33,7 @@ onlineServices onlineServicesFrom(plat::Services& s) {
     o.runtime = s.runtime;
     o.http = s.http;
     o.files = s.files;
-    if (plat::FileSystem* fs = s.files)
-        o.freeSpace = [fs] { return fs->freeSpace(plat::FolderRoot::Storage); };
+    if (plat::FileSystem* fs = s.files) o.freeSpace = [fs] { return fs->freeSpace(plat::FolderRoot::Storage); };
     return o;
 }
 

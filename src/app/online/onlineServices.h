@@ -58,7 +58,8 @@ struct onlineServices {
     std::function<std::optional<std::uintmax_t>()> freeSpace;
 
     // Reads a whole text file; the completion is always a later event. Unset: files->readText.
-    std::function<void(plat::FolderRoot root, const std::string& relative, std::function<void(plat::TextReadResult)> done)>
+    std::function<void(plat::FolderRoot root, const std::string& relative,
+                       std::function<void(plat::TextReadResult)> done)>
         readText;
 
     // The stage size in pixels (the shell's fitted stage).

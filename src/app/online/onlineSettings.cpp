@@ -24,10 +24,8 @@ bool applyContentServer(onlineSettings& s, std::string_view url) {
     if (root.empty()) return false;
     std::string base(url);
     if (const auto q = base.find_first_of("?#"); q != std::string::npos) base.erase(q);
-    if (base.size() <= root.size())
-        base = root + kUpdateBasePath;
-    else if (base.back() != '/')
-        base += '/';
+    if (base.size() <= root.size()) base = root + kUpdateBasePath;
+    else if (base.back() != '/') base += '/';
     globalSettings::orginaltheURL = globalSettings::testURL = globalSettings::theURL = base;
     s.reachabilityURL = root;
     return true;

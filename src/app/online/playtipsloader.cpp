@@ -46,17 +46,15 @@ void playtipsloader::save() {
 void playtipsloader::readLocal(bool installed) {
     const std::uint64_t generation = ++readGeneration_;
     const plat::FolderRoot root = installed ? plat::FolderRoot::Storage : plat::FolderRoot::App;
-    onlineReadText(services_, root, kLocalCopy, [this, alive = life_.token(), generation, installed](plat::TextReadResult r) {
-        if (!alive || generation != readGeneration_) return;
-        const std::string which = installed ? "installed" : "packaged";
-        pugi::xml_document doc;
-        if (!r.ok)
-            readFailure("the " + which + " information pages cannot be read: " + r.error);
-        else if (!parses(r.text, doc))
-            readFailure("the " + which + " information pages are not XML");
-        else
-            readStep(r.text);
-    });
+    onlineReadText(services_, root, kLocalCopy,
+                   [this, alive = life_.token(), generation, installed](plat::TextReadResult r) {
+                       if (!alive || generation != readGeneration_) return;
+                       const std::string which = installed ? "installed" : "packaged";
+                       pugi::xml_document doc;
+                       if (!r.ok) readFailure("the " + which + " information pages cannot be read: " + r.error);
+                       else if (!parses(r.text, doc)) readFailure("the " + which + " information pages are not XML");
+                       else readStep(r.text);
+                   });
 }
 
 void playtipsloader::readStep(const std::string& text) {
@@ -157,8 +155,8 @@ void playtipsloader::loadContent(const std::function<void()>& ownerMethod) {
         if (tab) {
             const pugi::xml_node name = tab.child("name");
             const pugi::xml_node content = tab.child("content");
-            const bool empty = (name && trimmed(name.text().get()).empty()) ||
-                               (content && trimmed(content.text().get()).empty());
+            const bool empty =
+                (name && trimmed(name.text().get()).empty()) || (content && trimmed(content.text().get()).empty());
             const double version = numberOf(tab.child("version").text().get());
             if (empty) {
                 globalSettings::AcceptLicence = 1;

@@ -13,9 +13,10 @@ double downloadFraction(const std::vector<std::uint64_t>& sizes, std::size_t n, 
     const double totalsize = static_cast<double>(sizes.back());
     double f;
     if (totalsize > 0)
-        f = (static_cast<double>(sizes[n]) + part * (static_cast<double>(sizes[n + 1]) - static_cast<double>(sizes[n]))) / totalsize;
-    else
-        f = (static_cast<double>(n) + part) / static_cast<double>(files);
+        f = (static_cast<double>(sizes[n]) +
+             part * (static_cast<double>(sizes[n + 1]) - static_cast<double>(sizes[n]))) /
+            totalsize;
+    else f = (static_cast<double>(n) + part) / static_cast<double>(files);
     return std::clamp(f, 0.0, 1.0);
 }
 

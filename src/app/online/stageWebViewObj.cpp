@@ -170,8 +170,8 @@ void stageWebViewObj::navigationStart(plat::LocationChange* change) {
 }
 
 bool stageWebViewObj::handleStoreLink(plat::LocationChange& change) {
-    const storeLink link = storeLink::classify(change.location(), globalSettings::playStoreWebAddress,
-                                               globalSettings::amazonWebAddress);
+    const storeLink link =
+        storeLink::classify(change.location(), globalSettings::playStoreWebAddress, globalSettings::amazonWebAddress);
     if (!link.isStore()) return false;
     change.cancel();
     showProgress(false);

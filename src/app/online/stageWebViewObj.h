@@ -103,9 +103,9 @@ public:
     void closeOperation() {}
     void openOperation() {}
 
-    bool b_show = false;       // a page is shown
-    std::string slink;         // the link asked for
-    bool bHtmlString = false;  // the caller waived the gate
+    bool b_show = false; // a page is shown
+    std::string slink; // the link asked for
+    bool bHtmlString = false; // the caller waived the gate
 
     // Open: from showPage until the view closes (waiting for the gate or showing).
     bool isOpen() const { return open_; }

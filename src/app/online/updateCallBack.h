@@ -40,7 +40,7 @@ public:
 
 // The download ids.
 namespace downloadId {
-inline const std::string infoPages = "100";  // the information-pages file
+inline const std::string infoPages = "100"; // the information-pages file
 inline const std::string crossSells = "101"; // the cross-sell ads file
 inline const std::string nothing = "nothing"; // no picture to load
 inline std::string smallAd(const std::string& adId) { return adId + "_small"; }

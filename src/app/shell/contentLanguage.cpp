@@ -18,8 +18,7 @@ languageRule::outcome languageRule::decide(const input& in) {
     outcome out;
     out.Language = in.newLanguage;
     out.LanguageDownloaded = in.LanguageDownloaded;
-    if (out.LanguageDownloaded.empty() && in.previousLanguage != in.newLanguage)
-        out.LanguageDownloaded = kChangeMarker;
+    if (out.LanguageDownloaded.empty() && in.previousLanguage != in.newLanguage) out.LanguageDownloaded = kChangeMarker;
     if (!out.LanguageDownloaded.empty() && out.LanguageDownloaded != out.Language) {
         out.reset = true;
         out.sendLanguageEvent = true;

@@ -15,7 +15,7 @@ namespace quorbit {
 
 struct contentLanguage {
     std::string code; // "us", "bpo", "fr" or "laam"
-    int id = 1;       // 1 to 4, the analytics id of the language
+    int id = 1; // 1 to 4, the analytics id of the language
 
     // From the device's preferred languages (first entry, first two characters; case kept as
     // the device gives it, as language tags are lower case).
@@ -26,14 +26,14 @@ struct contentLanguage {
 // What the start-up does with the language, given the record as loaded and the new language.
 struct languageRule {
     struct input {
-        std::string previousLanguage;   // Language as loaded from the record
-        std::string newLanguage;        // from the device
+        std::string previousLanguage; // Language as loaded from the record
+        std::string newLanguage; // from the device
         std::string LanguageDownloaded; // as loaded
         bool b_showUSLanguage = false;
         bool b_firstTimeStarted = false;
     };
     struct outcome {
-        std::string Language;           // the content language to use
+        std::string Language; // the content language to use
         std::string LanguageDownloaded; // after the change marker
         // Reset the downloaded content: clear the cached texts, content version 1, launch count 0,
         // delete the storage "assets" folder, save.

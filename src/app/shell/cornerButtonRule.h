@@ -22,11 +22,11 @@ class ruleClip {
 public:
     virtual ~ruleClip() = default;
     virtual int currentFrame() const = 0;
-    virtual void playOn() = 0;              // plays from where it stands
+    virtual void playOn() = 0; // plays from where it stands
     virtual void playFrom(int frame) = 0;
     virtual void stopHere() = 0;
-    virtual void rest() = 0;                // frame 1, stopped
-    virtual void setShown(bool shown) = 0;  // the document holding the clip
+    virtual void rest() = 0; // frame 1, stopped
+    virtual void setShown(bool shown) = 0; // the document holding the clip
 };
 
 class cornerButtonRule {
@@ -39,12 +39,12 @@ public:
     cornerButtonRule(const cornerButtonRule&) = delete;
     cornerButtonRule& operator=(const cornerButtonRule&) = delete;
 
-    void placed();               // starts the enabling delay
+    void placed(); // starts the enabling delay
     bool enabled() const { return enabled_; }
-    void release();              // a touch released on the button (ignored until enabled)
-    void animationCompleted();   // the opening has played
-    void timerCallBack();        // the clip plays on; the close timer is cancelled
-    void reset();                // opened: the clip plays on; otherwise to frame 1, stopped
+    void release(); // a touch released on the button (ignored until enabled)
+    void animationCompleted(); // the opening has played
+    void timerCallBack(); // the clip plays on; the close timer is cancelled
+    void reset(); // opened: the clip plays on; otherwise to frame 1, stopped
     bool b_isOpened = false;
     bool actionHeld() const { return static_cast<bool>(action_); }
     // Cancels both timers and takes no more touches; the action is never called afterwards.

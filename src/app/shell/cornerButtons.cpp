@@ -83,7 +83,8 @@ void cornerButton::resizeButton() {
         cornerY = 0.02 * resizeForAndroid::stageHeight;
     but->setPosition(but->x() + (cornerX - b.x), but->y() + (cornerY - b.y));
     but->removeListener(plat::timeline::PointerType::Release, this);
-    but->addListener(plat::timeline::PointerType::Release, this, [this](plat::timeline::DisplayEvent&) { mouseUpEvt(); });
+    but->addListener(plat::timeline::PointerType::Release, this,
+                     [this](plat::timeline::DisplayEvent&) { mouseUpEvt(); });
     rule_.placed();
 }
 

@@ -27,7 +27,8 @@ int side(double fitted, double fallback) {
 
 displayPreloadImage::displayPreloadImage(plat::Runtime& runtime, Stage& stage, std::shared_ptr<DisplayObject> scene,
                                          sceneRenderer render)
-    : runtime_(runtime), stage_(stage), scene_(scene), render_(std::move(render)), holder_(std::make_shared<Container>()) {
+    : runtime_(runtime), stage_(stage), scene_(scene), render_(std::move(render)),
+      holder_(std::make_shared<Container>()) {
     holder_->setMouseChildren(false);
     // Presses on the picture stop here: the holder is their target, nothing below sees them.
     for (PointerType t : {PointerType::Press, PointerType::Release})

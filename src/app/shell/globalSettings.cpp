@@ -22,77 +22,77 @@ constexpr const char* kAnalyticsKeyIOS = QUORBIT_ANALYTICS_KEY_IOS;
 } // namespace
 
 // Every member: X(type kind, C++ type, name, default, saved, secret).
-#define QUORBIT_SETTINGS(X)                                                                   \
-    X(Int, std::int32_t, gameLevel, 1, false, false)                                           \
-    X(Int, std::int32_t, maxLevel, 1, true, false)                                             \
-    X(Flag, bool, newLevel, false, false, false)                                               \
-    X(Flag, bool, gameCompleted, false, true, false)                                           \
-    X(Flag, bool, playRewardCelebration, false, false, false)                                  \
-    X(Text, std::string, Language, "", true, false)                                            \
-    X(Text, std::string, LanguageDownloaded, "", true, false)                                  \
-    X(Real, double, videosVersion, 1, true, false)                                             \
-    X(Real, double, videosVersionDownloaded, 1, true, false)                                   \
-    X(Flag, bool, b_showUSLanguage, false, true, false)                                        \
-    X(Flag, bool, b_forceLoadingFromInsideApp, false, true, false)                             \
-    X(Flag, bool, g_VideoDownloadFeatureOn, true, false, false)                                \
-    X(Real, double, adUpdated, 1, true, false)                                                 \
-    X(Real, double, playTipsUpdated, 1, true, false)                                           \
-    X(Int, std::int32_t, adRandomNumber, -1, true, false)                                      \
-    X(Int, std::int32_t, launchNum, 0, true, false)                                            \
-    X(Text, std::string, theURL, kProductionUpdateBase, false, false)                          \
-    X(Text, std::string, orginaltheURL, kProductionUpdateBase, false, false)                   \
-    X(Text, std::string, testURL, kTestUpdateBase, false, false)                               \
-    X(Text, std::string, nameAppUpdateFolder, "quorbit", false, false)                         \
-    X(Text, std::string, AppID, "quorbit_android", false, false)                               \
-    X(Int, std::int32_t, AcceptLicence, 0, true, false)                                        \
-    X(Real, double, licenceVersion, 1, true, false)                                            \
-    X(Flag, bool, b_showLienceAgreement, true, false, false)                                   \
-    X(Flag, bool, b_firstTimeStarted, true, true, false)                                       \
-    X(Flag, bool, BG_Ground_Music_ON, true, true, false)                                       \
-    X(Flag, bool, b_MuteAudio, false, false, false)                                            \
-    X(Flag, bool, b_showHomeButton, true, true, false)                                         \
-    X(Flag, bool, iPhoneOnly, false, false, false)                                             \
-    X(Text, std::string, Age, "6", true, false)                                                \
-    X(Text, std::string, theDate, "", true, false)                                             \
-    X(Text, std::string, autoPlay_levels, "auto", true, false)                                 \
-    X(Flag, bool, b_varnelSelected, false, true, false)                                        \
-    X(Text, std::string, UserName, "Child's Name", true, false)                                \
-    X(Flag, bool, b_autoPlay_ReadMode, false, true, false)                                     \
-    X(Real, double, irandLevel3Scene, 0, true, false)                                          \
-    X(Real, double, KindleDeviceModelsForcameraUpdated, 1, true, false)                        \
-    X(Text, std::string, pondleVariable, "ok", true, false)                                    \
-    X(Flag, bool, bShowPondle, true, false, false)                                             \
-    X(Flag, bool, b_LaunchedFromDrumlet, false, false, false)                                  \
-    X(Text, std::string, pondleAppLink, "https://pondle.app.link/quorbit", false, false)       \
-    X(Text, std::string, playStoreWebAddress, "https://play.google.com/store/apps/", false, false) \
-    X(Text, std::string, amazonWebAddress, "http://www.amazon.com/", false, false)             \
-    X(Text, std::string, privacyPageLink, "https://www.quorbit-games.example/en_US/privacy/index.html", false, false) \
-    X(Flag, bool, b_showVersionInfo, false, true, false)                                       \
-    X(Text, std::string, sversion, "5.0", false, false)                                        \
-    X(Text, std::string, Development_build, "RC 2", false, false)                              \
-    X(Text, std::string, TallyHubMode, "production", false, false)                             \
-    X(Text, std::string, TallyHubAndroid, kAnalyticsKeyAndroid, false, true)                   \
-    X(Int, std::int32_t, timebeforepowerOff, 5, false, false)                                  \
-    X(Flag, bool, b_disableCrossSells, true, false, false)                                     \
-    X(Flag, bool, b_showSettings, false, false, false)                                         \
-    X(Flag, bool, b_showGesturesInfoPlayTips, false, false, false)                             \
-    X(Flag, bool, b_showGesturesInfoPlayTipsPopUps, false, false, false)                       \
-    X(Int, std::int32_t, b_resetSettingsVersion, 3, true, false)                               \
-    X(Int, std::int32_t, b_resetSettingsVersionNewVariable, 1, true, false)                    \
-    X(UInt, std::uint32_t, assetScale, 0, false, false)                                        \
-    X(Text, std::string, bookToPlay, "menu", false, false)                                     \
-    X(Text, std::string, MODE, "ReadToMe", false, false)                                       \
-    X(Int, std::int32_t, timeBeforeAnimationWhenClosed, 10, false, false)                      \
-    X(Int, std::int32_t, timeToPlayIdles, 10, false, false)                                    \
-    X(Text, std::string, UserNameOrginal, "Child's Name", false, false)                        \
-    X(Flag, bool, b_showArrows, true, false, false)                                            \
-    X(Flag, bool, fadeonClose, false, false, false)                                            \
-    X(Text, std::string, gameLevelMode, "level1", false, false)                                \
-    X(Flag, bool, b_NarratorOn, true, false, false)                                            \
-    X(Flag, bool, showAnimatingLogo, true, false, false)                                       \
-    X(Flag, bool, b_showHotSpots, false, false, false)                                         \
-    X(Flag, bool, b_enableTouchClosed, false, false, false)                                    \
-    X(Flag, bool, b_Enablecamera, false, false, false)                                         \
+#define QUORBIT_SETTINGS(X)                                                                                            \
+    X(Int, std::int32_t, gameLevel, 1, false, false)                                                                   \
+    X(Int, std::int32_t, maxLevel, 1, true, false)                                                                     \
+    X(Flag, bool, newLevel, false, false, false)                                                                       \
+    X(Flag, bool, gameCompleted, false, true, false)                                                                   \
+    X(Flag, bool, playRewardCelebration, false, false, false)                                                          \
+    X(Text, std::string, Language, "", true, false)                                                                    \
+    X(Text, std::string, LanguageDownloaded, "", true, false)                                                          \
+    X(Real, double, videosVersion, 1, true, false)                                                                     \
+    X(Real, double, videosVersionDownloaded, 1, true, false)                                                           \
+    X(Flag, bool, b_showUSLanguage, false, true, false)                                                                \
+    X(Flag, bool, b_forceLoadingFromInsideApp, false, true, false)                                                     \
+    X(Flag, bool, g_VideoDownloadFeatureOn, true, false, false)                                                        \
+    X(Real, double, adUpdated, 1, true, false)                                                                         \
+    X(Real, double, playTipsUpdated, 1, true, false)                                                                   \
+    X(Int, std::int32_t, adRandomNumber, -1, true, false)                                                              \
+    X(Int, std::int32_t, launchNum, 0, true, false)                                                                    \
+    X(Text, std::string, theURL, kProductionUpdateBase, false, false)                                                  \
+    X(Text, std::string, orginaltheURL, kProductionUpdateBase, false, false)                                           \
+    X(Text, std::string, testURL, kTestUpdateBase, false, false)                                                       \
+    X(Text, std::string, nameAppUpdateFolder, "quorbit", false, false)                                                 \
+    X(Text, std::string, AppID, "quorbit_android", false, false)                                                       \
+    X(Int, std::int32_t, AcceptLicence, 0, true, false)                                                                \
+    X(Real, double, licenceVersion, 1, true, false)                                                                    \
+    X(Flag, bool, b_showLienceAgreement, true, false, false)                                                           \
+    X(Flag, bool, b_firstTimeStarted, true, true, false)                                                               \
+    X(Flag, bool, BG_Ground_Music_ON, true, true, false)                                                               \
+    X(Flag, bool, b_MuteAudio, false, false, false)                                                                    \
+    X(Flag, bool, b_showHomeButton, true, true, false)                                                                 \
+    X(Flag, bool, iPhoneOnly, false, false, false)                                                                     \
+    X(Text, std::string, Age, "6", true, false)                                                                        \
+    X(Text, std::string, theDate, "", true, false)                                                                     \
+    X(Text, std::string, autoPlay_levels, "auto", true, false)                                                         \
+    X(Flag, bool, b_varnelSelected, false, true, false)                                                                \
+    X(Text, std::string, UserName, "Child's Name", true, false)                                                        \
+    X(Flag, bool, b_autoPlay_ReadMode, false, true, false)                                                             \
+    X(Real, double, irandLevel3Scene, 0, true, false)                                                                  \
+    X(Real, double, KindleDeviceModelsForcameraUpdated, 1, true, false)                                                \
+    X(Text, std::string, pondleVariable, "ok", true, false)                                                            \
+    X(Flag, bool, bShowPondle, true, false, false)                                                                     \
+    X(Flag, bool, b_LaunchedFromDrumlet, false, false, false)                                                          \
+    X(Text, std::string, pondleAppLink, "https://pondle.app.link/quorbit", false, false)                               \
+    X(Text, std::string, playStoreWebAddress, "https://play.google.com/store/apps/", false, false)                     \
+    X(Text, std::string, amazonWebAddress, "http://www.amazon.com/", false, false)                                     \
+    X(Text, std::string, privacyPageLink, "https://www.quorbit-games.example/en_US/privacy/index.html", false, false)  \
+    X(Flag, bool, b_showVersionInfo, false, true, false)                                                               \
+    X(Text, std::string, sversion, "5.0", false, false)                                                                \
+    X(Text, std::string, Development_build, "RC 2", false, false)                                                      \
+    X(Text, std::string, TallyHubMode, "production", false, false)                                                     \
+    X(Text, std::string, TallyHubAndroid, kAnalyticsKeyAndroid, false, true)                                           \
+    X(Int, std::int32_t, timebeforepowerOff, 5, false, false)                                                          \
+    X(Flag, bool, b_disableCrossSells, true, false, false)                                                             \
+    X(Flag, bool, b_showSettings, false, false, false)                                                                 \
+    X(Flag, bool, b_showGesturesInfoPlayTips, false, false, false)                                                     \
+    X(Flag, bool, b_showGesturesInfoPlayTipsPopUps, false, false, false)                                               \
+    X(Int, std::int32_t, b_resetSettingsVersion, 3, true, false)                                                       \
+    X(Int, std::int32_t, b_resetSettingsVersionNewVariable, 1, true, false)                                            \
+    X(UInt, std::uint32_t, assetScale, 0, false, false)                                                                \
+    X(Text, std::string, bookToPlay, "menu", false, false)                                                             \
+    X(Text, std::string, MODE, "ReadToMe", false, false)                                                               \
+    X(Int, std::int32_t, timeBeforeAnimationWhenClosed, 10, false, false)                                              \
+    X(Int, std::int32_t, timeToPlayIdles, 10, false, false)                                                            \
+    X(Text, std::string, UserNameOrginal, "Child's Name", false, false)                                                \
+    X(Flag, bool, b_showArrows, true, false, false)                                                                    \
+    X(Flag, bool, fadeonClose, false, false, false)                                                                    \
+    X(Text, std::string, gameLevelMode, "level1", false, false)                                                        \
+    X(Flag, bool, b_NarratorOn, true, false, false)                                                                    \
+    X(Flag, bool, showAnimatingLogo, true, false, false)                                                               \
+    X(Flag, bool, b_showHotSpots, false, false, false)                                                                 \
+    X(Flag, bool, b_enableTouchClosed, false, false, false)                                                            \
+    X(Flag, bool, b_Enablecamera, false, false, false)                                                                 \
     X(Text, std::string, TallyHubIOS, kAnalyticsKeyIOS, false, true)
 
 #define QUORBIT_DEFINE(kind, type, name, def, saved, secret) type globalSettings::name = def;
@@ -109,7 +109,7 @@ struct MemberRef {
 
 const std::vector<MemberRef>& members() {
     static const std::vector<MemberRef> list = {
-#define QUORBIT_REF(kind, type, name, def, saved, secret) \
+#define QUORBIT_REF(kind, type, name, def, saved, secret)                                                              \
     MemberRef{SettingInfo{#name, SettingType::kind, saved, secret}, &globalSettings::name},
         QUORBIT_SETTINGS(QUORBIT_REF)
 #undef QUORBIT_REF
@@ -165,11 +165,16 @@ bool globalSettings::setFromValue(std::string_view name, const plat::Value& v) {
         return true;
     };
     switch (m->info.type) {
-    case SettingType::Text: return assign(settingConversion::toText(v));
-    case SettingType::Flag: return assign(settingConversion::toFlag(v));
-    case SettingType::Int: return assign(settingConversion::toInt(v));
-    case SettingType::UInt: return assign(settingConversion::toUInt(v));
-    case SettingType::Real: return assign(settingConversion::toReal(v));
+    case SettingType::Text:
+        return assign(settingConversion::toText(v));
+    case SettingType::Flag:
+        return assign(settingConversion::toFlag(v));
+    case SettingType::Int:
+        return assign(settingConversion::toInt(v));
+    case SettingType::UInt:
+        return assign(settingConversion::toUInt(v));
+    case SettingType::Real:
+        return assign(settingConversion::toReal(v));
     }
     return false;
 }
@@ -178,11 +183,16 @@ std::optional<plat::Value> globalSettings::value(std::string_view name) {
     const MemberRef* m = findMember(name);
     if (!m) return std::nullopt;
     switch (m->info.type) {
-    case SettingType::Text: return plat::Value::text(*static_cast<std::string*>(m->member));
-    case SettingType::Flag: return plat::Value::flag(*static_cast<bool*>(m->member));
-    case SettingType::Int: return plat::Value::integer(*static_cast<std::int32_t*>(m->member));
-    case SettingType::UInt: return plat::Value::uinteger(*static_cast<std::uint32_t*>(m->member));
-    case SettingType::Real: return plat::Value::real(*static_cast<double*>(m->member));
+    case SettingType::Text:
+        return plat::Value::text(*static_cast<std::string*>(m->member));
+    case SettingType::Flag:
+        return plat::Value::flag(*static_cast<bool*>(m->member));
+    case SettingType::Int:
+        return plat::Value::integer(*static_cast<std::int32_t*>(m->member));
+    case SettingType::UInt:
+        return plat::Value::uinteger(*static_cast<std::uint32_t*>(m->member));
+    case SettingType::Real:
+        return plat::Value::real(*static_cast<double*>(m->member));
     }
     return std::nullopt;
 }
@@ -213,8 +223,10 @@ std::string numberText(double d) {
 std::int32_t clampToInt(double d) {
     if (!std::isfinite(d)) return 0;
     d = std::trunc(d);
-    if (d <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-    if (d >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+    if (d <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    if (d >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(d);
 }
 
@@ -222,24 +234,36 @@ namespace {
 // A number value of any numeric kind (flags count as 0 and 1); texts are read as numbers.
 std::optional<double> numeric(const plat::Value& v) {
     switch (v.kind()) {
-    case plat::ValueKind::Int: return *v.asInt();
-    case plat::ValueKind::UInt: return *v.asUInt();
-    case plat::ValueKind::Real: return *v.asReal();
-    case plat::ValueKind::Flag: return *v.asFlag() ? 1.0 : 0.0;
-    case plat::ValueKind::Text: return parseNumber(*v.asText());
-    default: return std::nullopt;
+    case plat::ValueKind::Int:
+        return *v.asInt();
+    case plat::ValueKind::UInt:
+        return *v.asUInt();
+    case plat::ValueKind::Real:
+        return *v.asReal();
+    case plat::ValueKind::Flag:
+        return *v.asFlag() ? 1.0 : 0.0;
+    case plat::ValueKind::Text:
+        return parseNumber(*v.asText());
+    default:
+        return std::nullopt;
     }
 }
 } // namespace
 
 std::optional<std::string> toText(const plat::Value& v) {
     switch (v.kind()) {
-    case plat::ValueKind::Text: return *v.asText();
-    case plat::ValueKind::Flag: return *v.asFlag() ? "true" : "false";
-    case plat::ValueKind::Int: return std::to_string(*v.asInt());
-    case plat::ValueKind::UInt: return std::to_string(*v.asUInt());
-    case plat::ValueKind::Real: return numberText(*v.asReal());
-    default: return std::nullopt;
+    case plat::ValueKind::Text:
+        return *v.asText();
+    case plat::ValueKind::Flag:
+        return *v.asFlag() ? "true" : "false";
+    case plat::ValueKind::Int:
+        return std::to_string(*v.asInt());
+    case plat::ValueKind::UInt:
+        return std::to_string(*v.asUInt());
+    case plat::ValueKind::Real:
+        return numberText(*v.asReal());
+    default:
+        return std::nullopt;
     }
 }
 
@@ -266,7 +290,8 @@ std::optional<std::uint32_t> toUInt(const plat::Value& v) {
     if (!d) return std::nullopt;
     if (!std::isfinite(*d) || *d <= 0) return 0u;
     const double t = std::trunc(*d);
-    if (t >= static_cast<double>(std::numeric_limits<std::uint32_t>::max())) return std::numeric_limits<std::uint32_t>::max();
+    if (t >= static_cast<double>(std::numeric_limits<std::uint32_t>::max()))
+        return std::numeric_limits<std::uint32_t>::max();
     return static_cast<std::uint32_t>(t);
 }
 

@@ -34,7 +34,7 @@ enum class SettingType { Text, Flag, Int, UInt, Real };
 struct SettingInfo {
     std::string_view name;
     SettingType type;
-    bool saved;  // kept in the settings record
+    bool saved; // kept in the settings record
     bool secret; // never shown or traced
 };
 

@@ -17,11 +17,11 @@ struct keyRule {
     enum class action { ignore, playExitDialog, offerToMainMenu, exitUnlessPinned };
 
     struct state {
-        int frame = 1;                 // current frame of the main timeline
-        std::string_view label;        // label of the current frame ("" when none)
-        bool exitDialogArmed = false;  // b_exitAnimationForAndroid
-        bool exitDialogReady = false;  // the dialog exists and its clip has loaded
-        bool mainMenuExists = false;   // a main-menu controller exists
+        int frame = 1; // current frame of the main timeline
+        std::string_view label; // label of the current frame ("" when none)
+        bool exitDialogArmed = false; // b_exitAnimationForAndroid
+        bool exitDialogReady = false; // the dialog exists and its clip has loaded
+        bool mainMenuExists = false; // a main-menu controller exists
     };
 
     static action forState(const state& s);

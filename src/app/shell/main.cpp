@@ -55,13 +55,13 @@ main::main(shellContext& context, std::shared_ptr<plat::timeline::Clip> timeline
     plat::Runtime& rt = *ctx_.services.runtime;
     plat::Application& app = rt.app();
 
-    impl_->menus = std::make_unique<menuServices>(menuServices{
-        ctx_.screens, ctx_.stage, ctx_.services.urls,
-        [] {
-            const plat::CalendarDate d = plat::localDate();
-            return calendarMonth{d.month - 1, d.year};
-        },
-        [this] { reloadForLanguage(); }, &ctx_.online, ctx_.services.webViews});
+    impl_->menus = std::make_unique<menuServices>(menuServices{ctx_.screens, ctx_.stage, ctx_.services.urls,
+                                                               [] {
+                                                                   const plat::CalendarDate d = plat::localDate();
+                                                                   return calendarMonth{d.month - 1, d.year};
+                                                               },
+                                                               [this] { reloadForLanguage(); }, &ctx_.online,
+                                                               ctx_.services.webViews});
     registerFrames();
     // With cross-sells off no ads updater is made: the start-up wait does not wait for ads.
     updatingCrossSells::adXmlText.clear();
@@ -143,8 +143,8 @@ void main::registerFrames() {
 }
 
 void main::runMigrations() {
-    const settingsMigrations due =
-        settingsMigrations::due(globalSettings::b_resetSettingsVersion, globalSettings::b_resetSettingsVersionNewVariable);
+    const settingsMigrations due = settingsMigrations::due(globalSettings::b_resetSettingsVersion,
+                                                           globalSettings::b_resetSettingsVersionNewVariable);
     auto askAgain = [this] {
         globalSettings::AcceptLicence = 0;
         playtipsloader::playTipsText.clear();
@@ -165,10 +165,9 @@ void main::runMigrations() {
 void main::getLanguage() {
     const contentLanguage device = contentLanguage::fromDevice(ctx_.services.runtime->device().languages);
     ilangid = device.id;
-    const languageRule::outcome out = languageRule::decide({globalSettings::Language, device.code,
-                                                            globalSettings::LanguageDownloaded,
-                                                            globalSettings::b_showUSLanguage,
-                                                            globalSettings::b_firstTimeStarted});
+    const languageRule::outcome out =
+        languageRule::decide({globalSettings::Language, device.code, globalSettings::LanguageDownloaded,
+                              globalSettings::b_showUSLanguage, globalSettings::b_firstTimeStarted});
     globalSettings::Language = out.Language;
     globalSettings::LanguageDownloaded = out.LanguageDownloaded;
     if (out.reset) resetLanguageContent();
@@ -285,11 +284,12 @@ void main::frame2() {
             show();
         });
     if (start)
-        start->addListener(plat::timeline::PointerType::Release, this, [this, sw, start](plat::timeline::DisplayEvent&) {
-            if (sw) sw->removeListenersOf(this);
-            start->removeListenersOf(this);
-            timeline_->gotoAndPlay("startappiphone");
-        });
+        start->addListener(plat::timeline::PointerType::Release, this,
+                           [this, sw, start](plat::timeline::DisplayEvent&) {
+                               if (sw) sw->removeListenersOf(this);
+                               start->removeListenersOf(this);
+                               timeline_->gotoAndPlay("startappiphone");
+                           });
 }
 
 void main::frame4() {
@@ -297,13 +297,12 @@ void main::frame4() {
     fixOrientationForAndroid();
     timeline_->play();
     if (!partner_) {
-        partner_ = std::make_unique<partnerQuery>(*ctx_.services.files, *ctx_.services.http,
-                                                  ctx_.services.runtime->trace(),
-                                                  ctx_.partner ? ctx_.partner() : partnerEndpoints{},
-                                                  [](const std::string& variant) {
-                                                      globalSettings::pondleVariable = variant;
-                                                      saveData();
-                                                  });
+        partner_ = std::make_unique<partnerQuery>(
+            *ctx_.services.files, *ctx_.services.http, ctx_.services.runtime->trace(),
+            ctx_.partner ? ctx_.partner() : partnerEndpoints{}, [](const std::string& variant) {
+                globalSettings::pondleVariable = variant;
+                saveData();
+            });
     }
     partner_->start(); // once per run: later calls do nothing
 }
@@ -387,11 +386,14 @@ void main::audioXmlLoaded(const std::string& text) {
         return;
     }
     trace(std::string("menu audio player made") + (impl_->levels ? ", handed to the level menu" : ""));
-    audioPlayer_ = std::make_unique<audioXML>(
-        audioVariant::menu,
-        audioServices{*ctx_.services.runtime, *ctx_.services.audio, *ctx_.services.folders, ctx_.services.runtime->loop(),
-                      [] { return globalSettings::BG_Ground_Music_ON; }, {}},
-        "", list);
+    audioPlayer_ = std::make_unique<audioXML>(audioVariant::menu,
+                                              audioServices{*ctx_.services.runtime,
+                                                            *ctx_.services.audio,
+                                                            *ctx_.services.folders,
+                                                            ctx_.services.runtime->loop(),
+                                                            [] { return globalSettings::BG_Ground_Music_ON; },
+                                                            {}},
+                                              "", list);
     startBGAudio();
     if (impl_->levels) impl_->levels->setAudioPlayer(audioPlayer_.get());
 }
@@ -402,7 +404,8 @@ void main::startBGAudio() {
         audioPlayer_->clearaudio(audioXML::BACKGROUNDMUSIC);
         return;
     }
-    if (!globalSettings::playRewardCelebration) audioPlayer_->playSound("MUS_App_Background", audioXML::BACKGROUNDMUSIC);
+    if (!globalSettings::playRewardCelebration)
+        audioPlayer_->playSound("MUS_App_Background", audioXML::BACKGROUNDMUSIC);
 }
 
 void main::fitMainTimeline() {
@@ -428,10 +431,17 @@ void main::reboot() {
     s.exitDialogReady = impl_->exitDialog && impl_->exitDialog->ready();
     s.mainMenuExists = impl_->mainMenu != nullptr;
     switch (keyRule::forState(s)) {
-    case keyRule::action::playExitDialog: impl_->exitDialog->playAnimation(); break;
-    case keyRule::action::exitUnlessPinned: exitUnlessPinned(); break;
-    case keyRule::action::offerToMainMenu: offerBackKeyToMainMenu(); break;
-    case keyRule::action::ignore: break;
+    case keyRule::action::playExitDialog:
+        impl_->exitDialog->playAnimation();
+        break;
+    case keyRule::action::exitUnlessPinned:
+        exitUnlessPinned();
+        break;
+    case keyRule::action::offerToMainMenu:
+        offerBackKeyToMainMenu();
+        break;
+    case keyRule::action::ignore:
+        break;
     }
 }
 
@@ -506,7 +516,8 @@ void main::destroy() {
     clearHomeExitMenus();
     if (impl_->help) retire(std::move(impl_->help));
     Root::thecommandsHelp = nullptr;
-    if (impl_->progressBar && impl_->progressBar->parent()) impl_->progressBar->parent()->removeChild(impl_->progressBar.get());
+    if (impl_->progressBar && impl_->progressBar->parent())
+        impl_->progressBar->parent()->removeChild(impl_->progressBar.get());
     impl_->progressBar.reset();
     if (impl_->textInput && impl_->textInput->parent()) impl_->textInput->parent()->removeChild(impl_->textInput.get());
     impl_->textInput.reset();

@@ -36,7 +36,8 @@ void main::cornerButtonLoaded() {
     if (!corner) return;
     if (impl_->exitDialog) retire(std::move(impl_->exitDialog));
     impl_->exitDialog = std::make_unique<exitAnimationForAndroid>(
-        ctx_.screens, *corner, [this] { exitAnimationForAndroidCallback(); }, [this] { exitAnimationForAndroidloaded(); });
+        ctx_.screens, *corner, [this] { exitAnimationForAndroidCallback(); },
+        [this] { exitAnimationForAndroidloaded(); });
     impl_->exitDialog->loadScrdoc(isLandscape ? kExitDialogLandscape : kExitDialogPortrait);
 }
 

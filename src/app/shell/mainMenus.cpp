@@ -87,7 +87,8 @@ bool main::keepAwakeWaiting() const { return impl_->keepAwakeTimer != plat::kNoT
 std::optional<std::string> main::gateWaitingCode() const {
     if (impl_->pondle && impl_->pondle->gateOpen()) return impl_->pondle->gateCode();
     if (impl_->mainMenu)
-        if (babygate* gate = impl_->mainMenu->thebabygate(); gate && gate->b_show && gate->listening()) return gate->code;
+        if (babygate* gate = impl_->mainMenu->thebabygate(); gate && gate->b_show && gate->listening())
+            return gate->code;
     return std::nullopt;
 }
 
@@ -217,8 +218,8 @@ void main::clearMenuSelect(bool noDownload) {
 
 void main::frame22() {
     impl_->levels.reset();
-    auto levels = std::make_unique<levelMenu>(*impl_->menus, loaderOf(*timeline_), [this](int id) { launchGame(id); },
-                                              [this] { babyMenuLoaded(); });
+    auto levels = std::make_unique<levelMenu>(
+        *impl_->menus, loaderOf(*timeline_), [this](int id) { launchGame(id); }, [this] { babyMenuLoaded(); });
     impl_->levels = std::move(levels);
     itime = ctx_.services.runtime->clock().nowMs();
     b_revalidateStage = false;
@@ -229,8 +230,8 @@ void main::frame22() {
     Scaffold_Mobile::b_loadGame2Content = true;
     plat::timeline::Container* corner = timeline_->childByNameAs<Container>("loaderHomebutton").get();
     if (!impl_->home && corner) {
-        impl_->home = std::make_unique<homeButton>(ctx_.screens, *corner, [this] { HomebuttonLoaded(); },
-                                                   [this] { doubleclickedhome(); });
+        impl_->home = std::make_unique<homeButton>(
+            ctx_.screens, *corner, [this] { HomebuttonLoaded(); }, [this] { doubleclickedhome(); });
         impl_->home->loadScrdoc(homeButton::kDocument);
     }
     if (b_fromLostContext) {
@@ -307,8 +308,8 @@ void main::frame29() {
     exitAnimationForAndroid::b_exitAnimationForAndroid = true;
     plat::timeline::Container* corner = timeline_->childByNameAs<Container>("loaderHomebutton").get();
     if (!impl_->back && corner) {
-        impl_->back = std::make_unique<backButton>(ctx_.screens, *corner, [this] { backbuttonLoaded(); },
-                                                   [this] { doubleclickedback(); });
+        impl_->back = std::make_unique<backButton>(
+            ctx_.screens, *corner, [this] { backbuttonLoaded(); }, [this] { doubleclickedback(); });
         impl_->back->loadScrdoc(backButton::kDocument);
     }
     loadGlint();
@@ -318,8 +319,8 @@ void main::loadGlint() {
     ctx_.stage.setFrameRate(60);
     if (!impl_->stageShell) impl_->stageShell = std::make_unique<mainStageShell>(*this);
     plat::Services& s = ctx_.services;
-    gameStageServices services{*s.runtime, *s.folders, *impl_->stageShell, impl_->stageSettings,
-                               s.audio, s.renderer, s.layers, nullptr, {}};
+    gameStageServices services{
+        *s.runtime, *s.folders, *impl_->stageShell, impl_->stageSettings, s.audio, s.renderer, s.layers, nullptr, {}};
     if (s.fonts) {
         if (!impl_->stageText) impl_->stageText = std::make_unique<plat::stage2d::FontTextRenderer>(*s.fonts);
         services.text = impl_->stageText.get();
@@ -347,7 +348,8 @@ void main::destroyGame() {
 // ---------------------------------------------------------------- loading bar
 
 void main::addProgress() {
-    if (impl_->progressBar && impl_->progressBar->parent()) impl_->progressBar->parent()->removeChild(impl_->progressBar.get());
+    if (impl_->progressBar && impl_->progressBar->parent())
+        impl_->progressBar->parent()->removeChild(impl_->progressBar.get());
     impl_->progressBar = ctx_.display.createClip("loaderProgress");
     if (!impl_->progressBar) return;
     ctx_.stage.addChild(impl_->progressBar);
@@ -499,8 +501,10 @@ void main::getMazeLevel() {
     const int game = impl_->glint ? impl_->glint->GameNum : 1;
     impl_->textInput->gotoAndStop(game == 2 ? 2 : 1);
     if (auto ok = impl_->textInput->childByName("mcOK"))
-        ok->addListener(plat::timeline::PointerType::Press, this, [this](plat::timeline::DisplayEvent&) { gotoMazeLevel(); });
-    if (auto field = impl_->textInput->childByNameAs<plat::timeline::TextField>("txtInput")) ctx_.stage.setFocus(field.get());
+        ok->addListener(plat::timeline::PointerType::Press, this,
+                        [this](plat::timeline::DisplayEvent&) { gotoMazeLevel(); });
+    if (auto field = impl_->textInput->childByNameAs<plat::timeline::TextField>("txtInput"))
+        ctx_.stage.setFocus(field.get());
 }
 
 void main::gotoMazeLevel() {

@@ -29,7 +29,9 @@ public:
     void addProgress() override { shell_.addProgress(); }
     void endProgress() override { shell_.endProgress(); }
     void gotoLevelMenu(bool bTimeout) override { shell_.gotoLevelMenu(bTimeout); }
-    void goBacktoLevels(bool bTimeout, bool fromLostContext) override { shell_.goBacktoLevels(bTimeout, fromLostContext); }
+    void goBacktoLevels(bool bTimeout, bool fromLostContext) override {
+        shell_.goBacktoLevels(bTimeout, fromLostContext);
+    }
     void showmessageContext(bool show) override { shell_.showmessageContext(show); }
     void getMazeLevel() override { shell_.getMazeLevel(); }
     void showScreenShot(bool show, plat::Pixmap picture) override;

@@ -83,9 +83,10 @@ void main::downloadfinished(const CustomEvent& e) {
     const updateResult r = updateResult::forCode(e.param(), globalSettings::videosVersion, thedownversion);
     trace("content update finished with code " + std::to_string(e.param()));
     updateSuccess = r.updateSuccess;
-    if (r.alertId && alerts_) alerts_->showProblemConnecting(*r.alertId, [this, alive] {
-        if (alive) nativeAlertCancel();
-    });
+    if (r.alertId && alerts_)
+        alerts_->showProblemConnecting(*r.alertId, [this, alive] {
+            if (alive) nativeAlertCancel();
+        });
     else nativeAlertCancel();
 }
 

@@ -8,8 +8,7 @@ namespace quorbit {
 
 partnerQuery::partnerQuery(plat::FileSystem& files, plat::HttpClient& http, plat::Trace& trace,
                            partnerEndpoints endpoints, std::function<void(const std::string&)> onVariable)
-    : files_(files), http_(http), trace_(trace), endpoints_(std::move(endpoints)),
-      onVariable_(std::move(onVariable)) {}
+    : files_(files), http_(http), trace_(trace), endpoints_(std::move(endpoints)), onVariable_(std::move(onVariable)) {}
 
 partnerQuery::~partnerQuery() { destroy(); }
 
@@ -25,20 +24,21 @@ void partnerQuery::start() {
 }
 
 void partnerQuery::send() {
-    request_ = http_.postJson(jsonFilePath_, requestBody(), plat::HttpHandlers{
-        {},
-        [this](plat::HttpResponse&& response) {
-            request_ = plat::kRefused;
-            if (auto v = variableFromAnswer(response.body)) {
-                if (onVariable_) onVariable_(*v);
-            } else {
-                trace_("partner query: answer without a variant; nothing changes");
-            }
-        },
-        [this](const std::string& error) {
-            request_ = plat::kRefused;
-            trace_("partner query failed: " + error);
-        }});
+    request_ =
+        http_.postJson(jsonFilePath_, requestBody(),
+                       plat::HttpHandlers{{},
+                                          [this](plat::HttpResponse&& response) {
+                                              request_ = plat::kRefused;
+                                              if (auto v = variableFromAnswer(response.body)) {
+                                                  if (onVariable_) onVariable_(*v);
+                                              } else {
+                                                  trace_("partner query: answer without a variant; nothing changes");
+                                              }
+                                          },
+                                          [this](const std::string& error) {
+                                              request_ = plat::kRefused;
+                                              trace_("partner query failed: " + error);
+                                          }});
     if (request_ == plat::kRefused) trace_("partner query not started: " + http_.refusalText());
 }
 

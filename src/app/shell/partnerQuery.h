@@ -31,8 +31,8 @@ struct partnerEndpoints {
 
 class partnerQuery {
 public:
-    partnerQuery(plat::FileSystem& files, plat::HttpClient& http, plat::Trace& trace,
-                 partnerEndpoints endpoints, std::function<void(const std::string&)> onVariable);
+    partnerQuery(plat::FileSystem& files, plat::HttpClient& http, plat::Trace& trace, partnerEndpoints endpoints,
+                 std::function<void(const std::string&)> onVariable);
     ~partnerQuery();
     partnerQuery(const partnerQuery&) = delete;
     partnerQuery& operator=(const partnerQuery&) = delete;

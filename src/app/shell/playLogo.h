@@ -34,16 +34,17 @@ namespace quorbit {
 class playLogo {
 public:
     struct callbacks {
-        std::function<void()> endLogo;          // the movie reached its last frame (or cannot load)
+        std::function<void()> endLogo; // the movie reached its last frame (or cannot load)
         std::function<void()> calledForDrumlet; // skipped: launched from the sibling app
         std::function<bool()> launchedFromDrumlet;
         std::function<double()> stageWidth, stageHeight;
     };
 
     // `candidates`: the documents to try in turn (the storage copy first when it is to be used).
-    playLogo(plat::Runtime& runtime, plat::timeline::DisplayEnv& env, std::vector<plat::scrdoc::LoadCandidate> candidates,
-             int designWidth, int designHeight, plat::timeline::Container& owner,
-             std::shared_ptr<plat::timeline::DisplayObject> placeholder, callbacks cb);
+    playLogo(plat::Runtime& runtime, plat::timeline::DisplayEnv& env,
+             std::vector<plat::scrdoc::LoadCandidate> candidates, int designWidth, int designHeight,
+             plat::timeline::Container& owner, std::shared_ptr<plat::timeline::DisplayObject> placeholder,
+             callbacks cb);
     ~playLogo();
     playLogo(const playLogo&) = delete;
     playLogo& operator=(const playLogo&) = delete;

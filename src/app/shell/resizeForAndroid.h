@@ -26,8 +26,8 @@ namespace quorbit {
 namespace fitting {
 
 struct clipFrame {
-    plat::Rect bounds;      // in document-root coordinates, before any change
-    double x = 0, y = 0;    // position in the parent
+    plat::Rect bounds; // in document-root coordinates, before any change
+    double x = 0, y = 0; // position in the parent
     double scaleX = 1, scaleY = 1;
     double width = 0, height = 0; // current size in the parent's coordinates
 };
@@ -46,12 +46,12 @@ fitted fill(const clipFrame& c, double stageW, double stageH, double designW, do
 
 class resizeForAndroid {
 public:
-    static double stageWidth;      // the larger side; not a number until set
-    static double stageHeight;     // the smaller side; not a number until set
-    static double theScaleFactor;  // the last uniform factor worked out
-    static unsigned WIDTH;         // design width (320 until the shell sets 480)
-    static unsigned HEIGHT;        // design height (480 until the shell sets 320)
-    static bool b_isAndroid;       // fitting on
+    static double stageWidth; // the larger side; not a number until set
+    static double stageHeight; // the smaller side; not a number until set
+    static double theScaleFactor; // the last uniform factor worked out
+    static unsigned WIDTH; // design width (320 until the shell sets 480)
+    static unsigned HEIGHT; // design height (480 until the shell sets 320)
+    static bool b_isAndroid; // fitting on
     // The picture density of a stage of that size: "android1" up to 480 on both sides, else "android2".
     static std::string densityLabelFor(double width, double height);
     static std::string b_AndroidLabel; // "android" until isAndroidDevice: "android1" / "android2"

@@ -21,32 +21,66 @@ constexpr const char* kMarker = "b_doonceForJune2016Update";
 // The record's keys in the order a save assigns them. Every key that is not one of the two cached
 // texts or the marker is the setting of the same name.
 constexpr std::array<std::string_view, 32> kSaveOrder = {
-    "UserName",           "BG_Ground_Music_ON", "b_autoPlay_ReadMode",
-    "b_firstTimeStarted", "b_showHomeButton",   "adUpdated",
-    "adRandomNumber",     kAdXmlText,           kPlayTipsText,
-    "playTipsUpdated",    "b_showVersionInfo",  "launchNum",
-    "Language",           "videosVersion",      "irandLevel3Scene",
-    "autoPlay_levels",    "Age",                "AcceptLicence",
-    "licenceVersion",     "b_varnelSelected",   "theDate",
-    "b_resetSettingsVersion", "KindleDeviceModelsForcameraUpdated", "b_showUSLanguage",
-    "b_forceLoadingFromInsideApp", "LanguageDownloaded", "videosVersionDownloaded",
-    "maxLevel",           "gameCompleted",      kMarker,
-    "b_resetSettingsVersionNewVariable", "pondleVariable",
+    "UserName",
+    "BG_Ground_Music_ON",
+    "b_autoPlay_ReadMode",
+    "b_firstTimeStarted",
+    "b_showHomeButton",
+    "adUpdated",
+    "adRandomNumber",
+    kAdXmlText,
+    kPlayTipsText,
+    "playTipsUpdated",
+    "b_showVersionInfo",
+    "launchNum",
+    "Language",
+    "videosVersion",
+    "irandLevel3Scene",
+    "autoPlay_levels",
+    "Age",
+    "AcceptLicence",
+    "licenceVersion",
+    "b_varnelSelected",
+    "theDate",
+    "b_resetSettingsVersion",
+    "KindleDeviceModelsForcameraUpdated",
+    "b_showUSLanguage",
+    "b_forceLoadingFromInsideApp",
+    "LanguageDownloaded",
+    "videosVersionDownloaded",
+    "maxLevel",
+    "gameCompleted",
+    kMarker,
+    "b_resetSettingsVersionNewVariable",
+    "pondleVariable",
 };
 
 // The first load steps, by the plain rule.
 constexpr std::array<std::string_view, 11> kStep1 = {
-    "theDate",          "autoPlay_levels",    "UserName",       "BG_Ground_Music_ON",
-    "b_autoPlay_ReadMode", "b_firstTimeStarted", "b_showHomeButton", "adRandomNumber",
-    "launchNum",        "Language",           "videosVersion",
+    "theDate",
+    "autoPlay_levels",
+    "UserName",
+    "BG_Ground_Music_ON",
+    "b_autoPlay_ReadMode",
+    "b_firstTimeStarted",
+    "b_showHomeButton",
+    "adRandomNumber",
+    "launchNum",
+    "Language",
+    "videosVersion",
 };
 constexpr std::array<std::string_view, 6> kStep4 = {
     "b_showVersionInfo", "AcceptLicence",    "licenceVersion",
     "irandLevel3Scene",  "b_varnelSelected", "KindleDeviceModelsForcameraUpdated",
 };
 constexpr std::array<std::string_view, 7> kStep6 = {
-    "b_resetSettingsVersionNewVariable", "b_showUSLanguage", "b_forceLoadingFromInsideApp",
-    "LanguageDownloaded", "videosVersionDownloaded", "maxLevel", "gameCompleted",
+    "b_resetSettingsVersionNewVariable",
+    "b_showUSLanguage",
+    "b_forceLoadingFromInsideApp",
+    "LanguageDownloaded",
+    "videosVersionDownloaded",
+    "maxLevel",
+    "gameCompleted",
 };
 
 constexpr int kMinAge = 6;
@@ -157,7 +191,8 @@ void saveRetrieveDetails::setDataObject() {
     // 5. The migration marker never goes down.
     if (const plat::Value* v = theDataObject.find("b_resetSettingsVersion"); v && !v->isNull()) {
         const std::optional<std::int32_t> stored = settingConversion::toInt(*v);
-        if (stored && *stored >= globalSettings::b_resetSettingsVersion) globalSettings::b_resetSettingsVersion = *stored;
+        if (stored && *stored >= globalSettings::b_resetSettingsVersion)
+            globalSettings::b_resetSettingsVersion = *stored;
     }
 
     // 6. Plain settings.

@@ -36,13 +36,17 @@ constexpr const char* kMainTimeline = "assets/mainTimeline.scrdoc";
 class shellSessionImpl final : public shellSession {
 public:
     shellSessionImpl(plat::Services& s, const plat::ProgramOptions& o, std::shared_ptr<menuProbe> probe)
-        : probe_(std::move(probe)), services_(s), runtime_(*s.runtime), env_(runtime_.trace(), s.fonts), stage_(runtime_, env_),
-          screens_{runtime_, env_, *s.folders, [] { return globalSettings::b_forceLoadingFromInsideApp; },
-                   [] { return globalSettings::videosVersion; },
-                   shellHooks{[](bool force) { main::startTimeoutFromMenus(force); },
-                              [](const std::optional<std::string>& l) { main::playSfx(l); },
-                              [this] { runtime_.app().requestExit(); }}},
-          online_(onlineServicesFrom(s)), games_(gameScenes()), context_{s, env_, stage_, screens_, online_, {}, {}, &games_},
+        : probe_(std::move(probe)), services_(s), runtime_(*s.runtime), env_(runtime_.trace(), s.fonts),
+          stage_(runtime_, env_), screens_{runtime_,
+                                           env_,
+                                           *s.folders,
+                                           [] { return globalSettings::b_forceLoadingFromInsideApp; },
+                                           [] { return globalSettings::videosVersion; },
+                                           shellHooks{[](bool force) { main::startTimeoutFromMenus(force); },
+                                                      [](const std::optional<std::string>& l) { main::playSfx(l); },
+                                                      [this] { runtime_.app().requestExit(); }}},
+          online_(onlineServicesFrom(s)),
+          games_(gameScenes()), context_{s, env_, stage_, screens_, online_, {}, {}, &games_},
           documents_(runtime_.loop(), env_) {
         if (s.layers) s.layers->add(&stage_, plat::layer_z::kTimeline);
         if (s.audio) {
@@ -147,7 +151,8 @@ private:
         try {
             return &AirAlert::getInstance(extensions_);
         } catch (const std::runtime_error& e) {
-            runtime_.trace().write(std::string("shell: no system alerts (") + e.what() + "); the alert is answered at once");
+            runtime_.trace().write(std::string("shell: no system alerts (") + e.what() +
+                                   "); the alert is answered at once");
             return nullptr;
         }
     }

@@ -18,15 +18,16 @@ std::string number(double v) { return settingConversion::numberText(v); }
 showversionInfoFromScroller::showversionInfoFromScroller(plat::EventLoop& loop, plat::timeline::DisplayEnv& env,
                                                          plat::timeline::Container& owner, hooks h)
     : env_(env), owner_(owner), hooks_(std::move(h)),
-      taps_(loop, [this](bool underWay) { showBottomHotspots(underWay); },
-            [this] { compareShowVersion(strToShow); }) {
+      taps_(
+          loop, [this](bool underWay) { showBottomHotspots(underWay); }, [this] { compareShowVersion(strToShow); }) {
     cleanup();
     if (globalSettings::b_showVersionInfo) compareShowVersionOn();
 }
 
 showversionInfoFromScroller::~showversionInfoFromScroller() { destroy(); }
 
-void showversionInfoFromScroller::init(plat::timeline::Container*, std::shared_ptr<plat::timeline::Container> container) {
+void showversionInfoFromScroller::init(plat::timeline::Container*,
+                                       std::shared_ptr<plat::timeline::Container> container) {
     listen(false);
     container_ = std::move(container);
     showBottomHotspots(false);
@@ -102,8 +103,8 @@ void showversionInfoFromScroller::compareShowVersionOn() {
 }
 
 std::string showversionInfoFromScroller::versionLine() {
-    return "V" + globalSettings::sversion + ":" + globalSettings::Development_build + " CrossCell:" +
-           number(globalSettings::adUpdated) + " PlayTips:" + number(globalSettings::playTipsUpdated) +
+    return "V" + globalSettings::sversion + ":" + globalSettings::Development_build +
+           " CrossCell:" + number(globalSettings::adUpdated) + " PlayTips:" + number(globalSettings::playTipsUpdated) +
            " Content:" + number(globalSettings::videosVersion) + " Language:" + globalSettings::Language;
 }
 

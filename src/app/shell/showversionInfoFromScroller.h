@@ -32,8 +32,8 @@ public:
         std::function<void()> saveData;
     };
 
-    showversionInfoFromScroller(plat::EventLoop& loop, plat::timeline::DisplayEnv& env, plat::timeline::Container& owner,
-                                hooks h);
+    showversionInfoFromScroller(plat::EventLoop& loop, plat::timeline::DisplayEnv& env,
+                                plat::timeline::Container& owner, hooks h);
     ~showversionInfoFromScroller();
     showversionInfoFromScroller(const showversionInfoFromScroller&) = delete;
     showversionInfoFromScroller& operator=(const showversionInfoFromScroller&) = delete;

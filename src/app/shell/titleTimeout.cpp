@@ -4,8 +4,8 @@ namespace quorbit {
 
 bool titleTimeout::timedOut = false;
 
-titleTimeout::titleTimeout(plat::EventLoop& loop, std::function<double()> minutes,
-                           std::function<void()> keepAwake, std::function<void()> sleep)
+titleTimeout::titleTimeout(plat::EventLoop& loop, std::function<double()> minutes, std::function<void()> keepAwake,
+                           std::function<void()> sleep)
     : loop_(loop), minutes_(std::move(minutes)), keepAwake_(std::move(keepAwake)), sleep_(std::move(sleep)) {
     if (keepAwake_) keepAwake_();
 }

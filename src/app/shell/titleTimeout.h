@@ -11,8 +11,8 @@ namespace quorbit {
 class titleTimeout {
 public:
     // `minutes` gives the interval length at each start (read from the settings each time).
-    titleTimeout(plat::EventLoop& loop, std::function<double()> minutes,
-                 std::function<void()> keepAwake = {}, std::function<void()> sleep = {});
+    titleTimeout(plat::EventLoop& loop, std::function<double()> minutes, std::function<void()> keepAwake = {},
+                 std::function<void()> sleep = {});
     ~titleTimeout();
     titleTimeout(const titleTimeout&) = delete;
     titleTimeout& operator=(const titleTimeout&) = delete;

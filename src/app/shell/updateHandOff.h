@@ -18,7 +18,7 @@ namespace quorbit {
 
 struct updateResult {
     std::optional<std::string> alertId; // shown before start-up goes on
-    bool updateSuccess = false;         // new content of a new version was installed
+    bool updateSuccess = false; // new content of a new version was installed
 
     static updateResult forCode(int code, double videosVersion, double thedownversion);
 };
@@ -30,9 +30,9 @@ struct updateResult {
 class contentLoadersWait {
 public:
     struct conditions {
-        bool tipsLoaded = false;       // b_loaded of playtipsloader
+        bool tipsLoaded = false; // b_loaded of playtipsloader
         bool crossSellsLoaded = false; // b_loaded of updatingCrossSells
-        bool alertsLoading = true;     // b_loading of the alert manager
+        bool alertsLoading = true; // b_loading of the alert manager
         bool tipsTextAccepted = false; // s_previousXML not empty
         bool met() const { return tipsLoaded && crossSellsLoaded && !alertsLoading && tipsTextAccepted; }
         std::string missing() const;

@@ -71,7 +71,8 @@ void GameCombined::playGame(int idGame, bool b_timeout, bool b_fromLostContext) 
         if (audio) audio->fadeoutMusic();
         transitionEnded_ = false;
         if (particleRegistry* p = theRoot_.particles())
-            theparticles_ = p->createParticles(kTransition, theRoot_, 0, -80 * f, 0, [this] { transitioncompleted(); }, f);
+            theparticles_ = p->createParticles(
+                kTransition, theRoot_, 0, -80 * f, 0, [this] { transitioncompleted(); }, f);
         if (!theparticles_) transitionEnded_ = true; // nothing to wait for
         frameCall(3.0, [this] { showNextSceneFromTransistion(); });
         return;
@@ -107,7 +108,8 @@ void GameCombined::playGame(int idGame, bool b_timeout, bool b_fromLostContext) 
         destroytimeoutreturn(b_fromLostContext);
         return;
     }
-    default: break;
+    default:
+        break;
     }
     trace.write("level flow: code " + std::to_string(idGame) + " ignored");
 }
@@ -122,9 +124,12 @@ void GameCombined::showNextSceneFromTransistion() {
     Scaffold_Mobile* sc = theRoot_.theScaffold();
     if (!sc) return;
     const plat::LifeToken alive = life_.token();
-    sc->loadAssets(Scaffold_Mobile::scaleFactor, [this, alive](plat::stage2d::AssetStore& store) {
-        if (alive) loadedCompleted(store);
-    }, true);
+    sc->loadAssets(
+        Scaffold_Mobile::scaleFactor,
+        [this, alive](plat::stage2d::AssetStore& store) {
+            if (alive) loadedCompleted(store);
+        },
+        true);
 }
 
 void GameCombined::loadedCompleted(plat::stage2d::AssetStore&) {

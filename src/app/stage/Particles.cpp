@@ -27,8 +27,8 @@ void placeZones(plat::particles::ParticleSystem& system, double x, double y, dou
 }
 } // namespace
 
-Particles::Particles(ParticleServices services, std::string simFile, double posx, double posy, double duration, Callback callback,
-                     double scale, double rotation)
+Particles::Particles(ParticleServices services, std::string simFile, double posx, double posy, double duration,
+                     Callback callback, double scale, double rotation)
     : services_(services), simFile_(std::move(simFile)), duration_(finiteOr(duration, 0)), scale_(positiveOr(scale, 1)),
       rotation_(finiteOr(rotation, 0)), callback_(std::move(callback)) {
     x_ = finiteOr(posx, 0) / scale_;
@@ -59,7 +59,8 @@ void Particles::loaded(double ratio) {
     const std::string name = plat::stage2d::AssetStore::nameOf(file);
     const std::string* bytes = store_ ? store_->getByteArray(name) : nullptr;
     if (!bytes) {
-        services_.runtime->trace().write("particles: cannot read the project " + simFile_ + " (plays as an empty effect)");
+        services_.runtime->trace().write("particles: cannot read the project " + simFile_ +
+                                         " (plays as an empty effect)");
         play(std::nullopt);
         return;
     }
@@ -112,7 +113,8 @@ void Particles::pauseResumeAnimation(bool b_pause) { paused_ = b_pause; }
 void Particles::frame(double seconds) {
     if (phase_ != Phase::playing || paused_) return;
     if (system_) system_->step(seconds);
-    const bool empty = !system_ || (system_->livingCount() == 0 && (system_->emittedCount() > 0 || !system_->canEmit()));
+    const bool empty =
+        !system_ || (system_->livingCount() == 0 && (system_->emittedCount() > 0 || !system_->canEmit()));
     if (endAllowed_ && empty) finish();
 }
 

@@ -42,9 +42,9 @@ namespace quorbit {
 // What an effect needs of the running stage.
 struct ParticleServices {
     plat::Runtime* runtime = nullptr;
-    const plat::Folders* folders = nullptr;        // the project files lie in the application folder
+    const plat::Folders* folders = nullptr; // the project files lie in the application folder
     const plat::stage2d::AssetStore* images = nullptr; // the game store holding the particle images
-    double unitsPerPoint = 1.0;                    // the art folder's scaleupdownfix
+    double unitsPerPoint = 1.0; // the art folder's scaleupdownfix
 };
 
 class Particles : public plat::stage2d::Sprite {

@@ -47,7 +47,10 @@ void Root::start(std::shared_ptr<AssetStore> assets, int thegame, stageShell* /*
     if (services_.audio) {
         std::weak_ptr<AssetStore> weakStore = store_;
         stageSettings& settings = services_.settings;
-        audioServices as{services_.runtime, *services_.audio, services_.folders, juggler(),
+        audioServices as{services_.runtime,
+                         *services_.audio,
+                         services_.folders,
+                         juggler(),
                          [&settings] { return settings.musicOn(); },
                          [weakStore](const std::string& name) -> audioList {
                              auto s = weakStore.lock();
@@ -108,7 +111,8 @@ std::optional<std::string> Root::getPropertyFromXmls(const std::string& prefix, 
     for (const std::string& name : store->getXmlNames(prefix)) {
         const pugi::xml_document* doc = store->getXml(name);
         if (!doc || std::string_view(doc->document_element().name()) != "TextureAtlas") continue;
-        const pugi::xml_node sub = doc->document_element().find_child_by_attribute("SubTexture", "name", textureName.c_str());
+        const pugi::xml_node sub =
+            doc->document_element().find_child_by_attribute("SubTexture", "name", textureName.c_str());
         if (!sub) continue;
         if (const pugi::xml_attribute a = sub.attribute(attribute.c_str())) return std::string(a.value());
         return std::nullopt;

@@ -140,7 +140,8 @@ void Scaffold_Mobile::loadAssets(int folderScale, std::function<void(AssetStore&
                                   services_.settings.videosVersion() != 1 && folders.existsInStorage(mazes) &&
                                   acceptDownloadedMazes(folders, mazes, rt.trace());
         store->enqueue(folders, storageMazes ? FolderRoot::Storage : FolderRoot::App, mazes);
-        if (folders.existsInStorage("assets/audio.xml")) store->enqueue(folders, FolderRoot::Storage, "assets/audio.xml");
+        if (folders.existsInStorage("assets/audio.xml"))
+            store->enqueue(folders, FolderRoot::Storage, "assets/audio.xml");
         else store->enqueue(folders, FolderRoot::App, "assets/glint/audio/game2/audio.xml");
     }
     const bool first = !b_game2;

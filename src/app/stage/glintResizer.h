@@ -35,12 +35,10 @@ public:
     }
     // Covers the full screen with copies of a texture of the stage's asset store, one row and
     // one column more than needed. Empty when the texture does not exist.
-    static std::vector<std::shared_ptr<plat::stage2d::Image>> addBgTiles(const std::string& name,
-                                                                          plat::stage2d::Container& container,
-                                                                          double scale = 1);
-    static std::vector<std::shared_ptr<plat::stage2d::Image>> addBgTiles(const plat::stage2d::TextureRef& texture,
-                                                                          plat::stage2d::Container& container,
-                                                                          double scale = 1);
+    static std::vector<std::shared_ptr<plat::stage2d::Image>>
+    addBgTiles(const std::string& name, plat::stage2d::Container& container, double scale = 1);
+    static std::vector<std::shared_ptr<plat::stage2d::Image>>
+    addBgTiles(const plat::stage2d::TextureRef& texture, plat::stage2d::Container& container, double scale = 1);
     static void removeBgTiles(std::vector<std::shared_ptr<plat::stage2d::Image>>& tiles,
                               plat::stage2d::Container& container);
     // Pivot from numbers measured on the art: (x / assetScale, y / assetScale).

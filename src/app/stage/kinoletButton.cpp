@@ -61,7 +61,8 @@ void kinoletButton::onTouch(TouchEvent& e) {
     const Touch* t = e.getTouch(*mc);
     if (!t) return;
     switch (t->phase) {
-    case TouchPhase::Hover: return;
+    case TouchPhase::Hover:
+        return;
     case TouchPhase::Began: {
         if (state_ == State::Down || thebugFixOnlyOneClickable) return;
         thebugFixOnlyOneClickable = mc.get();

@@ -27,14 +27,16 @@ const particleEffectEntry particleEffectName[21] = {
 };
 
 particleManager::particleManager(ParticleServices services) : services_(services) {
-    for (const auto& e : particleEffectName) lstParticles_.push_back({nullptr, {}, e.name, std::string("assets/glint/") + e.file});
+    for (const auto& e : particleEffectName)
+        lstParticles_.push_back({nullptr, {}, e.name, std::string("assets/glint/") + e.file});
 }
 
 particleManager::~particleManager() { destroy(); }
 
-std::shared_ptr<Particles> particleManager::createParticles(std::string_view sid, plat::stage2d::Container* displayparent, double xpos,
-                                                            double ypos, double itime, std::function<void()> fcallBackFunction,
-                                                            double iscale) {
+std::shared_ptr<Particles> particleManager::createParticles(std::string_view sid,
+                                                            plat::stage2d::Container* displayparent, double xpos,
+                                                            double ypos, double itime,
+                                                            std::function<void()> fcallBackFunction, double iscale) {
     paricleContainerProps* entry = getObjectFromList(sid);
     if (!entry || !displayparent) return nullptr;
     if (entry->particleObj && entry->particleObj->parent()) return nullptr;

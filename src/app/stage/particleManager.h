@@ -20,7 +20,7 @@ namespace quorbit {
 
 // One entry of the registry.
 struct paricleContainerProps {
-    std::shared_ptr<Particles> particleObj;                   // the effect last started, or null
+    std::shared_ptr<Particles> particleObj; // the effect last started, or null
     std::weak_ptr<plat::stage2d::DisplayObject> displayparent; // the container it was added to
     std::string name;
     std::string path; // the project file, relative to the application folder
@@ -41,9 +41,9 @@ public:
     particleManager(const particleManager&) = delete;
     particleManager& operator=(const particleManager&) = delete;
 
-    std::shared_ptr<Particles> createParticles(std::string_view sid, plat::stage2d::Container* displayparent, double xpos = 0,
-                                               double ypos = 0, double itime = 0, std::function<void()> fcallBackFunction = nullptr,
-                                               double iscale = 1);
+    std::shared_ptr<Particles> createParticles(std::string_view sid, plat::stage2d::Container* displayparent,
+                                               double xpos = 0, double ypos = 0, double itime = 0,
+                                               std::function<void()> fcallBackFunction = nullptr, double iscale = 1);
     // For the entries named sid, or every entry for "*".
     void stopAnim(std::string_view sid);
     void clearReset(std::string_view sid = "*");

@@ -20,9 +20,9 @@ public:
     // Starts the named effect as a child of displayparent at (xpos, ypos) for itime seconds
     // (0: no stop time) at scale iscale; fcallBackFunction runs once its last particle is gone
     // (after it was detached). Null for an unknown name or one whose effect is still attached.
-    virtual std::shared_ptr<plat::stage2d::DisplayObject> createParticles(
-        const std::string& sid, plat::stage2d::Container& displayparent, double xpos = 0, double ypos = 0,
-        double itime = 0, std::function<void()> fcallBackFunction = {}, double iscale = 1) = 0;
+    virtual std::shared_ptr<plat::stage2d::DisplayObject>
+    createParticles(const std::string& sid, plat::stage2d::Container& displayparent, double xpos = 0, double ypos = 0,
+                    double itime = 0, std::function<void()> fcallBackFunction = {}, double iscale = 1) = 0;
     // true freezes an effect this registry started (it neither ages nor ends); false resumes it.
     virtual void pauseResumeAnimation(plat::stage2d::DisplayObject& effect, bool b_pause = true) = 0;
     // "*": every effect.
@@ -38,11 +38,9 @@ public:
     // The registry of a root's stage: effects read their images from the root's store.
     static std::unique_ptr<particleRegistry> forRoot(Root& root);
 
-    std::shared_ptr<plat::stage2d::DisplayObject> createParticles(const std::string& sid,
-                                                                  plat::stage2d::Container& displayparent,
-                                                                  double xpos, double ypos, double itime,
-                                                                  std::function<void()> fcallBackFunction,
-                                                                  double iscale) override;
+    std::shared_ptr<plat::stage2d::DisplayObject>
+    createParticles(const std::string& sid, plat::stage2d::Container& displayparent, double xpos, double ypos,
+                    double itime, std::function<void()> fcallBackFunction, double iscale) override;
     void pauseResumeAnimation(plat::stage2d::DisplayObject& effect, bool b_pause) override;
     void stopAnim(const std::string& sid) override;
     void clearReset(const std::string& sid) override;

@@ -38,10 +38,10 @@ struct gameStageServices {
     const plat::Folders& folders;
     stageShell& shell;
     stageSettings& settings;
-    plat::AudioEngine* audio = nullptr;            // null: no game audio player
-    plat::Renderer* renderer = nullptr;            // null: snapshots are blank pictures
-    plat::LayerStack* layers = nullptr;            // null: the stage is not drawn in the frame
-    plat::stage2d::TextRenderer* text = nullptr;   // glyphs for text fields
+    plat::AudioEngine* audio = nullptr; // null: no game audio player
+    plat::Renderer* renderer = nullptr; // null: snapshots are blank pictures
+    plat::LayerStack* layers = nullptr; // null: the stage is not drawn in the frame
+    plat::stage2d::TextRenderer* text = nullptr; // glyphs for text fields
     gameFactories games;
 };
 

@@ -135,10 +135,8 @@ void AudioEngine::resume(ChannelId id) {
     Channel& c = it->second;
     c.pausedTotalUs += runtime_.clock().nowUs() - c.pausedAtUs;
     c.pausedAtUs = -1;
-    if (c.deviceReportsEnd)
-        deviceResume(id);
-    else
-        armEndTimer(id, c);
+    if (c.deviceReportsEnd) deviceResume(id);
+    else armEndTimer(id, c);
 }
 
 bool AudioEngine::isPaused(ChannelId id) const {

@@ -12,12 +12,12 @@ namespace plat {
 namespace {
 
 enum class Shape {
-    None,           // no arguments
-    Numbers,        // n numbers
-    Word,           // one of a fixed set of words
-    Text,           // the rest of the line
+    None, // no arguments
+    Numbers, // n numbers
+    Word, // one of a fixed set of words
+    Text, // the rest of the line
     TextThenNumber, // the rest of the line but its last word, which is a number
-    NameThenText,   // one word, then the rest of the line
+    NameThenText, // one word, then the rest of the line
 };
 
 struct Spec {
@@ -25,9 +25,9 @@ struct Spec {
     CommandKind kind;
     const char* usage;
     Shape shape;
-    int numbers = 0;            // Shape::Numbers
+    int numbers = 0; // Shape::Numbers
     bool lastNonNegative = false; // the last number is a duration or a count
-    bool whole = false;         // the numbers are whole numbers
+    bool whole = false; // the numbers are whole numbers
     std::vector<std::string> words{}; // Shape::Word, or the allowed numbers of answer-alert
 };
 
@@ -41,7 +41,13 @@ const std::vector<Spec>& specs() {
         {"type", CommandKind::Type, "type TEXT", Shape::Text},
         {"erase", CommandKind::Erase, "erase N", Shape::Numbers, 1, true, true},
         {"key", CommandKind::Key, "key back|home", Shape::Word, 0, false, false, {"back", "home"}},
-        {"lifecycle", CommandKind::Lifecycle, "lifecycle deactivate|activate", Shape::Word, 0, false, false,
+        {"lifecycle",
+         CommandKind::Lifecycle,
+         "lifecycle deactivate|activate",
+         Shape::Word,
+         0,
+         false,
+         false,
          {"deactivate", "activate"}},
         {"invoke", CommandKind::Invoke, "invoke ARGUMENT", Shape::Text},
         {"screenshot", CommandKind::Screenshot, "screenshot FILE", Shape::Text},

@@ -11,35 +11,35 @@
 namespace plat {
 
 enum class CommandKind {
-    Advance,       // advance MS
-    Frames,        // frames N
-    Tap,           // tap X Y
-    TapName,       // tap-name NAME
-    Drag,          // drag X1 Y1 X2 Y2 MS
-    Type,          // type TEXT
-    Erase,         // erase N
-    Key,           // key back|home
-    Lifecycle,     // lifecycle deactivate|activate
-    Invoke,        // invoke ARGUMENT
-    Screenshot,    // screenshot FILE
-    DumpTree,      // dump-tree FILE
-    ExpectLabel,   // expect-label TEXT
-    UntilLabel,    // until-label TEXT MS
+    Advance, // advance MS
+    Frames, // frames N
+    Tap, // tap X Y
+    TapName, // tap-name NAME
+    Drag, // drag X1 Y1 X2 Y2 MS
+    Type, // type TEXT
+    Erase, // erase N
+    Key, // key back|home
+    Lifecycle, // lifecycle deactivate|activate
+    Invoke, // invoke ARGUMENT
+    Screenshot, // screenshot FILE
+    DumpTree, // dump-tree FILE
+    ExpectLabel, // expect-label TEXT
+    UntilLabel, // until-label TEXT MS
     ExpectSetting, // expect-setting NAME VALUE
-    ExpectTrace,   // expect-trace TEXT
-    ExpectNamed,   // expect-named NAME
+    ExpectTrace, // expect-trace TEXT
+    ExpectNamed, // expect-named NAME
     ExpectNotBlank, // expect-not-blank
-    AnswerAlert,   // answer-alert 0|1
-    Quit,          // quit
-    Extension,     // a command the game added (ScriptExtensions.h)
+    AnswerAlert, // answer-alert 0|1
+    Quit, // quit
+    Extension, // a command the game added (ScriptExtensions.h)
 };
 
 struct ScriptCommand {
-    int line = 0;            // 1-based line in the script
+    int line = 0; // 1-based line in the script
     CommandKind kind = CommandKind::Quit;
     std::vector<double> numbers; // the numeric arguments, in order
-    std::string name;        // NAME of expect-setting; the word of key / lifecycle
-    std::string text;        // TEXT, NAME, FILE or VALUE (surrounding double quotes removed)
+    std::string name; // NAME of expect-setting; the word of key / lifecycle
+    std::string text; // TEXT, NAME, FILE or VALUE (surrounding double quotes removed)
     std::vector<std::string> words; // an extension's arguments as written (`name` is its command)
 };
 

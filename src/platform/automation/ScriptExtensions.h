@@ -15,13 +15,13 @@
 namespace plat {
 
 enum class ExtensionArg {
-    Word,   // a word without spaces
+    Word, // a word without spaces
     Number, // a number as the built-in commands take them
-    Text,   // the rest of the line (surrounding double quotes removed); last only
+    Text, // the rest of the line (surrounding double quotes removed); last only
 };
 
 struct ExtensionResult {
-    std::string error;  // non-empty: the command failed with this message
+    std::string error; // non-empty: the command failed with this message
     std::string script; // otherwise: built-in commands to run in its place ("" runs nothing)
     // Or a wait: the runner steps frame by frame until `until` holds, failing with "no <what>
     // within N ms" when `withinMs` pass first.
@@ -36,7 +36,7 @@ struct ExtensionResult {
 };
 
 struct ScriptExtension {
-    std::string name;  // "maze-place"
+    std::string name; // "maze-place"
     std::string usage; // "maze-place CMD COL ROW"
     std::vector<ExtensionArg> args;
     // Called when the command's turn comes, with its arguments as written.

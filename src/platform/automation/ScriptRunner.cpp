@@ -28,7 +28,8 @@ std::string ScriptRunner::runExtension(const ScriptCommand& c) {
         while (!result.until()) {
             if (runtime_.app().exitRequested()) return "the application exited during " + quoted(c.name);
             if (runtime_.clock().nowUs() >= deadline)
-                return c.name + ": no " + result.what + " within " + std::to_string(std::llround(result.withinMs)) + " ms";
+                return c.name + ": no " + result.what + " within " + std::to_string(std::llround(result.withinMs)) +
+                       " ms";
             stepFrame();
         }
         return {};
@@ -54,12 +55,9 @@ ScriptOutcome ScriptRunner::run(const Script& script) {
             return out;
         }
         std::string failure;
-        if (exitLine_ > 0)
-            failure = "the application has exited (after line " + std::to_string(exitLine_) + ")";
-        else if (exitLine_ == 0)
-            failure = "the application has exited";
-        else
-            failure = execute(c);
+        if (exitLine_ > 0) failure = "the application has exited (after line " + std::to_string(exitLine_) + ")";
+        else if (exitLine_ == 0) failure = "the application has exited";
+        else failure = execute(c);
         if (!failure.empty()) {
             out.status = 1;
             out.message = "FAIL line " + std::to_string(c.line) + ": " + failure;
@@ -71,7 +69,8 @@ ScriptOutcome ScriptRunner::run(const Script& script) {
 }
 
 void ScriptRunner::stepFrame() {
-    const double waitMs = std::max<double>(0.0, double(runtime_.frames().nextFrameDueUs() - runtime_.clock().nowUs()) / 1000.0);
+    const double waitMs =
+        std::max<double>(0.0, double(runtime_.frames().nextFrameDueUs() - runtime_.clock().nowUs()) / 1000.0);
     runtime_.advance(waitMs);
 }
 

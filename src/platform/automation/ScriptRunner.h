@@ -22,9 +22,9 @@ class Runtime;
 class LayerStack;
 
 struct ScriptOutcome {
-    int status = 0;      // 0 ran through or quit, 1 failed
+    int status = 0; // 0 ran through or quit, 1 failed
     std::string message; // "FAIL line N: ..." when it failed
-    bool quit = false;   // the script ended with quit
+    bool quit = false; // the script ended with quit
 };
 
 class ScriptRunner {

@@ -54,38 +54,70 @@ double ease(Ease c, double t) {
     if (!(t > 0.0)) return 0.0; // also NaN
     if (t >= 1.0) return 1.0;
     switch (c) {
-    case Ease::Linear: return t;
-    case Ease::QuadIn: return quadIn(t);
-    case Ease::QuadOut: return out(quadIn, t);
-    case Ease::QuadInOut: return inOut(quadIn, t);
-    case Ease::CubicIn: return cubicIn(t);
-    case Ease::CubicOut: return out(cubicIn, t);
-    case Ease::CubicInOut: return inOut(cubicIn, t);
-    case Ease::CubicOutIn: return outIn(cubicIn, t);
-    case Ease::QuartIn: return quartIn(t);
-    case Ease::QuartOut: return out(quartIn, t);
-    case Ease::QuartInOut: return inOut(quartIn, t);
-    case Ease::QuintIn: return quintIn(t);
-    case Ease::QuintOut: return out(quintIn, t);
-    case Ease::QuintInOut: return inOut(quintIn, t);
-    case Ease::SineIn: return sineIn(t);
-    case Ease::SineOut: return out(sineIn, t);
-    case Ease::SineInOut: return inOut(sineIn, t);
-    case Ease::ExpoIn: return expoIn(t);
-    case Ease::ExpoOut: return out(expoIn, t);
-    case Ease::ExpoInOut: return inOut(expoIn, t);
-    case Ease::CircIn: return circIn(t);
-    case Ease::CircOut: return out(circIn, t);
-    case Ease::CircInOut: return inOut(circIn, t);
-    case Ease::BackIn: return backIn(t);
-    case Ease::BackOut: return out(backIn, t);
-    case Ease::BackInOut: return inOut(backIn, t);
-    case Ease::ElasticIn: return elasticIn(t);
-    case Ease::ElasticOut: return out(elasticIn, t);
-    case Ease::ElasticInOut: return inOut(elasticIn, t);
-    case Ease::BounceIn: return bounceIn(t);
-    case Ease::BounceOut: return bounceOut(t);
-    case Ease::BounceInOut: return inOut(bounceIn, t);
+    case Ease::Linear:
+        return t;
+    case Ease::QuadIn:
+        return quadIn(t);
+    case Ease::QuadOut:
+        return out(quadIn, t);
+    case Ease::QuadInOut:
+        return inOut(quadIn, t);
+    case Ease::CubicIn:
+        return cubicIn(t);
+    case Ease::CubicOut:
+        return out(cubicIn, t);
+    case Ease::CubicInOut:
+        return inOut(cubicIn, t);
+    case Ease::CubicOutIn:
+        return outIn(cubicIn, t);
+    case Ease::QuartIn:
+        return quartIn(t);
+    case Ease::QuartOut:
+        return out(quartIn, t);
+    case Ease::QuartInOut:
+        return inOut(quartIn, t);
+    case Ease::QuintIn:
+        return quintIn(t);
+    case Ease::QuintOut:
+        return out(quintIn, t);
+    case Ease::QuintInOut:
+        return inOut(quintIn, t);
+    case Ease::SineIn:
+        return sineIn(t);
+    case Ease::SineOut:
+        return out(sineIn, t);
+    case Ease::SineInOut:
+        return inOut(sineIn, t);
+    case Ease::ExpoIn:
+        return expoIn(t);
+    case Ease::ExpoOut:
+        return out(expoIn, t);
+    case Ease::ExpoInOut:
+        return inOut(expoIn, t);
+    case Ease::CircIn:
+        return circIn(t);
+    case Ease::CircOut:
+        return out(circIn, t);
+    case Ease::CircInOut:
+        return inOut(circIn, t);
+    case Ease::BackIn:
+        return backIn(t);
+    case Ease::BackOut:
+        return out(backIn, t);
+    case Ease::BackInOut:
+        return inOut(backIn, t);
+    case Ease::ElasticIn:
+        return elasticIn(t);
+    case Ease::ElasticOut:
+        return out(elasticIn, t);
+    case Ease::ElasticInOut:
+        return inOut(elasticIn, t);
+    case Ease::BounceIn:
+        return bounceIn(t);
+    case Ease::BounceOut:
+        return bounceOut(t);
+    case Ease::BounceInOut:
+        return inOut(bounceIn, t);
     }
     return t;
 }

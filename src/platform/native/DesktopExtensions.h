@@ -40,7 +40,7 @@ public:
 };
 
 extern const char* const kPinningExtensionId; // "kelvane.pinning"
-extern const char* const kAlertExtensionId;   // "kelvane.AirAlert"
+extern const char* const kAlertExtensionId; // "kelvane.AirAlert"
 
 // Registers both stand-ins. The presenter, loop and trace must outlive every context made.
 void addDesktopExtensions(ExtensionRegistry& registry, EventLoop& loop, Trace& trace, AlertPresenter& presenter,

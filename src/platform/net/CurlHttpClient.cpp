@@ -36,7 +36,7 @@ struct CurlHttpClient::Transfer {
     HttpHandlers handlers;
     std::function<void(bool)> onProbe;
     bool isProbe = false;
-    std::string body;    // buffered body, or chunks not yet handed to onData
+    std::string body; // buffered body, or chunks not yet handed to onData
     std::uint64_t bytes = 0;
     std::uint64_t announced = 0;
     char errorText[CURL_ERROR_SIZE] = {0};
@@ -126,8 +126,7 @@ RequestId CurlHttpClient::start(HttpRequest request, HttpHandlers handlers) {
     }
     t->request = std::move(request);
     // libcurl reads the POST body from the transfer's own copy.
-    if (t->request.method == HttpRequest::Method::Post)
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->request.body.data());
+    if (t->request.method == HttpRequest::Method::Post) curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->request.body.data());
     t->handlers = std::move(handlers);
     return add(std::move(t));
 }
@@ -233,7 +232,8 @@ void CurlHttpClient::finish(RequestId id, int curlCode) {
         error = completionError(static_cast<int>(status), t->bytes, t->announced);
         if (!error) error = "HTTP error";
     } else if (curlCode != CURLE_OK) {
-        error = t->errorText[0] ? std::string(t->errorText) : std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+        error = t->errorText[0] ? std::string(t->errorText)
+                                : std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
     } else {
         error = completionError(static_cast<int>(status), t->bytes, t->announced);
     }

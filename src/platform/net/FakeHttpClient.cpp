@@ -52,13 +52,9 @@ FakeHttpClient::~FakeHttpClient() {
         for (TimerId t : l.timers) loop_.cancel(t);
 }
 
-std::string FakeHttpClient::withoutQuery(const std::string& url) {
-    return url.substr(0, url.find('?'));
-}
+std::string FakeHttpClient::withoutQuery(const std::string& url) { return url.substr(0, url.find('?')); }
 
-void FakeHttpClient::route(const std::string& url, FakeReply reply) {
-    routes_[withoutQuery(url)] = std::move(reply);
-}
+void FakeHttpClient::route(const std::string& url, FakeReply reply) { routes_[withoutQuery(url)] = std::move(reply); }
 
 void FakeHttpClient::probeReply(const std::string& url, std::optional<bool> reachable, double delayMs) {
     probes_[urlRoot(url)] = ProbeScript{reachable, delayMs};
@@ -111,18 +107,19 @@ void FakeHttpClient::schedule(RequestId id, HttpRequest request, HttpHandlers ha
     // An error status delivers no body pieces: the answer is only an error.
     if (status < 400) {
         for (std::size_t i = 0; i < n; ++i) {
-            live.timers.push_back(loop_.setTimeout(at, [this, id, h, body, streaming, announced, chunk = reply.chunks[i]] {
-                auto it = live_.find(id);
-                if (it == live_.end()) return;
-                it->second.sent += chunk.size();
-                const std::uint64_t sent = it->second.sent;
-                if (streaming) {
-                    auto onData = h->onData;
-                    if (onData) onData(chunk, sent, announced);
-                } else {
-                    body->append(chunk);
-                }
-            }));
+            live.timers.push_back(
+                loop_.setTimeout(at, [this, id, h, body, streaming, announced, chunk = reply.chunks[i]] {
+                    auto it = live_.find(id);
+                    if (it == live_.end()) return;
+                    it->second.sent += chunk.size();
+                    const std::uint64_t sent = it->second.sent;
+                    if (streaming) {
+                        auto onData = h->onData;
+                        if (onData) onData(chunk, sent, announced);
+                    } else {
+                        body->append(chunk);
+                    }
+                }));
             if (i + 1 < n) at += reply.chunkGapMs;
         }
     }

@@ -29,8 +29,8 @@ constexpr RequestId kRefused = 0;
 
 struct HttpResponse {
     int status = 0;
-    std::string body;            // empty for streaming requests
-    std::uint64_t bytes = 0;     // body bytes received
+    std::string body; // empty for streaming requests
+    std::uint64_t bytes = 0; // body bytes received
     std::uint64_t announced = 0; // announced length, 0 when none was announced
 };
 
@@ -44,9 +44,9 @@ struct HttpRequest {
     enum class Method { Get, Post };
     Method method = Method::Get;
     std::string url;
-    std::string body;        // POST only
+    std::string body; // POST only
     std::string contentType; // POST only
-    bool streaming = false;  // body delivered through onData, not kept
+    bool streaming = false; // body delivered through onData, not kept
 };
 
 class HttpClient {

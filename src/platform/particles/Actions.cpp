@@ -66,7 +66,8 @@ std::unique_ptr<Action> makeAction(const ActionDesc& d) {
             p.vx += a * dt;
             p.vy += b * dt;
         });
-    case ActionKind::Drift: return std::make_unique<DriftAction>(a, b);
+    case ActionKind::Drift:
+        return std::make_unique<DriftAction>(a, b);
     case ActionKind::Damping:
         return each(d.kind, [a](Particle& p, double dt) {
             const double k = std::exp(-a * dt);
@@ -74,9 +75,11 @@ std::unique_ptr<Action> makeAction(const ActionDesc& d) {
             p.vy *= k;
         });
     case ActionKind::Fade:
-        return each(d.kind, [a, b, c](Particle& p, double) { p.alpha = p.baseAlpha * lerp(a, b, after(p.progress(), c)); });
+        return each(d.kind,
+                    [a, b, c](Particle& p, double) { p.alpha = p.baseAlpha * lerp(a, b, after(p.progress(), c)); });
     case ActionKind::Grow:
-        return each(d.kind, [a, b, c](Particle& p, double) { p.scale = p.baseScale * lerp(a, b, after(p.progress(), c)); });
+        return each(d.kind,
+                    [a, b, c](Particle& p, double) { p.scale = p.baseScale * lerp(a, b, after(p.progress(), c)); });
     case ActionKind::Tint: {
         const Color from = d.from, to = d.to;
         return each(d.kind, [from, to](Particle& p, double) {

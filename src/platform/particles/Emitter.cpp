@@ -5,7 +5,8 @@
 namespace plat::particles {
 
 Emitter::Emitter(const EmitterDesc& desc)
-    : name_(desc.name), clock_(desc.clock), maxParticles_(static_cast<std::size_t>(desc.maxParticles)), blend_(desc.blend) {
+    : name_(desc.name), clock_(desc.clock), maxParticles_(static_cast<std::size_t>(desc.maxParticles)),
+      blend_(desc.blend) {
     for (const auto& i : desc.initializers) {
         initializers_.push_back(makeInitializer(i));
         if (i.kind == InitKind::Image) images_ = i.images;

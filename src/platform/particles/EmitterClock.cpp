@@ -22,7 +22,9 @@ int EmitterClock::advance(double dt) {
     }
     if (started_) elapsed_ += dt;
     started_ = true;
-    const auto due = [&] { return (desc_.times == 0 || bursts_ < desc_.times) && bursts_ * desc_.interval <= elapsed_; };
+    const auto due = [&] {
+        return (desc_.times == 0 || bursts_ < desc_.times) && bursts_ * desc_.interval <= elapsed_;
+    };
     int made = 0;
     while (made < kMaxBurstsPerAdvance && due()) {
         ++made;

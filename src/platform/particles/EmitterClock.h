@@ -31,7 +31,7 @@ public:
 
 private:
     ClockDesc desc_;
-    double carry_ = 0;   // steady: fractional particles owed
+    double carry_ = 0; // steady: fractional particles owed
     bool started_ = false;
     double elapsed_ = 0; // impulse: seconds since the first step
     std::int64_t bursts_ = 0; // impulse: bursts made (or dropped) so far

@@ -14,7 +14,7 @@ namespace plat::particles {
 
 struct ParticleImage {
     const GpuTexture* texture = nullptr; // owned by the store; must outlive the draw call
-    Rect region;                      // pixels of the picture inside the texture
+    Rect region; // pixels of the picture inside the texture
     // Where the region lands, in canvas units, relative to the centre of the untrimmed picture
     // (the particle's position). A trimmed atlas frame has its region offset inside its frame.
     Rect quad;

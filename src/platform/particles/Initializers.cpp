@@ -5,9 +5,7 @@
 
 namespace plat::particles {
 
-double pick(const Range& r, Random& random) {
-    return r.max > r.min ? r.min + (r.max - r.min) * random.next() : r.min;
-}
+double pick(const Range& r, Random& random) { return r.max > r.min ? r.min + (r.max - r.min) * random.next() : r.min; }
 
 namespace {
 
@@ -20,12 +18,23 @@ public:
     void apply(Particle& p, Random& random) const override {
         const double v = pick(range_, random);
         switch (kind()) {
-        case InitKind::Life: p.life = v; break;
-        case InitKind::Rotation: p.rotation = v * kRadians; break;
-        case InitKind::Spin: p.spin = v * kRadians; break;
-        case InitKind::Scale: p.baseScale = p.scale = v; break;
-        case InitKind::Alpha: p.baseAlpha = p.alpha = v; break;
-        default: break;
+        case InitKind::Life:
+            p.life = v;
+            break;
+        case InitKind::Rotation:
+            p.rotation = v * kRadians;
+            break;
+        case InitKind::Spin:
+            p.spin = v * kRadians;
+            break;
+        case InitKind::Scale:
+            p.baseScale = p.scale = v;
+            break;
+        case InitKind::Alpha:
+            p.baseAlpha = p.alpha = v;
+            break;
+        default:
+            break;
         }
     }
 
@@ -35,7 +44,8 @@ private:
 
 class VelocityInitializer final : public Initializer {
 public:
-    VelocityInitializer(Range speed, Range direction) : Initializer(InitKind::Velocity), speed_(speed), direction_(direction) {}
+    VelocityInitializer(Range speed, Range direction)
+        : Initializer(InitKind::Velocity), speed_(speed), direction_(direction) {}
     void apply(Particle& p, Random& random) const override {
         const double s = pick(speed_, random);
         const double a = pick(direction_, random) * kRadians;
@@ -49,7 +59,8 @@ private:
 
 class ColourInitializer final : public Initializer {
 public:
-    explicit ColourInitializer(std::vector<Color> colours) : Initializer(InitKind::Colour), colours_(std::move(colours)) {}
+    explicit ColourInitializer(std::vector<Color> colours)
+        : Initializer(InitKind::Colour), colours_(std::move(colours)) {}
     void apply(Particle& p, Random& random) const override {
         p.baseColour = p.colour = colours_[static_cast<std::size_t>(random.nextInt(int(colours_.size())))];
     }
@@ -75,7 +86,8 @@ PositionInitializer::PositionInitializer(const std::vector<ZoneDesc>& zones) : I
 
 void PositionInitializer::apply(Particle& p, Random& random) const {
     if (zones_.empty()) return;
-    const Zone& z = zones_.size() == 1 ? zones_.front() : zones_[static_cast<std::size_t>(random.nextInt(int(zones_.size())))];
+    const Zone& z =
+        zones_.size() == 1 ? zones_.front() : zones_[static_cast<std::size_t>(random.nextInt(int(zones_.size())))];
     const Point at = z.sample(random);
     p.x = at.x;
     p.y = at.y;
@@ -83,11 +95,16 @@ void PositionInitializer::apply(Particle& p, Random& random) const {
 
 std::unique_ptr<Initializer> makeInitializer(const InitDesc& d) {
     switch (d.kind) {
-    case InitKind::Position: return std::make_unique<PositionInitializer>(d.zones);
-    case InitKind::Velocity: return std::make_unique<VelocityInitializer>(d.a, d.b);
-    case InitKind::Colour: return std::make_unique<ColourInitializer>(d.colours);
-    case InitKind::Image: return std::make_unique<ImageInitializer>(int(d.images.size()));
-    default: return std::make_unique<RangeInitializer>(d.kind, d.a);
+    case InitKind::Position:
+        return std::make_unique<PositionInitializer>(d.zones);
+    case InitKind::Velocity:
+        return std::make_unique<VelocityInitializer>(d.a, d.b);
+    case InitKind::Colour:
+        return std::make_unique<ColourInitializer>(d.colours);
+    case InitKind::Image:
+        return std::make_unique<ImageInitializer>(int(d.images.size()));
+    default:
+        return std::make_unique<RangeInitializer>(d.kind, d.a);
     }
 }
 

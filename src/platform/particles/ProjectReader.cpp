@@ -46,7 +46,8 @@ public:
         double v = 0;
         const auto* end = t.data() + t.size();
         auto [p, ec] = std::from_chars(t.data(), end, v);
-        if (ec != std::errc() || p != end || !std::isfinite(v)) fail(std::string("'") + t + "' is not a number (" + what + ")");
+        if (ec != std::errc() || p != end || !std::isfinite(v))
+            fail(std::string("'") + t + "' is not a number (" + what + ")");
         return v;
     }
     // One number, or two (min max); a single number gives a constant.
@@ -60,8 +61,9 @@ public:
     }
     Color colour() {
         const std::string t = word("colour");
-        const bool ok = (t.size() == 7 || t.size() == 9) && t[0] == '#' &&
-                        std::all_of(t.begin() + 1, t.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+        const bool ok =
+            (t.size() == 7 || t.size() == 9) && t[0] == '#' &&
+            std::all_of(t.begin() + 1, t.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
         if (!ok) fail("'" + t + "' is not a colour (#rrggbb or #rrggbbaa)");
         const unsigned long v = std::stoul(t.substr(1), nullptr, 16);
         if (t.size() == 7) return Color::rgb(static_cast<unsigned>(v));
@@ -167,8 +169,7 @@ void readClock(Line& l, EmitterDesc& e) {
             if (w == "every") {
                 e.clock.interval = l.number("seconds");
                 if (e.clock.interval <= 0) l.fail("impulse: 'every' needs a positive number of seconds");
-                if (e.clock.interval < kMinBurstInterval)
-                    l.fail("impulse: 'every' must be at least 0.001 seconds");
+                if (e.clock.interval < kMinBurstInterval) l.fail("impulse: 'every' must be at least 0.001 seconds");
             } else if (w == "times") {
                 const double t = l.number("bursts");
                 if (t < 0 || t != std::floor(t) || t > 100000) l.fail("impulse: 'times' must be a whole number >= 0");
@@ -181,15 +182,16 @@ void readClock(Line& l, EmitterDesc& e) {
     } else {
         l.fail("unknown clock kind '" + kind + "' (steady, impulse)");
     }
-    if (e.clock.rate < 0 || e.clock.rate > kMaxRate) l.fail("clock rate must lie between 0 and " + std::to_string(int(kMaxRate)));
+    if (e.clock.rate < 0 || e.clock.rate > kMaxRate)
+        l.fail("clock rate must lie between 0 and " + std::to_string(int(kMaxRate)));
     l.done();
 }
 
 bool readInitializer(Line& l, EmitterDesc& e) {
     static const std::map<std::string, InitKind, std::less<>> kinds = {
-        {"life", InitKind::Life},       {"position", InitKind::Position}, {"velocity", InitKind::Velocity},
-        {"rotation", InitKind::Rotation}, {"spin", InitKind::Spin},       {"scale", InitKind::Scale},
-        {"alpha", InitKind::Alpha},     {"colour", InitKind::Colour},     {"image", InitKind::Image}};
+        {"life", InitKind::Life},         {"position", InitKind::Position}, {"velocity", InitKind::Velocity},
+        {"rotation", InitKind::Rotation}, {"spin", InitKind::Spin},         {"scale", InitKind::Scale},
+        {"alpha", InitKind::Alpha},       {"colour", InitKind::Colour},     {"image", InitKind::Image}};
     const auto it = kinds.find(l.keyword());
     if (it == kinds.end()) return false;
     InitDesc d;
@@ -197,7 +199,8 @@ bool readInitializer(Line& l, EmitterDesc& e) {
     switch (d.kind) {
     case InitKind::Life:
         d.a = l.range("life");
-        if (d.a.min <= 0 || d.a.max > kMaxLife) l.fail("life must lie above 0 and at most " + std::to_string(int(kMaxLife)) + " s");
+        if (d.a.min <= 0 || d.a.max > kMaxLife)
+            l.fail("life must lie above 0 and at most " + std::to_string(int(kMaxLife)) + " s");
         break;
     case InitKind::Position: {
         // Every position line of an emitter adds a zone to its one position initializer.
@@ -215,11 +218,16 @@ bool readInitializer(Line& l, EmitterDesc& e) {
         d.a.max = l.number("fastest speed");
         d.b.min = l.number("first direction");
         d.b.max = l.number("last direction");
-        if (d.a.max < d.a.min || d.b.max < d.b.min) l.fail("velocity: each second number must not be smaller than the first");
+        if (d.a.max < d.a.min || d.b.max < d.b.min)
+            l.fail("velocity: each second number must not be smaller than the first");
         checkNonNegative(l, d.a, "speed");
         break;
-    case InitKind::Rotation: d.a = l.range("rotation"); break;
-    case InitKind::Spin: d.a = l.range("spin"); break;
+    case InitKind::Rotation:
+        d.a = l.range("rotation");
+        break;
+    case InitKind::Spin:
+        d.a = l.range("spin");
+        break;
     case InitKind::Scale:
         d.a = l.range("scale");
         checkNonNegative(l, d.a, "scale");
@@ -244,10 +252,10 @@ bool readInitializer(Line& l, EmitterDesc& e) {
 
 bool readAction(Line& l, EmitterDesc& e) {
     static const std::map<std::string, ActionKind, std::less<>> kinds = {
-        {"move", ActionKind::Move},       {"age", ActionKind::Age},       {"gravity", ActionKind::Gravity},
-        {"drift", ActionKind::Drift},     {"damping", ActionKind::Damping}, {"fade", ActionKind::Fade},
-        {"grow", ActionKind::Grow},       {"tint", ActionKind::Tint},     {"rotate", ActionKind::Spin},
-        {"flap", ActionKind::Flap},       {"wobble", ActionKind::Wobble}, {"orient", ActionKind::Orient},
+        {"move", ActionKind::Move},   {"age", ActionKind::Age},         {"gravity", ActionKind::Gravity},
+        {"drift", ActionKind::Drift}, {"damping", ActionKind::Damping}, {"fade", ActionKind::Fade},
+        {"grow", ActionKind::Grow},   {"tint", ActionKind::Tint},       {"rotate", ActionKind::Spin},
+        {"flap", ActionKind::Flap},   {"wobble", ActionKind::Wobble},   {"orient", ActionKind::Orient},
         {"kill", ActionKind::Kill}};
     const auto it = kinds.find(l.keyword());
     if (it == kinds.end()) return false;
@@ -256,7 +264,8 @@ bool readAction(Line& l, EmitterDesc& e) {
     switch (a.kind) {
     case ActionKind::Move:
     case ActionKind::Age:
-    case ActionKind::Spin: break;
+    case ActionKind::Spin:
+        break;
     case ActionKind::Orient:
         if (!l.atEnd()) a.v[0] = l.number("offset in degrees");
         break;
@@ -302,7 +311,8 @@ void finishEmitter(const Line& endLine, EmitterDesc& e, bool hasClock) {
     if (!hasClock) endLine.fail(who + " has no clock");
     const bool hasLife = std::any_of(e.initializers.begin(), e.initializers.end(),
                                      [](const InitDesc& i) { return i.kind == InitKind::Life; });
-    const bool ages = std::any_of(e.actions.begin(), e.actions.end(), [](const ActionDesc& a) { return a.kind == ActionKind::Age; });
+    const bool ages =
+        std::any_of(e.actions.begin(), e.actions.end(), [](const ActionDesc& a) { return a.kind == ActionKind::Age; });
     if (!hasLife || !ages) endLine.fail(who + ": particles need a 'life' and the 'age' action, or they never die");
     const bool hasImage = std::any_of(e.initializers.begin(), e.initializers.end(),
                                       [](const InitDesc& i) { return i.kind == InitKind::Image; });

@@ -11,7 +11,8 @@ Zone::Zone(const ZoneDesc& desc)
 Point Zone::sample(Random& random) const {
     Point local;
     switch (desc_.shape) {
-    case ZoneDesc::Shape::Point: break;
+    case ZoneDesc::Shape::Point:
+        break;
     case ZoneDesc::Shape::Line: {
         const double t = random.next();
         local = {desc_.p0 + (desc_.p2 - desc_.p0) * t, desc_.p1 + (desc_.p3 - desc_.p1) * t};

@@ -74,8 +74,7 @@ TTF_Font* FontLibrary::open(const FontStyle& style) {
 bool FontLibrary::available() { return open(FontStyle{}) != nullptr; }
 
 FontLibrary::LineMetrics FontLibrary::metrics(const FontStyle& style) {
-    if (TTF_Font* f = open(style))
-        return {TTF_FontAscent(f), -TTF_FontDescent(f), TTF_FontLineSkip(f)};
+    if (TTF_Font* f = open(style)) return {TTF_FontAscent(f), -TTF_FontDescent(f), TTF_FontLineSkip(f)};
     const int size = clampSize(style.size);
     return {static_cast<int>(std::lround(size * 0.95)), static_cast<int>(std::lround(size * 0.25)),
             static_cast<int>(std::lround(size * 1.2))};

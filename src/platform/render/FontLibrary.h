@@ -37,8 +37,8 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     struct LineMetrics {
-        int ascent = 0;   // pixels above the baseline
-        int descent = 0;  // pixels below (positive)
+        int ascent = 0; // pixels above the baseline
+        int descent = 0; // pixels below (positive)
         int lineSkip = 0; // recommended distance between baselines
     };
     LineMetrics metrics(const FontStyle& style);

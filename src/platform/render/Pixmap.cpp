@@ -42,7 +42,8 @@ bool hasDrawableSize(const std::string& svg) {
         }
         if (!in.fail() && w > 0 && h > 0) return true;
     }
-    if (leadingNumber(root.attribute("width").as_string()) > 0 && leadingNumber(root.attribute("height").as_string()) > 0)
+    if (leadingNumber(root.attribute("width").as_string()) > 0 &&
+        leadingNumber(root.attribute("height").as_string()) > 0)
         return true;
     return root.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
 }
@@ -143,8 +144,8 @@ void Pixmap::draw(const Pixmap& src, int x, int y) {
                 continue;
             }
             // out alpha = sa + da (1 - sa); out colour = (s sa + d da (1 - sa)) / out alpha, in 1/255ths
-            const unsigned keep = da * (255 - sa);                  // d's weight, times 255
-            const unsigned outA255 = sa * 255 + keep;               // out alpha times 255
+            const unsigned keep = da * (255 - sa); // d's weight, times 255
+            const unsigned outA255 = sa * 255 + keep; // out alpha times 255
             for (int c = 0; c < 3; ++c)
                 d[c] = static_cast<Uint8>((s[c] * sa * 255 + d[c] * keep + outA255 / 2) / outA255);
             d[3] = static_cast<Uint8>((outA255 + 127) / 255);
@@ -157,9 +158,7 @@ Pixmap Pixmap::copy() const {
     return Pixmap(SDL_DuplicateSurface(surface_));
 }
 
-bool Pixmap::savePng(const std::string& path) const {
-    return surface_ && IMG_SavePNG(surface_, path.c_str()) == 0;
-}
+bool Pixmap::savePng(const std::string& path) const { return surface_ && IMG_SavePNG(surface_, path.c_str()) == 0; }
 
 bool Pixmap::isUniform() const {
     if (!surface_ || surface_->w == 0 || surface_->h == 0) return true;

@@ -13,15 +13,15 @@ namespace plat {
 class Pixmap {
 public:
     Pixmap() = default;
-    Pixmap(int width, int height);              // transparent
-    explicit Pixmap(SDL_Surface* adopt);        // takes ownership, converts to RGBA32
+    Pixmap(int width, int height); // transparent
+    explicit Pixmap(SDL_Surface* adopt); // takes ownership, converts to RGBA32
     Pixmap(Pixmap&&) noexcept;
     Pixmap& operator=(Pixmap&&) noexcept;
     Pixmap(const Pixmap&) = delete;
     Pixmap& operator=(const Pixmap&) = delete;
     ~Pixmap();
 
-    static Pixmap loadFile(const std::string& path);               // PNG (or any SDL_image type)
+    static Pixmap loadFile(const std::string& path); // PNG (or any SDL_image type)
     static Pixmap loadMemory(const void* data, std::size_t size);
     // Rasterises an SVG file or text at the given pixel size (0 keeps the document's own size).
     // A text that is no <svg> document, or an empty one without a size, gives an invalid image.

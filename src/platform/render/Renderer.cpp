@@ -47,8 +47,8 @@ std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height) {
 
 std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, int width, int height) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                         SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* r = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!r) throw std::runtime_error(std::string("cannot create renderer: ") + SDL_GetError());
     SDL_RenderSetLogicalSize(r, width, height);
@@ -220,7 +220,8 @@ bool Renderer::changedAreas(std::vector<Rect>& out) const {
         bool same = x.kind == y.kind && x.blend == y.blend && x.version == y.version && plat::same(x.rect, y.rect) &&
                     plat::same(x.transform, y.transform) && plat::same(x.color, y.color) && x.count == y.count &&
                     x.indexCount == y.indexCount;
-        for (std::size_t k = 0; same && k < x.count; ++k) same = plat::same(a.vertices[x.first + k], b.vertices[y.first + k]);
+        for (std::size_t k = 0; same && k < x.count; ++k)
+            same = plat::same(a.vertices[x.first + k], b.vertices[y.first + k]);
         for (std::size_t k = 0; same && k < x.indexCount; ++k)
             same = a.indices[x.firstIndex + k] == b.indices[y.firstIndex + k];
         if (same) continue;
@@ -263,7 +264,8 @@ void Renderer::replayRecording(bool whole) {
         clips_.clear();
         setTarget(nullptr);
         beginFrame(current_.background);
-        drawTextureNow(*frame_, {0, 0, double(width_), double(height_)}, Affine{}, Color{1, 1, 1, 1}, BlendMode::Opaque);
+        drawTextureNow(*frame_, {0, 0, double(width_), double(height_)}, Affine{}, Color{1, 1, 1, 1},
+                       BlendMode::Opaque);
         endFrame();
     }
     std::swap(current_, shown_);
@@ -303,10 +305,18 @@ void Renderer::replayCommands(const Rect& area) {
 void Renderer::setBlend(SDL_Texture* t, BlendMode blend) {
     SDL_BlendMode m = SDL_BLENDMODE_BLEND;
     switch (blend) {
-    case BlendMode::Normal: m = SDL_BLENDMODE_BLEND; break;
-    case BlendMode::Add: m = SDL_BLENDMODE_ADD; break;
-    case BlendMode::Multiply: m = SDL_BLENDMODE_MOD; break;
-    case BlendMode::Opaque: m = SDL_BLENDMODE_NONE; break;
+    case BlendMode::Normal:
+        m = SDL_BLENDMODE_BLEND;
+        break;
+    case BlendMode::Add:
+        m = SDL_BLENDMODE_ADD;
+        break;
+    case BlendMode::Multiply:
+        m = SDL_BLENDMODE_MOD;
+        break;
+    case BlendMode::Opaque:
+        m = SDL_BLENDMODE_NONE;
+        break;
     }
     SDL_SetTextureBlendMode(t, m);
 }
@@ -328,8 +338,19 @@ void Renderer::drawTexture(const GpuTexture& texture, const Rect& srcIn, const A
     const Rect box = m.mapRect({0, 0, src.w, src.h});
     if (outside(box)) return;
     if (recordingScreen()) {
-        record(Command{Command::Kind::Texture, blend, texture.version(), &texture,
-                       const_cast<GpuTexture&>(texture).weak_from_this().lock(), src, m, tint, 0, 0, 0, 0, {}},
+        record(Command{Command::Kind::Texture,
+                       blend,
+                       texture.version(),
+                       &texture,
+                       const_cast<GpuTexture&>(texture).weak_from_this().lock(),
+                       src,
+                       m,
+                       tint,
+                       0,
+                       0,
+                       0,
+                       0,
+                       {}},
                box);
         return;
     }
@@ -357,7 +378,8 @@ void Renderer::drawTextureNow(const GpuTexture& texture, const Rect& src, const 
         const double sy0 = std::max(src.y, src.y + std::floor((seen.y - p0.y) / ky));
         const double sx1 = std::min(src.right(), src.x + std::ceil((seen.right() - p0.x) / kx));
         const double sy1 = std::min(src.bottom(), src.y + std::ceil((seen.bottom() - p0.y) / ky));
-        SDL_Rect s{int(std::lround(sx0)), int(std::lround(sy0)), int(std::lround(sx1 - sx0)), int(std::lround(sy1 - sy0))};
+        SDL_Rect s{int(std::lround(sx0)), int(std::lround(sy0)), int(std::lround(sx1 - sx0)),
+                   int(std::lround(sy1 - sy0))};
         SDL_FRect d = targetRect({p0.x + (sx0 - src.x) * kx, p0.y + (sy0 - src.y) * ky},
                                  {p0.x + (sx1 - src.x) * kx, p0.y + (sy1 - src.y) * ky}, headless());
         SDL_RenderCopyF(renderer_, t, &s, &d);
@@ -451,9 +473,19 @@ void Renderer::drawTriangles(const GpuTexture* texture, const std::vector<Vertex
     }
     if (recordingScreen()) {
         Recording& r = current_;
-        record(Command{Command::Kind::Triangles, blend, texture ? texture->version() : 0, texture,
-                       texture ? const_cast<GpuTexture*>(texture)->weak_from_this().lock() : nullptr, {}, {}, {},
-                       r.vertices.size(), vertices.size(), r.indices.size(), indices.size(), {}},
+        record(Command{Command::Kind::Triangles,
+                       blend,
+                       texture ? texture->version() : 0,
+                       texture,
+                       texture ? const_cast<GpuTexture*>(texture)->weak_from_this().lock() : nullptr,
+                       {},
+                       {},
+                       {},
+                       r.vertices.size(),
+                       vertices.size(),
+                       r.indices.size(),
+                       indices.size(),
+                       {}},
                box);
         r.vertices.insert(r.vertices.end(), vertices.begin(), vertices.end());
         r.indices.insert(r.indices.end(), indices.begin(), indices.end());
@@ -470,7 +502,8 @@ void Renderer::drawTrianglesNow(const GpuTexture* texture, const Vertex* vertice
     v.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const Vertex& p = vertices[i];
-        v.push_back(SDL_Vertex{{p.x, p.y}, {to8(p.color.r), to8(p.color.g), to8(p.color.b), to8(p.color.a)}, {p.u, p.v}});
+        v.push_back(
+            SDL_Vertex{{p.x, p.y}, {to8(p.color.r), to8(p.color.g), to8(p.color.b), to8(p.color.a)}, {p.u, p.v}});
     }
     SDL_Texture* t = texture ? texture->sdl() : nullptr;
     if (t) {
@@ -495,8 +528,19 @@ void Renderer::popClip() {
 void Renderer::applyClip() {
     const Rect* clip = clips_.empty() ? nullptr : &clips_.back();
     if (recordingScreen()) {
-        current_.commands.push_back(Command{clip ? Command::Kind::Clip : Command::Kind::NoClip, BlendMode::Normal, 0,
-                                            nullptr, nullptr, clip ? *clip : Rect{}, {}, {}, 0, 0, 0, 0, {}});
+        current_.commands.push_back(Command{clip ? Command::Kind::Clip : Command::Kind::NoClip,
+                                            BlendMode::Normal,
+                                            0,
+                                            nullptr,
+                                            nullptr,
+                                            clip ? *clip : Rect{},
+                                            {},
+                                            {},
+                                            0,
+                                            0,
+                                            0,
+                                            0,
+                                            {}});
         return;
     }
     setClipRect(clip);

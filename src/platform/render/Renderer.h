@@ -61,9 +61,9 @@ using GpuTexturePtr = std::shared_ptr<GpuTexture>;
 enum class BlendMode { Normal, Add, Multiply, Opaque };
 
 struct Vertex {
-    float x, y;    // target pixels
-    Color color;   // multiplies the texture colour
-    float u, v;    // 0..1 texture coordinates (ignored without texture)
+    float x, y; // target pixels
+    Color color; // multiplies the texture colour
+    float u, v; // 0..1 texture coordinates (ignored without texture)
 };
 
 class Renderer {
@@ -128,13 +128,13 @@ public:
 
     // Draws a texture region; `toTarget` maps the region's own pixels (0,0)-(src.w,src.h) to
     // the target. An empty src means the whole texture.
-    void drawTexture(const GpuTexture& texture, const Rect& src, const Affine& toTarget,
-                     Color tint = {}, BlendMode blend = BlendMode::Normal);
+    void drawTexture(const GpuTexture& texture, const Rect& src, const Affine& toTarget, Color tint = {},
+                     BlendMode blend = BlendMode::Normal);
     // Fills a local rectangle mapped by `toTarget`.
     void fillRect(const Rect& local, const Affine& toTarget, Color color);
     // Filled triangles; texture may be null for plain colour.
-    void drawTriangles(const GpuTexture* texture, const std::vector<Vertex>& vertices,
-                       const std::vector<int>& indices, BlendMode blend = BlendMode::Normal);
+    void drawTriangles(const GpuTexture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                       BlendMode blend = BlendMode::Normal);
 
     // Clipping to target-space rectangles; nested clips intersect.
     void pushClip(const Rect& targetRect);
@@ -191,14 +191,14 @@ private:
         enum class Kind : std::uint8_t { Texture, Fill, Triangles, Clip, NoClip };
         Kind kind;
         BlendMode blend;
-        std::uint64_t version;   // of the texture (0 without)
+        std::uint64_t version; // of the texture (0 without)
         const GpuTexture* texture;
-        GpuTexturePtr hold;      // keeps the texture until the next recording
-        Rect rect;               // Texture: source region; Fill: the rectangle; Clip: the clip
+        GpuTexturePtr hold; // keeps the texture until the next recording
+        Rect rect; // Texture: source region; Fill: the rectangle; Clip: the clip
         Affine transform;
-        Color color;             // Texture: tint; Fill: colour
+        Color color; // Texture: tint; Fill: colour
         std::size_t first, count, firstIndex, indexCount; // Triangles: ranges of the pools
-        Rect seen;               // the pixels it may touch: its box within its clip and the screen
+        Rect seen; // the pixels it may touch: its box within its clip and the screen
     };
     void record(Command c, const Rect& box);
     void replayCommands(const Rect& area);
@@ -225,7 +225,7 @@ private:
     std::uint64_t nextVersion_ = 1;
     bool recording_ = false;
     Recording current_, shown_; // the frame being recorded, the one last replayed
-    GpuTexturePtr frame_;        // the frame on screen, kept to redraw only what changed
+    GpuTexturePtr frame_; // the frame on screen, kept to redraw only what changed
     std::vector<Rect> lastRedrawn_;
 };
 

@@ -6,7 +6,7 @@ namespace plat {
 struct CalendarDate {
     int year = 1970;
     int month = 1; // 1..12
-    int day = 1;   // 1..31
+    int day = 1; // 1..31
 };
 
 CalendarDate localDate();

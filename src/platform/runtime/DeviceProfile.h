@@ -8,13 +8,13 @@
 namespace plat {
 
 struct DeviceProfile {
-    std::string name;          // profile name as given to --device
-    int screenWidth = 1280;    // stage size in pixels
+    std::string name; // profile name as given to --device
+    int screenWidth = 1280; // stage size in pixels
     int screenHeight = 800;
-    std::string manufacturer;  // e.g. "Android Quorbit Tablet"
-    std::string osName;        // e.g. "Android 13"
+    std::string manufacturer; // e.g. "Android Quorbit Tablet"
+    std::string osName; // e.g. "Android 13"
     std::vector<std::string> languages{"en-US"}; // preferred languages, first is preferred
-    std::string descriptorVersion = "5.0.0";     // the application descriptor's version number
+    std::string descriptorVersion = "5.0.0"; // the application descriptor's version number
     bool desktopRuntime = false; // "runs as a desktop application" (only the desktop profile)
 
     // The profiles the program knows; the first is the default.

@@ -108,7 +108,8 @@ public:
         order.clear();
         for (auto& s : slots_)
             if (s.live && pick(s.value)) order.push_back(&s);
-        std::stable_sort(order.begin(), order.end(), [&](const Slot* x, const Slot* y) { return less(x->value, y->value); });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](const Slot* x, const Slot* y) { return less(x->value, y->value); });
         const LifeToken alive = life_.token();
         ++depth_;
         for (Slot* s : order) {

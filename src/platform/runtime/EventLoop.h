@@ -48,9 +48,7 @@ public:
 
     // Scheduler
     TimerId after(Duration delay, std::function<void()> fn) override { return setTimeout(delay, std::move(fn)); }
-    TimerId every(Duration interval, std::function<void()> fn) override {
-        return setInterval(interval, std::move(fn));
-    }
+    TimerId every(Duration interval, std::function<void()> fn) override { return setInterval(interval, std::move(fn)); }
 
     // Thread-safe: fn runs on the loop thread during a later turn, in the order posted.
     void post(std::function<void()> fn);

@@ -8,9 +8,7 @@ namespace plat {
 FramePump::FramePump(const Clock& clock, double frameRate)
     : clock_(clock), frameRate_(std::clamp(frameRate, 1.0, 240.0)), nextDueUs_(clock.nowUs()) {}
 
-std::int64_t FramePump::intervalUs() const {
-    return static_cast<std::int64_t>(std::llround(1'000'000.0 / frameRate_));
-}
+std::int64_t FramePump::intervalUs() const { return static_cast<std::int64_t>(std::llround(1'000'000.0 / frameRate_)); }
 
 void FramePump::setFrameRate(double fps) {
     if (!(fps > 0)) return;

@@ -22,7 +22,8 @@ void PointerRouter::removeLayer(PointerLayer* layer) {
 void PointerRouter::wheel(const WheelEvent& e) {
     const std::vector<Entry> layers = layers_;
     for (const auto& entry : layers) {
-        const bool present = std::any_of(layers_.begin(), layers_.end(), [&](const Entry& x) { return x.layer == entry.layer; });
+        const bool present =
+            std::any_of(layers_.begin(), layers_.end(), [&](const Entry& x) { return x.layer == entry.layer; });
         if (present && entry.layer->handleWheel(e)) return;
     }
 }

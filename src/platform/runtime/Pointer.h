@@ -12,10 +12,10 @@ namespace plat {
 enum class PointerPhase { Down, Move, Up, Cancel };
 
 struct PointerEvent {
-    int id = 0;            // touch id; the mouse is pointer 0
+    int id = 0; // touch id; the mouse is pointer 0
     PointerPhase phase = PointerPhase::Down;
-    double x = 0, y = 0;   // stage pixels
-    bool pressed = false;  // a Move while the pointer is down
+    double x = 0, y = 0; // stage pixels
+    bool pressed = false; // a Move while the pointer is down
     bool coveredAbove = false; // hover only: a layer above took this point
 };
 

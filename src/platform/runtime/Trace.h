@@ -37,7 +37,7 @@ private:
     mutable std::mutex mutex_;
     bool echo_ = true;
     bool openFile() noexcept; // path_, at its end; the lock is held
-    void rollFile() noexcept;  // the lock is held
+    void rollFile() noexcept; // the lock is held
 
     std::FILE* file_ = nullptr;
     std::string path_;

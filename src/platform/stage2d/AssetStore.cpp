@@ -20,7 +20,8 @@ bool isImageExt(const std::string& ext) {
 template <class Map>
 std::vector<std::string> namesWithPrefix(const Map& m, std::string_view prefix) {
     std::vector<std::string> out;
-    for (auto it = m.lower_bound(prefix); it != m.end() && it->first.starts_with(prefix); ++it) out.push_back(it->first);
+    for (auto it = m.lower_bound(prefix); it != m.end() && it->first.starts_with(prefix); ++it)
+        out.push_back(it->first);
     return out;
 }
 } // namespace
@@ -230,7 +231,9 @@ std::shared_ptr<const pugi::xml_document> AssetStore::getXmlShared(std::string_v
     return it == xmls_.end() ? nullptr : it->second;
 }
 
-std::vector<std::string> AssetStore::getXmlNames(std::string_view prefix) const { return namesWithPrefix(xmls_, prefix); }
+std::vector<std::string> AssetStore::getXmlNames(std::string_view prefix) const {
+    return namesWithPrefix(xmls_, prefix);
+}
 
 const std::string* AssetStore::getByteArray(std::string_view name) const {
     auto it = bytes_.find(name);

@@ -7,7 +7,8 @@ Button::Button(TextureRef up, std::string text, TextureRef down, TextureRef over
       text_(std::move(text)) {
     body_ = std::make_shared<Image>(up_);
     // Listening to its own touches; the handler is owned by this object and dies with it.
-    touch.add(this, [this](TouchEvent& e) { onTouch(e); }, 1);
+    touch.add(
+        this, [this](TouchEvent& e) { onTouch(e); }, 1);
     setText(text_);
 }
 
@@ -43,9 +44,14 @@ void Button::setState(ButtonState s) {
     TextureRef t = up_;
     body_->setAlpha(1);
     switch (s) {
-    case ButtonState::Up: break;
-    case ButtonState::Down: if (down_) t = down_; break;
-    case ButtonState::Over: if (over_) t = over_; break;
+    case ButtonState::Up:
+        break;
+    case ButtonState::Down:
+        if (down_) t = down_;
+        break;
+    case ButtonState::Over:
+        if (over_) t = over_;
+        break;
     case ButtonState::Disabled:
         if (disabled_) t = disabled_;
         else body_->setAlpha(0.5);

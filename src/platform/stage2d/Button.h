@@ -41,7 +41,6 @@ private:
     ButtonState state_ = ButtonState::Up;
     bool enabled_ = true;
     int pressedTouch_ = -1;
-
 };
 
 } // namespace plat::stage2d

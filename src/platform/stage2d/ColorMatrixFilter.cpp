@@ -16,10 +16,26 @@ void ColorMatrixFilter::reset() {
 void ColorMatrixFilter::tint(unsigned rgb, double amount) {
     const double r = ((rgb >> 16) & 0xff) / 255.0, g = ((rgb >> 8) & 0xff) / 255.0, b = (rgb & 0xff) / 255.0;
     const double q = 1 - amount, rA = amount * r, gA = amount * g, bA = amount * b;
-    concat({q + rA * kLumaR, rA * kLumaG, rA * kLumaB, 0, 0,   //
-            gA * kLumaR, q + gA * kLumaG, gA * kLumaB, 0, 0,   //
-            bA * kLumaR, bA * kLumaG, q + bA * kLumaB, 0, 0,   //
-            0, 0, 0, 1, 0});
+    concat({q + rA * kLumaR,
+            rA * kLumaG,
+            rA * kLumaB,
+            0,
+            0, //
+            gA * kLumaR,
+            q + gA * kLumaG,
+            gA * kLumaB,
+            0,
+            0, //
+            bA * kLumaR,
+            bA * kLumaG,
+            q + bA * kLumaB,
+            0,
+            0, //
+            0,
+            0,
+            0,
+            1,
+            0});
 }
 
 void ColorMatrixFilter::scaleBrightness(double f) {

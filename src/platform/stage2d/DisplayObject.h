@@ -74,25 +74,60 @@ public:
     // Properties.
     double x() const { return x_; }
     double y() const { return y_; }
-    void setX(double v) { x_ = v; dirty_ = true; }
-    void setY(double v) { y_ = v; dirty_ = true; }
-    void setPosition(double x, double y) { x_ = x; y_ = y; dirty_ = true; }
+    void setX(double v) {
+        x_ = v;
+        dirty_ = true;
+    }
+    void setY(double v) {
+        y_ = v;
+        dirty_ = true;
+    }
+    void setPosition(double x, double y) {
+        x_ = x;
+        y_ = y;
+        dirty_ = true;
+    }
     double pivotX() const { return pivotX_; }
     double pivotY() const { return pivotY_; }
-    void setPivotX(double v) { pivotX_ = v; dirty_ = true; }
-    void setPivotY(double v) { pivotY_ = v; dirty_ = true; }
-    void setPivot(double x, double y) { pivotX_ = x; pivotY_ = y; dirty_ = true; }
+    void setPivotX(double v) {
+        pivotX_ = v;
+        dirty_ = true;
+    }
+    void setPivotY(double v) {
+        pivotY_ = v;
+        dirty_ = true;
+    }
+    void setPivot(double x, double y) {
+        pivotX_ = x;
+        pivotY_ = y;
+        dirty_ = true;
+    }
     double scaleX() const { return scaleX_; }
     double scaleY() const { return scaleY_; }
-    void setScaleX(double v) { scaleX_ = v; dirty_ = true; }
-    void setScaleY(double v) { scaleY_ = v; dirty_ = true; }
-    void setScale(double v) { scaleX_ = scaleY_ = v; dirty_ = true; }
+    void setScaleX(double v) {
+        scaleX_ = v;
+        dirty_ = true;
+    }
+    void setScaleY(double v) {
+        scaleY_ = v;
+        dirty_ = true;
+    }
+    void setScale(double v) {
+        scaleX_ = scaleY_ = v;
+        dirty_ = true;
+    }
     double rotation() const { return rotation_; }
     void setRotation(double radians);
     double skewX() const { return skewX_; }
     double skewY() const { return skewY_; }
-    void setSkewX(double v) { skewX_ = v; dirty_ = true; }
-    void setSkewY(double v) { skewY_ = v; dirty_ = true; }
+    void setSkewX(double v) {
+        skewX_ = v;
+        dirty_ = true;
+    }
+    void setSkewY(double v) {
+        skewY_ = v;
+        dirty_ = true;
+    }
     double alpha() const { return alpha_; }
     void setAlpha(double v) { alpha_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
     bool visible() const { return visible_; }

@@ -13,9 +13,15 @@ void DrawList::execute(Renderer& renderer, std::uint64_t generation) const {
                 renderer.drawTexture(*t, it.rect, it.transform, it.color, it.blend);
             break;
         }
-        case DrawItem::Kind::Fill: renderer.fillRect(it.rect, it.transform, it.color); break;
-        case DrawItem::Kind::PushClip: renderer.pushClip(it.rect); break;
-        case DrawItem::Kind::PopClip: renderer.popClip(); break;
+        case DrawItem::Kind::Fill:
+            renderer.fillRect(it.rect, it.transform, it.color);
+            break;
+        case DrawItem::Kind::PushClip:
+            renderer.pushClip(it.rect);
+            break;
+        case DrawItem::Kind::PopClip:
+            renderer.popClip();
+            break;
         }
     }
 }

@@ -19,9 +19,9 @@ struct DrawItem {
     Kind kind = Kind::Fill;
     BlendMode blend = BlendMode::Normal;
     TextureSource* source = nullptr; // Texture: the picture (kept alive by the tree while drawing)
-    Rect rect;                       // Texture: source region (px); Fill: local rect; PushClip: stage rect
-    Affine transform;                // Texture: region pixels -> stage; Fill: local -> stage
-    Color color;                     // tint (Texture) or fill colour, alpha included
+    Rect rect; // Texture: source region (px); Fill: local rect; PushClip: stage rect
+    Affine transform; // Texture: region pixels -> stage; Fill: local -> stage
+    Color color; // tint (Texture) or fill colour, alpha included
 };
 
 class DrawList {

@@ -35,8 +35,7 @@ Point FontTextRenderer::measure(const std::string& text, const std::string& font
     return {double(w), double(skip) * double(ls.size())};
 }
 
-Pixmap FontTextRenderer::render(const std::string& text, const std::string& font, double size,
-                                     double pixelsPerPoint) {
+Pixmap FontTextRenderer::render(const std::string& text, const std::string& font, double size, double pixelsPerPoint) {
     const FontStyle style = styleFor(font, size * pixelsPerPoint);
     const auto ls = lines(text);
     int w = 0;

@@ -81,8 +81,8 @@ public:
     // fn(args...) after `delay` (a Duration, or seconds); the arguments are copied now.
     template <class F, class... A>
     CallId delayedCall(F&& fn, Duration delay, A&&... args) {
-        return add(std::make_shared<DelayedCall>(bindCall(std::forward<F>(fn), std::forward<A>(args)...),
-                                                 delay.count(), 1));
+        return add(
+            std::make_shared<DelayedCall>(bindCall(std::forward<F>(fn), std::forward<A>(args)...), delay.count(), 1));
     }
     template <class F, class... A>
     CallId delayedCall(F&& fn, double seconds, A&&... args) {

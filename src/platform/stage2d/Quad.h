@@ -10,7 +10,10 @@ public:
     Quad(double width, double height, unsigned rgb = 0xffffff, double colorAlpha = 1.0)
         : w_(width), h_(height), color_(Color::rgb(rgb, float(colorAlpha))) {}
 
-    void setSize(double w, double h) { w_ = w; h_ = h; }
+    void setSize(double w, double h) {
+        w_ = w;
+        h_ = h;
+    }
     double quadWidth() const { return w_; }
     double quadHeight() const { return h_; }
     Color color() const { return color_; }

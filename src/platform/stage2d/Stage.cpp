@@ -176,13 +176,19 @@ DisplayObject* Stage::hitTestStage(double x, double y) { return hitTest(Point{x,
 bool Stage::handlePointer(const PointerEvent& e) {
     if (!started_ || disposed()) return false;
     switch (e.phase) {
-    case PointerPhase::Down: processTouch(e.id, TouchPhase::Began, e.x, e.y, false); return true;
+    case PointerPhase::Down:
+        processTouch(e.id, TouchPhase::Began, e.x, e.y, false);
+        return true;
     case PointerPhase::Move:
         if (e.pressed) processTouch(e.id, TouchPhase::Moved, e.x, e.y, false);
         else if (!e.coveredAbove) processTouch(e.id, TouchPhase::Hover, e.x, e.y, false);
         return true;
-    case PointerPhase::Up: processTouch(e.id, TouchPhase::Ended, e.x, e.y, false); return true;
-    case PointerPhase::Cancel: processTouch(e.id, TouchPhase::Ended, e.x, e.y, true); return true;
+    case PointerPhase::Up:
+        processTouch(e.id, TouchPhase::Ended, e.x, e.y, false);
+        return true;
+    case PointerPhase::Cancel:
+        processTouch(e.id, TouchPhase::Ended, e.x, e.y, true);
+        return true;
     }
     return false;
 }

@@ -51,7 +51,10 @@ public:
 
     double boxWidth() const { return w_; }
     double boxHeight() const { return h_; }
-    void setBoxSize(double w, double h) { w_ = w; h_ = h; }
+    void setBoxSize(double w, double h) {
+        w_ = w;
+        h_ = h;
+    }
     // Size of the text alone.
     Point textSize() const;
 

@@ -21,8 +21,7 @@ const GpuTexture* TextureSource::gpu(Renderer& renderer, std::uint64_t generatio
     return gpu_.get();
 }
 
-Texture::Texture(TextureSourcePtr source, double scale)
-    : source_(std::move(source)), scale_(scale > 0 ? scale : 1.0) {
+Texture::Texture(TextureSourcePtr source, double scale) : source_(std::move(source)), scale_(scale > 0 ? scale : 1.0) {
     if (source_) region_ = Rect{0, 0, double(source_->width()), double(source_->height())};
 }
 

@@ -31,12 +31,18 @@ class GpuContext {
 public:
     explicit GpuContext(Renderer* renderer = nullptr) : renderer_(renderer) {}
     Renderer* renderer() const { return renderer_; }
-    void setRenderer(Renderer* r) { renderer_ = r; ++generation_; }
+    void setRenderer(Renderer* r) {
+        renderer_ = r;
+        ++generation_;
+    }
     std::uint64_t generation() const { return generation_; }
     bool lost() const { return lost_; }
 
     // The GPU copies of every texture are gone; nothing draws until recreated().
-    void lose() { lost_ = true; ++generation_; }
+    void lose() {
+        lost_ = true;
+        ++generation_;
+    }
     // A new context exists: emits contextCreated (listeners upload again).
     void recreate() {
         lost_ = false;

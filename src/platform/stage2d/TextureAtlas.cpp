@@ -5,7 +5,9 @@
 namespace plat::stage2d {
 
 namespace {
-bool finite(const Rect& r) { return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h); }
+bool finite(const Rect& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
+}
 } // namespace
 
 TextureAtlas::TextureAtlas(TextureRef atlasTexture, const pugi::xml_node& root) : atlas_(std::move(atlasTexture)) {
@@ -18,8 +20,9 @@ TextureAtlas::TextureAtlas(TextureRef atlasTexture, const pugi::xml_node& root) 
                      st.attribute("height").as_double()};
         std::optional<Rect> frame;
         if (st.attribute("frameWidth") && st.attribute("frameHeight")) {
-            frame = Rect{st.attribute("frameX").as_double() / scale, st.attribute("frameY").as_double() / scale,
-                         st.attribute("frameWidth").as_double() / scale, st.attribute("frameHeight").as_double() / scale};
+            frame =
+                Rect{st.attribute("frameX").as_double() / scale, st.attribute("frameY").as_double() / scale,
+                     st.attribute("frameWidth").as_double() / scale, st.attribute("frameHeight").as_double() / scale};
         }
         // Written so that a coordinate that is not a number ("nan") fails every test.
         const bool inside = r.x >= 0 && r.y >= 0 && r.w >= 0 && r.h >= 0 && r.right() <= base.w && r.bottom() <= base.h;
@@ -27,7 +30,8 @@ TextureAtlas::TextureAtlas(TextureRef atlasTexture, const pugi::xml_node& root) 
             skipped_.push_back(name);
             continue;
         }
-        subs_[name] = std::make_shared<Texture>(atlas_->source(), Rect{base.x + r.x, base.y + r.y, r.w, r.h}, scale, frame);
+        subs_[name] =
+            std::make_shared<Texture>(atlas_->source(), Rect{base.x + r.x, base.y + r.y, r.w, r.h}, scale, frame);
     }
 }
 

@@ -11,7 +11,7 @@ using Transition = std::function<double(double)>;
 
 namespace transitions {
 double linear(double r);
-double easeIn(double r);     // cubic
+double easeIn(double r); // cubic
 double easeOut(double r);
 double easeInOut(double r);
 double easeOutIn(double r);

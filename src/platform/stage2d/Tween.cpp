@@ -33,17 +33,50 @@ Tween& Tween::animate(DisplayObject& object, TweenProperty property, double endV
     std::function<double()> get;
     std::function<void(double)> set;
     switch (property) {
-    case TweenProperty::X: get = with([](DisplayObject& o) { return o.x(); }); set = with([](DisplayObject& o, double v) { o.setX(v); }); break;
-    case TweenProperty::Y: get = with([](DisplayObject& o) { return o.y(); }); set = with([](DisplayObject& o, double v) { o.setY(v); }); break;
-    case TweenProperty::ScaleX: get = with([](DisplayObject& o) { return o.scaleX(); }); set = with([](DisplayObject& o, double v) { o.setScaleX(v); }); break;
-    case TweenProperty::ScaleY: get = with([](DisplayObject& o) { return o.scaleY(); }); set = with([](DisplayObject& o, double v) { o.setScaleY(v); }); break;
-    case TweenProperty::Scale: get = with([](DisplayObject& o) { return o.scaleX(); }); set = with([](DisplayObject& o, double v) { o.setScale(v); }); break;
-    case TweenProperty::Rotation: get = with([](DisplayObject& o) { return o.rotation(); }); set = with([](DisplayObject& o, double v) { o.setRotation(v); }); break;
-    case TweenProperty::Alpha: get = with([](DisplayObject& o) { return o.alpha(); }); set = with([](DisplayObject& o, double v) { o.setAlpha(v); }); break;
-    case TweenProperty::PivotX: get = with([](DisplayObject& o) { return o.pivotX(); }); set = with([](DisplayObject& o, double v) { o.setPivotX(v); }); break;
-    case TweenProperty::PivotY: get = with([](DisplayObject& o) { return o.pivotY(); }); set = with([](DisplayObject& o, double v) { o.setPivotY(v); }); break;
-    case TweenProperty::SkewX: get = with([](DisplayObject& o) { return o.skewX(); }); set = with([](DisplayObject& o, double v) { o.setSkewX(v); }); break;
-    case TweenProperty::SkewY: get = with([](DisplayObject& o) { return o.skewY(); }); set = with([](DisplayObject& o, double v) { o.setSkewY(v); }); break;
+    case TweenProperty::X:
+        get = with([](DisplayObject& o) { return o.x(); });
+        set = with([](DisplayObject& o, double v) { o.setX(v); });
+        break;
+    case TweenProperty::Y:
+        get = with([](DisplayObject& o) { return o.y(); });
+        set = with([](DisplayObject& o, double v) { o.setY(v); });
+        break;
+    case TweenProperty::ScaleX:
+        get = with([](DisplayObject& o) { return o.scaleX(); });
+        set = with([](DisplayObject& o, double v) { o.setScaleX(v); });
+        break;
+    case TweenProperty::ScaleY:
+        get = with([](DisplayObject& o) { return o.scaleY(); });
+        set = with([](DisplayObject& o, double v) { o.setScaleY(v); });
+        break;
+    case TweenProperty::Scale:
+        get = with([](DisplayObject& o) { return o.scaleX(); });
+        set = with([](DisplayObject& o, double v) { o.setScale(v); });
+        break;
+    case TweenProperty::Rotation:
+        get = with([](DisplayObject& o) { return o.rotation(); });
+        set = with([](DisplayObject& o, double v) { o.setRotation(v); });
+        break;
+    case TweenProperty::Alpha:
+        get = with([](DisplayObject& o) { return o.alpha(); });
+        set = with([](DisplayObject& o, double v) { o.setAlpha(v); });
+        break;
+    case TweenProperty::PivotX:
+        get = with([](DisplayObject& o) { return o.pivotX(); });
+        set = with([](DisplayObject& o, double v) { o.setPivotX(v); });
+        break;
+    case TweenProperty::PivotY:
+        get = with([](DisplayObject& o) { return o.pivotY(); });
+        set = with([](DisplayObject& o, double v) { o.setPivotY(v); });
+        break;
+    case TweenProperty::SkewX:
+        get = with([](DisplayObject& o) { return o.skewX(); });
+        set = with([](DisplayObject& o, double v) { o.setSkewX(v); });
+        break;
+    case TweenProperty::SkewY:
+        get = with([](DisplayObject& o) { return o.skewY(); });
+        set = with([](DisplayObject& o, double v) { o.setSkewY(v); });
+        break;
     }
     props_.push_back(Prop{std::move(get), std::move(set), 0, endValue, property == TweenProperty::Rotation});
     return *this;

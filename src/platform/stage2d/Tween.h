@@ -37,11 +37,24 @@ public:
     Tween& scaleTo(DisplayObject& object, double scale);
     Tween& fadeTo(DisplayObject& object, double alpha);
 
-    Tween& setDelay(double seconds) { delay_ = seconds; current_ = -seconds; return *this; }
+    Tween& setDelay(double seconds) {
+        delay_ = seconds;
+        current_ = -seconds;
+        return *this;
+    }
     // 1: once (default); 0: forever; n: n passes. With reverse every second pass runs backwards.
-    Tween& setRepeatCount(int n) { repeatCount_ = n; return *this; }
-    Tween& setReverse(bool r) { reverse_ = r; return *this; }
-    Tween& setTransition(Transition t) { transition_ = std::move(t); return *this; }
+    Tween& setRepeatCount(int n) {
+        repeatCount_ = n;
+        return *this;
+    }
+    Tween& setReverse(bool r) {
+        reverse_ = r;
+        return *this;
+    }
+    Tween& setTransition(Transition t) {
+        transition_ = std::move(t);
+        return *this;
+    }
 
     std::function<void()> onStart, onUpdate, onRepeat, onComplete;
 

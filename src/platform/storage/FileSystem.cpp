@@ -191,9 +191,8 @@ FileJobId FileSystem::removeRecursively(std::string_view relative, std::function
         } else {
             // Move it out of the way now; the slow part runs on the worker.
             for (int attempt = 0; attempt < 100; ++attempt) {
-                const fs::path trash = folders_.storageDir() /
-                                       (kTrashPrefix + std::to_string(++trashCounter_) + "-" +
-                                        target->filename().string());
+                const fs::path trash = folders_.storageDir() / (kTrashPrefix + std::to_string(++trashCounter_) + "-" +
+                                                                target->filename().string());
                 if (fs::exists(trash, ec)) continue;
                 fs::rename(*target, trash, ec);
                 if (!ec) {

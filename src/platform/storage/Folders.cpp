@@ -54,7 +54,8 @@ std::optional<std::string> readFile(const fs::path& path) {
     }
 }
 
-Folders::Folders(fs::path appDir, fs::path storageDir) : appDir_(std::move(appDir)), storageDir_(std::move(storageDir)) {}
+Folders::Folders(fs::path appDir, fs::path storageDir)
+    : appDir_(std::move(appDir)), storageDir_(std::move(storageDir)) {}
 
 bool Folders::existsInApp(std::string_view relative) const {
     auto p = inApp(relative);

@@ -75,16 +75,28 @@ Json encodeReal(double d) {
 Json encodeValue(const Value& v) {
     Json out = Json::object();
     switch (v.kind()) {
-    case ValueKind::Null: out["null"] = nullptr; break;
+    case ValueKind::Null:
+        out["null"] = nullptr;
+        break;
     case ValueKind::Text:
         if (isUtf8(*v.asText())) out["text"] = *v.asText();
         else out["bytes"] = bytesAsLatin1(*v.asText());
         break;
-    case ValueKind::Flag: out["flag"] = *v.asFlag(); break;
-    case ValueKind::Int: out["int"] = *v.asInt(); break;
-    case ValueKind::UInt: out["uint"] = *v.asUInt(); break;
-    case ValueKind::Real: out["real"] = encodeReal(*v.asReal()); break;
-    case ValueKind::Record: out["record"] = encodeRecord(*v.asRecord()); break;
+    case ValueKind::Flag:
+        out["flag"] = *v.asFlag();
+        break;
+    case ValueKind::Int:
+        out["int"] = *v.asInt();
+        break;
+    case ValueKind::UInt:
+        out["uint"] = *v.asUInt();
+        break;
+    case ValueKind::Real:
+        out["real"] = encodeReal(*v.asReal());
+        break;
+    case ValueKind::Record:
+        out["record"] = encodeRecord(*v.asRecord());
+        break;
     }
     return out;
 }

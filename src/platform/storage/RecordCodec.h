@@ -19,9 +19,9 @@ namespace plat {
 std::string encodeSharedObject(const Record& data);
 
 struct DecodedSharedObject {
-    bool readable = false;         // false: nothing of the text could be used
-    std::string error;             // why it is not readable
-    Record data;                   // the usable keys
+    bool readable = false; // false: nothing of the text could be used
+    std::string error; // why it is not readable
+    Record data; // the usable keys
     std::vector<std::string> problems; // keys left out, with the reason
 };
 

@@ -124,8 +124,8 @@ void SharedObjectStore::moveAsideIfUnreadable(std::string_view name, const fs::p
     const fs::path aside = asidePath(name);
     if (!aside.empty()) fs::rename(file, aside, ec);
     if (aside.empty() || ec) {
-        trace_.write("shared object " + std::string(name) + ": cannot move the unreadable file aside (" +
-                     ec.message() + ")");
+        trace_.write("shared object " + std::string(name) + ": cannot move the unreadable file aside (" + ec.message() +
+                     ")");
         return;
     }
     trace_.write("shared object " + std::string(name) + ": unreadable file kept as " + aside.filename().string());

@@ -33,8 +33,8 @@ enum class SharedObjectStatus { Loaded, Missing, Unreadable };
 struct SharedObject {
     std::string name;
     SharedObjectStatus status = SharedObjectStatus::Missing;
-    Record data;          // the data keys; empty unless Loaded
-    std::string problem;  // why it is Unreadable
+    Record data; // the data keys; empty unless Loaded
+    std::string problem; // why it is Unreadable
 };
 
 class SharedObjectStore {
@@ -69,7 +69,7 @@ private:
     bool excludedFromBackup_ = false;
     std::set<std::string, std::less<>> unreadable_; // names found unreadable and not saved since
     std::set<std::string, std::less<>> partlyReadable_; // read with entries left out, not copied since
-    std::set<std::string, std::less<>> checked_;    // names read or written in this run
+    std::set<std::string, std::less<>> checked_; // names read or written in this run
 };
 
 } // namespace plat

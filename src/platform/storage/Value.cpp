@@ -50,13 +50,20 @@ bool Record::operator==(const Record& other) const { return entries_ == other.en
 
 std::string_view kindName(ValueKind kind) {
     switch (kind) {
-    case ValueKind::Null: return "null";
-    case ValueKind::Text: return "text";
-    case ValueKind::Flag: return "flag";
-    case ValueKind::Int: return "int";
-    case ValueKind::UInt: return "uint";
-    case ValueKind::Real: return "real";
-    case ValueKind::Record: return "record";
+    case ValueKind::Null:
+        return "null";
+    case ValueKind::Text:
+        return "text";
+    case ValueKind::Flag:
+        return "flag";
+    case ValueKind::Int:
+        return "int";
+    case ValueKind::UInt:
+        return "uint";
+    case ValueKind::Real:
+        return "real";
+    case ValueKind::Record:
+        return "record";
     }
     return "?";
 }

@@ -15,13 +15,13 @@ namespace plat::timeline {
 struct ShapeItem {
     enum class Kind { Rect, RoundRect, Ellipse, Path, Svg };
     Kind kind = Kind::Rect;
-    Rect box;                   // Rect, RoundRect, Ellipse: the box; Path, Svg: where the art sits
-    double radius = 0;          // RoundRect: corner radius
-    std::string data;           // Path: SVG path data ("M0 0 L10 0 ..."); Svg: a whole SVG document
-    std::optional<Color> fill;  // none = not filled
+    Rect box; // Rect, RoundRect, Ellipse: the box; Path, Svg: where the art sits
+    double radius = 0; // RoundRect: corner radius
+    std::string data; // Path: SVG path data ("M0 0 L10 0 ..."); Svg: a whole SVG document
+    std::optional<Color> fill; // none = not filled
     std::optional<Color> stroke;
     double strokeWidth = 1;
-    double alpha = 1;           // multiplies fill and stroke alpha
+    double alpha = 1; // multiplies fill and stroke alpha
 };
 
 struct ShapeDef {
@@ -33,7 +33,7 @@ struct ShapeDef {
 struct BitmapDef {
     std::string source;
     std::shared_ptr<const Pixmap> image;
-    std::optional<Rect> region;   // sub-rectangle in image pixels; none = whole image
+    std::optional<Rect> region; // sub-rectangle in image pixels; none = whole image
     bool smoothing = true;
 };
 
@@ -42,7 +42,7 @@ enum class TextAlign { Left, Center, Right };
 // Character format of a run of text.
 struct TextFormat {
     std::string face = "sans"; // font face; unknown faces fall back to the packaged sans
-    double size = 12;          // pixels
+    double size = 12; // pixels
     Color color = Color::rgb(0x000000);
     bool bold = false, italic = false, underline = false;
     TextAlign align = TextAlign::Left; // paragraph alignment
@@ -64,17 +64,17 @@ public:
 };
 
 struct TextDef {
-    std::string text;            // plain text, or HTML when `html` is set
-    bool html = false;           // b, i, u, br, p align, font color/size/face, a href
-    TextFormat format;           // default format
+    std::string text; // plain text, or HTML when `html` is set
+    bool html = false; // b, i, u, br, p align, font color/size/face, a href
+    TextFormat format; // default format
     double width = 100, height = 20; // the field's box (before autosize)
     bool multiline = false;
     bool wordWrap = false;
-    bool autoSize = false;       // grow/shrink the box to the text, keeping the left edge
-    bool input = false;          // editable input field
+    bool autoSize = false; // grow/shrink the box to the text, keeping the left edge
+    bool input = false; // editable input field
     bool selectable = false;
-    int maxChars = 0;            // input: 0 = no limit
-    SharedTextContent shared;    // not authored: see above
+    int maxChars = 0; // input: 0 = no limit
+    SharedTextContent shared; // not authored: see above
 };
 
 } // namespace plat::timeline

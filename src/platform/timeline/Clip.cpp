@@ -176,9 +176,15 @@ void Clip::runArrival() {
     }
     for (const FrameAction& a : timeline_->actionsAt(frame_)) {
         switch (a.kind) {
-        case FrameActionKind::Stop: stop(); break;
-        case FrameActionKind::Play: play(); break;
-        case FrameActionKind::Hide: setVisible(false); break;
+        case FrameActionKind::Stop:
+            stop();
+            break;
+        case FrameActionKind::Play:
+            play();
+            break;
+        case FrameActionKind::Hide:
+            setVisible(false);
+            break;
         case FrameActionKind::GotoAndStop:
         case FrameActionKind::GotoAndPlay: {
             const bool playOn = a.kind == FrameActionKind::GotoAndPlay;
@@ -235,7 +241,8 @@ void Clip::placeLayer(int li, int frame) {
     const bool neighbour = key && oldKey >= 0 && (newKey == oldKey + 1 || newKey == oldKey - 1);
     if (neighbour) {
         sc.slotOf.assign(layer.keys[static_cast<std::size_t>(oldKey)].placements.size(), -1);
-        for (std::size_t m = 0; m < mine.size(); ++m) sc.slotOf[static_cast<std::size_t>(mine[m].index)] = static_cast<int>(m);
+        for (std::size_t m = 0; m < mine.size(); ++m)
+            sc.slotOf[static_cast<std::size_t>(mine[m].index)] = static_cast<int>(m);
     }
     auto reusable = [&](std::size_t m) {
         return !sc.reused[m] && mine[m].object->parent() == this; // taken away by code: not ours now
@@ -264,7 +271,8 @@ void Clip::placeLayer(int li, int frame) {
                     std::sort(sc.byId.begin(), sc.byId.end());
                     byIdBuilt = true;
                 }
-                auto it = std::lower_bound(sc.byId.begin(), sc.byId.end(), std::pair<std::string_view, std::size_t>{p.id, 0});
+                auto it =
+                    std::lower_bound(sc.byId.begin(), sc.byId.end(), std::pair<std::string_view, std::size_t>{p.id, 0});
                 for (; it != sc.byId.end() && it->first == p.id; ++it) {
                     const std::size_t m = it->second;
                     if (!reusable(m)) continue;
@@ -289,7 +297,8 @@ void Clip::placeLayer(int li, int frame) {
                 sc.fresh.emplace_back(depth, obj);
             }
             const int to = next ? timeline_->link(li, newKey, static_cast<int>(pi)).next : -1;
-            now.push_back(Placed{newKey, static_cast<int>(pi), &p, to >= 0 ? &next->placements[static_cast<std::size_t>(to)] : nullptr, obj});
+            now.push_back(Placed{newKey, static_cast<int>(pi), &p,
+                                 to >= 0 ? &next->placements[static_cast<std::size_t>(to)] : nullptr, obj});
         }
     }
     // The instances whose span ended leave, all in one pass over the children.
@@ -315,7 +324,8 @@ void Clip::placeLayer(int li, int frame) {
         for (std::size_t i = 0; i < children().size(); ++i)
             if (const int d = children()[i]->placedDepth(); d >= 0) byDepth.emplace_back(d, static_cast<int>(i));
         std::sort(byDepth.begin(), byDepth.end());
-        for (std::size_t i = 1; i < byDepth.size(); ++i) byDepth[i].second = std::max(byDepth[i].second, byDepth[i - 1].second);
+        for (std::size_t i = 1; i < byDepth.size(); ++i)
+            byDepth[i].second = std::max(byDepth[i].second, byDepth[i - 1].second);
         for (auto& [depth, obj] : sc.fresh) {
             const auto below = std::lower_bound(byDepth.begin(), byDepth.end(), std::pair<int, int>{depth, -1});
             depth = below == byDepth.begin() ? 0 : std::prev(below)->second + 1; // now: where it goes

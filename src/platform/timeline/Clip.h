@@ -85,10 +85,10 @@ public:
 
 private:
     struct Placed {
-        int key;                   // keyframe index it was last placed by
-        int index;                 // its placement's index in that keyframe
+        int key; // keyframe index it was last placed by
+        int index; // its placement's index in that keyframe
         const Placement* placement;
-        const Placement* tweenTo;  // same id in the next keyframe when the key tweens, else null
+        const Placement* tweenTo; // same id in the next keyframe when the key tweens, else null
         DisplayPtr object;
     };
     // What a key change works with, kept from change to change (a clip that loops through its
@@ -98,7 +98,7 @@ private:
         std::vector<char> reused;
         std::vector<int> slotOf; // old placement index -> its entry in the old instances
         std::vector<std::pair<std::string_view, std::size_t>> byId; // old instances, sorted by id
-        std::vector<std::pair<int, DisplayPtr>> fresh;              // new instances and their depths
+        std::vector<std::pair<int, DisplayPtr>> fresh; // new instances and their depths
         std::vector<DisplayPtr> gone;
     };
 
@@ -117,8 +117,8 @@ private:
     int frame_ = 1;
     bool playing_ = true;
     bool firstPending_ = true;
-    bool arrivalDue_ = false;  // the current frame's sounds, actions and scripts are still to run
-    bool inArrivals_ = false;  // runArrivals is on the stack
+    bool arrivalDue_ = false; // the current frame's sounds, actions and scripts are still to run
+    bool inArrivals_ = false; // runArrivals is on the stack
     bool boundTraced_ = false;
     std::uint64_t moves_ = 0; // bumped on every frame change
     std::vector<int> layerKey_; // keyframe applied per layer, -1 none

@@ -29,8 +29,8 @@ std::shared_ptr<Clip> DisplayEnv::createClip(std::string_view className) {
 std::shared_ptr<DisplayObject> DisplayEnv::instantiate(const SymbolPtr& s) {
     if (!s) return nullptr;
     if (nesting_ >= kMaxSymbolNesting) {
-        trace_.write("timeline: symbol \"" + s->className + "\" nests deeper than " + std::to_string(kMaxSymbolNesting) +
-                     " levels; not placed");
+        trace_.write("timeline: symbol \"" + s->className + "\" nests deeper than " +
+                     std::to_string(kMaxSymbolNesting) + " levels; not placed");
         return nullptr;
     }
     struct Depth {

@@ -20,9 +20,9 @@ enum class EventPhase : std::uint8_t { Capture, Target, Bubble };
 struct DisplayEvent {
     PointerType type = PointerType::Press;
     EventPhase phase = EventPhase::Target;
-    int pointerId = 0;          // 0 = the mouse, else a touch id
-    Point stagePoint;           // stage pixels
-    DisplayObject* target = nullptr;        // innermost object hit (read its name())
+    int pointerId = 0; // 0 = the mouse, else a touch id
+    Point stagePoint; // stage pixels
+    DisplayObject* target = nullptr; // innermost object hit (read its name())
     DisplayObject* currentTarget = nullptr; // the object whose listener is running
 
     // Stops the event after the listeners of the current object.

@@ -14,14 +14,14 @@ namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 }
 
-Point DisplayEvent::localPoint() const {
-    return currentTarget ? currentTarget->globalToLocal(stagePoint) : stagePoint;
-}
+Point DisplayEvent::localPoint() const { return currentTarget ? currentTarget->globalToLocal(stagePoint) : stagePoint; }
 
 struct DisplayObject::Listeners {
     // [type * 2 + (0 = capture, 1 = target and bubble)], each made on first use
     std::array<std::unique_ptr<Signal<DisplayEvent&>>, kPointerTypeCount * 2> signals;
-    static int slot(PointerType t, EventPhase p) { return static_cast<int>(t) * 2 + (p == EventPhase::Capture ? 0 : 1); }
+    static int slot(PointerType t, EventPhase p) {
+        return static_cast<int>(t) * 2 + (p == EventPhase::Capture ? 0 : 1);
+    }
     Signal<DisplayEvent&>& at(PointerType t, EventPhase p) {
         auto& s = signals[static_cast<std::size_t>(slot(t, p))];
         if (!s) s = std::make_unique<Signal<DisplayEvent&>>();
@@ -37,12 +37,18 @@ DisplayObject::~DisplayObject() = default;
 
 const char* DisplayObject::kindName() const {
     switch (kind_) {
-    case Kind::Shape: return "Shape";
-    case Kind::Bitmap: return "Bitmap";
-    case Kind::Text: return "TextField";
-    case Kind::Container: return "Container";
-    case Kind::Clip: return "Clip";
-    case Kind::Stage: return "Stage";
+    case Kind::Shape:
+        return "Shape";
+    case Kind::Bitmap:
+        return "Bitmap";
+    case Kind::Text:
+        return "TextField";
+    case Kind::Container:
+        return "Container";
+    case Kind::Clip:
+        return "Clip";
+    case Kind::Stage:
+        return "Stage";
     }
     return "?";
 }

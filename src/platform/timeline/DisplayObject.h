@@ -61,18 +61,45 @@ public:
     double scaleX() const { return scaleX_; }
     double scaleY() const { return scaleY_; }
     double rotation() const { return rotation_; }
-    void setX(double v) { x_ = v; codeSet_ |= kX; }
-    void setY(double v) { y_ = v; codeSet_ |= kY; }
-    void setPosition(double x, double y) { setX(x); setY(y); }
-    void setScaleX(double v) { scaleX_ = v; codeSet_ |= kScaleX; }
-    void setScaleY(double v) { scaleY_ = v; codeSet_ |= kScaleY; }
-    void setScale(double v) { setScaleX(v); setScaleY(v); }
-    void setRotation(double degrees) { rotation_ = degrees; codeSet_ |= kRotation; }
+    void setX(double v) {
+        x_ = v;
+        codeSet_ |= kX;
+    }
+    void setY(double v) {
+        y_ = v;
+        codeSet_ |= kY;
+    }
+    void setPosition(double x, double y) {
+        setX(x);
+        setY(y);
+    }
+    void setScaleX(double v) {
+        scaleX_ = v;
+        codeSet_ |= kScaleX;
+    }
+    void setScaleY(double v) {
+        scaleY_ = v;
+        codeSet_ |= kScaleY;
+    }
+    void setScale(double v) {
+        setScaleX(v);
+        setScaleY(v);
+    }
+    void setRotation(double degrees) {
+        rotation_ = degrees;
+        codeSet_ |= kRotation;
+    }
 
-    double alpha() const { return alpha_; }        // not clamped; drawing clamps to 0..1
-    void setAlpha(double a) { alpha_ = a; codeSet_ |= kAlpha; }
+    double alpha() const { return alpha_; } // not clamped; drawing clamps to 0..1
+    void setAlpha(double a) {
+        alpha_ = a;
+        codeSet_ |= kAlpha;
+    }
     bool visible() const { return visible_; }
-    void setVisible(bool v) { visible_ = v; codeSet_ |= kVisible; }
+    void setVisible(bool v) {
+        visible_ = v;
+        codeSet_ |= kVisible;
+    }
 
     // Width and height of the bounds in the parent's coordinates (the object's own when it has
     // no parent). Setting changes scaleX / scaleY so the bounds get that size; an object with no
@@ -110,8 +137,7 @@ public:
     bool mouseEnabled() const { return mouseEnabled_; }
     void setMouseEnabled(bool on) { mouseEnabled_ = on; }
 
-    void addListener(PointerType type, const void* owner, DisplayListener fn,
-                     EventPhase phase = EventPhase::Bubble);
+    void addListener(PointerType type, const void* owner, DisplayListener fn, EventPhase phase = EventPhase::Bubble);
     void removeListener(PointerType type, const void* owner, EventPhase phase = EventPhase::Bubble);
     void removeListenersOf(const void* owner);
     void removeAllListeners();
@@ -146,7 +172,10 @@ public:
     // added by code.
     int placedLayer() const { return placedLayer_; }
     int placedDepth() const { return placedDepth_; }
-    void setPlaced(int layer, int depth) { placedLayer_ = layer; placedDepth_ = depth; }
+    void setPlaced(int layer, int depth) {
+        placedLayer_ = layer;
+        placedDepth_ = depth;
+    }
 
 protected:
     enum : std::uint8_t { kX = 1, kY = 2, kScaleX = 4, kScaleY = 8, kRotation = 16, kAlpha = 32, kVisible = 64 };

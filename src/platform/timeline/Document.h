@@ -11,11 +11,11 @@
 namespace plat::timeline {
 
 struct Document {
-    std::string path;        // where it was read from (traces)
+    std::string path; // where it was read from (traces)
     double width = 480, height = 320; // authored stage size in pixels
-    double frameRate = 12;   // authored frame rate (informational; the stage runs at the pump's)
-    SymbolLibrary library;   // the symbols the document defines (class names)
-    SymbolPtr root;          // the root timeline, a clip symbol (its className may be empty)
+    double frameRate = 12; // authored frame rate (informational; the stage runs at the pump's)
+    SymbolLibrary library; // the symbols the document defines (class names)
+    SymbolPtr root; // the root timeline, a clip symbol (its className may be empty)
 };
 
 } // namespace plat::timeline

@@ -29,7 +29,7 @@ namespace plat::timeline {
 
 class ArtCache {
 public:
-    static constexpr long long kPixelBudget = 32LL << 20;     // 128 MB of RGBA
+    static constexpr long long kPixelBudget = 32LL << 20; // 128 MB of RGBA
     static constexpr long long kMinAllowance = 256LL * 256;
 
     // The texture of vector art at a raster scale, made by `rasterise(rasterScale) -> Pixmap` on a

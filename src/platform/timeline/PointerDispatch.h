@@ -56,7 +56,7 @@ private:
 
     Container& stage_;
     std::map<int, State> pointers_;
-    std::vector<DisplayObject*> path_;             // reused
+    std::vector<DisplayObject*> path_; // reused
     std::vector<std::shared_ptr<DisplayObject>> keep_; // reused
 };
 

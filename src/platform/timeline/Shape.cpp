@@ -153,7 +153,8 @@ std::string Shape::itemSvg(const ShapeItem& it) {
         body = "<path d=\"" + d + "\"" + paint(it) + "/>";
         break;
     }
-    case ShapeItem::Kind::Svg: break;
+    case ShapeItem::Kind::Svg:
+        break;
     }
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(b.w) + "\" height=\"" + num(b.h) +
            "\" viewBox=\"" + num(b.x) + " " + num(b.y) + " " + num(b.w) + " " + num(b.h) + "\">" + body + "</svg>";
@@ -195,8 +196,7 @@ void Shape::draw(DrawContext& ctx, const Affine& toTarget, float alpha) const {
         });
         if (!tex) continue;
         // Texture pixels -> item box in shape coordinates.
-        const Affine place = Affine::translation(b.x, b.y) *
-                             Affine::scaling(b.w / tex->width(), b.h / tex->height());
+        const Affine place = Affine::translation(b.x, b.y) * Affine::scaling(b.w / tex->width(), b.h / tex->height());
         ctx.renderer.drawTexture(*tex, {}, toTarget * place, Color{1, 1, 1, alpha});
     }
 }

@@ -16,13 +16,8 @@
 namespace plat::timeline {
 
 Stage::Stage(Runtime& runtime, DisplayEnv& env)
-    : Container(Kind::Stage),
-      runtime_(runtime),
-      env_(env),
-      width_(runtime.device().screenWidth),
-      height_(runtime.device().screenHeight),
-      tweens_(runtime.clock()),
-      dispatch_(*this) {
+    : Container(Kind::Stage), runtime_(runtime), env_(env), width_(runtime.device().screenWidth),
+      height_(runtime.device().screenHeight), tweens_(runtime.clock()), dispatch_(*this) {
     setName("stage");
     runtime_.frames().timeline.add(this, [this] { tick(); });
     runtime_.pointers().addLayer(this, layer_z::kTimeline);
@@ -107,7 +102,7 @@ void Stage::backspace() {
 DisplayObject* Stage::hitTarget(Point p) const { return resolveTarget(hitContent(*this, p)); }
 
 Pixmap Stage::renderToImage(Renderer& renderer, const DisplayObject& object, int w, int h, Color background,
-                           std::optional<Affine> transform) {
+                            std::optional<Affine> transform) {
     return renderer.renderToImage(w, h, background, [&] {
         if (!object.visible()) return;
         const float a = static_cast<float>(std::clamp(object.alpha(), 0.0, 1.0));

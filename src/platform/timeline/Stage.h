@@ -45,7 +45,10 @@ public:
 
     double stageWidth() const { return width_; }
     double stageHeight() const { return height_; }
-    void setStageSize(double w, double h) { width_ = w; height_ = h; }
+    void setStageSize(double w, double h) {
+        width_ = w;
+        height_ = h;
+    }
     double frameRate() const;
     void setFrameRate(double fps);
     // The stage's drawing quality as the app asks for it ("high", "medium", "low"). The renderer
@@ -71,8 +74,8 @@ public:
 
     // Renders a subtree (this stage's or a detached one) offscreen into an image of w x h, with
     // `transform` mapping the object's coordinates to the image (default: its own, unscaled).
-    Pixmap renderToImage(Renderer& renderer, const DisplayObject& object, int w, int h,
-                        Color background = {0, 0, 0, 0}, std::optional<Affine> transform = std::nullopt);
+    Pixmap renderToImage(Renderer& renderer, const DisplayObject& object, int w, int h, Color background = {0, 0, 0, 0},
+                         std::optional<Affine> transform = std::nullopt);
 
     // DisplayLayer
     using Container::draw;

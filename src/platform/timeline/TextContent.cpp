@@ -50,7 +50,8 @@ std::shared_ptr<const TextContent> TextContent::appended(std::string_view text, 
 }
 
 std::shared_ptr<const TextContent> TextContent::of(const TextDef& def) {
-    if (!def.shared.content) def.shared.content = def.html ? fromHtml(def.text, def.format) : fromPlain(def.text, def.format);
+    if (!def.shared.content)
+        def.shared.content = def.html ? fromHtml(def.text, def.format) : fromPlain(def.text, def.format);
     return def.shared.content;
 }
 

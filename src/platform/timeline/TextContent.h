@@ -23,7 +23,7 @@ namespace plat::timeline {
 struct TextContent {
     std::vector<TextRun> runs;
     std::string plain; // the runs' text with line breaks
-    std::string html;  // the HTML it was made from ("" for plain text)
+    std::string html; // the HTML it was made from ("" for plain text)
     bool isHtml = false;
 
     static std::shared_ptr<const TextContent> empty();

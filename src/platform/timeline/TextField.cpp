@@ -60,9 +60,18 @@ void TextField::setDefaultFormat(const TextFormat& f) {
     else setText(content_->plain);
 }
 
-void TextField::setMultiline(bool on) { multiline_ = on; textChanged(); }
-void TextField::setWordWrap(bool on) { wordWrap_ = on; textChanged(); }
-void TextField::setAutoSize(bool on) { autoSize_ = on; textChanged(); }
+void TextField::setMultiline(bool on) {
+    multiline_ = on;
+    textChanged();
+}
+void TextField::setWordWrap(bool on) {
+    wordWrap_ = on;
+    textChanged();
+}
+void TextField::setAutoSize(bool on) {
+    autoSize_ = on;
+    textChanged();
+}
 
 void TextField::setBoxSize(double w, double h) {
     boxW_ = std::max(0.0, w);
@@ -92,16 +101,35 @@ void TextField::relayout() const {
         if (!(multiline_ && wordWrap_)) self->boxW_ = std::ceil(layout_->textWidth + 2 * kGutter);
         self->boxH_ = std::ceil(layout_->textHeight + 2 * kGutter);
         // Alignment inside the new width.
-        if (!(multiline_ && wordWrap_)) layout_ = content_->layout(env_->fonts(), boxW_ - 2 * kGutter, multiline_, wordWrap_);
+        if (!(multiline_ && wordWrap_))
+            layout_ = content_->layout(env_->fonts(), boxW_ - 2 * kGutter, multiline_, wordWrap_);
     }
 }
 
-double TextField::boxWidth() const { relayout(); return boxW_; }
-double TextField::boxHeight() const { relayout(); return boxH_; }
-double TextField::textWidth() const { relayout(); return layout_->textWidth; }
-double TextField::textHeight() const { relayout(); return layout_->textHeight; }
-int TextField::numLines() const { relayout(); return static_cast<int>(layout_->lines.size()); }
-const TextLayout& TextField::layout() const { relayout(); return *layout_; }
+double TextField::boxWidth() const {
+    relayout();
+    return boxW_;
+}
+double TextField::boxHeight() const {
+    relayout();
+    return boxH_;
+}
+double TextField::textWidth() const {
+    relayout();
+    return layout_->textWidth;
+}
+double TextField::textHeight() const {
+    relayout();
+    return layout_->textHeight;
+}
+int TextField::numLines() const {
+    relayout();
+    return static_cast<int>(layout_->lines.size());
+}
+const TextLayout& TextField::layout() const {
+    relayout();
+    return *layout_;
+}
 
 std::string TextField::linkAt(Point p) const {
     relayout();
@@ -143,7 +171,8 @@ Rect TextField::contentBounds() const {
 
 bool TextField::hitsContent(Point p) const { return contentBounds().contains(p.x, p.y); }
 
-std::shared_ptr<const Pixmap> TextField::raster(const Renderer& renderer, long long allowance, double drawnScale) const {
+std::shared_ptr<const Pixmap> TextField::raster(const Renderer& renderer, long long allowance,
+                                                double drawnScale) const {
     relayout();
     // Drawn at the scale it settles at on screen (a text magnified by the stage's fit stays sharp);
     // while that scale moves, the raster it has serves, drawn scaled.
@@ -157,8 +186,8 @@ std::shared_ptr<const Pixmap> TextField::raster(const Renderer& renderer, long l
     if (w <= 0 || h <= 0) return nullptr;
     // A box beyond the raster limits is drawn at a lower resolution, scaled up when drawn.
     const Renderer::RasterSize px = renderer.fitRaster(w * rasterScale_, h * rasterScale_, "a text field", allowance);
-    const double scale = px.reduced ? std::min(static_cast<double>(px.width) / w, static_cast<double>(px.height) / h)
-                                    : rasterScale_;
+    const double scale =
+        px.reduced ? std::min(static_cast<double>(px.width) / w, static_cast<double>(px.height) / h) : rasterScale_;
     raster_ = content_->raster(layout_, env_->fonts(), w, h, scale, kGutter);
     return raster_;
 }

@@ -77,7 +77,7 @@ public:
     void deleteBackward();
 
     Signal<const std::string&> link; // a press and release on a link, with its href
-    Signal<> changed;                // the text was edited
+    Signal<> changed; // the text was edited
 
     Rect contentBounds() const override;
     bool hitsContent(Point local) const override;

@@ -30,15 +30,15 @@ std::vector<TextRun> htmlTextRuns(std::string_view html, const TextFormat& base)
 std::string runsText(const std::vector<TextRun>& runs);
 
 struct LaidSpan {
-    int run = 0;          // index into the runs
+    int run = 0; // index into the runs
     std::string text;
     double x = 0, width = 0; // from the line's left edge
 };
 
 struct LaidLine {
     std::vector<LaidSpan> spans;
-    double x = 0;         // left edge after alignment, inside the text area
-    double y = 0;         // top, inside the text area
+    double x = 0; // left edge after alignment, inside the text area
+    double y = 0; // top, inside the text area
     double width = 0;
     double ascent = 0, height = 0;
 };

@@ -15,7 +15,8 @@ void sortByFrame(std::vector<T>& v) {
 
 template <class T>
 std::span<const T> atFrame(const std::vector<T>& byFrame, int frame) {
-    const auto lo = std::lower_bound(byFrame.begin(), byFrame.end(), frame, [](const T& e, int f) { return e.frame < f; });
+    const auto lo =
+        std::lower_bound(byFrame.begin(), byFrame.end(), frame, [](const T& e, int f) { return e.frame < f; });
     const auto hi = std::upper_bound(lo, byFrame.end(), frame, [](int f, const T& e) { return f < e.frame; });
     return {lo, hi};
 }
@@ -43,7 +44,7 @@ void TimelineDef::buildIndex() {
     // Where each id's run of keys starts, key by key: held over from the key before, or new.
     ix.links.resize(layers.size());
     std::unordered_map<std::string_view, int> runOf, runBefore; // id -> run start
-    std::unordered_map<std::string_view, int> lastIndex;        // id -> its last index in the key
+    std::unordered_map<std::string_view, int> lastIndex; // id -> its last index in the key
     std::unordered_map<std::string_view, int> firstIndex, firstBefore; // id -> its first index
     for (std::size_t li = 0; li < layers.size(); ++li) {
         const auto& keys = layers[li].keys;
@@ -88,7 +89,8 @@ int TimelineDef::keyAt(int layer, int frame) const {
     const auto& keys = layers[static_cast<std::size_t>(layer)].keys;
     // The last key starting at or before the frame (of keys on one frame, the last listed); a
     // first key after frame 1 leaves the frames before it empty.
-    const auto it = std::upper_bound(keys.begin(), keys.end(), frame, [](int f, const Keyframe& k) { return f < k.frame; });
+    const auto it =
+        std::upper_bound(keys.begin(), keys.end(), frame, [](int f, const Keyframe& k) { return f < k.frame; });
     return it == keys.begin() ? -1 : static_cast<int>(it - keys.begin()) - 1;
 }
 

@@ -21,9 +21,9 @@ namespace plat::timeline {
 
 // The authored properties of one instance on one keyframe.
 struct Placement {
-    std::string id;      // identity across keyframes of the same layer (see above)
-    std::string name;    // instance name ("" = unnamed)
-    std::string symbol;  // class name of a library symbol (clip, shape, bitmap or text)
+    std::string id; // identity across keyframes of the same layer (see above)
+    std::string name; // instance name ("" = unnamed)
+    std::string symbol; // class name of a library symbol (clip, shape, bitmap or text)
     double x = 0, y = 0;
     double scaleX = 1, scaleY = 1;
     double rotation = 0; // degrees, clockwise (y grows downwards)
@@ -52,19 +52,19 @@ struct FrameLabel {
 // The fixed set of data-only frame actions. They run on every arrival at their frame (after the
 // frame's placements and sounds, before the frame scripts registered from code).
 enum class FrameActionKind {
-    Stop,            // stop the playhead on this frame
-    Play,            // play on from this frame
-    GotoAndStop,     // go to `frame` or `label`, stop there
-    GotoAndPlay,     // go to `frame` or `label`, play from there
-    GotoLanguage,    // go to and stop on the frame labelled with the current content language
-    Hide,            // hide the clip itself (visible = false; keyframes no longer show it)
+    Stop, // stop the playhead on this frame
+    Play, // play on from this frame
+    GotoAndStop, // go to `frame` or `label`, stop there
+    GotoAndPlay, // go to `frame` or `label`, play from there
+    GotoLanguage, // go to and stop on the frame labelled with the current content language
+    Hide, // hide the clip itself (visible = false; keyframes no longer show it)
 };
 
 struct FrameAction {
-    int frame = 1;                       // where the action sits
+    int frame = 1; // where the action sits
     FrameActionKind kind = FrameActionKind::Stop;
-    int targetFrame = 0;                 // Goto*: a frame number, used when `targetLabel` is empty
-    std::string targetLabel;             // Goto*: a label text (exact match)
+    int targetFrame = 0; // Goto*: a frame number, used when `targetLabel` is empty
+    std::string targetLabel; // Goto*: a label text (exact match)
 };
 
 // A sound started when the playhead arrives at the frame (through the stage's sound hook).
@@ -75,8 +75,8 @@ struct FrameSound {
 
 struct TimelineDef {
     int totalFrames = 1;
-    std::vector<Layer> layers;       // bottom first
-    std::vector<FrameLabel> labels;  // ascending frame; at most one label per frame recommended
+    std::vector<Layer> layers; // bottom first
+    std::vector<FrameLabel> labels; // ascending frame; at most one label per frame recommended
     std::vector<FrameAction> actions;
     std::vector<FrameSound> sounds;
 
@@ -90,9 +90,9 @@ struct TimelineDef {
         std::vector<FrameSound> soundsByFrame;
         // links[layer][key][placement]: how a placement's instance carries on across keys.
         struct Link {
-            int runStart = 0;   // the first key of the unbroken run of keys holding its id up to
-                                // this one (this key itself for an empty or a new id)
-            int next = -1;      // its id's placement in the next key (the last listed), or -1
+            int runStart = 0; // the first key of the unbroken run of keys holding its id up to
+                // this one (this key itself for an empty or a new id)
+            int next = -1; // its id's placement in the next key (the last listed), or -1
             int nextFirst = -1; // ... the first listed in the next key, or -1
             int prevFirst = -1; // ... the first listed in the key before, or -1
         };
@@ -112,8 +112,8 @@ struct TimelineDef {
     // (see "Identity" above). False for an empty id.
     bool heldSince(int layer, int key, int index, int earlierKey) const;
     const Index::Link& link(int layer, int key, int index) const {
-        return this->index.links[static_cast<std::size_t>(layer)][static_cast<std::size_t>(key)]
-                                [static_cast<std::size_t>(index)];
+        return this->index
+            .links[static_cast<std::size_t>(layer)][static_cast<std::size_t>(key)][static_cast<std::size_t>(index)];
     }
     std::span<const FrameAction> actionsAt(int frame) const;
     std::span<const FrameSound> soundsAt(int frame) const;

@@ -6,34 +6,57 @@ namespace plat::timeline {
 
 double Tweener::read(const DisplayObject& o, TweenProperty p) {
     switch (p) {
-    case TweenProperty::X: return o.x();
-    case TweenProperty::Y: return o.y();
-    case TweenProperty::ScaleX: return o.scaleX();
-    case TweenProperty::ScaleY: return o.scaleY();
-    case TweenProperty::Rotation: return o.rotation();
-    case TweenProperty::Alpha: return o.alpha();
-    case TweenProperty::Scale: return o.scaleX();
+    case TweenProperty::X:
+        return o.x();
+    case TweenProperty::Y:
+        return o.y();
+    case TweenProperty::ScaleX:
+        return o.scaleX();
+    case TweenProperty::ScaleY:
+        return o.scaleY();
+    case TweenProperty::Rotation:
+        return o.rotation();
+    case TweenProperty::Alpha:
+        return o.alpha();
+    case TweenProperty::Scale:
+        return o.scaleX();
     case TweenProperty::PivotX:
     case TweenProperty::PivotY:
     case TweenProperty::SkewX:
-    case TweenProperty::SkewY: return 0; // the timeline list has no pivot or skew
+    case TweenProperty::SkewY:
+        return 0; // the timeline list has no pivot or skew
     }
     return 0;
 }
 
 void Tweener::write(DisplayObject& o, TweenProperty p, double v) {
     switch (p) {
-    case TweenProperty::X: o.setX(v); break;
-    case TweenProperty::Y: o.setY(v); break;
-    case TweenProperty::ScaleX: o.setScaleX(v); break;
-    case TweenProperty::ScaleY: o.setScaleY(v); break;
-    case TweenProperty::Rotation: o.setRotation(v); break;
-    case TweenProperty::Alpha: o.setAlpha(v); break;
-    case TweenProperty::Scale: o.setScale(v); break;
+    case TweenProperty::X:
+        o.setX(v);
+        break;
+    case TweenProperty::Y:
+        o.setY(v);
+        break;
+    case TweenProperty::ScaleX:
+        o.setScaleX(v);
+        break;
+    case TweenProperty::ScaleY:
+        o.setScaleY(v);
+        break;
+    case TweenProperty::Rotation:
+        o.setRotation(v);
+        break;
+    case TweenProperty::Alpha:
+        o.setAlpha(v);
+        break;
+    case TweenProperty::Scale:
+        o.setScale(v);
+        break;
     case TweenProperty::PivotX:
     case TweenProperty::PivotY:
     case TweenProperty::SkewX:
-    case TweenProperty::SkewY: break;
+    case TweenProperty::SkewY:
+        break;
     }
 }
 
@@ -46,8 +69,8 @@ TweenId Tweener::start(const std::shared_ptr<DisplayObject>& target,
     return it.id;
 }
 
-TweenId Tweener::start(const std::shared_ptr<DisplayObject>& target, TweenProperty property, double to,
-                       double seconds, Ease curve, std::function<void()> onComplete) {
+TweenId Tweener::start(const std::shared_ptr<DisplayObject>& target, TweenProperty property, double to, double seconds,
+                       Ease curve, std::function<void()> onComplete) {
     return start(target, {{property, to}}, seconds, curve, std::move(onComplete));
 }
 

@@ -54,7 +54,7 @@ struct HtmlWebView::Page {
     std::unique_ptr<web::PagePainter> painter;
     litehtml::document::ptr doc;
     web::PagePaint paint;
-    bool dirty = true;     // the layout must be made (anew)
+    bool dirty = true; // the layout must be made (anew)
     bool reported = false; // complete was reported
     int laidOutWidth = -1;
     double scrollX = 0, scrollY = 0;
@@ -166,9 +166,8 @@ void HtmlWebView::navigate(const Entry& entry) {
             if (auto a = alive.lock(); a && *a) follow(url);
         });
     };
-    page->painter = std::make_unique<web::PagePainter>(env_->fonts, [raw](Renderer& r, const std::string& url) {
-        return raw->load->pictureTexture(r, url);
-    });
+    page->painter = std::make_unique<web::PagePainter>(
+        env_->fonts, [raw](Renderer& r, const std::string& url) { return raw->load->pictureTexture(r, url); });
     pending_ = std::move(page);
     auto fail = [this, raw](const std::string& why) {
         if (pending_.get() != raw) return;
@@ -262,9 +261,8 @@ void HtmlWebView::layout(Page& page) {
         const std::string frag = page.scrollToFragment;
         litehtml::element::ptr target;
         // An id or a name="" anchor; names with selector characters in them are not looked up.
-        const bool plain = std::all_of(frag.begin(), frag.end(), [](unsigned char c) {
-            return std::isalnum(c) || c == '-' || c == '_';
-        });
+        const bool plain = std::all_of(frag.begin(), frag.end(),
+                                       [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
         if (plain) {
             target = page.doc->root()->select_one("#" + frag);
             if (!target) target = page.doc->root()->select_one("[name=\"" + frag + "\"]");
@@ -341,7 +339,8 @@ void HtmlWebView::drawContent(Renderer& r, Point at, const Rect& area) {
             tile = r.createTarget(tileW, kTileHeight, true);
             if (!tile) continue;
             r.drawInto(tile, kWhite, [&] {
-                page.painter->paint(r, page.paint, env_->pixelRatio, Rect{0, double(i * kTileHeight), double(tileW), double(kTileHeight)}, {0, 0});
+                page.painter->paint(r, page.paint, env_->pixelRatio,
+                                    Rect{0, double(i * kTileHeight), double(tileW), double(kTileHeight)}, {0, 0});
             });
         }
         r.drawTexture(*tile, {}, Affine::translation(at.x - page.scrollX, at.y + i * kTileHeight - page.scrollY));
@@ -395,7 +394,8 @@ bool HtmlWebView::handlePointer(const PointerEvent& e) {
         if (!e.pressed) return v.contains(e.x, e.y);
         if (!dragging_) return true;
         travel_ = std::max(travel_, std::hypot(e.x - dragStart_.x, e.y - dragStart_.y));
-        if (travel_ >= kTapTravel) scrollTo(scrollStart_.x - (e.x - dragStart_.x), scrollStart_.y - (e.y - dragStart_.y));
+        if (travel_ >= kTapTravel)
+            scrollTo(scrollStart_.x - (e.x - dragStart_.x), scrollStart_.y - (e.y - dragStart_.y));
         return true;
     case PointerPhase::Up: {
         const bool tap = dragging_ && travel_ < kTapTravel;
@@ -412,7 +412,9 @@ bool HtmlWebView::handlePointer(const PointerEvent& e) {
         doc->on_mouse_leave(redraw);
         return true;
     }
-    case PointerPhase::Cancel: dragging_ = false; return true;
+    case PointerPhase::Cancel:
+        dragging_ = false;
+        return true;
     }
     return false;
 }
@@ -461,7 +463,8 @@ std::optional<Rect> HtmlWebView::findNamed(std::string_view path) const {
 
 void HtmlWebView::dumpTree(std::ostream& out) const {
     out << "webview \"" << location() << "\"";
-    if (viewPort_) out << " viewport " << viewPort_->x << "," << viewPort_->y << " " << viewPort_->w << "x" << viewPort_->h;
+    if (viewPort_)
+        out << " viewport " << viewPort_->x << "," << viewPort_->y << " " << viewPort_->w << "x" << viewPort_->h;
     out << (shown() ? "" : " hidden") << "\n";
 }
 

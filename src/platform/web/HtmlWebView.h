@@ -31,10 +31,10 @@ class Renderer;
 // What every web view of a run shares.
 struct WebViewEnv {
     Runtime& runtime;
-    LayerStack* layers = nullptr;   // the view adds itself while it lives
-    HttpClient* http = nullptr;     // null: every address fails to load
+    LayerStack* layers = nullptr; // the view adds itself while it lives
+    HttpClient* http = nullptr; // null: every address fails to load
     FontLibrary* fonts = nullptr;
-    Renderer* renderer = nullptr;   // for snapshots; may be set later (drawing gets its own)
+    Renderer* renderer = nullptr; // for snapshots; may be set later (drawing gets its own)
     double pixelRatio = 1.0;
 };
 
@@ -102,7 +102,7 @@ private:
     bool disposed_ = false;
     std::vector<Entry> history_;
     int index_ = -1;
-    std::unique_ptr<Page> page_;    // shown
+    std::unique_ptr<Page> page_; // shown
     std::unique_ptr<Page> pending_; // loading
     bool settleQueued_ = false;
     bool firstLoadFailed_ = false; // nothing was shown and the last load failed

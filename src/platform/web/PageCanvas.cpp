@@ -10,13 +10,9 @@
 namespace plat::web {
 namespace {
 
-Color toColor(litehtml::web_color c) {
-    return {c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f, c.alpha / 255.0f};
-}
+Color toColor(litehtml::web_color c) { return {c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f, c.alpha / 255.0f}; }
 
-Rect toRect(const litehtml::position& p) {
-    return {double(p.x), double(p.y), double(p.width), double(p.height)};
-}
+Rect toRect(const litehtml::position& p) { return {double(p.x), double(p.y), double(p.width), double(p.height)}; }
 
 std::string faceFor(const char* faceName) {
     std::string f = faceName ? faceName : "";
@@ -31,17 +27,17 @@ bool drawnStyle(litehtml::border_style s) {
 // Roman numerals for list markers (1..3999; others in digits).
 std::string roman(int n, bool upper) {
     if (n <= 0 || n >= 4000) return std::to_string(n);
-    static const std::pair<int, const char*> table[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
-                                                         {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
-                                                         {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"},
-                                                         {1, "i"}};
+    static const std::pair<int, const char*> table[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
+                                                        {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
+                                                        {5, "v"},    {4, "iv"},   {1, "i"}};
     std::string out;
     for (const auto& [v, s] : table)
         while (n >= v) {
             out += s;
             n -= v;
         }
-    if (upper) std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    if (upper)
+        std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     return out;
 }
 
@@ -60,13 +56,18 @@ std::string markerText(const litehtml::list_marker& m) {
     switch (m.marker_type) {
     case litehtml::list_style_type_decimal_leading_zero:
         return (m.index < 10 ? "0" : "") + std::to_string(m.index) + ".";
-    case litehtml::list_style_type_lower_roman: return roman(m.index, false) + ".";
-    case litehtml::list_style_type_upper_roman: return roman(m.index, true) + ".";
+    case litehtml::list_style_type_lower_roman:
+        return roman(m.index, false) + ".";
+    case litehtml::list_style_type_upper_roman:
+        return roman(m.index, true) + ".";
     case litehtml::list_style_type_lower_alpha:
-    case litehtml::list_style_type_lower_latin: return alpha(m.index, false) + ".";
+    case litehtml::list_style_type_lower_latin:
+        return alpha(m.index, false) + ".";
     case litehtml::list_style_type_upper_alpha:
-    case litehtml::list_style_type_upper_latin: return alpha(m.index, true) + ".";
-    default: return std::to_string(m.index) + ".";
+    case litehtml::list_style_type_upper_latin:
+        return alpha(m.index, true) + ".";
+    default:
+        return std::to_string(m.index) + ".";
     }
 }
 
@@ -136,7 +137,8 @@ litehtml::uint_ptr PageCanvas::create_font(const litehtml::tchar_t* faceName, in
         fm->descent = f.descent;
         fm->height = f.height;
         fm->x_height = std::max(1, f.ascent / 2);
-        fm->draw_spaces = (decoration & (litehtml::font_decoration_underline | litehtml::font_decoration_linethrough)) != 0;
+        fm->draw_spaces =
+            (decoration & (litehtml::font_decoration_underline | litehtml::font_decoration_linethrough)) != 0;
     }
     return litehtml::uint_ptr(index + 1);
 }
@@ -145,8 +147,8 @@ int PageCanvas::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFo
     if (!text || hFont == 0 || hFont > fonts_.size()) return 0;
     const PageFont& f = fonts_[hFont - 1];
     const std::string_view t(text);
-    const double device = (fontLib_ && fontLib_->available()) ? fontLib_->textWidth(f.style, t)
-                                                               : f.style.size * 0.6 * double(t.size());
+    const double device =
+        (fontLib_ && fontLib_->available()) ? fontLib_->textWidth(f.style, t) : f.style.size * 0.6 * double(t.size());
     return int(std::ceil(device / ratio_ - 1e-6));
 }
 
@@ -190,10 +192,17 @@ void PageCanvas::draw_list_marker(litehtml::uint_ptr, const litehtml::list_marke
     op.rect = box;
     op.color = toColor(marker.color);
     switch (marker.marker_type) {
-    case litehtml::list_style_type_none: return;
-    case litehtml::list_style_type_disc: op.kind = PaintOp::Kind::Disc; break;
-    case litehtml::list_style_type_circle: op.kind = PaintOp::Kind::Ring; break;
-    case litehtml::list_style_type_square: op.kind = PaintOp::Kind::Fill; break;
+    case litehtml::list_style_type_none:
+        return;
+    case litehtml::list_style_type_disc:
+        op.kind = PaintOp::Kind::Disc;
+        break;
+    case litehtml::list_style_type_circle:
+        op.kind = PaintOp::Kind::Ring;
+        break;
+    case litehtml::list_style_type_square:
+        op.kind = PaintOp::Kind::Fill;
+        break;
     default: {
         // Numbered markers: the number ends a little before the item's text, on its line.
         if (marker.font == 0 || marker.font > fonts_.size()) return;
@@ -231,8 +240,10 @@ void PageCanvas::draw_background(litehtml::uint_ptr, const litehtml::background_
     const Rect clip = toRect(bg.clip_box);
     // The layout gives the picture's position on the page already (its origin box included).
     const double x0 = bg.position_x, y0 = bg.position_y;
-    const bool rx = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
-    const bool ry = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
+    const bool rx =
+        bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
+    const bool ry =
+        bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
     // Tiles cover the clip box from the picture's position in both directions (at most 4096).
     double startX = x0, startY = y0;
     if (rx) startX -= std::ceil((x0 - clip.x) / w) * w;
@@ -285,7 +296,8 @@ void PageCanvas::transform_text(litehtml::tstring& text, litehtml::text_transfor
     case litehtml::text_transform_capitalize:
         if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

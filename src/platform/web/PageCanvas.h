@@ -41,7 +41,10 @@ public:
     void setBaseUrl(const std::string& url) { base_ = url; }
     const std::string& baseUrl() const { return base_; }
     // The width and height the page is laid out for (CSS pixels).
-    void setClientSize(int width, int height) { clientW_ = width; clientH_ = height; }
+    void setClientSize(int width, int height) {
+        clientW_ = width;
+        clientH_ = height;
+    }
     double pixelRatio() const { return ratio_; }
 
     // Drawing goes into `paint` while set (null: drawing is dropped).
@@ -52,9 +55,8 @@ public:
     std::function<void(const std::string& url)> onAnchor;
 
     // litehtml::document_container
-    litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight,
-                                   litehtml::font_style italic, unsigned int decoration,
-                                   litehtml::font_metrics* fm) override;
+    litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight, litehtml::font_style italic,
+                                   unsigned int decoration, litehtml::font_metrics* fm) override;
     void delete_font(litehtml::uint_ptr) override {}
     int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) override;
     void draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,

@@ -48,8 +48,7 @@ Pixmap decodePicture(const std::string& bytes, const PageLimits& limits, std::st
 class PageLoad final : public PageResources {
 public:
     // `arrived` runs (on a later turn) each time a stylesheet or picture has arrived or failed.
-    PageLoad(EventLoop& loop, HttpClient* http, Trace* trace, std::function<void()> arrived,
-             PageLimits limits = {});
+    PageLoad(EventLoop& loop, HttpClient* http, Trace* trace, std::function<void()> arrived, PageLimits limits = {});
     ~PageLoad() override;
     PageLoad(const PageLoad&) = delete;
     PageLoad& operator=(const PageLoad&) = delete;

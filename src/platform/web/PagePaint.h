@@ -13,7 +13,7 @@ namespace plat::web {
 
 // A font as the page asked for it, at the size it is rasterised (device pixels).
 struct PageFont {
-    FontStyle style;           // device pixels
+    FontStyle style; // device pixels
     bool lineThrough = false;
     bool overline = false;
     int ascent = 0, descent = 0, height = 0; // CSS pixels (what the layout sees)
@@ -22,10 +22,10 @@ struct PageFont {
 struct PaintOp {
     enum class Kind : std::uint8_t { Fill, Text, Picture, Disc, Ring, ClipPush, ClipPop };
     Kind kind = Kind::Fill;
-    Rect rect;          // CSS pixels; for Text the text box (its bottom less the descent is the baseline)
+    Rect rect; // CSS pixels; for Text the text box (its bottom less the descent is the baseline)
     Color color;
-    int font = -1;      // Text: index into the page's fonts
-    std::string text;   // Text: the UTF-8 run; Picture: the picture's address
+    int font = -1; // Text: index into the page's fonts
+    std::string text; // Text: the UTF-8 run; Picture: the picture's address
 };
 
 struct PagePaint {

@@ -85,16 +85,23 @@ void PagePainter::paint(Renderer& renderer, const PagePaint& page, double ratio,
         }
         if (box.intersected(visible).empty()) continue;
         switch (op.kind) {
-        case PaintOp::Kind::Fill: renderer.fillRect({0, 0, box.w, box.h}, Affine::translation(box.x, box.y), op.color); break;
-        case PaintOp::Kind::Disc: ellipse(renderer, box, 0.0, op.color); break;
-        case PaintOp::Kind::Ring: ellipse(renderer, box, 0.7, op.color); break;
+        case PaintOp::Kind::Fill:
+            renderer.fillRect({0, 0, box.w, box.h}, Affine::translation(box.x, box.y), op.color);
+            break;
+        case PaintOp::Kind::Disc:
+            ellipse(renderer, box, 0.0, op.color);
+            break;
+        case PaintOp::Kind::Ring:
+            ellipse(renderer, box, 0.7, op.color);
+            break;
         case PaintOp::Kind::Picture: {
             const GpuTexture* t = pictures_ ? pictures_(renderer, op.text) : nullptr;
             if (!t || t->width() <= 0 || t->height() <= 0) break;
             renderer.drawTexture(*t, {}, Affine{box.w / t->width(), 0, 0, box.h / t->height(), box.x, box.y});
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     while (clipDepth-- > 0) renderer.popClip();

@@ -46,7 +46,7 @@ public:
     // The page follows a link: returns whether the navigation went ahead.
     bool followLink(const std::string& url);
 
-    std::vector<std::string> loads;           // addresses and "html:" + texts, in order
+    std::vector<std::string> loads; // addresses and "html:" + texts, in order
     std::vector<std::optional<Rect>> viewPorts; // every viewport given
     int stops = 0, snapshots = 0;
     bool loading() const { return loading_; }

@@ -8,8 +8,8 @@
 namespace plat::web {
 namespace {
 
-constexpr double kDotCss = 10;     // a loading dot's diameter in CSS pixels
-constexpr double kStepMs = 300;    // how long each dot stays lit
+constexpr double kDotCss = 10; // a loading dot's diameter in CSS pixels
+constexpr double kStepMs = 300; // how long each dot stays lit
 const Color kDotDim{0.80, 0.80, 0.80, 1};
 const Color kDotLit{0.45, 0.45, 0.45, 1};
 const Color kSheetEdge{0.74, 0.74, 0.74, 1};
@@ -26,7 +26,8 @@ void fillDisc(Renderer& r, Point centre, double radius, Color color) {
     vertices.push_back({float(centre.x), float(centre.y), color, 0, 0});
     for (int i = 0; i < kSides; ++i) {
         const double a = 2 * M_PI * i / kSides;
-        vertices.push_back({float(centre.x + radius * std::cos(a)), float(centre.y + radius * std::sin(a)), color, 0, 0});
+        vertices.push_back(
+            {float(centre.x + radius * std::cos(a)), float(centre.y + radius * std::sin(a)), color, 0, 0});
         indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % kSides});
     }
     r.drawTriangles(nullptr, vertices, indices);
@@ -59,8 +60,8 @@ void drawNoPageSign(Renderer& r, const Rect& v, double ratio) {
     fillDisc(r, badge, 19 * s, kWhite);
     fillDisc(r, badge, 16 * s, kBadge);
     for (double turn : {M_PI / 4, -M_PI / 4})
-        r.fillRect({-9, -2, 18, 4}, Affine::translation(badge.x, badge.y) * Affine::scaling(s, s) * Affine::rotation(turn),
-                   kWhite);
+        r.fillRect({-9, -2, 18, 4},
+                   Affine::translation(badge.x, badge.y) * Affine::scaling(s, s) * Affine::rotation(turn), kWhite);
 }
 
 } // namespace plat::web

@@ -78,7 +78,7 @@ struct AudioWorld : ::testing::Test {
 
     std::unique_ptr<quorbit::audioXML> player(quorbit::audioVariant v, quorbit::audioList xml) {
         plat::Scheduler& fades = v == quorbit::audioVariant::menu ? static_cast<plat::Scheduler&>(rt.loop())
-                                                                   : static_cast<plat::Scheduler&>(stage.juggler);
+                                                                  : static_cast<plat::Scheduler&>(stage.juggler);
         quorbit::audioServices s{rt, engine, *folders, fades, [this] { return musicOn; }, {}};
         return std::make_unique<quorbit::audioXML>(v, std::move(s), v == quorbit::audioVariant::menu ? "" : "audio",
                                                    std::move(xml));

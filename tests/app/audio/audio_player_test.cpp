@@ -7,25 +7,29 @@ using audiotest::AudioWorld;
 
 namespace {
 
-const char* kEvents =
-    R"(<event eventname="MUS_App_Background" volume="80"><audio file="mus_app" lips="    "/></event>)"
-    R"(<event eventname="Mus_Maze_Background" volume="80"><audio file="maze_1" lips="    "/></event>)"
-    R"(<event eventname="MUS_Walking" volume="80"><audio file="walk" lips="    "/></event>)"
-    R"(<event eventname="MUS_Celebr_Music" volume="80"><audio file="celebr" lips="    "/></event>)"
-    R"(<event eventname="SFX_Pop" volume="100"><audio file="pop" lips="    "/></event>)"
-    R"(<event eventname="QRB_Two" volume="100"><audio file="two_1" lips="135"/></event>)"
-    R"(<event eventname="Other"><audio file="pop"/></event>)"
-    R"(<event eventname="QRB_Two" volume="100"><audio file="two_2" lips="21"/></event>)"
-    R"(<event eventname="SFX_Long"><audio file="long"/></event>)"
-    R"(<event eventname="SFX_Missing"><audio file="not_there"/></event>)"
-    R"(<event eventname="SFX_Empty" volume="100"></event>)";
+const char* kEvents = R"(<event eventname="MUS_App_Background" volume="80"><audio file="mus_app" lips="    "/></event>)"
+                      R"(<event eventname="Mus_Maze_Background" volume="80"><audio file="maze_1" lips="    "/></event>)"
+                      R"(<event eventname="MUS_Walking" volume="80"><audio file="walk" lips="    "/></event>)"
+                      R"(<event eventname="MUS_Celebr_Music" volume="80"><audio file="celebr" lips="    "/></event>)"
+                      R"(<event eventname="SFX_Pop" volume="100"><audio file="pop" lips="    "/></event>)"
+                      R"(<event eventname="QRB_Two" volume="100"><audio file="two_1" lips="135"/></event>)"
+                      R"(<event eventname="Other"><audio file="pop"/></event>)"
+                      R"(<event eventname="QRB_Two" volume="100"><audio file="two_2" lips="21"/></event>)"
+                      R"(<event eventname="SFX_Long"><audio file="long"/></event>)"
+                      R"(<event eventname="SFX_Missing"><audio file="not_there"/></event>)"
+                      R"(<event eventname="SFX_Empty" volume="100"></event>)";
 
 struct Player : AudioWorld {
     void SetUp() override {
         AudioWorld::SetUp();
-        for (auto [name, ms] : std::initializer_list<std::pair<const char*, double>>{
-                 {"mus_app", 4000}, {"maze_1", 4000}, {"walk", 4000}, {"celebr", 4000}, {"pop", 300},
-                 {"two_1", 3000}, {"two_2", 2000}, {"long", 10000}})
+        for (auto [name, ms] : std::initializer_list<std::pair<const char*, double>>{{"mus_app", 4000},
+                                                                                     {"maze_1", 4000},
+                                                                                     {"walk", 4000},
+                                                                                     {"celebr", 4000},
+                                                                                     {"pop", 300},
+                                                                                     {"two_1", 3000},
+                                                                                     {"two_2", 2000},
+                                                                                     {"long", 10000}})
             packaged(name, ms);
     }
     std::unique_ptr<audioXML> game() { return player(audioVariant::game, list(kEvents)); }
@@ -92,8 +96,8 @@ TEST_F(Player, VolumeTextTable) {
         const char* volume; // nullptr: attribute missing
         double expect;
     };
-    const Case cases[] = {{"80", 0.8},  {"99.9", 0.99}, {"100", 1}, {"150", 1}, {"-5", 1}, {"0", 0},
-                          {"abc", 0},   {"", 1},        {nullptr, 1}, {" 40 ", 0.4}, {"7x", 0}};
+    const Case cases[] = {{"80", 0.8}, {"99.9", 0.99}, {"100", 1},   {"150", 1},    {"-5", 1}, {"0", 0},
+                          {"abc", 0},  {"", 1},        {nullptr, 1}, {" 40 ", 0.4}, {"7x", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.volume ? c.volume : "(missing)");
         std::string attr = c.volume ? std::string(" volume=\"") + c.volume + "\"" : "";
@@ -164,7 +168,8 @@ TEST_F(Player, LoopArguments) {
     }
     // An effect with loop count 3 runs four times before it reports.
     int done = 0;
-    p->playSound("SFX_Pop", "sfx", [&](const soundNotice&) { ++done; }, false, 0, false, 3);
+    p->playSound(
+        "SFX_Pop", "sfx", [&](const soundNotice&) { ++done; }, false, 0, false, 3);
     rt.advance(1199);
     EXPECT_EQ(done, 0);
     rt.advance(1);
@@ -174,7 +179,8 @@ TEST_F(Player, LoopArguments) {
 TEST_F(Player, MusicWithALoopCountEndsAndLeavesItsKindIdle) {
     auto p = game();
     int called = 0;
-    p->playSound("MUS_App_Background", "bgmusic", [&](const soundNotice&) { ++called; }, false, 0, false, 2);
+    p->playSound(
+        "MUS_App_Background", "bgmusic", [&](const soundNotice&) { ++called; }, false, 0, false, 2);
     rt.advance(7999); // two runs of 4000 ms
     EXPECT_NE(p->channelOf("bgmusic"), plat::kNoChannel);
     rt.advance(1);
@@ -284,7 +290,8 @@ TEST_F(Player, FilesAreLookedForOnEveryPlayAndLinksMustStayInside) {
                                              R"(<event eventname="In"><audio file="inside"/></event>)"
                                              R"(<event eventname="Out"><audio file="outside"/></event>)"));
     p->playSound("P", "sfx");
-    EXPECT_NE(engine.plays().back().file.string().find("app/assets/glint/audio/game2/audio/pop.mp3"), std::string::npos);
+    EXPECT_NE(engine.plays().back().file.string().find("app/assets/glint/audio/game2/audio/pop.mp3"),
+              std::string::npos);
     downloaded("pop", 120);
     p->playSound("P", "sfx");
     EXPECT_NE(engine.plays().back().file.string().find("storage/assets/audio/pop.mp3"), std::string::npos);
@@ -339,8 +346,10 @@ TEST_F(Player, AnEventThatCannotPlayReportsOnTheNextFrame) {
     const Case cases[] = {
         {"unknown event", [](audioXML& p, audioCallback cb) { return p.playSound("SFX_Nope", "sfx", cb); }},
         {"event without entries", [](audioXML& p, audioCallback cb) { return p.playSound("SFX_Empty", "sfx", cb); }},
-        {"index past the end", [](audioXML& p, audioCallback cb) { return p.playSound("SFX_Pop", "voiceover2", cb, false, 4); }},
-        {"refused music name on a voice", [](audioXML& p, audioCallback cb) { return p.playSound("MUS_Walking", "voiceover", cb); }},
+        {"index past the end",
+         [](audioXML& p, audioCallback cb) { return p.playSound("SFX_Pop", "voiceover2", cb, false, 4); }},
+        {"refused music name on a voice",
+         [](audioXML& p, audioCallback cb) { return p.playSound("MUS_Walking", "voiceover", cb); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -41,14 +41,14 @@ TEST(LipsMouthDigit, IndexTable) {
         int digit;
     };
     const Case cases[] = {
-        {"135", 0, 3000, 1},     {"135", 1000, 3000, 3},  {"135", 1499, 3000, 3}, {"135", 1500, 3000, 5},
-        {"135", 2499, 3000, 5},  {"135", 2500, 3000, 1},  {"135", 3000, 3000, 1}, // position 3 is past the end
-        {"35", 0, 0, 3},                                                           // 0 / 0: not finite, index 0
-        {"35", 100, 0, 3},                                                         // x / 0: infinite, index 0
-        {"35", -1, 3000, 3},                                                       // rounds to 0
-        {"35", -1000, 3000, 1},                                                    // below 0: past the end
-        {" ", 0, 1000, 1},       {"0", 0, 1000, 1},       {"x", 0, 1000, 1},      {"7", 0, 1000, 1},
-        {"9", 0, 1000, 1},       {"6", 0, 1000, 6},       {"", 0, 1000, 1}};
+        {"135", 0, 3000, 1},    {"135", 1000, 3000, 3}, {"135", 1499, 3000, 3}, {"135", 1500, 3000, 5},
+        {"135", 2499, 3000, 5}, {"135", 2500, 3000, 1}, {"135", 3000, 3000, 1}, // position 3 is past the end
+        {"35", 0, 0, 3}, // 0 / 0: not finite, index 0
+        {"35", 100, 0, 3}, // x / 0: infinite, index 0
+        {"35", -1, 3000, 3}, // rounds to 0
+        {"35", -1000, 3000, 1}, // below 0: past the end
+        {" ", 0, 1000, 1},      {"0", 0, 1000, 1},      {"x", 0, 1000, 1},      {"7", 0, 1000, 1},
+        {"9", 0, 1000, 1},      {"6", 0, 1000, 6},      {"", 0, 1000, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.lips) + " @" + std::to_string(c.position) + "/" + std::to_string(c.length));
         EXPECT_EQ(lipsMouthDigit(c.lips, c.position, c.length), c.digit);
@@ -58,7 +58,8 @@ TEST(LipsMouthDigit, IndexTable) {
 TEST_F(Lips, TheMouthFollowsTheVoiceFrameByFrame) {
     lipsManager m(p.get(), &mouth);
     int finished = 0;
-    ASSERT_TRUE(m.playLipsAnimation("QRB_Line", [&] { ++finished; }, false, true));
+    ASSERT_TRUE(m.playLipsAnimation(
+        "QRB_Line", [&] { ++finished; }, false, true));
     EXPECT_TRUE(m.b_playing);
     EXPECT_EQ(p->getTotalTime("voiceover"), 3000);
     struct Step {
@@ -190,7 +191,8 @@ TEST_F(Lips, DestroyStopsTheVoiceAndCallsNothing) {
 TEST_F(Lips, ChannelTwoSpeaksOnVoiceOverTwo) {
     lipsManager m(p.get(), &mouth);
     int finished = 0;
-    m.playLipsAnimation("QRB_Other", [&] { ++finished; }, false, false, {}, false, 2);
+    m.playLipsAnimation(
+        "QRB_Other", [&] { ++finished; }, false, false, {}, false, 2);
     EXPECT_NE(p->channelOf("voiceover2"), plat::kNoChannel);
     EXPECT_EQ(p->channelOf("voiceover"), plat::kNoChannel);
     rt.advance(2100);
@@ -200,7 +202,8 @@ TEST_F(Lips, ChannelTwoSpeaksOnVoiceOverTwo) {
 TEST_F(Lips, AHeadTurnStartsNothingInTheMenus) {
     lipsManager m(p.get(), &mouth);
     int finished = 0;
-    EXPECT_FALSE(m.playLipsAnimation("QRB_Line", [&] { ++finished; }, true));
+    EXPECT_FALSE(m.playLipsAnimation(
+        "QRB_Line", [&] { ++finished; }, true));
     EXPECT_TRUE(m.b_playing);
     EXPECT_TRUE(engine.plays().empty());
     rt.advance(5000);
@@ -221,7 +224,8 @@ TEST_F(Lips, ClearAudioStopsOnlyTheVoice) {
 TEST_F(Lips, AHeadClipShowsTheMouthLabels) {
     tlt::StageFixture stage;
     stage.env.library().add(tlt::clipSymbol(
-        "mcHead", tlt::framesWithLabels(6, {{1, "fr_1"}, {2, "fr_2"}, {3, "fr_3"}, {4, "fr_4"}, {5, "fr_5"}, {6, "fr_6"}})));
+        "mcHead",
+        tlt::framesWithLabels(6, {{1, "fr_1"}, {2, "fr_2"}, {3, "fr_3"}, {4, "fr_4"}, {5, "fr_5"}, {6, "fr_6"}})));
     auto head = stage.add("mcHead");
     clipMouth mouthClip(head);
     lipsManager m(p.get(), &mouthClip);

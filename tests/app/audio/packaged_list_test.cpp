@@ -37,25 +37,24 @@ std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 std::vector<std::string> playedEvents() {
     std::vector<std::string> names = {
         // music and the show tracks
-        "MUS_App_Background", "MUS_Celebr_Music", "MUS_Level_Select_Background", "Mus_Maze_Background",
-        "MUS_Walking", "MUS_Numbers_Background", "MUS_Dance", "mus_lullaby", "MUS_Party", "MUS_Light_Show",
-        "MUS_Butterflies",
+        "MUS_App_Background", "MUS_Celebr_Music", "MUS_Level_Select_Background", "Mus_Maze_Background", "MUS_Walking",
+        "MUS_Numbers_Background", "MUS_Dance", "mus_lullaby", "MUS_Party", "MUS_Light_Show", "MUS_Butterflies",
         // menus and the level menu
         "SFX_Play_Button", "SFX_QRB_Entry", "SFX_Level_Select", "SFX_Celebr_end", "SFX_Fireworks",
-        "sfx_segment_highlight", "sfx_new_segment_unlock", "SFX_New_Segment_Unlocked", "QRB_Greeting",
-        "qrb_new_mazes", "QRB_Unlock_Congrats", "QRB_Choose_Level", "qrb_finished_all_levels",
+        "sfx_segment_highlight", "sfx_new_segment_unlock", "SFX_New_Segment_Unlocked", "QRB_Greeting", "qrb_new_mazes",
+        "QRB_Unlock_Congrats", "QRB_Choose_Level", "qrb_finished_all_levels",
         // maze game
         "SFX_Go_Button", "QRB_Go", "QRB_Maze_Intro", "QRB_Maze_Try_Again", "QRB_Target_Reach_Response",
-        "SFX_Target_Reached", "SFX_End_Level_Target Reached", "SFX_Error", "SFX_Drop_Command",
-        "sfx_Drop_Bounce_Back", "sfx_command_pickup", "sfx_command_align", "SFX_HUD_New_Command Appears",
+        "SFX_Target_Reached", "SFX_End_Level_Target Reached", "SFX_Error", "SFX_Drop_Command", "sfx_Drop_Bounce_Back",
+        "sfx_command_pickup", "sfx_command_align", "SFX_HUD_New_Command Appears",
         // caterpillar
         "sfx_qrb_start_moving", "QRB_Instruction", "SFX_Headlights", "SFX_Eat", "SFX_Swim", "sfx_swim_body",
         "SFX_Climb_Up", "sfx_climb_body", "SFX_Climb_Down", "sfx_dig_hole_in", "SFX_dig_hole_out", "SFX_Dig_In",
         "SFX_Dig_Out", "SFX_Sleep", "sfx_dance", "sfx_command_lights_out",
         // feeding game
-        "SFX_New_Round", "SFX_End_of_Round", "SFX_End_of_Level", "SFX_Vines_retract", "SFX_Pluck_Leaf",
-        "SFX_Drop_Leaf", "SFX_Leaf_Bounce_Back", "SFX_Leaf_Chew", "SFX_Eat_Correct", "SFX_Eat_Incorrect",
-        "SFX_Qrb_wiggle", "QRB_Correct_Response", "QRB_Numbers_Try_Again", "QRB_Level_End_Congrats", "cham0680"};
+        "SFX_New_Round", "SFX_End_of_Round", "SFX_End_of_Level", "SFX_Vines_retract", "SFX_Pluck_Leaf", "SFX_Drop_Leaf",
+        "SFX_Leaf_Bounce_Back", "SFX_Leaf_Chew", "SFX_Eat_Correct", "SFX_Eat_Incorrect", "SFX_Qrb_wiggle",
+        "QRB_Correct_Response", "QRB_Numbers_Try_Again", "QRB_Level_End_Congrats", "cham0680"};
     for (int n = 1; n <= 13; ++n) names.push_back("QRB_Level_Select_" + std::to_string(n));
     for (int n = 1; n <= 8; ++n) names.push_back("SFX_HUD_Command_Appears_" + twoDigits(n));
     for (const char* c : {"eat", "climb", "dig", "swim", "light", "dance", "sleep", "party"})
@@ -82,15 +81,15 @@ std::vector<std::string> playedEvents() {
 // sounds, the panel's appear notes (each its own step of the scale), the lights-out hum and the
 // command alignment click.
 std::vector<std::string> randomPicks() {
-    std::vector<std::string> names = {
-        // level menu
-        "QRB_Greeting", "QRB_Unlock_Congrats", "QRB_Choose_Level", "qrb_new_mazes", "qrb_finished_all_levels",
-        "sfx_segment_highlight", "SFX_Level_Select",
-        // maze game
-        "QRB_Maze_Intro", "QRB_Instruction", "QRB_Go", "QRB_Maze_Try_Again", "QRB_Target_Reach_Response",
-        // feeding game
-        "QRB_Correct_Response", "QRB_Numbers_Try_Again", "QRB_Level_End_Congrats", "SFX_Eat_Correct",
-        "SFX_Eat_Incorrect", "SFX_Qrb_wiggle"};
+    std::vector<std::string> names = {// level menu
+                                      "QRB_Greeting", "QRB_Unlock_Congrats", "QRB_Choose_Level", "qrb_new_mazes",
+                                      "qrb_finished_all_levels", "sfx_segment_highlight", "SFX_Level_Select",
+                                      // maze game
+                                      "QRB_Maze_Intro", "QRB_Instruction", "QRB_Go", "QRB_Maze_Try_Again",
+                                      "QRB_Target_Reach_Response",
+                                      // feeding game
+                                      "QRB_Correct_Response", "QRB_Numbers_Try_Again", "QRB_Level_End_Congrats",
+                                      "SFX_Eat_Correct", "SFX_Eat_Incorrect", "SFX_Qrb_wiggle"};
     for (int n = 1; n <= 13; ++n) names.push_back("QRB_Level_Select_" + std::to_string(n));
     // A round's prompt (random when it is said again) and its completion line.
     for (auto [band, count] : {std::pair{"1to4", 5}, std::pair{"5to8", 10}, std::pair{"9to12", 3}})
@@ -150,13 +149,16 @@ struct PackagedList : ::testing::Test {
 
 TEST_F(PackagedList, OpensWithTheMenuEventsInTheirOrder) {
     std::vector<std::pair<std::string, std::string>> expected = {
-        {"MUS_App_Background", "mus_app_background"},       {"Mus_Maze_Background", "mus_maze_background_01"},
-        {"Mus_Maze_Background", "mus_maze_background_02"},  {"SFX_Play_Button", "sfx_play_button_3"},
-        {"MUS_Level_Select_Background", "mus_level_background"}, {"SFX_QRB_Entry", "sfx_qrb_entry"}};
+        {"MUS_App_Background", "mus_app_background"},
+        {"Mus_Maze_Background", "mus_maze_background_01"},
+        {"Mus_Maze_Background", "mus_maze_background_02"},
+        {"SFX_Play_Button", "sfx_play_button_3"},
+        {"MUS_Level_Select_Background", "mus_level_background"},
+        {"SFX_QRB_Entry", "sfx_qrb_entry"}};
     for (int i = 1; i <= 8; ++i) expected.push_back({"QRB_Greeting", "qrb_greeting_" + twoDigits(i)});
     expected.push_back({"QRB_Choose_Level", "qrb_choose_level_01"});
-    for (const char* f : {"sfx_new_segment_unlock", "sfx_segment_highlight_01", "sfx_segment_highlight_02",
-                          "sfx_segment_highlight_03"})
+    for (const char* f :
+         {"sfx_new_segment_unlock", "sfx_segment_highlight_01", "sfx_segment_highlight_02", "sfx_segment_highlight_03"})
         expected.push_back({"SFX_New_Segment_Unlocked", f});
     expected.push_back({"QRB_Choose_Level", "qrb_choose_level_02"});
     for (int i = 1; i <= 11; ++i) expected.push_back({"QRB_Unlock_Congrats", "qrb_unlock_congrats_" + twoDigits(i)});
@@ -246,7 +248,8 @@ TEST_F(PackagedList, MusicLoopsWithoutAClickOrAGap) {
         ASSERT_GT(x.size(), static_cast<std::size_t>(s->rate));
         // The step across the seam is no larger than the steps inside the tune.
         double largestStep = 0;
-        for (std::size_t i = 1; i < x.size(); ++i) largestStep = std::max(largestStep, double(std::abs(x[i] - x[i - 1])));
+        for (std::size_t i = 1; i < x.size(); ++i)
+            largestStep = std::max(largestStep, double(std::abs(x[i] - x[i - 1])));
         EXPECT_LE(std::abs(x.front() - x.back()), largestStep);
         EXPECT_LT(std::abs(x.front() - x.back()), 0.05);
         // Neither end is silent: the tune sounds up to the seam and from it.

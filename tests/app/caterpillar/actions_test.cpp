@@ -11,9 +11,10 @@ using namespace quorbit::segmentFrames;
 
 namespace {
 
-const std::vector<std::string> kSounds = {"SFX_Headlights", "SFX_Eat",    "SFX_Swim",    "sfx_swim_body", "SFX_Climb_Up",
-                                          "sfx_climb_body", "SFX_Climb_Down", "sfx_dig_hole_in", "SFX_dig_hole_out", "SFX_Dig_In",
-                                          "SFX_Dig_Out",    "SFX_Sleep",  "sfx_command_lights_out", "MUS_Dance"};
+const std::vector<std::string> kSounds = {
+    "SFX_Headlights",         "SFX_Eat",         "SFX_Swim",         "sfx_swim_body", "SFX_Climb_Up", "sfx_climb_body",
+    "SFX_Climb_Down",         "sfx_dig_hole_in", "SFX_dig_hole_out", "SFX_Dig_In",    "SFX_Dig_Out",  "SFX_Sleep",
+    "sfx_command_lights_out", "MUS_Dance"};
 
 // A world with a run ready: the maze, forward on every gap but `command` on the first, the
 // caterpillar walked in and started.
@@ -50,7 +51,8 @@ TEST(CaterpillarActions, SwimmingIsHalfSpeedAndEachPartSwimsWithItsSplashAcrossT
     EXPECT_TRUE(x.w.head().hasOverlay("HeadSplashEnterOverlay"));
     EXPECT_GE(x.count("SFX_Swim"), 1);
     ASSERT_TRUE(x.w.until([&] { return x.w.head().tilePosition == x.w.tileAt(3, 0); }));
-    EXPECT_DOUBLE_EQ(x.w.cat->lstTileTweens.last()->varyspeed, 0.5) << "the gap that ends the swim is crossed at half speed";
+    EXPECT_DOUBLE_EQ(x.w.cat->lstTileTweens.last()->varyspeed, 0.5)
+        << "the gap that ends the swim is crossed at half speed";
     // Every other part swims with its splash while it is on the water's piece.
     std::set<std::size_t> swam;
     ASSERT_TRUE(x.w.until([&] {
@@ -80,7 +82,8 @@ TEST(CaterpillarActions, EatingCreepsThroughTwoBitesOnTheCellsAfterTheEatTile) {
     EXPECT_EQ(x.w.head().s_AnimationType, "eat");
     EXPECT_TRUE(x.w.head().hasOverlay("EatingMessDouble"));
     // The eating mess starts the "eat" crumbs in the overlay, scaled to the screen and the maze.
-    const auto crumbs = std::find_if(x.w.effects.log.begin(), x.w.effects.log.end(), [](auto& e) { return e.name == "eat"; });
+    const auto crumbs =
+        std::find_if(x.w.effects.log.begin(), x.w.effects.log.end(), [](auto& e) { return e.name == "eat"; });
     ASSERT_NE(crumbs, x.w.effects.log.end());
     EXPECT_NEAR(crumbs->scale, 0.85 * 1280 / 960.0 / tilesMazeController::mazeScale, 1e-9);
     EXPECT_DOUBLE_EQ(crumbs->seconds, 1);
@@ -169,9 +172,8 @@ TEST(CaterpillarActions, DiggingHaltsTheWholeBodyGoesUndergroundAndComesUpAtTheN
         EXPECT_EQ(w.head().theSegmentMC->currentFrame() >= goingDown.first, true);
         // Underground: every part goes down the hole and holds the underground pose.
         ASSERT_TRUE(w.until([&] {
-            return std::all_of(w.cat->lstSegments.begin(), w.cat->lstSegments.end(), [](auto& p) {
-                return p->theSegmentMC->currentFrame() == 73;
-            });
+            return std::all_of(w.cat->lstSegments.begin(), w.cat->lstSegments.end(),
+                               [](auto& p) { return p->theSegmentMC->currentFrame() == 73; });
         }));
         const auto down = w.played();
         EXPECT_GE(std::count(down.begin(), down.end(), std::string("sfx_dig_hole_in")), 1);

@@ -12,10 +12,14 @@ namespace {
 
 std::string exitOf(char c) {
     switch (c) {
-    case '<': return "left";
-    case '^': return "up";
-    case 'v': return "down";
-    default: return "right";
+    case '<':
+        return "left";
+    case '^':
+        return "up";
+    case 'v':
+        return "down";
+    default:
+        return "right";
     }
 }
 
@@ -42,11 +46,20 @@ std::string mazeJson(const std::vector<std::string>& rows) {
             const std::string f = flagsOf(c < flags.size() ? flags[c] : '-');
             const std::string exit = exitOf(dir);
             switch (kind) {
-            case 'S': out += pathCell(exit, "forward", false, "tileoriginTile", f, true); break;
-            case 'T': out += pathCell(exit, "forward", false, "tiledestinationTile", f, false, true); break;
-            case 'P': out += pathCell(exit, "forward", false, "tile2", f); break;
-            case 'G': out += pathCell(exit, "forward", true, "tile2", f); break;
-            default: out += "3";
+            case 'S':
+                out += pathCell(exit, "forward", false, "tileoriginTile", f, true);
+                break;
+            case 'T':
+                out += pathCell(exit, "forward", false, "tiledestinationTile", f, false, true);
+                break;
+            case 'P':
+                out += pathCell(exit, "forward", false, "tile2", f);
+                break;
+            case 'G':
+                out += pathCell(exit, "forward", true, "tile2", f);
+                break;
+            default:
+                out += "3";
             }
         }
         out += "]";
@@ -67,7 +80,8 @@ CaterpillarWorld::~CaterpillarWorld() {
 }
 
 void CaterpillarWorld::useRealEffects() {
-    appFolders = std::make_unique<plat::Folders>(std::filesystem::path(QUORBIT_TEST_APP_DIR), scratch.path() / "storage");
+    appFolders =
+        std::make_unique<plat::Folders>(std::filesystem::path(QUORBIT_TEST_APP_DIR), scratch.path() / "storage");
     ParticleServices s{&rt, appFolders.get(), &store, Scaffold_Mobile::scaleupdownfix};
     realEffects = std::make_unique<stageParticles>(s);
 }
@@ -130,7 +144,8 @@ caterPillarController& CaterpillarWorld::makeCaterpillar(int bodyLength, bool in
         cat->destroy();
         cat->removeFromParent();
     }
-    cat = std::make_shared<caterPillarController>(*this, bodyLength, *grid, std::vector<std::string>{"up", "down", "left", "right"});
+    cat = std::make_shared<caterPillarController>(*this, bodyLength, *grid,
+                                                  std::vector<std::string>{"up", "down", "left", "right"});
     grid->addCaterPillar(cat);
     cat->setSpeed(3);
     cat->b_intro = intro;

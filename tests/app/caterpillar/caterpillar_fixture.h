@@ -33,7 +33,7 @@ struct CaterpillarWorld : MazeWorld {
     std::shared_ptr<caterPillarController> cat;
     int resets = 0, targets = 0, failures = 0;
     std::vector<std::pair<int, int>> asked; // cells the caterpillar asked about, in order
-    std::set<std::pair<int, int>> wrongAt;  // cells whose command is wrong
+    std::set<std::pair<int, int>> wrongAt; // cells whose command is wrong
     std::function<std::optional<std::string>(tile*, const std::string&)> decide;
 
     CaterpillarWorld();

@@ -25,7 +25,8 @@ protected:
             w.frames(1);
             seconds += 1.0 / 60;
             const std::string type = w.head().s_AnimationType;
-            if (w.head().theSegmentMC->currentFrame() >= 3 && w.head().theSegmentMC->currentFrame() <= 11 && type == "swim" && !inIdle) {
+            if (w.head().theSegmentMC->currentFrame() >= 3 && w.head().theSegmentMC->currentFrame() <= 11 &&
+                type == "swim" && !inIdle) {
                 idleAnimations.push_back(seconds);
                 inIdle = true;
             }

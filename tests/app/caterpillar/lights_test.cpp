@@ -133,8 +133,12 @@ TEST_F(CaterpillarLights, TheRotationSnapsToQuarterTurnsOnlyJustPastThem) {
     struct row {
         double given, snapped;
     };
-    const row rows[] = {{pi / 2 + 0.05, pi / 2}, {-pi / 2 - 0.05, -pi / 2}, {pi / 2 - 0.05, pi / 2 - 0.05}, {-pi / 2 + 0.05, -pi / 2 + 0.05},
-                        {0, 0},                  {0.05, 0}};
+    const row rows[] = {{pi / 2 + 0.05, pi / 2},
+                        {-pi / 2 - 0.05, -pi / 2},
+                        {pi / 2 - 0.05, pi / 2 - 0.05},
+                        {-pi / 2 + 0.05, -pi / 2 + 0.05},
+                        {0, 0},
+                        {0.05, 0}};
     for (const auto& r : rows) {
         lights->theContainer->setRotation(r.given);
         lights->fixBugWithRotation();
@@ -175,7 +179,8 @@ TEST(CaterpillarDarkness, CoversTheWholeScreenAtEveryMazeScale) {
             const double reach = lights.reach(), width = lights.theBeams->width();
             for (auto [cx, cy] : {std::pair{0.0, 0.0}, {1280.0, 0.0}, {0.0, 800.0}, {1280.0, 800.0}}) {
                 const plat::Point p = lights.thecanvas->globalToLocal({cx, cy});
-                EXPECT_TRUE(p.x >= -reach && p.x <= width + reach && p.y >= -reach && p.y <= reach) << when << " " << cx << "," << cy;
+                EXPECT_TRUE(p.x >= -reach && p.x <= width + reach && p.y >= -reach && p.y <= reach)
+                    << when << " " << cx << "," << cy;
             }
         };
         w.frames(60 * 3);

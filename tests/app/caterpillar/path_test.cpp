@@ -14,14 +14,19 @@ using namespace cattest;
 namespace {
 
 // The adjustment the maze game hands over for a frame time (NaN: a frame without a length).
-double adjustmentFor(double frameTime) { return (frameTime > 0.05 || std::isnan(frameTime)) ? 1.0 / 30 : frameTime - 1.0 / 60; }
+double adjustmentFor(double frameTime) {
+    return (frameTime > 0.05 || std::isnan(frameTime)) ? 1.0 / 30 : frameTime - 1.0 / 60;
+}
 
 TEST(CaterpillarSpeed, TheHeadGainsItsStepFromTheFrameTimeAtMost50ms) {
     struct row {
         double frameTime, setting, step;
     };
-    const row rows[] = {{1.0 / 60, 3, 0.019},  {0.04, 3, 0.0456}, {0.2, 3, 0.057},
-                        {std::numeric_limits<double>::quiet_NaN(), 3, 0.057}, {1.0 / 60, 20, 0.12666667}};
+    const row rows[] = {{1.0 / 60, 3, 0.019},
+                        {0.04, 3, 0.0456},
+                        {0.2, 3, 0.057},
+                        {std::numeric_limits<double>::quiet_NaN(), 3, 0.057},
+                        {1.0 / 60, 20, 0.12666667}};
     for (const auto& r : rows) {
         caterPillarSpeed s(r.setting);
         s.updateSpeed(adjustmentFor(r.frameTime));
@@ -122,8 +127,13 @@ TEST(CaterpillarPiece, SwimAndEatActOnTheCellsAfterTheirTileEatingOverFilledCell
     };
     // The pieces are laid as the head enters cells 1, 2, ... (laid pieces only, in order).
     const row rows[] = {
-        {"eat tile then two filled cells and a gap: eats on the two filled", "S>G>P>P>G>P>T>|-e-----", 5, {"-", "e", "e", "-", "-"}},
-        {"swim tile then a filled cell and a gap: swims on the filled and ends on the gap", "S>G>P>G>P>T>|-w----", 4,
+        {"eat tile then two filled cells and a gap: eats on the two filled",
+         "S>G>P>P>G>P>T>|-e-----",
+         5,
+         {"-", "e", "e", "-", "-"}},
+        {"swim tile then a filled cell and a gap: swims on the filled and ends on the gap",
+         "S>G>P>G>P>T>|-w----",
+         4,
          {"-", "s", "s", "-"}},
         {"dig on the dig tile itself", "S>G>P>T>|-d--", 2, {"d", "-"}},
         {"climb on its own tile", "S>G>P>T>|-c--", 2, {"c", "-"}},
@@ -137,7 +147,8 @@ TEST(CaterpillarPiece, SwimAndEatActOnTheCellsAfterTheirTileEatingOverFilledCell
         w.addCaterpillarTextures();
         w.buildMaze({r.maze});
         for (tile* t : w.grid->tiles())
-            if (!t->getfilledin()) t->setDragItemOnTile(&w.item(t->thetileInfo->b_Special ? "specialdance" : "forward"));
+            if (!t->getfilledin())
+                t->setDragItemOnTile(&w.item(t->thetileInfo->b_Special ? "specialdance" : "forward"));
         w.makeCaterpillar(0);
         w.walkInAndGo();
         // The flags of each piece as the head lays it (the tail drops old pieces). Actions do not
@@ -154,8 +165,9 @@ TEST(CaterpillarPiece, SwimAndEatActOnTheCellsAfterTheirTileEatingOverFilledCell
             caterpillarTurn::b_stopped = false;
             return w.head().tilePosition && w.head().tilePosition->getCellXPos() == r.stopAtCell;
         });
-        ASSERT_TRUE(reached) << "the head stands in cell " << (w.head().tilePosition ? w.head().tilePosition->getCellXPos() : -1)
-                             << " as " << w.head().s_AnimationType << ", asked " << w.asked.size();
+        ASSERT_TRUE(reached) << "the head stands in cell "
+                             << (w.head().tilePosition ? w.head().tilePosition->getCellXPos() : -1) << " as "
+                             << w.head().s_AnimationType << ", asked " << w.asked.size();
         EXPECT_EQ(laid, r.flags);
     }
 }

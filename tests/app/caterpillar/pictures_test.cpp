@@ -23,37 +23,73 @@ struct Scene {
 
 bool anyFrameIn(CaterpillarWorld& w, int first, int last) {
     for (auto& p : w.cat->lstSegments)
-        if (p->theSegmentMC && p->theSegmentMC->currentFrame() >= first && p->theSegmentMC->currentFrame() <= last) return true;
+        if (p->theSegmentMC && p->theSegmentMC->currentFrame() >= first && p->theSegmentMC->currentFrame() <= last)
+            return true;
     return false;
 }
 
 const std::vector<Scene>& scenes() {
     using namespace quorbit::segmentFrames;
     static const std::vector<Scene> all = {
-        {"turn", {". . . . . . . . ", "S>P>P>Gv. . . . ", ". . . P>P>P>T>. ", ". . . . . . . . "}, "turnright",
-         [](CaterpillarWorld& w) { return w.head().tilePosition && w.head().tilePosition->getCellYPos() == 2 && w.head().currentTime > 0.3; }},
-        {"eat", {". . . . . . . . ", "S>P>G>P>P>G>P>T>|--e-----", ". . . . . . . . "}, "eat",
-         [](CaterpillarWorld& w) { return w.head().s_AnimationType == "eat" && w.head().theSegmentMC->currentFrame() > 146; }},
-        {"climb", {". . . . . . . . ", "S>P>G>P>P>P>G>T>|--c-----", ". . . . . . . . "}, "climb",
+        {"turn",
+         {". . . . . . . . ", "S>P>P>Gv. . . . ", ". . . P>P>P>T>. ", ". . . . . . . . "},
+         "turnright",
+         [](CaterpillarWorld& w) {
+             return w.head().tilePosition && w.head().tilePosition->getCellYPos() == 2 && w.head().currentTime > 0.3;
+         }},
+        {"eat",
+         {". . . . . . . . ", "S>P>G>P>P>G>P>T>|--e-----", ". . . . . . . . "},
+         "eat",
+         [](CaterpillarWorld& w) {
+             return w.head().s_AnimationType == "eat" && w.head().theSegmentMC->currentFrame() > 146;
+         }},
+        {"climb",
+         {". . . . . . . . ", "S>P>G>P>P>P>G>T>|--c-----", ". . . . . . . . "},
+         "climb",
          [](CaterpillarWorld& w) { return w.tail().theSegmentMC->scaleX() > w.tail().scalevalueSegment * 1.1; }},
-        {"dig", {". . . . . . . . ", "S>P>G>P>P>P>G>T>|--d-----", ". . . . . . . . "}, "dig",
-         [](CaterpillarWorld& w) { return anyFrameIn(w, underground.first, underground.last) && w.head().currentTime > 0.7 &&
-                                          w.head().tilePosition && w.head().tilePosition->getCellXPos() == 4; }},
-        {"swim", {". . . . . . . . ", "S>P>G>P>P>P>G>T>|--w-----", ". . . . . . . . "}, "swim",
+        {"dig",
+         {". . . . . . . . ", "S>P>G>P>P>P>G>T>|--d-----", ". . . . . . . . "},
+         "dig",
+         [](CaterpillarWorld& w) {
+             return anyFrameIn(w, underground.first, underground.last) && w.head().currentTime > 0.7 &&
+                    w.head().tilePosition && w.head().tilePosition->getCellXPos() == 4;
+         }},
+        {"swim",
+         {". . . . . . . . ", "S>P>G>P>P>P>G>T>|--w-----", ". . . . . . . . "},
+         "swim",
          [](CaterpillarWorld& w) { return w.part(3).s_AnimationType == "swim"; }},
-        {"headlights", {". . . . . . . . ", "S>P>G>P>P>P>G>T>|--h-----", ". . . . . . . . "}, "headlights",
-         [](CaterpillarWorld& w) { return w.cat->thecaterpillarLightBeams->b_show && w.head().tilePosition &&
-                                          w.head().tilePosition->getCellXPos() == 4; }},
-        {"dance", {". . . . . . . . ", "S>P>P>G>P>P>G>T>|---x----", ". . . . . . . . "}, "specialdance",
-         [](CaterpillarWorld& w) { return anyFrameIn(w, dance.first + 30, dance.last); }, 0},
-        {"sleep", {". . . . . . . . ", "S>P>P>G>P>P>G>T>|---x----", ". . . . . . . . "}, "specialsleep",
-         [](CaterpillarWorld& w) { return anyFrameIn(w, segmentFrames::sleep.first + 40, segmentFrames::sleep.last); }, 0},
-        {"party", {". . . . . . . . ", "S>P>P>G>P>P>G>T>|---x----", ". . . . . . . . "}, "specialparty",
-         [](CaterpillarWorld& w) { return anyFrameIn(w, party.first + 70, party.last); }, 0},
-        {"lightshow", {". . . . . . . . ", "S>P>P>G>P>P>G>T>|---x----", ". . . . . . . . "}, "speciallightshow",
-         [](CaterpillarWorld& w) { return !w.cat->b_render && w.realEffects; }, 4},
-        {"butterflies", {". . . . . . . . ", "S>P>P>G>P>P>G>T>|---x----", ". . . . . . . . "}, "specialbutterflies",
-         [](CaterpillarWorld& w) { return !w.cat->b_render && w.realEffects; }, 4},
+        {"headlights",
+         {". . . . . . . . ", "S>P>G>P>P>P>G>T>|--h-----", ". . . . . . . . "},
+         "headlights",
+         [](CaterpillarWorld& w) {
+             return w.cat->thecaterpillarLightBeams->b_show && w.head().tilePosition &&
+                    w.head().tilePosition->getCellXPos() == 4;
+         }},
+        {"dance",
+         {". . . . . . . . ", "S>P>P>G>P>P>G>T>|---x----", ". . . . . . . . "},
+         "specialdance",
+         [](CaterpillarWorld& w) { return anyFrameIn(w, dance.first + 30, dance.last); },
+         0},
+        {"sleep",
+         {". . . . . . . . ", "S>P>P>G>P>P>G>T>|---x----", ". . . . . . . . "},
+         "specialsleep",
+         [](CaterpillarWorld& w) { return anyFrameIn(w, segmentFrames::sleep.first + 40, segmentFrames::sleep.last); },
+         0},
+        {"party",
+         {". . . . . . . . ", "S>P>P>G>P>P>G>T>|---x----", ". . . . . . . . "},
+         "specialparty",
+         [](CaterpillarWorld& w) { return anyFrameIn(w, party.first + 70, party.last); },
+         0},
+        {"lightshow",
+         {". . . . . . . . ", "S>P>P>G>P>P>G>T>|---x----", ". . . . . . . . "},
+         "speciallightshow",
+         [](CaterpillarWorld& w) { return !w.cat->b_render && w.realEffects; },
+         4},
+        {"butterflies",
+         {". . . . . . . . ", "S>P>P>G>P>P>G>T>|---x----", ". . . . . . . . "},
+         "specialbutterflies",
+         [](CaterpillarWorld& w) { return !w.cat->b_render && w.realEffects; },
+         4},
     };
     return all;
 }
@@ -111,12 +147,15 @@ TEST(CaterpillarShowEffects, EachEndsOnItsOwnAtTheCaterpillarsScale) {
         const struct {
             const char* name;
             double seconds;
-        } effects[] = {{"specialdance", 9},  {"specialsleep", 7},          {"specialparty", 12},         {"discolightsA1", 10},
-                       {"specialbutterflies", 8}, {"specialpartyConfetti1", 0}, {"specialpartyConfetti5", 0}, {"eat", 1}};
+        } effects[] = {{"specialdance", 9},          {"specialsleep", 7},
+                       {"specialparty", 12},         {"discolightsA1", 10},
+                       {"specialbutterflies", 8},    {"specialpartyConfetti1", 0},
+                       {"specialpartyConfetti5", 0}, {"eat", 1}};
         for (const auto& e : effects) {
             SCOPED_TRACE(e.name);
             bool ended = false;
-            auto effect = w.cat->createParticles(e.name, [&] { ended = true; }, 500, 300, 1280 / 960.0, e.seconds);
+            auto effect = w.cat->createParticles(
+                e.name, [&] { ended = true; }, 500, 300, 1280 / 960.0, e.seconds);
             ASSERT_TRUE(effect);
             double t = 0;
             while (!ended && t < e.seconds + 8) {

@@ -11,8 +11,8 @@ using namespace quorbit::segmentFrames;
 
 namespace {
 
-const std::vector<std::string> kMusic = {"MUS_Dance", "mus_lullaby", "MUS_Party", "MUS_Light_Show", "MUS_Butterflies", "SFX_Sleep",
-                                         "Mus_Maze_Background"};
+const std::vector<std::string> kMusic = {"MUS_Dance",       "mus_lullaby", "MUS_Party",          "MUS_Light_Show",
+                                         "MUS_Butterflies", "SFX_Sleep",   "Mus_Maze_Background"};
 
 class CaterpillarShows : public ::testing::Test {
 protected:
@@ -52,7 +52,7 @@ TEST_F(CaterpillarShows, EachShowPlaysItsMusicEffectAndPartsAndCallsBackOnce) {
         const char* effect;
         double seconds;
         int firstFrame; // the parts' frames, or -1: nobody plays
-        double length;  // seconds until the callback (the effect's end for the still shows)
+        double length; // seconds until the callback (the effect's end for the still shows)
     };
     const row rows[] = {
         {"specialdance", "MUS_Dance", "specialdance", 9, dance.first, 144 / 12.0},
@@ -150,7 +150,9 @@ TEST_F(CaterpillarShows, ThePartysConfettiComesFiveTimesOverTheMiddleAndStopsWhe
     w.frames(60 * 6);
     w.cat->clearAnimations();
     w.frames(60 * 8);
-    EXPECT_EQ(std::count_if(w.effects.log.begin(), w.effects.log.end(), [](auto& e) { return e.name.rfind("specialpartyC", 0) == 0; }), 2);
+    EXPECT_EQ(std::count_if(w.effects.log.begin(), w.effects.log.end(),
+                            [](auto& e) { return e.name.rfind("specialpartyC", 0) == 0; }),
+              2);
     w.effects.log.clear();
     underground({1, 2, 3});
     w.cat->playAnimation("specialparty", nullptr);
@@ -171,7 +173,8 @@ TEST_F(CaterpillarShows, TheLightUpRunsAlongTheMiddleThenFlashesAllTogether) {
             if (f == lightUp.first && last[i] != lightUp.first) starts.push_back({step, i});
             last[i] = f;
         }
-        if (finalFlash < 0 && w.part(1).theSegmentMC->fps() == 12 && w.part(1).theSegmentMC->currentFrame() >= lightUp.first)
+        if (finalFlash < 0 && w.part(1).theSegmentMC->fps() == 12 &&
+            w.part(1).theSegmentMC->currentFrame() >= lightUp.first)
             finalFlash = step;
         w.frames(1);
     }

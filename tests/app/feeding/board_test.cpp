@@ -10,9 +10,9 @@ struct BoardCase {
     int kind, n;
     std::string colour;
     std::vector<int> hidden;
-    int pictureFrame;     // Game2HUD frame
-    bool narrowed;        // 10/16 of the picture's scale
-    int items;            // row items (the clump board has none)
+    int pictureFrame; // Game2HUD frame
+    bool narrowed; // 10/16 of the picture's scale
+    int items; // row items (the clump board has none)
     bool clumpBoard;
     std::string pictureSequence; // of the item pictures: "numbers", "numberstext" or ""
 };
@@ -64,12 +64,14 @@ TEST_P(BoardKinds, ShowWhatTheRoundAsks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BoardKinds,
-    testing::Values(BoardCase{"FourRedLeaves", scoreBoard::LEAFCLUMPs, 4, "red", {}, 0, false, 0, true, ""},
-                    BoardCase{"NumeralSeven", scoreBoard::LEAFNUMBERSINGLE, 7, "green", {}, 0, false, 1, false, "numbers"},
-                    BoardCase{"WordSeven", scoreBoard::LEAFNUMBERTEXT, 7, "green", {}, 0, false, 1, false, "numberstext"},
-                    BoardCase{"RowOfTwoStaysSmall", scoreBoard::LEAFINDIVIDUAL, 2, "green", {}, 0, false, 2, false, ""},
-                    BoardCase{"RowOfThreeWidens", scoreBoard::LEAFINDIVIDUAL, 3, "green", {}, 1, true, 3, false, ""},
-                    BoardCase{"LineOfTenWithHidden", scoreBoard::LEAFNUMBERS, 10, "green", {2, 6, 9}, 1, true, 10, false, "numbers"}),
+    testing::Values(
+        BoardCase{"FourRedLeaves", scoreBoard::LEAFCLUMPs, 4, "red", {}, 0, false, 0, true, ""},
+        BoardCase{"NumeralSeven", scoreBoard::LEAFNUMBERSINGLE, 7, "green", {}, 0, false, 1, false, "numbers"},
+        BoardCase{"WordSeven", scoreBoard::LEAFNUMBERTEXT, 7, "green", {}, 0, false, 1, false, "numberstext"},
+        BoardCase{"RowOfTwoStaysSmall", scoreBoard::LEAFINDIVIDUAL, 2, "green", {}, 0, false, 2, false, ""},
+        BoardCase{"RowOfThreeWidens", scoreBoard::LEAFINDIVIDUAL, 3, "green", {}, 1, true, 3, false, ""},
+        BoardCase{
+            "LineOfTenWithHidden", scoreBoard::LEAFNUMBERS, 10, "green", {2, 6, 9}, 1, true, 10, false, "numbers"}),
     [](const testing::TestParamInfo<BoardCase>& i) { return i.param.name; });
 
 TEST(Board, NumberLineFillsAsItIsFed) {
@@ -155,7 +157,8 @@ TEST_P(Clumps, ShowTheirLeavesBackToFrontAndFillHidden) {
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, Clumps,
-    testing::Values(ClumpCase{0, {}, {}}, ClumpCase{1, {"leaf0", "leaf2", "leaf1", "leaf3", "leaf4"}, {true, false, false, false, false}},
+    testing::Values(ClumpCase{0, {}, {}},
+                    ClumpCase{1, {"leaf0", "leaf2", "leaf1", "leaf3", "leaf4"}, {true, false, false, false, false}},
                     ClumpCase{3, {"leaf2", "leaf1", "leaf0", "leaf3", "leaf4"}, {true, true, true, false, false}},
                     ClumpCase{5, {"leaf4", "leaf3", "leaf2", "leaf1", "leaf0"}, {true, true, true, true, true}},
                     ClumpCase{6, {}, {}}));
@@ -167,7 +170,7 @@ TEST(Clumps, FilledClumpsMeasureLikeFiveAndColoursFollowTheTable) {
     auto bare = make<clumpsOfLeaves>(f.store.get(), "Leaf1", 1, "green", false);
     EXPECT_NEAR(one->width(), five->width(), 1e-9);
     EXPECT_LT(bare->width(), five->width());
-    const std::vector<std::pair<std::string, int>> table{{"flash", 0}, {"yellow", 1}, {"red", 2}, {"blue", 3},
+    const std::vector<std::pair<std::string, int>> table{{"flash", 0}, {"yellow", 1}, {"red", 2},   {"blue", 3},
                                                          {"pink", 4},  {"green", 5},  {"purple", 6}};
     for (auto& [name, frame] : table) {
         one->setLeafColor(name);

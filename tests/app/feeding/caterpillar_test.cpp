@@ -25,7 +25,8 @@ TEST(FrameRanges, TheCallbackRunsLastAfterTheResetAndMayChain) {
         ++calls;
         frameAtCall = q.getMc()->currentFrame();
         playingAtCall = q.b_playingAnimation;
-        q.playAnimation(65, 70, [&] { ++calls; }, false);
+        q.playAnimation(
+            65, 70, [&] { ++calls; }, false);
     });
     f.run(1000);
     EXPECT_EQ(calls, 2);
@@ -99,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Sources, IdleGate,
                                          Gate{"Line", false, true, false, false, false, false},
                                          Gate{"Drag", false, false, true, false, false, false},
                                          Gate{"QuietSkipVoiceStillAsksTheCycle", false, false, false, true, true, true},
-                                         Gate{"BusySkipVoiceLeavesTheTapAlone", true, false, false, true, false, false}),
+                                         Gate{"BusySkipVoiceLeavesTheTapAlone", true, false, false, true, false,
+                                              false}),
                          [](const testing::TestParamInfo<Gate>& i) { return i.param.name; });
 
 TEST(HeadTap, AbsentUntilTheFirstPromptIsOverThenRepeatsThePromptOnTouchDown) {
@@ -143,7 +145,8 @@ TEST(LipSync, ALineMovesTheMouthThenRestsOnMouthOneAndCallsBack) {
     f.quiet();
     std::set<int> shown;
     int calls = 0;
-    f.cat().playLips("QRB_Correct_Response", false, [&] { ++calls; }, false, false, true, 1);
+    f.cat().playLips(
+        "QRB_Correct_Response", false, [&] { ++calls; }, false, false, true, 1);
     for (int i = 0; i < 600 && calls == 0; ++i) {
         f.run(1000.0 / 60);
         shown.insert(f.cat().getMc()->currentFrame());
@@ -159,7 +162,8 @@ TEST(LipSync, AMissingLineEndsAtOnceOnMouthOne) {
     Built f;
     f.quiet();
     int calls = 0;
-    f.cat().playLips("no_such_line", false, [&] { ++calls; }, false, false, false, 1);
+    f.cat().playLips(
+        "no_such_line", false, [&] { ++calls; }, false, false, false, 1);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(f.cat().getMc()->currentFrame(), 322);
 }
@@ -187,7 +191,8 @@ TEST(LipSync, InterruptedDuringItsTurnALineStillCallsBackOnceAfterTheTurnBack) {
     Built f;
     f.quiet();
     int calls = 0;
-    f.cat().playLips("QRB_Numbers_Try_Again", true, [&] { ++calls; }, true, false);
+    f.cat().playLips(
+        "QRB_Numbers_Try_Again", true, [&] { ++calls; }, true, false);
     f.run(100); // turning to the screen
     f.cat().thelipsManager->interrupt();
     f.watchRanges(10000, [&] { return calls > 0; });
@@ -200,10 +205,12 @@ TEST(LipSync, InterruptedDuringItsTurnALineStillCallsBackOnceAfterTheTurnBack) {
 TEST(LipSync, AnIdlePromptDoesNotRestartTheIdleCycleFromTheLipSync) {
     Built f;
     f.quiet();
-    f.cat().playLips("QRB_Level_1to4_Prompt_01", true, [] {}, true, true, false, 1, true);
+    f.cat().playLips(
+        "QRB_Level_1to4_Prompt_01", true, [] {}, true, true, false, 1, true);
     f.watchRanges(10000, [&] { return !f.cat().anythingHappening(); });
     EXPECT_FALSE(f.cat().theambientCaterpillarMovments->tickPending());
-    f.cat().playLips("QRB_Level_1to4_Prompt_01", true, [] {}, true, true, false, 1, false);
+    f.cat().playLips(
+        "QRB_Level_1to4_Prompt_01", true, [] {}, true, true, false, 1, false);
     f.watchRanges(10000, [&] { return !f.cat().anythingHappening(); });
     EXPECT_TRUE(f.cat().theambientCaterpillarMovments->tickPending());
 }

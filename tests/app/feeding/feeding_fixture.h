@@ -342,7 +342,8 @@ struct FeedingFixture {
             rt.advance(1000.0 / 60);
             if (!game || !game->controller() || !ctl().thequorbit) break;
             const auto& q = cat();
-            if (q.b_playingAnimation && (!lastPlaying || q.iframeEndAnimation != lastEnd)) ends.push_back(q.iframeEndAnimation);
+            if (q.b_playingAnimation && (!lastPlaying || q.iframeEndAnimation != lastEnd))
+                ends.push_back(q.iframeEndAnimation);
             lastPlaying = q.b_playingAnimation;
             lastEnd = q.iframeEndAnimation;
             if (until && until()) break;

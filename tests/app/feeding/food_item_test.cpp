@@ -19,7 +19,8 @@ TEST(LeafItem, NumeralsAndColours) {
         int number;
         std::string texture; // "" for no numeral
     };
-    for (const Row& r : std::vector<Row>{{1, "numbers0001"}, {9, "numbers0009"}, {10, "numbers0010"}, {0, ""}, {11, ""}, {-1, ""}}) {
+    for (const Row& r :
+         std::vector<Row>{{1, "numbers0001"}, {9, "numbers0009"}, {10, "numbers0010"}, {0, ""}, {11, ""}, {-1, ""}}) {
         foodItem* it = feeder.addFoodItem("Leaf1", 3, 1, "", r.number, false);
         if (r.texture.empty()) {
             EXPECT_FALSE(it->theNumber) << r.number;
@@ -31,7 +32,8 @@ TEST(LeafItem, NumeralsAndColours) {
             const plat::Rect b = it->theContainer->getBounds(it->containerWithNumber.get());
             EXPECT_NEAR(it->theNumber->x(), b.x + b.w / 2, 1e-9);
         }
-        EXPECT_NE(std::find(f.ctl().lstLeafColors.begin(), f.ctl().lstLeafColors.end(), it->thecolor), f.ctl().lstLeafColors.end())
+        EXPECT_NE(std::find(f.ctl().lstLeafColors.begin(), f.ctl().lstLeafColors.end(), it->thecolor),
+                  f.ctl().lstLeafColors.end())
             << "an empty colour picks one of the six";
         feeder.removeFoodItem(it);
     }

@@ -39,7 +39,8 @@ TEST(IdleCycle, AnimationPromptAnimationPromptAnimationThenAnimationsOnlyAndTheT
     ASSERT_GT(armedAt, 0);
     EXPECT_FALSE(f.log.has("gotoLevelMenu timeout"));
     f.runUntil([&] { return f.log.has("gotoLevelMenu timeout"); }, 200000);
-    EXPECT_NEAR(f.clock.nowMs() - armedAt, 180000 + 500, 300) << "180 s after the third animation, then the 500 ms tear-down";
+    EXPECT_NEAR(f.clock.nowMs() - armedAt, 180000 + 500, 300)
+        << "180 s after the third animation, then the 500 ms tear-down";
     EXPECT_FALSE(f.log.has("end_Level 1")) << "a time-out is not a finished level";
 }
 

@@ -74,7 +74,8 @@ TEST_P(LevelTable, EveryRecordFollowsTheTableOverManySeeds) {
         std::set<int> asked;
         for (int i = 0; i < 3; ++i) {
             const roundRecord& r = m.lstFoodItemsToAccept[std::size_t(i)];
-            SCOPED_TRACE("level " + std::to_string(row.level) + " seed " + std::to_string(seed) + " round " + std::to_string(i + 1));
+            SCOPED_TRACE("level " + std::to_string(row.level) + " seed " + std::to_string(seed) + " round " +
+                         std::to_string(i + 1));
             EXPECT_EQ(r.game, row.game);
             EXPECT_EQ(r.gameType, row.gameTypes[std::size_t(i)]);
             expectKindInvariants(r);
@@ -172,7 +173,8 @@ TEST(LevelModel, LevelOneNeverTakesTheFirstColourOfTheDraw) {
     for (int tail = 0; tail < 50; ++tail) {
         std::vector<double> script(6, 0.0);
         int i = 0;
-        makeDecisions m(1, kColours, [&] { return i < int(script.size()) ? script[std::size_t(i++)] : (tail % 7) / 7.0; });
+        makeDecisions m(1, kColours,
+                        [&] { return i < int(script.size()) ? script[std::size_t(i++)] : (tail % 7) / 7.0; });
         for (auto& r : m.lstFoodItemsToAccept) EXPECT_NE(r.color, "red");
         EXPECT_EQ(m.lstFoodItemsToAccept[0].color, "yellow");
         EXPECT_EQ(m.lstFoodItemsToAccept[2].color, "blue");

@@ -14,17 +14,17 @@ using namespace fdt;
 
 struct Needed {
     std::string name;
-    int frames;        // frames of its sequence (0: a single texture of that name)
-    bool laidOut;      // the first frame keeps the frame's full width (the stage fits it by that)
-    bool sameSize;     // all frames share one untrimmed size
+    int frames; // frames of its sequence (0: a single texture of that name)
+    bool laidOut; // the first frame keeps the frame's full width (the stage fits it by that)
+    bool sameSize; // all frames share one untrimmed size
 };
 
 const std::vector<Needed> kNeeded = {
-    {"Background", 0, false, false},     {"Palms", 1, true, true},          {"Palmsforegrnd", 0, false, false},
-    {"BeetleWithShadow", 319, true, true}, {"Bush", 1, true, true},        {"Bushforegrnd", 0, false, false},
-    {"Mushroom2", 25, true, true},       {"L01_QRBBody", 415, true, true},  {"L02_QRBHead", 412, true, true},
-    {"L01_Tree", 1, true, true},         {"L02_Vines", 14, true, true},     {"Leaf1", 7, true, true},
-    {"numbers", 10, false, false},       {"numberstext", 10, false, false}, {"Game2HUD", 2, true, false},
+    {"Background", 0, false, false},       {"Palms", 1, true, true},          {"Palmsforegrnd", 0, false, false},
+    {"BeetleWithShadow", 319, true, true}, {"Bush", 1, true, true},           {"Bushforegrnd", 0, false, false},
+    {"Mushroom2", 25, true, true},         {"L01_QRBBody", 415, true, true},  {"L02_QRBHead", 412, true, true},
+    {"L01_Tree", 1, true, true},           {"L02_Vines", 14, true, true},     {"Leaf1", 7, true, true},
+    {"numbers", 10, false, false},         {"numberstext", 10, false, false}, {"Game2HUD", 2, true, false},
 };
 
 class PackagedArt : public testing::TestWithParam<int> {};
@@ -77,30 +77,36 @@ INSTANTIATE_TEST_SUITE_P(Folders, PackagedArt, testing::Values(1, 2, 3));
 // Every event the feeding game plays, with what it needs of its recordings.
 TEST(PackagedSounds, EveryEventTheFeedingGamePlays) {
     pugi::xml_document list;
-    ASSERT_TRUE(list.load_file((std::filesystem::path(QUORBIT_TEST_APP_DIR) / "assets/glint/audio/game2/audio.xml").c_str()));
+    ASSERT_TRUE(
+        list.load_file((std::filesystem::path(QUORBIT_TEST_APP_DIR) / "assets/glint/audio/game2/audio.xml").c_str()));
     std::map<std::string, std::vector<std::string>> lips; // lower-case event -> lips of each recording
     for (pugi::xml_node e : list.document_element().children("event")) {
         std::string name = e.attribute("eventname").value();
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
         for (pugi::xml_node a : e.children("audio")) {
             lips[name].push_back(a.attribute("lips").value());
-            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(QUORBIT_TEST_APP_DIR) / "assets/glint/audio/game2/audio" /
-                                                (std::string(a.attribute("file").value()) + ".mp3")))
+            EXPECT_TRUE(
+                std::filesystem::exists(std::filesystem::path(QUORBIT_TEST_APP_DIR) / "assets/glint/audio/game2/audio" /
+                                        (std::string(a.attribute("file").value()) + ".mp3")))
                 << a.attribute("file").value();
         }
     }
     const auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
-    std::vector<std::string> plain{"MUS_Numbers_Background", "SFX_New_Round", "SFX_End_of_Round", "SFX_End_of_Level",
-                                   "SFX_Vines_retract", "SFX_Pluck_Leaf", "SFX_Drop_Leaf", "SFX_Leaf_Bounce_Back",
-                                   "SFX_Leaf_Chew", "SFX_Qrb_wiggle", "SFX_Eat_Correct"};
-    std::vector<std::string> spoken{"SFX_Eat_Incorrect", "QRB_Correct_Response", "QRB_Numbers_Try_Again", "QRB_Level_End_Congrats"};
+    std::vector<std::string> plain{"MUS_Numbers_Background", "SFX_New_Round",        "SFX_End_of_Round",
+                                   "SFX_End_of_Level",       "SFX_Vines_retract",    "SFX_Pluck_Leaf",
+                                   "SFX_Drop_Leaf",          "SFX_Leaf_Bounce_Back", "SFX_Leaf_Chew",
+                                   "SFX_Qrb_wiggle",         "SFX_Eat_Correct"};
+    std::vector<std::string> spoken{"SFX_Eat_Incorrect", "QRB_Correct_Response", "QRB_Numbers_Try_Again",
+                                    "QRB_Level_End_Congrats"};
     for (int n = 1; n <= 5; ++n)
         for (const char* p : {"QRB_Level_1to4_Prompt_", "QRB_Level_1to4_End_Reinforce_"}) spoken.push_back(p + two(n));
     for (int n = 1; n <= 10; ++n)
-        for (const char* p : {"QRB_Level_5to8_Prompt_", "QRB_Level_5to8_End_Reinforce_", "qrb_numbers_yum_", "qrb_numbers_yuck_"})
+        for (const char* p :
+             {"QRB_Level_5to8_Prompt_", "QRB_Level_5to8_End_Reinforce_", "qrb_numbers_yum_", "qrb_numbers_yuck_"})
             spoken.push_back(p + two(n));
     for (int n = 1; n <= 3; ++n)
-        for (const char* p : {"QRB_Level_9to12_Prompt_", "QRB_Level_9to12_End_Reinforce_"}) spoken.push_back(p + two(n));
+        for (const char* p : {"QRB_Level_9to12_Prompt_", "QRB_Level_9to12_End_Reinforce_"})
+            spoken.push_back(p + two(n));
     const auto lower = [](std::string s) {
         std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
         return s;

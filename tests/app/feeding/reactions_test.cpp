@@ -64,7 +64,8 @@ TEST(Feeder, DropGeometryCountsOnlyTheHead) {
     const plat::Rect body = f.cat().theMCBody->getBounds(&scene);
     auto place = [&](double left, double top) {
         const plat::Rect b = item.containerWithNumber->getBounds(&scene);
-        item.containerWithNumber->setPosition(item.containerWithNumber->x() + left - b.x, item.containerWithNumber->y() + top - b.y);
+        item.containerWithNumber->setPosition(item.containerWithNumber->x() + left - b.x,
+                                              item.containerWithNumber->y() + top - b.y);
     };
     const plat::Rect b = item.containerWithNumber->getBounds(&scene);
     place(head.x + head.w - 1, head.y + 5); // 1 px over the head's right edge
@@ -86,7 +87,8 @@ TEST(Feeder, CorrectChainEatsPraisesJoinsBothEndsAndGoesBackToRest) {
     f.feeder().lstCaterpillarEatingCorrect = {{179, 196, "no"}};
     f.feedToHead(*f.acceptable().front());
     EXPECT_EQ(f.feeder().caterpillarStatus, "correct");
-    const auto ends = f.watchRanges(15000, [&] { return !f.cat().anythingHappening() && f.cat().getMc()->currentFrame() == 26; });
+    const auto ends =
+        f.watchRanges(15000, [&] { return !f.cat().anythingHappening() && f.cat().getMc()->currentFrame() == 26; });
     EXPECT_EQ(ends, (std::vector<int>{62, 196, 27}));
     EXPECT_EQ(f.playedCount("qrb_correct_response"), 1);
     EXPECT_EQ(f.playedCount("sfx_eat_correct"), 1);
@@ -152,7 +154,8 @@ TEST(Feeder, RoundCompletingDropLocksTheLeavesUntilTheRewardEnds) {
         f.run(1000.0 / 60);
         if (f.ctl().CURRENTROUND == 0)
             for (auto& it : f.feeder().lstFoodItems) unlockedEarly = unlockedEarly || it->eventsOn();
-        if (f.cat().iframeEndAnimation == 268 && f.cat().b_playingAnimation) tapDuringReward = tapDuringReward || f.cat().gButtonTube;
+        if (f.cat().iframeEndAnimation == 268 && f.cat().b_playingAnimation)
+            tapDuringReward = tapDuringReward || f.cat().gButtonTube;
     }
     EXPECT_EQ(f.ctl().CURRENTROUND, 1);
     EXPECT_FALSE(unlockedEarly);

@@ -63,10 +63,12 @@ void expectLayout(const roundRecord& r, const caterpillarFeeder& feeder, const s
             for (auto& c : distractorColours) EXPECT_EQ(c, r.color);
         } else {
             std::set<std::string> firstFive(distractorColours.begin(),
-                                            distractorColours.begin() + std::min<std::ptrdiff_t>(5, std::ssize(distractorColours)));
+                                            distractorColours.begin() +
+                                                std::min<std::ptrdiff_t>(5, std::ssize(distractorColours)));
             EXPECT_EQ(firstFive.size(), std::min<std::size_t>(5, distractorColours.size()));
             EXPECT_EQ(firstFive.count(r.color), 0u);
-            for (std::size_t k = 5; k < distractorColours.size(); ++k) EXPECT_EQ(distractorColours[k], distractorColours[k - 5]);
+            for (std::size_t k = 5; k < distractorColours.size(); ++k)
+                EXPECT_EQ(distractorColours[k], distractorColours[k - 5]);
         }
     } else if (r.game == roundKind::dragleaveswithnumber) {
         std::vector<int> expected;
@@ -83,7 +85,8 @@ TEST(Referee, LaysOutEveryRoundOfEveryLevelByTheRules) {
             f.rt.random().reseed(std::uint64_t(seed * 7919 + level));
             f.build();
             for (int round = 0; round < 3; ++round) {
-                SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed) + " round " + std::to_string(round + 1));
+                SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed) + " round " +
+                             std::to_string(round + 1));
                 f.ctl().clearRound();
                 f.referee().iRounds = round;
                 f.referee().startRound();
@@ -163,45 +166,43 @@ TEST_P(Judging, EachTestGivesItsVerdictAndCounts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rounds, Judging,
-    testing::Values(
-        JudgeCase{"ColourJudged",
-                  clumpRecord(3, "red", false),
-                  {{{-1, 3, "blue"}, true, false, false, 0, 0, 1, false},
-                   {{-1, 2, "red"}, true, false, false, 0, 0, 2, true},
-                   {{-1, 3, "red"}, true, true, true, 0, 0, 3, false}}},
-        JudgeCase{"ColourIgnored",
-                  clumpRecord(4, "red", true),
-                  {{{-1, 4, "pink"}, false, true, false, 0, 0, 0, false},
-                   {{-1, 5, "red"}, true, false, false, 0, 0, 1, false},
-                   {{-1, 4, "yellow"}, true, true, true, 0, 0, 2, false}}},
-        JudgeCase{"FourTargetLeaves",
-                  numberRecord(6, 4),
-                  {{{6, 1, "red"}, true, true, false, 1, 0, 0, false},
-                   {{3, 1, "red"}, true, false, false, 1, 0, 1, false},
-                   {{6, 1, "blue"}, true, true, false, 2, 0, 1, false},
-                   {{5, 1, "red"}, true, false, false, 2, 0, 2, true},
-                   {{6, 1, "red"}, true, true, false, 3, 0, 2, false},
-                   {{6, 1, "red"}, true, true, true, 4, 0, 2, false}}},
-        JudgeCase{"LineOutOfTurn",
-                  lineRecord(5),
-                  {{{2, 1, "red"}, true, false, false, 0, 1, 1, false},
-                   {{1, 1, "red"}, true, true, false, 0, 2, 1, false},
-                   {{2, 1, "red"}, true, true, false, 0, 3, 1, false},
-                   {{4, 1, "red"}, true, false, false, 0, 3, 2, true},
-                   {{3, 1, "red"}, true, true, false, 0, 4, 2, false},
-                   {{4, 1, "red"}, true, true, false, 0, 5, 2, false},
-                   {{5, 1, "red"}, true, true, true, 0, 5, 2, false}}},
-        JudgeCase{"ProbesCountNothingAndOnlyMoveTheOffer",
-                  numberRecord(2, 3),
-                  {{{9, 1, "red"}, false, false, false, 0, 0, 0, false},
-                   {{9, 1, "red"}, true, false, false, 0, 0, 1, false},
-                   {{9, 1, "red"}, false, false, false, 0, 0, 1, false},
-                   {{8, 1, "red"}, true, false, false, 0, 0, 2, true},
-                   {{2, 1, "red"}, false, true, false, 0, 0, 2, false},
-                   {{7, 1, "red"}, false, false, false, 0, 0, 2, true}}}),
-    [](const testing::TestParamInfo<JudgeCase>& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rounds, Judging,
+                         testing::Values(JudgeCase{"ColourJudged",
+                                                   clumpRecord(3, "red", false),
+                                                   {{{-1, 3, "blue"}, true, false, false, 0, 0, 1, false},
+                                                    {{-1, 2, "red"}, true, false, false, 0, 0, 2, true},
+                                                    {{-1, 3, "red"}, true, true, true, 0, 0, 3, false}}},
+                                         JudgeCase{"ColourIgnored",
+                                                   clumpRecord(4, "red", true),
+                                                   {{{-1, 4, "pink"}, false, true, false, 0, 0, 0, false},
+                                                    {{-1, 5, "red"}, true, false, false, 0, 0, 1, false},
+                                                    {{-1, 4, "yellow"}, true, true, true, 0, 0, 2, false}}},
+                                         JudgeCase{"FourTargetLeaves",
+                                                   numberRecord(6, 4),
+                                                   {{{6, 1, "red"}, true, true, false, 1, 0, 0, false},
+                                                    {{3, 1, "red"}, true, false, false, 1, 0, 1, false},
+                                                    {{6, 1, "blue"}, true, true, false, 2, 0, 1, false},
+                                                    {{5, 1, "red"}, true, false, false, 2, 0, 2, true},
+                                                    {{6, 1, "red"}, true, true, false, 3, 0, 2, false},
+                                                    {{6, 1, "red"}, true, true, true, 4, 0, 2, false}}},
+                                         JudgeCase{"LineOutOfTurn",
+                                                   lineRecord(5),
+                                                   {{{2, 1, "red"}, true, false, false, 0, 1, 1, false},
+                                                    {{1, 1, "red"}, true, true, false, 0, 2, 1, false},
+                                                    {{2, 1, "red"}, true, true, false, 0, 3, 1, false},
+                                                    {{4, 1, "red"}, true, false, false, 0, 3, 2, true},
+                                                    {{3, 1, "red"}, true, true, false, 0, 4, 2, false},
+                                                    {{4, 1, "red"}, true, true, false, 0, 5, 2, false},
+                                                    {{5, 1, "red"}, true, true, true, 0, 5, 2, false}}},
+                                         JudgeCase{"ProbesCountNothingAndOnlyMoveTheOffer",
+                                                   numberRecord(2, 3),
+                                                   {{{9, 1, "red"}, false, false, false, 0, 0, 0, false},
+                                                    {{9, 1, "red"}, true, false, false, 0, 0, 1, false},
+                                                    {{9, 1, "red"}, false, false, false, 0, 0, 1, false},
+                                                    {{8, 1, "red"}, true, false, false, 0, 0, 2, true},
+                                                    {{2, 1, "red"}, false, true, false, 0, 0, 2, false},
+                                                    {{7, 1, "red"}, false, false, false, 0, 0, 2, true}}}),
+                         [](const testing::TestParamInfo<JudgeCase>& i) { return i.param.name; });
 
 TEST(Referee, NothingIsJudgedOrCountedOutsideAnOpenRound) {
     makeDecisions m(9, kColours, [] { return 0.3; });

@@ -79,7 +79,8 @@ void playRound(FeedingFixture& f, int wrongDrops = 0) {
         auto right = f.acceptable();
         ASSERT_FALSE(right.empty());
         f.feedToHead(*right.front());
-        f.runUntil([&] { return f.ctl().CURRENTROUND != round || f.referee().isRoundDone() || f.leavesReady(); }, 30000);
+        f.runUntil([&] { return f.ctl().CURRENTROUND != round || f.referee().isRoundDone() || f.leavesReady(); },
+                   30000);
         if (f.referee().isRoundDone()) ASSERT_TRUE(f.runUntil([&] { return f.ctl().CURRENTROUND != round; }, 30000));
     }
 }
@@ -94,13 +95,17 @@ TEST(RoundFlow, PromptsComeWithPlayAndWithEachNewVineAndTheTopLayerStaysOverTheL
     ASSERT_TRUE(f.runUntil([&] { return f.playedCount("qrb_level_5to8_prompt_") == 1; }, 2000));
     const std::string first = f.referee().activeRound->eventPrompt;
     const std::string said = f.played().back();
-    EXPECT_EQ(said, [&] { std::string s = first; std::transform(s.begin(), s.end(), s.begin(), ::tolower); return s; }())
-        << "the event's first recording";
+    EXPECT_EQ(said, [&] {
+        std::string s = first;
+        std::transform(s.begin(), s.end(), s.begin(), ::tolower);
+        return s;
+    }()) << "the event's first recording";
     playRound(f);
     ASSERT_TRUE(f.runUntil([&] { return f.playedCount("qrb_level_5to8_prompt_") == 2; }, 10000));
     EXPECT_TRUE(f.tree().vine1 != nullptr);
     Sprite& g = *f.game;
-    for (auto& it : f.feeder().lstFoodItems) EXPECT_LT(g.getChildIndex(it->containerWithNumber.get()), g.getChildIndex(f.ctl().mcLayerOnTop.get()));
+    for (auto& it : f.feeder().lstFoodItems)
+        EXPECT_LT(g.getChildIndex(it->containerWithNumber.get()), g.getChildIndex(f.ctl().mcLayerOnTop.get()));
 }
 
 TEST(RoundFlow, TheEndOfRoundSoundPlaysOutBeforeTheNextRoundsSounds) {

@@ -18,7 +18,8 @@ struct Kind {
     const char* name;
     int level;
 };
-constexpr Kind kKinds[] = {{"clumps", 1}, {"numeral", 2}, {"numbers", 5}, {"row", 7}, {"line", 9}, {"hidden", 10}, {"row10", 11}};
+constexpr Kind kKinds[] = {{"clumps", 1}, {"numeral", 2}, {"numbers", 5}, {"row", 7},
+                           {"line", 9},   {"hidden", 10}, {"row10", 11}};
 
 bool blank(const plat::Pixmap& img) {
     const unsigned first = img.pixel(0, 0);
@@ -62,8 +63,8 @@ TEST(FeedingScreens, CaterpillarPoses) {
     FeedingFixture f(1280, 800, 1, true);
     f.build();
     f.cat().stopStartAmbients(false, true);
-    const std::vector<int> frames{26, 67, 70, 35, 40, 88, 104, 120, 130, 160, 195, 210, 235, 260, 292, 312,
-                                  322, 323, 324, 325, 326, 327, 406, 407, 408, 409, 410, 411};
+    const std::vector<int> frames{26,  67,  70,  35,  40,  88,  104, 120, 130, 160, 195, 210, 235, 260,
+                                  292, 312, 322, 323, 324, 325, 326, 327, 406, 407, 408, 409, 410, 411};
     auto& q = f.cat();
     const plat::Rect area = q.theMCBody->getBounds(nullptr).united(q.getMc()->getBounds(nullptr));
     const int cw = int(area.w) + 8, ch = int(area.h) + 8, cols = 7;

@@ -19,7 +19,8 @@ struct Vine : FeedingFixture {
         for (double t = 0; t < ms; t += 1000.0 / 60) {
             run(1000.0 / 60);
             const int n = tree().vine1->numFrames();
-            const int frame = tree().b_reverseAnimation ? n - 1 - tree().vine1->currentFrame() : tree().vine1->currentFrame();
+            const int frame =
+                tree().b_reverseAnimation ? n - 1 - tree().vine1->currentFrame() : tree().vine1->currentFrame();
             for (foodItem* it : items) {
                 const bool shown = it->containerWithNumber->visible() && it->containerWithNumber->scaleX() > 0;
                 if (!at.count(it->vineID) && (grow ? shown : !shown)) at[it->vineID] = frame;
@@ -54,7 +55,8 @@ TEST(TreeVine, TheRetractTakesTheLeavesAwayInReverseOrderAndCallsBackAtTheBareFr
     ASSERT_EQ(calls, 1);
     f.tree().playVineAnimationReverse(f.feeder(), [&] { ++calls; });
     const auto at = f.watch(all, false, calls, 2000);
-    const std::map<int, int> expected{{8, 11}, {6, 10}, {9, 10}, {10, 10}, {7, 7}, {5, 6}, {1, 5}, {3, 4}, {4, 4}, {2, 3}};
+    const std::map<int, int> expected{{8, 11}, {6, 10}, {9, 10}, {10, 10}, {7, 7},
+                                      {5, 6},  {1, 5},  {3, 4},  {4, 4},   {2, 3}};
     for (auto [place, frame] : expected) EXPECT_EQ(at.at(place), frame) << place;
     EXPECT_EQ(calls, 2);
     for (foodItem* it : all) {

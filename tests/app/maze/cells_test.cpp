@@ -69,27 +69,32 @@ const cellCase kCells[] = {
          EXPECT_EQ(t.iHint, 0);
          EXPECT_EQ(t.iFrame, 2);
      }},
-    {"hint as the empty text and a numeric text", R"(["path","tile2","","up","forward",true,false,false,false,"","7.9"])",
+    {"hint as the empty text and a numeric text",
+     R"(["path","tile2","","up","forward",true,false,false,false,"","7.9"])",
      [](const tileInfo& t) {
          EXPECT_EQ(t.iHint, 0);
          EXPECT_EQ(t.iFrame, 6);
      }},
-    {"null overlay and tunnel are empty", R"(["path","tile2",null,"up","forward",false,false,false,false,"",1,false,false,false,false,false,false,null])",
+    {"null overlay and tunnel are empty",
+     R"(["path","tile2",null,"up","forward",false,false,false,false,"",1,false,false,false,false,false,false,null])",
      [](const tileInfo& t) {
          EXPECT_EQ(t.s_animateGraphicObject, "");
          EXPECT_EQ(t.sTunnelGraphic, "");
      }},
-    {"the 19th field makes a tunnel cell", R"(["path","tile2","","up","forward",false,false,false,false,"",1,false,false,false,false,false,false,"",true])",
+    {"the 19th field makes a tunnel cell",
+     R"(["path","tile2","","up","forward",false,false,false,false,"",1,false,false,false,false,false,false,"",true])",
      [](const tileInfo& t) {
          EXPECT_TRUE(t.b_tunnel);
          EXPECT_TRUE(t.b_effectTile);
      }},
-    {"a special cell is no effect cell", R"(["path","tile2","","up","forward",false,false,false,false,"",1,false,false,false,false,false,true,""])",
+    {"a special cell is no effect cell",
+     R"(["path","tile2","","up","forward",false,false,false,false,"",1,false,false,false,false,false,true,""])",
      [](const tileInfo& t) {
          EXPECT_TRUE(t.b_Special);
          EXPECT_FALSE(t.b_effectTile);
      }},
-    {"each action flag in its place", R"(["path","tile2","leafpile","up","forward",false,false,false,false,"",1,true,true,true,true,true,false,"arch"])",
+    {"each action flag in its place",
+     R"(["path","tile2","leafpile","up","forward",false,false,false,false,"",1,true,true,true,true,true,false,"arch"])",
      [](const tileInfo& t) {
          EXPECT_TRUE(t.b_swim && t.b_eat && t.b_dig && t.b_climb && t.b_Headlights);
          EXPECT_TRUE(t.b_effectTile);
@@ -129,10 +134,11 @@ TEST(CellValues, FlagsCountNonEmptyTextsAndNonZeroNumbersAsTrue) {
 }
 
 TEST(CellValues, WholeNumbersAreCutTowardZero) {
-    const std::pair<const char*, int> cases[] = {{"3.9", 3},       {"-3.9", -3}, {"\"12\"", 12}, {"\"-2.5\"", -2},
-                                                 {"\"\"", 0},      {"\"x\"", 0}, {"null", 0},    {"1e30", 2147483647},
-                                                 {"\" 4 \"", 4}};
-    for (const auto& [text, expected] : cases) EXPECT_EQ(quorbit::cellValue::whole(json::parse(text)), expected) << text;
+    const std::pair<const char*, int> cases[] = {{"3.9", 3},       {"-3.9", -3},         {"\"12\"", 12},
+                                                 {"\"-2.5\"", -2}, {"\"\"", 0},          {"\"x\"", 0},
+                                                 {"null", 0},      {"1e30", 2147483647}, {"\" 4 \"", 4}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(quorbit::cellValue::whole(json::parse(text)), expected) << text;
 }
 
 } // namespace

@@ -12,16 +12,20 @@ namespace {
 
 // One level of three mazes that fill its rules on every device.
 std::string levelFile(const std::string& extraMaze = "", const std::string& firstMazeData = "",
-                      const std::string& tools = "forward=\"1\" left=\"1\"", const std::string& rules = "2demo_1general") {
-    const std::string data = firstMazeData.empty()
-                                 ? R"([[["path","tileoriginTile","","right","forward",true,true],["path","gaph","","right","forward",false],["path","gapnw","","up","turnrightup",false]],[1,2,["path","tiledestinationTile","","up","forward",true,false,true]]])"
-                                 : firstMazeData;
+                      const std::string& tools = "forward=\"1\" left=\"1\"",
+                      const std::string& rules = "2demo_1general") {
+    const std::string data =
+        firstMazeData.empty()
+            ? R"([[["path","tileoriginTile","","right","forward",true,true],["path","gaph","","right","forward",false],["path","gapnw","","up","turnrightup",false]],[1,2,["path","tiledestinationTile","","up","forward",true,false,true]]])"
+            : firstMazeData;
     // Maze 1's target sits below its turn: the route must go up, off the grid... replaced below.
     std::string file = "<mazes><level id='1' numtoComplete='3' levelincompleted='" + rules + "'>";
     file += "<maze id='11' screenRow='2' screenCol='3' platform='0' type='demo'><tools " + tools + "/><data><![CDATA[" +
             data + "]]></data></maze>";
-    file += R"(<maze id='12' screenRow='1' screenCol='3' platform='0' type='demo'><tools forward="1"/><data>[[["path","tileoriginTile","","right","forward",true,true],["path","gaph","","right","forward",false],["path","tiledestinationTile","","right","forward",true,false,true]]]</data></maze>)";
-    file += R"(<maze id='13' screenRow='1' screenCol='4' platform='0' type='general'><tools forward="1"/><data>[[["path","tileoriginTile","","right","forward",true,true],["path","gaph","","right","forward",false],["path","gaph","","right","forward",false],["path","tiledestinationTile","","right","forward",true,false,true]]]</data></maze>)";
+    file +=
+        R"(<maze id='12' screenRow='1' screenCol='3' platform='0' type='demo'><tools forward="1"/><data>[[["path","tileoriginTile","","right","forward",true,true],["path","gaph","","right","forward",false],["path","tiledestinationTile","","right","forward",true,false,true]]]</data></maze>)";
+    file +=
+        R"(<maze id='13' screenRow='1' screenCol='4' platform='0' type='general'><tools forward="1"/><data>[[["path","tileoriginTile","","right","forward",true,true],["path","gaph","","right","forward",false],["path","gaph","","right","forward",false],["path","tiledestinationTile","","right","forward",true,false,true]]]</data></maze>)";
     file += extraMaze + "</level></mazes>";
     return file;
 }
@@ -81,15 +85,22 @@ TEST(MazeCheck, EachFaultIsRefusedWithItsReason) {
         {levelFile("", "[[1,2"), "not JSON"},
         {levelFile("", "[]"), "no rows"},
         {levelFile("", R"([[1,{"a":1}],[1,2]])"), "neither a number nor a cell array"},
-        {levelFile("", withCell(g, R"("gapnw","","up","turnrightup",false])", R"("gapnw","","up","turnrightup",true])")),
+        {levelFile("",
+                   withCell(g, R"("gapnw","","up","turnrightup",false])", R"("gapnw","","up","turnrightup",true])")),
          "turns the caterpillar but needs no command"},
-        {levelFile("", withCell(g, R"("gaph","","right","forward",false])",
-                                R"("gaph","leafpile","right,up","forward,forward",false,false,false,false,"",1,false,true])")),
+        {levelFile(
+             "",
+             withCell(g, R"("gaph","","right","forward",false])",
+                      R"("gaph","leafpile","right,up","forward,forward",false,false,false,false,"",1,false,true])")),
          "several exits"},
-        {levelFile("", withCell(g, R"("gaph","","right","forward",false])", R"("gaph","","right,up","forward,forward",false])")),
-         "the option kind forward twice"},
         {levelFile("", withCell(g, R"("gaph","","right","forward",false])",
-                                R"("gaph","","right","forward",false,false,false,false,"",1,false,false,false,false,false,false,"",true])")),
+                                R"("gaph","","right,up","forward,forward",false])")),
+         "the option kind forward twice"},
+        {levelFile(
+             "",
+             withCell(
+                 g, R"("gaph","","right","forward",false])",
+                 R"("gaph","","right","forward",false,false,false,false,"",1,false,false,false,false,false,false,"",true])")),
          "answered only by \"tunnel\""},
         {levelFile("", g, "forward=\"1\""), "needs turnleft, which the tools lack"},
         {levelFile("", g, "forward=\"1\" left=\"1\" jump=\"1\""), "the tool \"jump\" names no command"},
@@ -99,15 +110,21 @@ TEST(MazeCheck, EachFaultIsRefusedWithItsReason) {
                                 R"(["path","tileoriginTile","","up","forward",true,true])")),
          "2 start cells"},
         {levelFile("", g, "forward=\"1\" left=\"1\"", "3demo_1general"), "wants 3 demo mazes, platform 2 has 2"},
-        {levelFile(R"(<maze id='12' screenRow='1' screenCol='1' platform='0' type='demo'><tools/><data>[[1]]</data></maze>)", g),
+        {levelFile(
+             R"(<maze id='12' screenRow='1' screenCol='1' platform='0' type='demo'><tools/><data>[[1]]</data></maze>)",
+             g),
          "the id is used twice"},
-        {levelFile(R"(<maze id='14' screenRow='2' screenCol='3' platform='5' type='demo'><tools forward="1" left="1"/><data><![CDATA[)" +
-                       g + "]]></data></maze>",
-                   g),
+        {levelFile(
+             R"(<maze id='14' screenRow='2' screenCol='3' platform='5' type='demo'><tools forward="1" left="1"/><data><![CDATA[)" +
+                 g + "]]></data></maze>",
+             g),
          "the same grid as"},
-        {levelFile(R"(<maze id='15' screenRow='2' screenCol='3' platform='5' type='easy'><tools/><data>[[1]]</data></maze>)", g),
+        {levelFile(
+             R"(<maze id='15' screenRow='2' screenCol='3' platform='5' type='easy'><tools/><data>[[1]]</data></maze>)",
+             g),
          "type \"easy\""},
-        {levelFile("", g).replace(levelFile("", g).find("screenRow='2'"), 13, "screenRow='3'"), "screenRow 3 but the grid has 2 rows"},
+        {levelFile("", g).replace(levelFile("", g).find("screenRow='2'"), 13, "screenRow='3'"),
+         "screenRow 3 but the grid has 2 rows"},
         {levelFile("", g).replace(levelFile("", g).find(" screenCol='3'"), 14, ""), "screenCol is missing"},
         {"<mazes><level", "not XML"},
         {"<levels/>", "not <mazes>"},
@@ -115,7 +132,8 @@ TEST(MazeCheck, EachFaultIsRefusedWithItsReason) {
     for (const auto& f : faults) {
         const mazeCheckReport r = check(f.file);
         EXPECT_FALSE(r.ok()) << f.reason;
-        EXPECT_TRUE(mentions(r, f.reason)) << "wanted \"" << f.reason << "\", got " << (r.errors.empty() ? "none" : r.errors.front());
+        EXPECT_TRUE(mentions(r, f.reason))
+            << "wanted \"" << f.reason << "\", got " << (r.errors.empty() ? "none" : r.errors.front());
     }
 }
 
@@ -123,7 +141,8 @@ TEST(MazeCheck, PicturesMustExistAndActionOverlaysHaveTheFramesThatArePlayed) {
     const std::string kEatTools = "forward=\"1\" left=\"1\" eat=\"1\"";
     const std::string g = withCell(kGoodFirst, R"("gaph","","right","forward",false])",
                                    R"("gaph","leafpile","right","forward",false,false,false,false,"",1,false,true])");
-    std::set<std::string> have = {"tile10000", "tileoriginTile0000", "gaph0000", "gapnw0000", "tiledestinationTile0000"};
+    std::set<std::string> have = {"tile10000", "tileoriginTile0000", "gaph0000", "gapnw0000",
+                                  "tiledestinationTile0000"};
     for (int i = 0; i < 8; ++i) have.insert("leafpile000" + std::to_string(i));
     mazeCheckReport r = check(levelFile("", g, kEatTools), have);
     EXPECT_TRUE(mentions(r, "\"leafpile\" has 8 frames, 11 are played")) << (r.errors.empty() ? "" : r.errors.front());

@@ -31,9 +31,17 @@ inline std::string atlasXml(const std::vector<std::string>& names) {
 }
 
 inline std::vector<std::string> pictureNames() {
-    std::vector<std::string> n = {"tile10000", "tile20000", "tile20001", "tile20002", "tileoriginTile0000",
-                                  "tiledestinationTile0000", "tiledestinationTile0001", "leafpile0000",
-                                  "helpbuttonlib0001", "helpbuttonlib0002", "bgtile"};
+    std::vector<std::string> n = {"tile10000",
+                                  "tile20000",
+                                  "tile20001",
+                                  "tile20002",
+                                  "tileoriginTile0000",
+                                  "tiledestinationTile0000",
+                                  "tiledestinationTile0001",
+                                  "leafpile0000",
+                                  "helpbuttonlib0001",
+                                  "helpbuttonlib0002",
+                                  "bgtile"};
     for (int i = 0; i < 12; ++i) n.push_back("leafpile00" + std::string(i < 10 ? "0" : "") + std::to_string(i));
     for (const auto& c : commandTable) {
         n.push_back(c.tileIcon);
@@ -57,21 +65,37 @@ inline std::string rowOf(const std::string& cells) {
                    ",false,\"\",1," + flags + ",\"\"]";
         };
         switch (cells[i]) {
-        case 'S': out += path("tileoriginTile", "", "right", "forward", false, true, false, f); break;
-        case '>': out += path("tile2", "", "right", "forward", true, false, false, f); break;
-        case '#': out += path("tile2", "", "right", "forward", false, false, false, f); break;
-        case '^': out += path("tile2", "", "up", "turnrightup", true, false, false, f); break;
-        case 'U': out += path("tile2", "", "up", "forward", true, false, false, f); break;
-        case 'T': out += path("tiledestinationTile", "", "up", "forward", false, false, true, f); break;
-        case 'E': out += path("tile2", "leafpile", "right", "forward", true, false, false, "false,true,false,false,false,false"); break;
-        default: out += "2";
+        case 'S':
+            out += path("tileoriginTile", "", "right", "forward", false, true, false, f);
+            break;
+        case '>':
+            out += path("tile2", "", "right", "forward", true, false, false, f);
+            break;
+        case '#':
+            out += path("tile2", "", "right", "forward", false, false, false, f);
+            break;
+        case '^':
+            out += path("tile2", "", "up", "turnrightup", true, false, false, f);
+            break;
+        case 'U':
+            out += path("tile2", "", "up", "forward", true, false, false, f);
+            break;
+        case 'T':
+            out += path("tiledestinationTile", "", "up", "forward", false, false, true, f);
+            break;
+        case 'E':
+            out +=
+                path("tile2", "leafpile", "right", "forward", true, false, false, "false,true,false,false,false,false");
+            break;
+        default:
+            out += "2";
         }
     }
     return out + "]";
 }
 
-inline std::string mazeXml(int id, const std::string& type, const std::string& tools, const std::vector<std::string>& rows,
-                           const std::string& platform = "0") {
+inline std::string mazeXml(int id, const std::string& type, const std::string& tools,
+                           const std::vector<std::string>& rows, const std::string& platform = "0") {
     std::string data = "[";
     for (std::size_t r = 0; r < rows.size(); ++r) data += (r ? "," : "") + rowOf(rows[r]);
     data += "]";
@@ -90,9 +114,11 @@ inline std::string testLevels() {
            mazeXml(102, "demo", "forward=\"1\" newleft=\"1\"", {"...T", "S>#^"}) +
            mazeXml(103, "general", "forward=\"1\" left=\"1\" neweat=\"1\"", {"SE>T"}) + "</level>" +
            "<level id='2' bodylen='3' demoIconOnhud='demoMazes' numtoComplete='2'>" +
-           mazeXml(201, "demo", "forward=\"1\"", {"S>T"}) + mazeXml(202, "bonus", "forward=\"1\"", {"S>T"}) + "</level>" +
-           "<level id='3' bodylen='1' numtoComplete='2'>" + mazeXml(301, "demo", "forward=\"1\"", {"S>T"}) +
-           "<maze id='302' screenRow='1' screenCol='3' platform='0' type='demo'><tools forward='1'/><data>[[1,2</data></maze>" +
+           mazeXml(201, "demo", "forward=\"1\"", {"S>T"}) + mazeXml(202, "bonus", "forward=\"1\"", {"S>T"}) +
+           "</level>" + "<level id='3' bodylen='1' numtoComplete='2'>" +
+           mazeXml(301, "demo", "forward=\"1\"", {"S>T"}) +
+           "<maze id='302' screenRow='1' screenCol='3' platform='0' type='demo'><tools "
+           "forward='1'/><data>[[1,2</data></maze>" +
            "</level>" + "<level id='4'><maze id='401' screenRow='1' screenCol='1' platform='7' type='demo'/></level>" +
            "</mazes>";
 }
@@ -100,8 +126,7 @@ inline std::string testLevels() {
 struct GameWorld : stt::StageFixture {
     Game1* game = nullptr;
 
-    explicit GameWorld(int w = 1280, int h = 800, const std::string& levels = testLevels())
-        : stt::StageFixture(w, h) {
+    explicit GameWorld(int w = 1280, int h = 800, const std::string& levels = testLevels()) : stt::StageFixture(w, h) {
         resizeForAndroid::b_AndroidLabel = "android2";
         const auto folder = dir / "app/assets/glint/textures/game1";
         for (const char* n : {"1x", "2x", "3x"}) {
@@ -141,11 +166,13 @@ struct GameWorld : stt::StageFixture {
     }
     // Runs until the child may act, finishing every new command's sparkle on the way.
     bool untilReady(double ms = 20000) {
-        return until([this] {
-            if (registry && registry->last && registry->last->name() == "sparkleontile" && registry->last->parent())
-                registry->last->finish();
-            return game && game->b_enable;
-        }, ms);
+        return until(
+            [this] {
+                if (registry && registry->last && registry->last->name() == "sparkleontile" && registry->last->parent())
+                    registry->last->finish();
+                return game && game->b_enable;
+            },
+            ms);
     }
 
     tilesMazeController& grid() { return *game->thetilesMazeController(); }

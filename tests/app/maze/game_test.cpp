@@ -237,8 +237,8 @@ TEST(MazeScreen, TheTestersJumpPlaysTheMazeAsTheCurrentRound) {
 }
 
 TEST(MazeRun, FrameOffsets) {
-    const std::pair<double, double> rows[] = {
-        {1.0 / 60, 0}, {1.0 / 120, -1.0 / 120}, {0.05, 0.05 - 1.0 / 60}, {0.0501, 1.0 / 30}, {0.2, 1.0 / 30}, {NAN, 1.0 / 30}};
+    const std::pair<double, double> rows[] = {{1.0 / 60, 0},      {1.0 / 120, -1.0 / 120}, {0.05, 0.05 - 1.0 / 60},
+                                              {0.0501, 1.0 / 30}, {0.2, 1.0 / 30},         {NAN, 1.0 / 30}};
     for (const auto& [passed, offset] : rows) EXPECT_NEAR(Game1::frameOffset(passed), offset, 1e-12) << passed;
 }
 

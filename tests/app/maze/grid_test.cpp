@@ -16,11 +16,21 @@ std::string grid(const std::vector<std::string>& lines) {
         for (std::size_t c = 0; c < lines[r].size(); ++c) {
             if (c) out += ",";
             switch (lines[r][c]) {
-            case 'g': out += pathCell("up", "forward", true); break;
-            case 's': out += pathCell("up", "forward", false, "tileoriginTile", "false,false,false,false,false,false", true); break;
-            case 't': out += pathCell("up", "forward", false, "tiledestinationTile", "false,false,false,false,false,false", false, true); break;
-            case 'p': out += pathCell("up", "forward", false); break;
-            default: out += "3";
+            case 'g':
+                out += pathCell("up", "forward", true);
+                break;
+            case 's':
+                out += pathCell("up", "forward", false, "tileoriginTile", "false,false,false,false,false,false", true);
+                break;
+            case 't':
+                out += pathCell("up", "forward", false, "tiledestinationTile", "false,false,false,false,false,false",
+                                false, true);
+                break;
+            case 'p':
+                out += pathCell("up", "forward", false);
+                break;
+            default:
+                out += "3";
             }
         }
         out += "]";
@@ -119,12 +129,13 @@ TEST(MazeGrid, ImaginaryCellsSnapToTheGridAndMatchWithinAPixel) {
 
 TEST(MazeGrid, PathsDrawOverBlocksPondPathsBelowFrontPathsOnTopAndTunnelsOverTheCaterpillar) {
     MazeWorld w;
-    const std::string pondPath = pathCell("up", "forward", false, "tile2", "false,false,false,false,false,false", false,
-                                          false, "pondwater");
+    const std::string pondPath =
+        pathCell("up", "forward", false, "tile2", "false,false,false,false,false,false", false, false, "pondwater");
     const std::string front = R"(["path","tile2","","up","forward",true,false,false,true,"",1])";
     const std::string tunnel =
         R"(["path","tile2","","up","forward",true,false,false,false,"",1,false,false,false,false,false,false,"tunnelMouth"])";
-    auto& g = w.build("[[" + front + "," + pathCell("up", "forward", false) + ",3," + pondPath + "," + tunnel + "]]", 1, 5);
+    auto& g =
+        w.build("[[" + front + "," + pathCell("up", "forward", false) + ",3," + pondPath + "," + tunnel + "]]", 1, 5);
     auto cat = std::make_shared<caterPillarController>(w, 1, g, std::vector<std::string>{});
     g.addCaterPillar(cat);
     g.displayOverCaterpillar();

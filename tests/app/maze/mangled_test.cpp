@@ -36,11 +36,20 @@ std::string mangle(std::string text, std::mt19937& rng) {
     for (int e = 0; e < edits && !text.empty(); ++e) {
         const std::size_t at = rng() % text.size();
         switch (kind(rng)) {
-        case 0: text[at] = junk[rng() % (sizeof(junk) - 1)]; break;
-        case 1: text.erase(at, 1 + rng() % 20); break;
-        case 2: text.insert(at, text.substr(rng() % text.size(), 1 + rng() % 40)); break;
-        case 3: text.resize(at); break;
-        default: text.insert(at, std::string(1 + rng() % 3, junk[rng() % (sizeof(junk) - 1)]));
+        case 0:
+            text[at] = junk[rng() % (sizeof(junk) - 1)];
+            break;
+        case 1:
+            text.erase(at, 1 + rng() % 20);
+            break;
+        case 2:
+            text.insert(at, text.substr(rng() % text.size(), 1 + rng() % 40));
+            break;
+        case 3:
+            text.resize(at);
+            break;
+        default:
+            text.insert(at, std::string(1 + rng() % 3, junk[rng() % (sizeof(junk) - 1)]));
         }
     }
     return text;
@@ -68,8 +77,9 @@ TEST(MangledInput, DeeplyNestedGridsAreRefusedNotFollowed) {
     const std::string deep = std::string(200000, '[') + std::string(200000, ']');
     EXPECT_THROW(mazeLevels::parseGrid(deep), mazeDataError);
     const std::string cellDeep = "[[[\"path\",\"tile2\"," + std::string(100000, '[') + std::string(100000, ']') + "]]]";
-    const std::string file = "<mazes><level id='1'><maze id='1' screenRow='1' screenCol='1' platform='0' type='demo'><tools/><data>" +
-                             cellDeep + "</data></maze></level></mazes>";
+    const std::string file =
+        "<mazes><level id='1'><maze id='1' screenRow='1' screenCol='1' platform='0' type='demo'><tools/><data>" +
+        cellDeep + "</data></maze></level></mazes>";
     mazeCheckOptions o;
     o.requireAllLevels = false;
     const mazeCheckReport r = checkLevelsText(file, o);

@@ -68,9 +68,10 @@ struct Effects : particleRegistry {
     };
     std::vector<started> log;
     bool refuse = false;
-    std::shared_ptr<plat::stage2d::DisplayObject> createParticles(const std::string& sid, plat::stage2d::Container& parent,
-                                                                  double x, double y, double t,
-                                                                  std::function<void()> cb, double s) override {
+    std::shared_ptr<plat::stage2d::DisplayObject> createParticles(const std::string& sid,
+                                                                  plat::stage2d::Container& parent, double x, double y,
+                                                                  double t, std::function<void()> cb,
+                                                                  double s) override {
         if (refuse) return nullptr;
         auto e = std::make_shared<plat::stage2d::Sprite>();
         e->setName(sid);
@@ -98,10 +99,23 @@ struct Effects : particleRegistry {
 
 // Texture names every maze of these tests may show.
 inline const std::vector<std::string>& textureNames() {
-    static const std::vector<std::string> names = {
-        "tile10000", "tile20000", "tile20001", "tile20002", "tileoriginTile0000", "tiledestinationTile0000",
-        "tiledestinationTile0001", "tree0000", "pond0000", "Fish10000", "Fish10001", "leafpile0000",
-        "tunnelMouth", "rock0000", "helpbuttonlib0001", "helpbuttonlib0002", "bgtile"};
+    static const std::vector<std::string> names = {"tile10000",
+                                                   "tile20000",
+                                                   "tile20001",
+                                                   "tile20002",
+                                                   "tileoriginTile0000",
+                                                   "tiledestinationTile0000",
+                                                   "tiledestinationTile0001",
+                                                   "tree0000",
+                                                   "pond0000",
+                                                   "Fish10000",
+                                                   "Fish10001",
+                                                   "leafpile0000",
+                                                   "tunnelMouth",
+                                                   "rock0000",
+                                                   "helpbuttonlib0001",
+                                                   "helpbuttonlib0002",
+                                                   "bgtile"};
     return names;
 }
 
@@ -277,11 +291,13 @@ inline void showEveryGrid(MazeWorld& w, const pugi::xml_document& doc) {
 }
 
 // A path cell: 18 fields with the given exits, kinds and gap flag, and optional action flags.
-inline std::string pathCell(const std::string& exits, const std::string& kinds, bool gap, const std::string& graphic = "tile2",
+inline std::string pathCell(const std::string& exits, const std::string& kinds, bool gap,
+                            const std::string& graphic = "tile2",
                             const std::string& flags = "false,false,false,false,false,false", bool start = false,
                             bool target = false, const std::string& overlay = "") {
-    return "[\"path\",\"" + graphic + "\",\"" + overlay + "\",\"" + exits + "\",\"" + kinds + "\"," + (gap ? "false" : "true") +
-           "," + (start ? "true" : "false") + "," + (target ? "true" : "false") + ",false,\"\",1," + flags + ",\"\"]";
+    return "[\"path\",\"" + graphic + "\",\"" + overlay + "\",\"" + exits + "\",\"" + kinds + "\"," +
+           (gap ? "false" : "true") + "," + (start ? "true" : "false") + "," + (target ? "true" : "false") +
+           ",false,\"\",1," + flags + ",\"\"]";
 }
 
 } // namespace mazetest

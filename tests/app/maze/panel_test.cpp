@@ -149,9 +149,13 @@ struct Drags : ::testing::Test {
     void SetUp() override {
         w.withAudio({"sfx_command_pickup", "SFX_Drop_Command", "sfx_Drop_Bounce_Back", "qrb_command_pickup_forward"});
         // 100 px cells at (0, 0): start, gap, gap, target.
-        w.build("[[" + pathCell("right", "forward", false, "tileoriginTile", "false,false,false,false,false,false", true) + "," +
-                    pathCell("right", "forward", true) + "," + pathCell("up,right", "turnrightup,forward", true) +
-                    "," + pathCell("right", "forward", false, "tiledestinationTile", "false,false,false,false,false,false", false, true) + "]]",
+        w.build("[[" +
+                    pathCell("right", "forward", false, "tileoriginTile", "false,false,false,false,false,false", true) +
+                    "," + pathCell("right", "forward", true) + "," + pathCell("up,right", "turnrightup,forward", true) +
+                    "," +
+                    pathCell("right", "forward", false, "tiledestinationTile", "false,false,false,false,false,false",
+                             false, true) +
+                    "]]",
                 1, 4, {0, 0, 400, 100});
         dragDropController& p = w.makePanel();
         p.showTools({"forward", "left"}, 100);

@@ -39,35 +39,170 @@ const char* kNoFlags = "false,false,false,false,false,false";
 
 const std::vector<gapCase>& gapCases() {
     static const std::vector<gapCase> cases = {
-        {"turnleft takes the left turn of two options", "left,up", "turnupleft,forward", kNoFlags, "turnleft", 0, "left", 0,
-         false, false, {{"up", true}, {"left", false}, {"", true}}},
-        {"forward takes the forward option", "left,up", "turnupleft,forward", kNoFlags, "forward", 1, "up", 0, false, false,
+        {"turnleft takes the left turn of two options",
+         "left,up",
+         "turnupleft,forward",
+         kNoFlags,
+         "turnleft",
+         0,
+         "left",
+         0,
+         false,
+         false,
+         {{"up", true}, {"left", false}, {"", true}}},
+        {"forward takes the forward option",
+         "left,up",
+         "turnupleft,forward",
+         kNoFlags,
+         "forward",
+         1,
+         "up",
+         0,
+         false,
+         false,
          {{"up", true}, {"left", false}}},
-        {"two forward options resolve to the first", "up,right", "forward,forward", kNoFlags, "forward", 0, "up", 0, false,
-         false, {{"right", false}, {"up", true}}},
-        {"a single right turn locks", "right", "turnupright", kNoFlags, "turnright", 0, "right", 0, false, true,
+        {"two forward options resolve to the first",
+         "up,right",
+         "forward,forward",
+         kNoFlags,
+         "forward",
+         0,
+         "up",
+         0,
+         false,
+         false,
+         {{"right", false}, {"up", true}}},
+        {"a single right turn locks",
+         "right",
+         "turnupright",
+         kNoFlags,
+         "turnright",
+         0,
+         "right",
+         0,
+         false,
+         true,
          {{"up", true}, {"left", false}}},
-        {"a command answering no option is always wrong", "right", "turnupright", kNoFlags, "turnleft", 0, "", 0, false,
-         false, {{"up", false}, {"", false}}},
-        {"forward downwards turns the icon with a sound", "down", "forward", kNoFlags, "forward", 0, "down", pi, true, true,
+        {"a command answering no option is always wrong",
+         "right",
+         "turnupright",
+         kNoFlags,
+         "turnleft",
+         0,
+         "",
+         0,
+         false,
+         false,
+         {{"up", false}, {"", false}}},
+        {"forward downwards turns the icon with a sound",
+         "down",
+         "forward",
+         kNoFlags,
+         "forward",
+         0,
+         "down",
+         pi,
+         true,
+         true,
          {{"down", true}, {"up", false}}},
-        {"a right turn from the left", "up", "turnrightup", kNoFlags, "turnleft", 0, "up", pi / 2, true, true,
+        {"a right turn from the left",
+         "up",
+         "turnrightup",
+         kNoFlags,
+         "turnleft",
+         0,
+         "up",
+         pi / 2,
+         true,
+         true,
          {{"right", true}, {"up", false}}},
-        {"a left turn into down", "down", "turnleftdown", kNoFlags, "turnleft", 0, "down", 3 * pi / 2, true, true,
+        {"a left turn into down",
+         "down",
+         "turnleftdown",
+         kNoFlags,
+         "turnleft",
+         0,
+         "down",
+         3 * pi / 2,
+         true,
+         true,
          {{"left", true}}},
-        {"eat on an eat cell at any arrival", "up", "forward", "false,true,false,false,false,false", "eat", 0, "up", 0, false,
-         true, {{"left", true}, {"up", true}, {"", true}}},
-        {"forward on an eat cell", "up", "forward", "false,true,false,false,false,false", "forward", 0, "up", 0, false, false,
+        {"eat on an eat cell at any arrival",
+         "up",
+         "forward",
+         "false,true,false,false,false,false",
+         "eat",
+         0,
+         "up",
+         0,
+         false,
+         true,
+         {{"left", true}, {"up", true}, {"", true}}},
+        {"forward on an eat cell",
+         "up",
+         "forward",
+         "false,true,false,false,false,false",
+         "forward",
+         0,
+         "up",
+         0,
+         false,
+         false,
          {{"up", false}}},
-        {"an eat cell with two exits is never right", "up,right", "forward,forward", "false,true,false,false,false,false",
-         "eat", 0, "up,right", 0, false, false, {{"up", false}}},
-        {"any show on a show cell, never locked", "up", "forward", "false,false,false,false,false,true", "specialparty", 0,
-         "up", 0, false, false, {{"up", true}, {"left", true}}},
-        {"a plain command on a show cell", "up", "forward", "false,false,false,false,false,true", "forward", 0, "up", 0,
-         false, false, {{"up", false}}},
-        {"dig on a dig cell", "left", "forward", "false,false,true,false,false,false", "dig", 0, "left", 0, false, true,
+        {"an eat cell with two exits is never right",
+         "up,right",
+         "forward,forward",
+         "false,true,false,false,false,false",
+         "eat",
+         0,
+         "up,right",
+         0,
+         false,
+         false,
+         {{"up", false}}},
+        {"any show on a show cell, never locked",
+         "up",
+         "forward",
+         "false,false,false,false,false,true",
+         "specialparty",
+         0,
+         "up",
+         0,
+         false,
+         false,
+         {{"up", true}, {"left", true}}},
+        {"a plain command on a show cell",
+         "up",
+         "forward",
+         "false,false,false,false,false,true",
+         "forward",
+         0,
+         "up",
+         0,
+         false,
+         false,
+         {{"up", false}}},
+        {"dig on a dig cell",
+         "left",
+         "forward",
+         "false,false,true,false,false,false",
+         "dig",
+         0,
+         "left",
+         0,
+         false,
+         true,
          {{"left", true}}},
-        {"swim on a climb cell", "up", "forward", "false,false,false,true,false,false", "swim", 0, "up", 0, false, false,
+        {"swim on a climb cell",
+         "up",
+         "forward",
+         "false,false,false,true,false,false",
+         "swim",
+         0,
+         "up",
+         0,
+         false,
+         false,
          {{"up", false}}},
     };
     return cases;
@@ -76,7 +211,9 @@ const std::vector<gapCase>& gapCases() {
 struct Tiles : ::testing::Test {
     MazeWorld w;
     tile* gap = nullptr;
-    void SetUp() override { w.withAudio({"sfx_command_align", "sfx_command_eat_drop", "sfx_dance", "sfx_command_dig_drop"}); }
+    void SetUp() override {
+        w.withAudio({"sfx_command_align", "sfx_command_eat_drop", "sfx_dance", "sfx_command_dig_drop"});
+    }
     tile& gapTile(const std::string& exits, const std::string& kinds, const std::string& flags) {
         w.build("[[" + pathCell(exits, kinds, true, "tile2", flags) + "]]", 1, 1, {0, 0, 120, 120});
         w.makePanel().setDropObject(w.grid.get());
@@ -227,10 +364,12 @@ TEST_F(Tiles, LiftingACommandKeepsItsOptionAndShowsTheHint) {
 }
 
 TEST_F(Tiles, OverlayAnimationsCallBackOnceOnTheirEndFrame) {
-    std::string eat = pathCell("up", "forward", true, "tile2", "false,true,false,false,false,false", false, false, "leafpile");
+    std::string eat =
+        pathCell("up", "forward", true, "tile2", "false,true,false,false,false,false", false, false, "leafpile");
     w.build("[[" + eat + "," + pathCell("up", "forward", true) + "]]", 1, 2, {0, 0, 200, 100});
     std::vector<plat::stage2d::TextureRef> frames;
-    for (int i = 0; i < 12; ++i) w.addTexture("leafpile" + std::string(i < 10 ? "000" : "00") + std::to_string(i), 160, 160);
+    for (int i = 0; i < 12; ++i)
+        w.addTexture("leafpile" + std::string(i < 10 ? "000" : "00") + std::to_string(i), 160, 160);
     w.build("[[" + eat + "," + pathCell("up", "forward", true) + "]]", 1, 2, {0, 0, 200, 100});
     tile& t = *w.grid->getTileFromMaze(0, 0);
     ASSERT_TRUE(t.theAnimateTileOntop);
@@ -260,14 +399,14 @@ TEST_F(Tiles, OverlayAnimationsCallBackOnceOnTheirEndFrame) {
 TEST_F(Tiles, GeometryOfPlainStartAndBlockCells) {
     const std::string tunnelUp =
         R"(["path","tileoriginTile","","up","forward",true,true,false,false,"",1,false,false,false,false,false,false,"tunnelMouth"])";
-    w.build("[[" + tunnelUp + "," + pathCell("right", "forward", true) + R"(,["block","pond","60","0","0","1"]]])", 1, 3,
-            {0, 0, 300, 100});
+    w.build("[[" + tunnelUp + "," + pathCell("right", "forward", true) + R"(,["block","pond","60","0","0","1"]]])", 1,
+            3, {0, 0, 300, 100});
     tile& start = *w.grid->getTileFromMaze(0, 0);
     tile& gapT = *w.grid->getTileFromMaze(1, 0);
     tile& pond = *w.grid->getTileFromMaze(2, 0);
     const double s = tilesMazeController::mazeScale; // 2.5: 100 px cells
-    EXPECT_DOUBLE_EQ(start.theTile->x(), 50);        // centred, pivot at its centre
-    EXPECT_DOUBLE_EQ(gapT.theTile->x(), 100);         // top-left corner
+    EXPECT_DOUBLE_EQ(start.theTile->x(), 50); // centred, pivot at its centre
+    EXPECT_DOUBLE_EQ(gapT.theTile->x(), 100); // top-left corner
     EXPECT_DOUBLE_EQ(gapT.xposCenter, 150);
     EXPECT_DOUBLE_EQ(gapT.tileradiusturn, 50);
     ASSERT_TRUE(start.tunnelTile);
@@ -277,7 +416,7 @@ TEST_F(Tiles, GeometryOfPlainStartAndBlockCells) {
     EXPECT_DOUBLE_EQ(start.tunnelTile->scaleX(), s * 80 / 40 * 0.6);
     EXPECT_DOUBLE_EQ(start.tunnelTile->scaleY(), 1.3 * start.tunnelTile->scaleX());
     EXPECT_DOUBLE_EQ(pond.theTile->x(), 250 + 60 * s); // the block's offset
-    ASSERT_TRUE(pond.theAnimateTileOntop);             // a pond carries its fish
+    ASSERT_TRUE(pond.theAnimateTileOntop); // a pond carries its fish
     EXPECT_DOUBLE_EQ(pond.theAnimateTileOntop->x(), 250 + 50 + (60 - 15) * s);
 }
 

@@ -65,12 +65,12 @@ TEST_F(Selection, TheRuleFollowsTheProgressWithItsFallbacks) {
         std::string rule;
     };
     const row rows[] = {
-        {false, 3, 3, one, "2demo_1general"},  // the furthest level
-        {false, 1, 3, one, "2demo_1general"},  // max below the level played counts as furthest
-        {false, 3, 2, one, "1demo_2general"},  // a replay
+        {false, 3, 3, one, "2demo_1general"}, // the furthest level
+        {false, 1, 3, one, "2demo_1general"}, // max below the level played counts as furthest
+        {false, 3, 2, one, "1demo_2general"}, // a replay
         {true, 13, 13, one, "1demo_2general"}, // completed, its own rule empty: the replay rule
-        {true, 13, 2, two, "1bonus"},          // completed with a rule of its own
-        {false, 3, 2, two, ""},                // a replay with both rules empty
+        {true, 13, 2, two, "1bonus"}, // completed with a rule of its own
+        {false, 3, 2, two, ""}, // a replay with both rules empty
     };
     for (const auto& r : rows) EXPECT_EQ(ml::chooseRule(r.level, r.completed, r.max, r.played), r.rule);
 }
@@ -80,9 +80,15 @@ TEST_F(Selection, RuleCountsAreTheDigitJustBeforeEachWord) {
         const char* rule;
         int demo, bonus, general;
     };
-    const row rows[] = {{"2demo_1general", 2, 0, 1}, {"1demo_1bonus_1general", 1, 1, 1}, {"12general", 0, 0, 2},
-                        {"demo_general", 0, 0, 0},   {"3bonus", 0, 3, 0},               {"x2demo", 2, 0, 0},
-                        {"", 0, 0, 0},               {"2jump", 0, 0, 0},                {"1general_2demo_9demo", 2, 0, 1}};
+    const row rows[] = {{"2demo_1general", 2, 0, 1},
+                        {"1demo_1bonus_1general", 1, 1, 1},
+                        {"12general", 0, 0, 2},
+                        {"demo_general", 0, 0, 0},
+                        {"3bonus", 0, 3, 0},
+                        {"x2demo", 2, 0, 0},
+                        {"", 0, 0, 0},
+                        {"2jump", 0, 0, 0},
+                        {"1general_2demo_9demo", 2, 0, 1}};
     for (const auto& r : rows) {
         const ml::ruleCounts c = ml::parseRule(r.rule);
         EXPECT_EQ(c.demo, r.demo) << r.rule;
@@ -112,7 +118,7 @@ TEST_F(Selection, TypesComeInTheOrderDemoBonusGeneralEachShuffled) {
         const auto got = ids();
         ASSERT_EQ(got.size(), 3u);
         EXPECT_EQ(std::set<int>(got.begin(), got.begin() + 2), (std::set<int>{101, 103})); // two demo mazes first
-        EXPECT_TRUE(got[2] == 104 || got[2] == 105);                                       // then one general maze
+        EXPECT_TRUE(got[2] == 104 || got[2] == 105); // then one general maze
         seen.insert(got);
     }
     EXPECT_GT(seen.size(), 1u); // the order changes between plays

@@ -63,11 +63,10 @@ struct Help : MenuWorld {
         voices->destroy();
         advance(1);
     }
-    void writeApp(const std::string& rel, const std::string& text) {
-        std::ofstream(folders->appDir() / rel) << text;
-    }
+    void writeApp(const std::string& rel, const std::string& text) { std::ofstream(folders->appDir() / rel) << text; }
     void show(const std::string& name, bool keepOpen = false) {
-        help->showHelp("assets/help" + name + ".scrdoc", true, [this] { ++done; }, keepOpen);
+        help->showHelp(
+            "assets/help" + name + ".scrdoc", true, [this] { ++done; }, keepOpen);
     }
     Clip* movieRoot() { return help->childloader() ? help->childloader()->thismc.get() : nullptr; }
     bool shown() const { return help->thismc->parent() == loader.get(); }
@@ -88,7 +87,9 @@ TEST_F(Help, TheFliesInAndOut) {
     EXPECT_DOUBLE_EQ(stage.frameRate(), 24);
     // Frames come every 41.7 ms at 24 per second: values are checked within a frame's reach.
     advance(500);
-    auto between = [](double v, double a, double b) { return v >= std::min(a, b) - 1e-9 && v <= std::max(a, b) + 1e-9; };
+    auto between = [](double v, double a, double b) {
+        return v >= std::min(a, b) - 1e-9 && v <= std::max(a, b) + 1e-9;
+    };
     const double at = [&] { return 0.1 + (fly.homeScaleX - 0.1); }();
     EXPECT_TRUE(between(r.scaleX(), 0.1 + (at - 0.1) * plat::ease(plat::Ease::BounceOut, 0.45),
                         0.1 + (at - 0.1) * plat::ease(plat::Ease::BounceOut, 0.5)))
@@ -133,9 +134,9 @@ TEST_F(Help, VoiceAndCompletingLabelInEitherOrder) {
         double closedBy; // ms after the fly-in
     } cases[] = {
         // the voice starts on frame 3 (83 ms in), the completing label stands on frame 12 (458 ms)
-        {"short", 83 + 300 + 50 + 500},  // the voice ends first: the movie stops then
-        {"long", 83 + 3000 + 50 + 500},  // the label first: the fly-out waits for the voice
-        {"silent", 458 + 50 + 500},      // no voice: the label ends it
+        {"short", 83 + 300 + 50 + 500}, // the voice ends first: the movie stops then
+        {"long", 83 + 3000 + 50 + 500}, // the label first: the fly-out waits for the voice
+        {"silent", 458 + 50 + 500}, // no voice: the label ends it
     };
     for (const Case& c : cases) {
         done = 0;

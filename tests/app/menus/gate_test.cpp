@@ -155,22 +155,38 @@ TEST_F(Gate, KeypadRules) {
         std::vector<int> atOnce, after500;
         int analytics0;
     } cases[] = {
-        {"a wrong first digit ends only after the third", [](Gate& g) {
+        {"a wrong first digit ends only after the third",
+         [](Gate& g) {
              const std::string w = g.wrongCode();
              g.key(w[0]);
              g.key(w[1]);
              EXPECT_TRUE(g.gate->b_show);
              g.key(w[2]);
-         }, {}, {0}, 1},
-        {"the close key: 0 at once", [](Gate& g) { g.tap(g.gate->thisMC->childByName("btnClose").get()); }, {0}, {0}, 1},
+         },
+         {},
+         {0},
+         1},
+        {"the close key: 0 at once",
+         [](Gate& g) { g.tap(g.gate->thisMC->childByName("btnClose").get()); },
+         {0},
+         {0},
+         1},
         {"the back key during the wait after a right entry cancels the 1",
          [](Gate& g) {
              g.type(g.gate->code);
              g.advance(200);
              g.gate->endGate(gateResult::failed, true);
          },
-         {0}, {0}, 1},
-        {"a press on the panel is not a key", [](Gate& g) { g.tapAt({640, 60}); }, {}, {}, 0},
+         {0},
+         {0},
+         1},
+        {"a press on the panel is not a key",
+         [](Gate& g) {
+             g.tapAt({640, 60});
+         },
+         {},
+         {},
+         0},
     };
     for (const Case& c : cases) {
         Caller web;
@@ -248,7 +264,8 @@ struct Partner : Gate {
 } // namespace
 
 TEST_F(Partner, TheVariantPicksTheFrameOrNothing) {
-    for (auto [variant, frame] : std::vector<std::pair<std::string, int>>{{"var_b", 1}, {"var_c", 2}, {"ok", 0}, {"", 0}}) {
+    for (auto [variant, frame] :
+         std::vector<std::pair<std::string, int>>{{"var_b", 1}, {"var_c", 2}, {"ok", 0}, {"", 0}}) {
         ended = 0;
         open(variant);
         if (frame == 0) {

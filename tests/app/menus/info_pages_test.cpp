@@ -24,7 +24,7 @@ bool same(const std::optional<plat::Rect>& a, const std::optional<plat::Rect>& b
 
 struct Tab {
     int id;
-    const char* name;    // nullptr: no <name> element
+    const char* name; // nullptr: no <name> element
     const char* content; // nullptr: no <content> element
     const char* ipadOnly = "0";
 };
@@ -70,8 +70,9 @@ struct InfoPages : PanelWorld {
         stageWebViewForTabs::b_loadingContent = false;
     }
     void openMenu() {
-        menu = std::make_unique<settingsMenus>(*menus, loader, [] {}, nullptr, [] {}, [] {},
-                                               [this](std::shared_ptr<Clip> root) { partner.push_back(root); });
+        menu = std::make_unique<settingsMenus>(
+            *menus, loader, [] {}, nullptr, [] {}, [] {},
+            [this](std::shared_ptr<Clip> root) { partner.push_back(root); });
         menu->scrdocLoad(settingsMenus::kDocument);
         advance(1);
         ASSERT_NE(menu->thismc, nullptr);
@@ -164,23 +165,42 @@ TEST_F(InfoPages, PageOneFallsBackAndTabsOfEmptyOrIpadOnlyEntriesHide) {
         const char* what;
         std::vector<Tab> tabs;
         bool ipad;
-        int frame;             // after the info button; 1: no page
+        int frame; // after the info button; 1: no page
         std::string heading;
         std::vector<bool> tabShown;
     } cases[] = {
         {"all three", kThreeTabs, false, 3, "Tips", {true, true, true}},
-        {"tab 1 without content", {{1, "Tips", ""}, {2, "About", "<p>a</p>"}, {3, "Legal", "<p>l</p>"}}, false, 4,
-         "Tips", {false, true, true}},
-        {"tab 1 iPad-only and empty, no iPad", {{1, "Tips", "", "1"}, {2, "About", "<p>a</p>"}, {3, "Legal", "<p>l</p>"}},
-         false, 5, "Tips", {false, true, true}},
+        {"tab 1 without content",
+         {{1, "Tips", ""}, {2, "About", "<p>a</p>"}, {3, "Legal", "<p>l</p>"}},
+         false,
+         4,
+         "Tips",
+         {false, true, true}},
+        {"tab 1 iPad-only and empty, no iPad",
+         {{1, "Tips", "", "1"}, {2, "About", "<p>a</p>"}, {3, "Legal", "<p>l</p>"}},
+         false,
+         5,
+         "Tips",
+         {false, true, true}},
         {"nothing to show", {{1, "Tips", "", "1"}, {2, "About", "<p>a</p>"}, {3, "", "<p>l</p>"}}, false, 1, "", {}},
-        {"an empty name hides the tab even on an iPad", {{1, "Tips", "<p>t</p>"}, {2, "", "<p>a</p>"}, {3, "Legal", "<p>l</p>"}},
-         true, 3, "Tips", {true, false, true}},
-        {"iPad-only hides the tab even on an iPad",
-         {{1, "Tips", "<p>t</p>"}, {2, "About", "<p>a</p>", "2"}, {3, "Legal", "<p>l</p>", "x"}}, true, 3, "Tips",
+        {"an empty name hides the tab even on an iPad",
+         {{1, "Tips", "<p>t</p>"}, {2, "", "<p>a</p>"}, {3, "Legal", "<p>l</p>"}},
+         true,
+         3,
+         "Tips",
          {true, false, true}},
-        {"a missing content keeps the tab", {{1, "Tips", nullptr}, {2, "About", "<p>a</p>"}, {3, "Legal", "<p>l</p>"}},
-         false, 3, "Tips", {true, true, true}},
+        {"iPad-only hides the tab even on an iPad",
+         {{1, "Tips", "<p>t</p>"}, {2, "About", "<p>a</p>", "2"}, {3, "Legal", "<p>l</p>", "x"}},
+         true,
+         3,
+         "Tips",
+         {true, false, true}},
+        {"a missing content keeps the tab",
+         {{1, "Tips", nullptr}, {2, "About", "<p>a</p>"}, {3, "Legal", "<p>l</p>"}},
+         false,
+         3,
+         "Tips",
+         {true, true, true}},
     };
     G::AcceptLicence = 1;
     for (const Case& c : cases) {

@@ -26,17 +26,18 @@ struct LevelMenu : MenuWorld {
     void open(bool handPlayer = true) {
         levelMenu::introAudioPlayed = false;
         std::vector<std::tuple<std::string, std::string, double>> events = {
-            {"MUS_Celebr_Music", "celebrmusic", 20000}, {"qrb_finished_all_levels", "finished", kLine},
-            {"SFX_Fireworks", "fireworks", 300},       {"SFX_Celebr_end", "celebrend", 300},
-            {"MUS_App_Background", "bgmusic", 20000},  {"SFX_QRB_Entry", "entry", 400},
+            {"MUS_Celebr_Music", "celebrmusic", 20000},  {"qrb_finished_all_levels", "finished", kLine},
+            {"SFX_Fireworks", "fireworks", 300},         {"SFX_Celebr_end", "celebrend", 300},
+            {"MUS_App_Background", "bgmusic", 20000},    {"SFX_QRB_Entry", "entry", 400},
             {"sfx_segment_highlight", "highlight", 200}, {"sfx_new_segment_unlock", "unlock", unlockMs},
-            {"QRB_Greeting", "greeting", kLine},        {"qrb_new_mazes", "newmazes", kLine},
-            {"QRB_Unlock_Congrats", "congrats", kLine}, {"QRB_Choose_Level", "choose", kLine}};
+            {"QRB_Greeting", "greeting", kLine},         {"qrb_new_mazes", "newmazes", kLine},
+            {"QRB_Unlock_Congrats", "congrats", kLine},  {"QRB_Choose_Level", "choose", kLine}};
         if (withSelectSound) events.emplace_back("SFX_Level_Select", "select", kSelect);
-        for (int n = 1; n <= 13; ++n) events.emplace_back("QRB_Level_Select_" + std::to_string(n), "pick" + std::to_string(n), kLine);
+        for (int n = 1; n <= 13; ++n)
+            events.emplace_back("QRB_Level_Select_" + std::to_string(n), "pick" + std::to_string(n), kLine);
         audio = player(events);
-        menu = std::make_unique<levelMenu>(*menus, loader, [this](int n) { launched.push_back(n); },
-                                           [this] { ++loadedCalls; });
+        menu = std::make_unique<levelMenu>(
+            *menus, loader, [this](int n) { launched.push_back(n); }, [this] { ++loadedCalls; });
         menu->loadScrdoc(levelMenu::kDocument);
         advance(1);
         ASSERT_NE(menu->thismc, nullptr);
@@ -82,7 +83,8 @@ TEST(LevelMenuRules, SegmentsIdlesAndDragBounds) {
              {"segment1", 1}, {"segment13", 13}, {"segment", 0}, {"segment1a", 0}, {"sparkle3", 0}, {"", 0}})
         EXPECT_EQ(levelMenu::segmentOf(name), n) << name;
     // ceil(r x 4), never "idle0".
-    for (auto [r, k] : std::vector<std::pair<double, int>>{{0.0, 1}, {0.01, 1}, {0.25, 1}, {0.26, 2}, {0.75, 3}, {0.99, 4}})
+    for (auto [r, k] :
+         std::vector<std::pair<double, int>>{{0.0, 1}, {0.01, 1}, {0.25, 1}, {0.26, 2}, {0.75, 3}, {0.99, 4}})
         EXPECT_EQ(levelMenu::idleFor(r), k) << r;
     EXPECT_DOUBLE_EQ(levelMenu::boundsFor(13, 0).min, -560);
     EXPECT_DOUBLE_EQ(levelMenu::boundsFor(5, -200).max, -200);
@@ -212,7 +214,8 @@ TEST_F(LevelMenu, WhatPicksALevelAndWhatDoesNot) {
     } misses[] = {
         {"a closed segment", [](LevelMenu& t) { t.tap(t.hot(6).get()); }},
         {"press on 3, release on 4", [](LevelMenu& t) { t.drag(t.centreOf(*t.hot(3)), t.centreOf(*t.hot(4))); }},
-        {"21 units of travel", [](LevelMenu& t) {
+        {"21 units of travel",
+         [](LevelMenu& t) {
              const plat::Point p = t.centreOf(*t.hot(3));
              t.pointerAt(plat::PointerPhase::Move, p.x, p.y);
              t.pointerAt(plat::PointerPhase::Down, p.x, p.y);

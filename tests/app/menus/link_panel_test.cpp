@@ -157,7 +157,8 @@ TEST_F(LinkPanel, StoreLinksGoToTheStoreAppAndTheAppEnds) {
         bool exits;
     } cases[] = {
         {"https://play.google.com/store/apps/details?id=com.example.pond&hl=fr",
-         {"market://details?id=com.example.pond&hl=fr"}, true},
+         {"market://details?id=com.example.pond&hl=fr"},
+         true},
         {"http://www.amazon.com/gp/dp/B00TEST123/", {"amzn://apps/android?asin=B00TEST123"}, true},
         {"https://play.google.com/store/apps/details?id=com.x;reboot", {}, false},
         {"https://play.google.com/store/apps/details", {}, false},

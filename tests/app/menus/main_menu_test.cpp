@@ -22,9 +22,9 @@ struct MainMenu : MenuWorld {
     std::vector<std::shared_ptr<Clip>> partner;
 
     void open() {
-        menu = std::make_unique<settingsMenus>(*menus, loader, [this] { ++plays; }, nullptr, [this] { ++loads; },
-                                               [this] { ++music; },
-                                               [this](std::shared_ptr<Clip> root) { partner.push_back(root); });
+        menu = std::make_unique<settingsMenus>(
+            *menus, loader, [this] { ++plays; }, nullptr, [this] { ++loads; }, [this] { ++music; },
+            [this](std::shared_ptr<Clip> root) { partner.push_back(root); });
         menu->scrdocLoad(settingsMenus::kDocument);
         advance(1);
         ASSERT_NE(menu->thismc, nullptr);
@@ -275,14 +275,14 @@ TEST(AgeStep, MonthsTheStampAndTheAge) {
         bool changes;
         std::string newAge, newStamp;
     } cases[] = {
-        {"8", "10_2025", {1, 2026}, true, true, "11", "1_2026"},      // November to February: 3 months
-        {"17", "8_2025", {1, 2026}, true, true, "18", "1_2026"},      // 5 months, held at 18
-        {"6", "1_2026", {1, 2026}, true, false, "6", "1_2026"},       // this month already
-        {"6", "", {1, 2026}, true, false, "6", ""},                   // no stamp yet
-        {"8", "10_2025", {1, 2026}, false, false, "8", "10_2025"},    // programme not chosen
-        {"9", "5_2026", {1, 2026}, true, true, "9", "1_2026"},        // a stamp in the future
-        {"9", "spring", {1, 2026}, true, true, "9", "1_2026"},        // a stamp that does not parse
-        {"x", "0_2026", {1, 2026}, true, true, "7", "1_2026"},        // an age that does not parse counts as 6
+        {"8", "10_2025", {1, 2026}, true, true, "11", "1_2026"}, // November to February: 3 months
+        {"17", "8_2025", {1, 2026}, true, true, "18", "1_2026"}, // 5 months, held at 18
+        {"6", "1_2026", {1, 2026}, true, false, "6", "1_2026"}, // this month already
+        {"6", "", {1, 2026}, true, false, "6", ""}, // no stamp yet
+        {"8", "10_2025", {1, 2026}, false, false, "8", "10_2025"}, // programme not chosen
+        {"9", "5_2026", {1, 2026}, true, true, "9", "1_2026"}, // a stamp in the future
+        {"9", "spring", {1, 2026}, true, true, "9", "1_2026"}, // a stamp that does not parse
+        {"x", "0_2026", {1, 2026}, true, true, "7", "1_2026"}, // an age that does not parse counts as 6
     };
     for (const Case& c : cases) {
         globalSettings::restoreDefaults();

@@ -116,7 +116,8 @@ struct MenuWorld : ::testing::Test {
         screens = std::make_unique<quorbit::scrdocServices>(quorbit::scrdocServices{
             rt, env, *folders, [] { return false; }, [] { return 1.0; },
             quorbit::shellHooks{[this](bool) { ++idleRestarts; },
-                                [this](const std::optional<std::string>& l) { sfx.push_back(l.value_or("")); }, {}}});
+                                [this](const std::optional<std::string>& l) { sfx.push_back(l.value_or("")); },
+                                {}}});
         menus = std::make_unique<quorbit::menuServices>(quorbit::menuServices{
             *screens, stage, &urls, [this] { return today; }, [this] { ++reloads; }, nullptr, &webViews});
         stage.addChild(loader);
@@ -168,13 +169,14 @@ struct MenuWorld : ::testing::Test {
         std::string xml = "<?xml version=\"1.0\"?><xml>";
         for (const auto& [event, file, ms] : events) {
             sound(file, ms);
-            xml += "<event eventname=\"" + event + "\" volume=\"100\"><audio file=\"" + file + "\" lips=\"1234\"/></event>";
+            xml += "<event eventname=\"" + event + "\" volume=\"100\"><audio file=\"" + file +
+                   "\" lips=\"1234\"/></event>";
         }
         xml += "</xml>";
         sound("silence", 100);
         sound("beep", 100);
-        quorbit::audioServices s{rt, engine, *folders, rt.loop(), [] { return quorbit::globalSettings::BG_Ground_Music_ON; },
-                                 {}};
+        quorbit::audioServices s{
+            rt, engine, *folders, rt.loop(), [] { return quorbit::globalSettings::BG_Ground_Music_ON; }, {}};
         return std::make_unique<quorbit::audioXML>(quorbit::audioVariant::menu, std::move(s), "",
                                                    quorbit::parseAudioList(xml, rt.trace()));
     }
@@ -217,7 +219,8 @@ struct MenuWorld : ::testing::Test {
 };
 
 // A named descendant, looked up along a path of instance names ("theTabs/mcAccept").
-inline std::shared_ptr<plat::timeline::DisplayObject> find(const plat::timeline::Container& root, const std::string& path) {
+inline std::shared_ptr<plat::timeline::DisplayObject> find(const plat::timeline::Container& root,
+                                                           const std::string& path) {
     return root.childAtPath(path);
 }
 inline std::shared_ptr<Clip> clipAt(const plat::timeline::Container& root, const std::string& path) {

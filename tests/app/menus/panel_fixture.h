@@ -59,8 +59,8 @@ struct PanelWorld : MenuWorld {
 
     void open() {
         if (menu) menu->destroy();
-        menu = std::make_unique<settingsMenus>(*menus, loader, [] {}, nullptr, [] {}, [] {},
-                                               [](std::shared_ptr<Clip>) {});
+        menu = std::make_unique<settingsMenus>(
+            *menus, loader, [] {}, nullptr, [] {}, [] {}, [](std::shared_ptr<Clip>) {});
         menu->scrdocLoad(settingsMenus::kDocument);
         advance(1);
         ASSERT_NE(menu->thismc, nullptr);

@@ -40,8 +40,8 @@ TEST_F(Alerts, StorageCopyWinsOverThePackagedFileAndTextsAreTrimmed) {
     EXPECT_EQ(m->text("ok"), "Okay");
     EXPECT_EQ(m->connectionOk(), "Okay");
     // Every problem and connection alert carries that button text.
-    for (const char* id : {"notenoughspace", "incompleteerror", "accesserror", "internetunreachable",
-                           "internettimedout", ""}) {
+    for (const char* id :
+         {"notenoughspace", "incompleteerror", "accesserror", "internetunreachable", "internettimedout", ""}) {
         m->b_isAlertOn = false;
         m->showProblemConnecting(std::string(id));
         ASSERT_FALSE(alerts.empty());
@@ -50,8 +50,7 @@ TEST_F(Alerts, StorageCopyWinsOverThePackagedFileAndTextsAreTrimmed) {
 }
 
 TEST_F(Alerts, PackagedFileWhenNoStorageCopyAndDefaultsForMissingEntries) {
-    writeApp("assets/alerts.xml",
-             alertsFile(R"(<strings id="accesserror"><string lang="fr">Erreur</string></strings>
+    writeApp("assets/alerts.xml", alertsFile(R"(<strings id="accesserror"><string lang="fr">Erreur</string></strings>
                            <strings id="number3"><string lang="us">THREE!</string></strings>
                            <strings id="close"><string lang="us">   </string></strings>)"));
     auto m = make();
@@ -73,8 +72,8 @@ TEST_F(Alerts, NotWellFormedFileCountsAsNoFile) {
 TEST_F(Alerts, AppsPageLinkTable) {
     const std::string withIt = alertsFile(
         R"(<strings id="adurl"><string lang="it">https://site.example/it_IT/GamesandActivities/AppsPage/index.html </string></strings>)");
-    const std::string withoutIt = alertsFile(
-        R"(<strings id="adurl"><string lang="fr">https://site.example/fr_FR/page.html</string></strings>)");
+    const std::string withoutIt =
+        alertsFile(R"(<strings id="adurl"><string lang="fr">https://site.example/fr_FR/page.html</string></strings>)");
     const std::string noAdurl = alertsFile(R"(<strings id="ok"><string lang="us">OK</string></strings>)");
     struct Case {
         std::string lang;
@@ -98,9 +97,10 @@ TEST_F(Alerts, AppsPageLinkTable) {
         if (c.file) writeApp("assets/alerts.xml", *c.file);
         globalSettings::Language = c.lang;
         auto m = make();
-        const std::string expect = c.expect.find("://") != std::string::npos
-                                       ? c.expect
-                                       : settings.makerSite + "/" + c.expect + "/GamesandActivities/AppsPage/index.html";
+        const std::string expect =
+            c.expect.find("://") != std::string::npos
+                ? c.expect
+                : settings.makerSite + "/" + c.expect + "/GamesandActivities/AppsPage/index.html";
         EXPECT_EQ(m->adURL, expect) << c.lang;
     }
 }
@@ -252,10 +252,29 @@ TEST(PackagedAlerts, EveryIdInEveryLanguage) {
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(text->c_str()));
     const std::vector<std::string> langs = {"us", "qe", "epo", "bpo", "fr", "de", "it", "cs", "laam", "ja", "zh"};
-    const std::vector<std::string> ids = {
-        "camera", "ok", "cancel", "internetunreachabletitle", "internetunreachablemessage", "gestures", "close",
-        "moreinfo", "number0", "number1", "number2", "number3", "number4", "number5", "number6", "number7",
-        "number8", "number9", "incompleteerror", "accesserror", "notenoughspace", "internettimedout", "adurl"};
+    const std::vector<std::string> ids = {"camera",
+                                          "ok",
+                                          "cancel",
+                                          "internetunreachabletitle",
+                                          "internetunreachablemessage",
+                                          "gestures",
+                                          "close",
+                                          "moreinfo",
+                                          "number0",
+                                          "number1",
+                                          "number2",
+                                          "number3",
+                                          "number4",
+                                          "number5",
+                                          "number6",
+                                          "number7",
+                                          "number8",
+                                          "number9",
+                                          "incompleteerror",
+                                          "accesserror",
+                                          "notenoughspace",
+                                          "internettimedout",
+                                          "adurl"};
     std::set<std::string> seenIds;
     for (pugi::xml_node s : doc.document_element().children("strings")) seenIds.insert(s.attribute("id").value());
     for (const auto& id : ids) {
@@ -293,7 +312,9 @@ TEST(PackagedAlerts, EveryIdInEveryLanguage) {
     EXPECT_EQ(msg("number3", "de"), "DREI");
     for (const char* lang : {"it", "ja", "zh"}) {
         const std::string link = msg("adurl", lang);
-        EXPECT_NE(link.find(std::string(lang) == "it" ? "it_IT" : std::string(lang) == "ja" ? "ja_jp" : "zh_cn"),
+        EXPECT_NE(link.find(std::string(lang) == "it"   ? "it_IT"
+                            : std::string(lang) == "ja" ? "ja_jp"
+                                                        : "zh_cn"),
                   std::string::npos)
             << lang;
     }

@@ -43,15 +43,29 @@ std::vector<CodeCase> codeCases() {
         {"MissingVersion", true, FakeReply::body(manifestXml("", {})), 10, {0}},
         {"NonNumericVersion", true, FakeReply::body(manifestXml("abc", {})), 10, {0}},
         {"NewerWithoutFiles", true, FakeReply::body(newerNoFiles), 10, {0}, 1, true, {"Download_new_content"}},
-        {"EscapingEntry", true, FakeReply::body(manifestXml("3", {{"assets/a.xml", "1"}, {"../evil.txt", "1"}})), 10, {3}},
+        {"EscapingEntry",
+         true,
+         FakeReply::body(manifestXml("3", {{"assets/a.xml", "1"}, {"../evil.txt", "1"}})),
+         10,
+         {3}},
         {"AbsoluteEntry", true, FakeReply::body(manifestXml("3", {{"/tmp/evil.txt", "1"}})), 10, {3}},
         {"EmptyEntry", true, FakeReply::body(manifestXml("3", {{"", "1"}})), 10, {3}},
         // Two entries for one file, and an entry among the partial copies: refused before any fetch.
-        {"SameFileTwice", true, FakeReply::body(manifestXml("3", {{"assets/a.xml", "1"}, {"assets/a.xml", "1"}})), 10, {3}},
-        {"SameFileSpelledTwoWays", true,
-         FakeReply::body(manifestXml("3", {{"assets/a.xml", "1"}, {"assets//./a.xml", "1"}})), 10, {3}},
-        {"EntryAmongThePartialCopies", true,
-         FakeReply::body(manifestXml("3", {{"assets/a.xml", "1"}, {"update-partial/0", "1"}})), 10, {3}},
+        {"SameFileTwice",
+         true,
+         FakeReply::body(manifestXml("3", {{"assets/a.xml", "1"}, {"assets/a.xml", "1"}})),
+         10,
+         {3}},
+        {"SameFileSpelledTwoWays",
+         true,
+         FakeReply::body(manifestXml("3", {{"assets/a.xml", "1"}, {"assets//./a.xml", "1"}})),
+         10,
+         {3}},
+        {"EntryAmongThePartialCopies",
+         true,
+         FakeReply::body(manifestXml("3", {{"assets/a.xml", "1"}, {"update-partial/0", "1"}})),
+         10,
+         {3}},
     };
 }
 
@@ -120,8 +134,8 @@ TEST_F(Update, FreeSpaceMustBeStrictlyAboveTotalPlusTenMebibytes) {
 
 TEST_F(Update, InstallsEveryFileChunkByChunkInOrderAndThenRaisesTheVersion) {
     writeStorage("assets/old.txt", "previous");
-    manifest(FakeReply::body(manifestXml("4", {{"assets/one.txt", "100"}, {"assets/old.txt", "300"},
-                                               {"assets/sub/deep/three.bin", "600"}})));
+    manifest(FakeReply::body(manifestXml(
+        "4", {{"assets/one.txt", "100"}, {"assets/old.txt", "300"}, {"assets/sub/deep/three.bin", "600"}})));
     serve("assets/one.txt", FakeReply::chunked({"on", "e"}, 10));
     serve("assets/old.txt", FakeReply::chunked({"new ", "content"}, 10));
     serve("assets/sub/deep/three.bin", FakeReply::chunked({std::string("\0\1", 2), std::string("\xff\n", 2)}, 10));
@@ -131,9 +145,8 @@ TEST_F(Update, InstallsEveryFileChunkByChunkInOrderAndThenRaisesTheVersion) {
     };
     services.saveData = [&] { order.push_back("save " + std::to_string(globalSettings::videosVersion)); };
     auto check = start();
-    check->addEventListener("finished", [&](const CustomEvent& e) {
-        order.push_back("finished " + std::to_string(e.param()));
-    });
+    check->addEventListener("finished",
+                            [&](const CustomEvent& e) { order.push_back("finished " + std::to_string(e.param())); });
     rt.advance(15);
     EXPECT_TRUE(inStorage(checkUpdate::partialCopy(0))) << "fetched into its partial copy first";
     EXPECT_FALSE(inStorage("assets/one.txt"));
@@ -197,8 +210,8 @@ TEST_F(Update, ProgressFractionsFollowTheAnnouncedSizes) {
         std::uint64_t loaded, total;
         double fraction;
     } rows[] = {
-        {0, 0, 100, 0.0},  {0, 50, 100, 0.05}, {1, 150, 300, 0.25}, {1, 300, 300, 0.4},
-        {2, 600, 600, 1.0}, {1, 77, 0, 0.1},   {3, 0, 0, 1.0},
+        {0, 0, 100, 0.0},   {0, 50, 100, 0.05}, {1, 150, 300, 0.25}, {1, 300, 300, 0.4},
+        {2, 600, 600, 1.0}, {1, 77, 0, 0.1},    {3, 0, 0, 1.0},
     };
     for (const auto& r : rows) EXPECT_DOUBLE_EQ(downloadFraction(sizes, r.n, r.loaded, r.total), r.fraction) << r.n;
     // Sizes that add up to 0: each file an equal share.
@@ -258,7 +271,8 @@ TEST_F(Update, FailuresEndWithThreeAndKeepWhatIsInstalled) {
         std::filesystem::remove_all(storage.path() / "assets");
         writeStorage("assets/b.txt", "old b");
         results.clear();
-        manifest(FakeReply::body(manifestXml("2", {{"assets/a.txt", "3"}, {"assets/b.txt", "3"}, {"assets/c.txt", "1"}})));
+        manifest(
+            FakeReply::body(manifestXml("2", {{"assets/a.txt", "3"}, {"assets/b.txt", "3"}, {"assets/c.txt", "1"}})));
         serve("assets/a.txt", FakeReply::body("aaa"));
         serve("assets/b.txt", c.second);
         serve("assets/c.txt", FakeReply::body("c"));
@@ -339,9 +353,9 @@ TEST_F(Update, ADroppedCheckStopsAtOnceAndChangesNothing) {
 }
 
 TEST_F(Update, TheShellsAlertForEachCode) {
-    const std::pair<int, const char*> rows[] = {{4, "internetunreachable"}, {2, "accesserror"}, {3, "incompleteerror"},
-                                                {5, "notenoughspace"},     {6, "internettimedout"}, {10, nullptr},
-                                                {0, nullptr},              {1, nullptr}};
+    const std::pair<int, const char*> rows[] = {
+        {4, "internetunreachable"}, {2, "accesserror"}, {3, "incompleteerror"}, {5, "notenoughspace"},
+        {6, "internettimedout"},    {10, nullptr},      {0, nullptr},           {1, nullptr}};
     for (auto [code, id] : rows) EXPECT_EQ(problemAlertFor(code), id ? std::optional<std::string>(id) : std::nullopt);
 }
 

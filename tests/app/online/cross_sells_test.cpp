@@ -16,7 +16,8 @@ std::string ad(const std::string& id, const std::string& dir) {
     std::string o = "<ad id=\"" + id + "\"><link>https://apps.example/" + id + "</link>";
     for (int s = 1; s <= 3; ++s)
         o += "<imageSize size=\"" + std::to_string(s) + "\"><thumbImage>" + dir + id + "_thumb" + std::to_string(s) +
-             ".png</thumbImage><largeImage>" + dir + id + "_large" + std::to_string(s) + ".png</largeImage></imageSize>";
+             ".png</thumbImage><largeImage>" + dir + id + "_large" + std::to_string(s) +
+             ".png</largeImage></imageSize>";
     return o + "</ad>";
 }
 

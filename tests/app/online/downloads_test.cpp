@@ -84,7 +84,8 @@ TEST_F(Downloads, FailuresReportTheirMessagesAndARefusedRequestReportsNothing) {
         FakeReply reply;
         std::string expect; // "" = nothing reported
     } rows[] = {
-        {"IoError", FakeReply::failure("connection reset"), "problemError 7 downloader:onDownload_IOErrorHandler :: connection reset"},
+        {"IoError", FakeReply::failure("connection reset"),
+         "problemError 7 downloader:onDownload_IOErrorHandler :: connection reset"},
         {"Refused", FakeReply::refused(), ""},
     };
     for (auto& r : rows) {
@@ -157,8 +158,10 @@ TEST_F(Downloads, PictureResolutionTable) {
         bool inStorage, inApp, packaged;
         std::string expect; // the loaded file's root ("storage"/"app"/"placeholder") or a problem
     } rows[] = {
-        {"fr", true, true, false, "storage"},  {"fr", false, true, false, "app"},
-        {"us", true, true, false, "app"},      {"us", true, false, false, "placeholder"},
+        {"fr", true, true, false, "storage"},
+        {"fr", false, true, false, "app"},
+        {"us", true, true, false, "app"},
+        {"us", true, false, false, "placeholder"},
         {"fr", false, false, false, "placeholder"},
         {"fr", false, false, true, "problemError p downloader:ioErrorHandler: null"},
         {"fr", true, false, true, "storage"},
@@ -174,8 +177,8 @@ TEST_F(Downloads, PictureResolutionTable) {
         loader.loadImage("pics/a.png", "p", r.packaged);
         rt.advance(1);
         const std::string where = loader.theStorageURL().rfind(storage.path().string(), 0) == 0 ? "storage"
-                                  : loader.theStorageURL().rfind(app.path().string(), 0) == 0 ? "app"
-                                                                                             : "placeholder";
+                                  : loader.theStorageURL().rfind(app.path().string(), 0) == 0   ? "app"
+                                                                                                : "placeholder";
         if (r.expect.rfind("problemError", 0) == 0) {
             EXPECT_EQ(owner.log, Strings{r.expect}) << r.lang << r.inStorage << r.inApp;
             continue;
@@ -199,9 +202,9 @@ TEST_F(Downloads, StoredAddressesPlaceholderAndDecodeErrors) {
     rt.advance(1);
     loader.loadImage("/etc/passwd", "d"); // outside both folders: never read
     rt.advance(1);
-    EXPECT_EQ(owner.log, (Strings{"imageLoaded a 64", "imageLoaded b 64",
-                                  "problemError c downloader:ioErrorHandler: not a picture: broken.png",
-                                  "imageLoaded d 64"}));
+    EXPECT_EQ(owner.log,
+              (Strings{"imageLoaded a 64", "imageLoaded b 64",
+                       "problemError c downloader:ioErrorHandler: not a picture: broken.png", "imageLoaded d 64"}));
     std::filesystem::remove(app.path() / "assets/dummy.png");
     owner.log.clear();
     loader.loadImage("file:///nowhere.png", "e");

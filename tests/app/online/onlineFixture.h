@@ -76,7 +76,8 @@ struct OnlineServicesWorld {
                 }
             if (!r.ok) r.error = "cannot read " + rel;
             reads.push_back((root == plat::FolderRoot::App ? "app:" : "storage:") + rel);
-            rt.loop().setTimeout(readDelayMs, [done = std::move(done), r = std::move(r)]() mutable { done(std::move(r)); });
+            rt.loop().setTimeout(readDelayMs,
+                                 [done = std::move(done), r = std::move(r)]() mutable { done(std::move(r)); });
         };
         services.stageWidth = 960;
         services.stageHeight = 640;
@@ -98,7 +99,9 @@ struct OnlineServicesWorld {
     }
     void writeApp(const std::string& rel, const std::string& bytes) { writeFile(app.path() / rel, bytes); }
     void writeStorage(const std::string& rel, const std::string& bytes) { writeFile(storage.path() / rel, bytes); }
-    std::optional<std::string> storageFile(const std::string& rel) const { return plat::readFile(storage.path() / rel); }
+    std::optional<std::string> storageFile(const std::string& rel) const {
+        return plat::readFile(storage.path() / rel);
+    }
     bool inStorage(const std::string& rel) const { return std::filesystem::exists(storage.path() / rel); }
 
     testsupport::ScratchFolder app, storage;

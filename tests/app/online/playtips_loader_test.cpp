@@ -57,7 +57,7 @@ TEST_F(Pages, ServerCopyAcceptanceTable) {
         std::string expectText; // marker in force afterwards
         double expectUpdated;
     } rows[] = {
-        {"us", "3", "5", 1, "server", 5}, {"fr", "2", "5", 1, "server", 5}, {"fr", "3", "9", 1, "packaged", 1},
+        {"us", "3", "5", 1, "server", 5},   {"fr", "2", "5", 1, "server", 5},   {"fr", "3", "9", 1, "packaged", 1},
         {"us", "2", "9", 1, "packaged", 1}, {"fr", "2", "1", 1, "packaged", 1}, {"fr", "2", "abc", 1, "packaged", 1},
         {"fr", "2", "4", 4, "packaged", 4},
     };
@@ -98,7 +98,9 @@ TEST_F(Pages, LocalCopyChoice) {
         std::string kept;
         std::string expect;
     } rows[] = {
-        {"us", "", "packaged"}, {"fr", "", "installed"}, {"fr", pages("1", "2", "", "kept"), "kept"},
+        {"us", "", "packaged"},
+        {"fr", "", "installed"},
+        {"fr", pages("1", "2", "", "kept"), "kept"},
         {"us", pages("1", "2", "", "kept"), "kept"},
     };
     for (const auto& r : rows) {
@@ -247,8 +249,7 @@ TEST_F(Pages, TermsVersionTable) {
 }
 
 TEST(PackagedPages, TheInformationPagesFileHasEveryPage) {
-    const auto text =
-        plat::readFile(std::filesystem::path(QUORBIT_TEST_APP_DIR) / playtipsloader::kLocalCopy);
+    const auto text = plat::readFile(std::filesystem::path(QUORBIT_TEST_APP_DIR) / playtipsloader::kLocalCopy);
     ASSERT_TRUE(text);
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(text->c_str()));
@@ -265,9 +266,9 @@ TEST(PackagedPages, TheInformationPagesFileHasEveryPage) {
         EXPECT_GT(trimmed(tab.child("content").text().get()).size(), 200u) << id;
     }
     const pugi::xml_node terms = root.find_child_by_attribute("tab", "id", "3");
-    for (const char* e : {"version", "licenceAcceptButton", "licenceDeclineButton", "licenceAcceptCheckBox",
-                          "licenceDeclineAlertTitle", "licenceDeclineAlertMessage", "licenceDeclineAlertOK",
-                          "privacyLink"})
+    for (const char* e :
+         {"version", "licenceAcceptButton", "licenceDeclineButton", "licenceAcceptCheckBox", "licenceDeclineAlertTitle",
+          "licenceDeclineAlertMessage", "licenceDeclineAlertOK", "privacyLink"})
         EXPECT_FALSE(trimmed(terms.child(e).text().get()).empty()) << e;
     const pugi::xml_node popup = root.find_child_by_attribute("tab", "id", "4");
     for (const char* e : {"content", "learnMoreButton", "closeButton"})

@@ -29,7 +29,9 @@ inline std::string manifestXml(const std::string& version, const std::vector<Man
 struct UpdateWorld : OnlineWorld {
     std::string folder() const { return quorbit::contentFolder(); }
     void manifest(plat::FakeReply reply) { http.route(folder() + "assets.xml", std::move(reply)); }
-    void serve(const std::string& filename, plat::FakeReply reply) { http.route(folder() + filename, std::move(reply)); }
+    void serve(const std::string& filename, plat::FakeReply reply) {
+        http.route(folder() + filename, std::move(reply));
+    }
 
     std::unique_ptr<quorbit::checkUpdate> start() {
         auto c = std::make_unique<quorbit::checkUpdate>(services, folder(), "assets.xml");

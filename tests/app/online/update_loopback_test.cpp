@@ -48,8 +48,8 @@ struct UpdateOverLoopback : ::testing::Test {
         std::vector<int> results;
         checkUpdate check(services, contentFolder(), "assets.xml");
         check.addEventListener("finished", [&](const CustomEvent& e) { results.push_back(e.param()); });
-        EXPECT_TRUE(quorbit_test::pumpRealUntil(rt, [&] { return !results.empty(); },
-                                                [this](int ms) { http.waitForActivity(ms); }));
+        EXPECT_TRUE(quorbit_test::pumpRealUntil(
+            rt, [&] { return !results.empty(); }, [this](int ms) { http.waitForActivity(ms); }));
         return results;
     }
     std::optional<std::string> stored(const std::string& rel) const { return plat::readFile(storage.path() / rel); }
@@ -78,11 +78,13 @@ std::string manifest(const std::string& version, const std::vector<std::pair<std
 
 TEST_F(UpdateOverLoopback, ANewerManifestInstallsEveryFileByteForByte) {
     LoopbackHttpServer server;
-    const std::string alerts = "\xEF\xBB\xBF<data><strings id=\"ok\"><string lang=\"fr\">D'accord</string></strings></data>";
+    const std::string alerts =
+        "\xEF\xBB\xBF<data><strings id=\"ok\"><string lang=\"fr\">D'accord</string></strings></data>";
     const std::string big = bytesOf(300 * 1024, 1);
     const std::string small = bytesOf(17, 2);
     server.serveBody(onServer("assets.xml"),
-                     manifest("3", {{"assets/alerts.xml", alerts.size()}, {"assets/LevelUp.scrdoc", big.size()},
+                     manifest("3", {{"assets/alerts.xml", alerts.size()},
+                                    {"assets/LevelUp.scrdoc", big.size()},
                                     {"assets/audio/tick.bin", small.size()},
                                     {"assets/particles/Target Celebration.spj", small.size()}}));
     server.serveBody(onServer("assets/alerts.xml"), alerts);
@@ -130,7 +132,8 @@ TEST_F(UpdateOverLoopback, AServerThatClosesMidFileLeavesThePreviousContent) {
     EXPECT_EQ(run(server.base()), std::vector<int>{3});
     EXPECT_EQ(stored("quorbit/assets/b.bin"), "previous b");
     EXPECT_EQ(stored("quorbit/assets/a.txt"), "previous a");
-    EXPECT_FALSE(std::filesystem::exists(storage.path() / "quorbit" / checkUpdate::partialCopy(1))) << "the partial copy is gone";
+    EXPECT_FALSE(std::filesystem::exists(storage.path() / "quorbit" / checkUpdate::partialCopy(1)))
+        << "the partial copy is gone";
     EXPECT_EQ(globalSettings::videosVersion, 1);
     EXPECT_EQ(saves, 0);
 }

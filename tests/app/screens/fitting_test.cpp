@@ -65,7 +65,8 @@ TEST(FittingMath, FillTable) {
         {"registration offset is kept scaled", frame({-40, -20, 80, 40}, 0, 0), false, false, 400, 240, 10, 12},
         {"already filling gives factor 1", frame({0, 0, 800, 480}, 0, 0, 1.666667, 1.5), false, false, 0, 0, 1, 1},
         {"an empty clip keeps its scale and place", frame({0, 0, 0, 0}, 5, 7, 2, 3), false, false, 5, 7, 2, 3},
-        {"an empty clip still scales by a flag", frame({0, 0, 0, 0}, 5, 7, 2, 3), true, false, 5 * 800.0 / 480, 7, 800.0 / 480, 3},
+        {"an empty clip still scales by a flag", frame({0, 0, 0, 0}, 5, 7, 2, 3), true, false, 5 * 800.0 / 480, 7,
+         800.0 / 480, 3},
     };
     for (const auto& c : cases) {
         const auto f = fitting::fill(c.clip, 800, 480, 480, 320, c.toW, c.toH);
@@ -99,7 +100,10 @@ TEST_F(FittingStatics, DensityLabelAndSwitch) {
     const struct {
         double w, h;
         const char* label;
-    } cases[] = {{800, 480, "android2"}, {480, 320, "android1"}, {480, 480, "android1"}, {481, 320, "android2"},
+    } cases[] = {{800, 480, "android2"},
+                 {480, 320, "android1"},
+                 {480, 480, "android1"},
+                 {481, 320, "android2"},
                  {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), "android2"}};
     for (const auto& c : cases) {
         resizeForAndroid::resetStatics();

@@ -42,7 +42,9 @@ struct ButtonWorld : ScreenWorld, gbuttonController {
     bool exited = false;
 
     explicit ButtonWorld(const Labels& labels = kAllFrames, const std::string& name = "butPlay") {
-        services.shell.playSfx = [this](const std::optional<std::string>& s) { log.push_back("sfx:" + s.value_or("null")); };
+        services.shell.playSfx = [this](const std::optional<std::string>& s) {
+            log.push_back("sfx:" + s.value_or("null"));
+        };
         services.shell.startTimeoutFromMenus = [this](bool force) { log.push_back(force ? "idle:force" : "idle"); };
         services.shell.exitApplication = [this] { exited = true; };
         auto r = plat::scrdoc::readDocument(buttonDocument(name, labels), "b.scrdoc");
@@ -64,7 +66,9 @@ struct ButtonWorld : ScreenWorld, gbuttonController {
         at(PointerPhase::Down);
         at(PointerPhase::Up);
     }
-    std::string caption(const char* box) const { return clip->childByNameAs<plat::timeline::TextField>(box)->htmlText(); }
+    std::string caption(const char* box) const {
+        return clip->childByNameAs<plat::timeline::TextField>(box)->htmlText();
+    }
 };
 
 using Log = std::vector<std::string>;
@@ -110,11 +114,18 @@ TEST(ClipButton, StateTable) {
         bool clicked;
     } cases[] = {
         {"press and release", {{PointerPhase::Down, 120}, {PointerPhase::Up, 120}}, 1, true},
-        {"press, roll out, release outside", {{PointerPhase::Down, 120}, {PointerPhase::Move, 300}, {PointerPhase::Up, 300}}, 1, false},
+        {"press, roll out, release outside",
+         {{PointerPhase::Down, 120}, {PointerPhase::Move, 300}, {PointerPhase::Up, 300}},
+         1,
+         false},
         {"press, roll out, roll back, release",
          {{PointerPhase::Down, 120}, {PointerPhase::Move, 300}, {PointerPhase::Move, 125}, {PointerPhase::Up, 125}},
-         2, false},
-        {"press outside, slide on, release", {{PointerPhase::Down, 300}, {PointerPhase::Move, 120}, {PointerPhase::Up, 120}}, 2, false},
+         2,
+         false},
+        {"press outside, slide on, release",
+         {{PointerPhase::Down, 300}, {PointerPhase::Move, 120}, {PointerPhase::Up, 120}},
+         2,
+         false},
         {"press only", {{PointerPhase::Down, 120}}, 2, false},
     };
     for (const auto& c : cases) {

@@ -40,11 +40,28 @@ TEST(NumberText, PrintsTheShortestCanonicalForm) {
         double v;
         const char* text;
     } cases[] = {
-        {0, "0"}, {-0.0, "0"}, {2, "2"}, {-3, "-3"}, {0.25, "0.25"}, {100, "100"}, {0.1, "0.1"},
-        {1.0 / 3, "0.3333333333333333"}, {0.1 + 0.2, "0.30000000000000004"}, {123456789012, "123456789012"},
-        {1e20, "100000000000000000000"}, {1e21, "1e+21"}, {1.5e22, "1.5e+22"}, {0.000001, "0.000001"},
-        {1e-7, "1e-7"}, {-1.25e-7, "-1.25e-7"}, {0.0000015, "0.0000015"}, {kNaN, "NaN"}, {kInf, "Infinity"},
-        {-kInf, "-Infinity"}, {5e-324, "5e-324"}, {1.7976931348623157e308, "1.7976931348623157e+308"},
+        {0, "0"},
+        {-0.0, "0"},
+        {2, "2"},
+        {-3, "-3"},
+        {0.25, "0.25"},
+        {100, "100"},
+        {0.1, "0.1"},
+        {1.0 / 3, "0.3333333333333333"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {123456789012, "123456789012"},
+        {1e20, "100000000000000000000"},
+        {1e21, "1e+21"},
+        {1.5e22, "1.5e+22"},
+        {0.000001, "0.000001"},
+        {1e-7, "1e-7"},
+        {-1.25e-7, "-1.25e-7"},
+        {0.0000015, "0.0000015"},
+        {kNaN, "NaN"},
+        {kInf, "Infinity"},
+        {-kInf, "-Infinity"},
+        {5e-324, "5e-324"},
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
     };
     for (const auto& c : cases) EXPECT_EQ(lv::printNumber(c.v), c.text) << c.text;
 }
@@ -54,21 +71,50 @@ TEST(NumberText, ReadsNumbersByTheRuntimeRules) {
         const char* text;
         double v;
     } cases[] = {
-        {"", 0}, {"   ", 0}, {"2", 2}, {" 2 ", 2}, {"\t-3\n", -3}, {"+2", 2}, {".5", 0.5}, {"5.", 5},
-        {"1e3", 1000}, {"1E-2", 0.01}, {"0x10", 16}, {"0XfF", 255}, {"02", 2}, {"-0", -0.0},
-        {"Infinity", kInf}, {"-Infinity", -kInf}, {"+Infinity", kInf}, {"1e400", kInf}, {"-1e400", -kInf},
-        {"1e-400", 0}, {"\xC2\xA0" "7", 7},
+        {"", 0},
+        {"   ", 0},
+        {"2", 2},
+        {" 2 ", 2},
+        {"\t-3\n", -3},
+        {"+2", 2},
+        {".5", 0.5},
+        {"5.", 5},
+        {"1e3", 1000},
+        {"1E-2", 0.01},
+        {"0x10", 16},
+        {"0XfF", 255},
+        {"02", 2},
+        {"-0", -0.0},
+        {"Infinity", kInf},
+        {"-Infinity", -kInf},
+        {"+Infinity", kInf},
+        {"1e400", kInf},
+        {"-1e400", -kInf},
+        {"1e-400", 0},
+        {"\xC2\xA0"
+         "7",
+         7},
         // Not numbers:
-        {"inf", kNaN}, {"nan", kNaN}, {"NaN", kNaN}, {"infinity", kNaN}, {"1e", kNaN}, {"e3", kNaN},
-        {".", kNaN}, {"0x", kNaN}, {"0x1.8p1", kNaN}, {"-0x10", kNaN}, {"1 2", kNaN}, {"abc", kNaN},
-        {"2px", kNaN}, {"--2", kNaN}, {"1,5", kNaN},
+        {"inf", kNaN},
+        {"nan", kNaN},
+        {"NaN", kNaN},
+        {"infinity", kNaN},
+        {"1e", kNaN},
+        {"e3", kNaN},
+        {".", kNaN},
+        {"0x", kNaN},
+        {"0x1.8p1", kNaN},
+        {"-0x10", kNaN},
+        {"1 2", kNaN},
+        {"abc", kNaN},
+        {"2px", kNaN},
+        {"--2", kNaN},
+        {"1,5", kNaN},
     };
     for (const auto& c : cases) {
         const double got = lv::readNumber(c.text);
-        if (std::isnan(c.v))
-            EXPECT_TRUE(std::isnan(got)) << "'" << c.text << "' gave " << got;
-        else
-            EXPECT_EQ(got, c.v) << "'" << c.text << "'";
+        if (std::isnan(c.v)) EXPECT_TRUE(std::isnan(got)) << "'" << c.text << "' gave " << got;
+        else EXPECT_EQ(got, c.v) << "'" << c.text << "'";
     }
     EXPECT_TRUE(std::signbit(lv::readNumber("-0")));
 }
@@ -97,7 +143,9 @@ TEST(LabelGrammar, ParsesTheTableOfLabels) {
         {"custom:f(2,-3,0.25,100,NaN,Infinity)",
          {{"custom", "f", {num(2), num(-3), num(0.25), num(100), num(kNaN), num(kInf)}}}},
         {"custom:f(02,2.0,.5,+2, 2,1e3,0x10,-0)",
-         {{"custom", "f", {txt("02"), txt("2.0"), txt(".5"), txt("+2"), txt(" 2"), txt("1e3"), txt("0x10"), txt("-0")}}}},
+         {{"custom",
+           "f",
+           {txt("02"), txt("2.0"), txt(".5"), txt("+2"), txt(" 2"), txt("1e3"), txt("0x10"), txt("-0")}}}},
         {"intro", {}},
         {"idle_custom:stopMC(idle)", {{"custom", "stopMC", {txt("idle")}}}},
         {"open_custom:animationCompleted()_custom:gotoFrame(1)",
@@ -163,10 +211,8 @@ TEST(ArgumentConversion, FollowsTheParameterType) {
         const std::string what = lv::describe(c.in);
         EXPECT_EQ(lv::toText(c.in), c.text) << what;
         const double n = lv::toNumber(c.in);
-        if (std::isnan(c.number))
-            EXPECT_TRUE(std::isnan(n)) << what;
-        else
-            EXPECT_EQ(n, c.number) << what;
+        if (std::isnan(c.number)) EXPECT_TRUE(std::isnan(n)) << what;
+        else EXPECT_EQ(n, c.number) << what;
         EXPECT_EQ(lv::toInt(c.in), c.integer) << what;
         EXPECT_EQ(lv::toFlag(c.in), c.flag) << what;
     }
@@ -175,15 +221,13 @@ TEST(ArgumentConversion, FollowsTheParameterType) {
 TEST(LabelOperations, ConvertsFillsDefaultsAndRefusesBadCalls) {
     labelOperations ops;
     std::vector<std::string> log;
-    ops.add("setVisible", {labelParam::flag("visible")}, [&](const labelArgs& a) {
-        log.push_back(std::string("setVisible ") + (a.flag(0) ? "true" : "false"));
-    });
+    ops.add("setVisible", {labelParam::flag("visible")},
+            [&](const labelArgs& a) { log.push_back(std::string("setVisible ") + (a.flag(0) ? "true" : "false")); });
     ops.add("playMC", {labelParam::text("frame", kNull), labelParam::text("child", kNull)}, [&](const labelArgs& a) {
         log.push_back("playMC " + a.text(0).value_or("null") + " " + a.text(1).value_or("null"));
     });
-    ops.add("gotoFrame", {labelParam::integer("frame", 1)}, [&](const labelArgs& a) {
-        log.push_back("gotoFrame " + std::to_string(a.integer(0)));
-    });
+    ops.add("gotoFrame", {labelParam::integer("frame", 1)},
+            [&](const labelArgs& a) { log.push_back("gotoFrame " + std::to_string(a.integer(0))); });
 
     using R = labelOperations::result;
     EXPECT_EQ(ops.call("setVisible", {num(0)}), R::Ran);
@@ -197,8 +241,8 @@ TEST(LabelOperations, ConvertsFillsDefaultsAndRefusesBadCalls) {
     EXPECT_EQ(ops.call("loadScrdoc", {txt("../x")}), R::Unknown);
     std::vector<labelValue> ten(10, num(1));
     EXPECT_EQ(ops.call("playMC", ten), R::TooManyForLabels);
-    EXPECT_EQ(log, (std::vector<std::string>{"setVisible false", "setVisible true", "playMC 5 null",
-                                             "playMC null null", "gotoFrame 2", "gotoFrame 1"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"setVisible false", "setVisible true", "playMC 5 null", "playMC null null",
+                                             "gotoFrame 2", "gotoFrame 1"}));
 }
 
 TEST(LabelOperations, ALaterEntryOverridesAndAnOperationMayChangeTheTable) {

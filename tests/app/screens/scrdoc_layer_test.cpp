@@ -31,9 +31,8 @@ struct Screen : callBackTimeline {
     std::unique_ptr<Mc> mc;
 
     explicit Screen(ScreenWorld& world) : w(world), mc(std::make_unique<Mc>(world.services, *this)) {
-        mc->operations().add("rec", {labelParam::text("what")}, [this](const labelArgs& a) {
-            log.push_back("rec:" + a.text(0).value_or("null"));
-        });
+        mc->operations().add("rec", {labelParam::text("what")},
+                             [this](const labelArgs& a) { log.push_back("rec:" + a.text(0).value_or("null")); });
         mc->operations().add("setVisible", {labelParam::flag("on")}, [this](const labelArgs& a) {
             log.push_back(std::string("setVisible:") + (a.flag(0) ? "1" : "0") + (mc->thismc ? ":mc" : ":nomc"));
         });
@@ -41,10 +40,11 @@ struct Screen : callBackTimeline {
             log.push_back("quit");
             mc->destroy();
         });
-        mc->operations().add("ten", {labelParam::text("a"), labelParam::text("b"), labelParam::text("c"),
-                                     labelParam::text("d"), labelParam::text("e"), labelParam::text("f"),
-                                     labelParam::text("g"), labelParam::text("h"), labelParam::text("i"),
-                                     labelParam::text("j")},
+        mc->operations().add("ten",
+                             {labelParam::text("a"), labelParam::text("b"), labelParam::text("c"),
+                              labelParam::text("d"), labelParam::text("e"), labelParam::text("f"),
+                              labelParam::text("g"), labelParam::text("h"), labelParam::text("i"),
+                              labelParam::text("j")},
                              [this](const labelArgs&) { log.push_back("ten"); });
     }
     void scrdocLoad(const std::string&) override {}
@@ -61,7 +61,6 @@ struct Screen : callBackTimeline {
     void load(const std::string& rel = "assets/doc.scrdoc") {
         mc->loadScrdoc(rel);
         w.rt.loop().runDue(); // the completion, without a frame
-
     }
     // One frame, then the owner's per-frame check.
     void step(int n = 1) {
@@ -114,7 +113,11 @@ TEST(ScreenFiring, Sequences) {
         int steps;
         Log want; // after the load's own forced check
     } cases[] = {
-        {"same text on following frames fires once", 4, {{2, "custom:rec(a)"}, {3, "custom:rec(a)"}}, 3, {"fired", "rec:a"}},
+        {"same text on following frames fires once",
+         4,
+         {{2, "custom:rec(a)"}, {3, "custom:rec(a)"}},
+         3,
+         {"fired", "rec:a"}},
         {"a loop back to a labelled frame 1 does not fire again", 3, {{1, "custom:rec(one)"}}, 6, {}},
         {"another label in between lets frame 1 fire again",
          3,
@@ -128,7 +131,10 @@ TEST(ScreenFiring, Sequences) {
          {"fired", "rec:two", "fired"}},
         {"ten arguments run nothing but the label fires", 2, {{2, "custom:ten(1,2,3,4,5,6,7,8,9,10)"}}, 1, {"fired"}},
         {"unknown operations are skipped", 2, {{2, "custom:nothing(1)_custom:rec(b)"}}, 1, {"fired", "rec:b"}},
-        {"flash commands reach the layer", 4, {{2, "flash:stopMC(4)"}, {4, "custom:rec(four)"}}, 2,
+        {"flash commands reach the layer",
+         4,
+         {{2, "flash:stopMC(4)"}, {4, "custom:rec(four)"}},
+         2,
          {"fired", "fired", "rec:four"}},
     };
     for (const auto& c : cases) {
@@ -233,15 +239,22 @@ TEST(ScreenFiring, MonitoringSwitch) {
 
 TEST(ScreenFrames, ReturnLabelFrame) {
     ScreenWorld w;
-    w.writeApp("assets/doc.scrdoc",
-               document(6, {{2, "intro"}, {3, "custom:rec(x)"}, {4, "loop_flash:playMC(2)"}, {5, "loop_custom:rec(y)"}}));
+    w.writeApp(
+        "assets/doc.scrdoc",
+        document(6, {{2, "intro"}, {3, "custom:rec(x)"}, {4, "loop_flash:playMC(2)"}, {5, "loop_custom:rec(y)"}}));
     Screen s(w);
     s.load();
     scrdocLayer& L = s.layer();
     const struct {
         const char* text;
         int frame;
-    } cases[] = {{"5", 5}, {"2.5", 2}, {"intro", 2}, {"loop", 4}, {"custom:rec(x)", -1}, {"rec", -1}, {"02", -1},
+    } cases[] = {{"5", 5},
+                 {"2.5", 2},
+                 {"intro", 2},
+                 {"loop", 4},
+                 {"custom:rec(x)", -1},
+                 {"rec", -1},
+                 {"02", -1},
                  {"loop_flash:playMC(2)", -1}};
     for (const auto& c : cases) EXPECT_EQ(L.returnLabelFrame(c.text), c.frame) << c.text;
     EXPECT_TRUE(w.rt.trace().contains("label not found: 02"));
@@ -255,10 +268,12 @@ TEST(ScreenFrames, ReturnLabelFrame) {
 
 TEST(ScreenChildren, RegistryRules) {
     ScreenWorld w;
-    w.writeApp("assets/doc.scrdoc",
-               document(2, {{1, "custom:playMC(go,kid)"}}, 6,
-                        {{1, "custom:rec(kid1)"}, {2, "go"}, {3, "custom:rec(k3)_custom:stopMC(idle)"}, {5, "idle_flash:stopAll()"},
-                         {6, "custom:stopMC()"}}));
+    w.writeApp("assets/doc.scrdoc", document(2, {{1, "custom:playMC(go,kid)"}}, 6,
+                                             {{1, "custom:rec(kid1)"},
+                                              {2, "go"},
+                                              {3, "custom:rec(k3)_custom:stopMC(idle)"},
+                                              {5, "idle_flash:stopAll()"},
+                                              {6, "custom:stopMC()"}}));
     Screen s(w);
     s.load(); // the root's frame-1 command plays the child from "go"; its frame-1 label never fired
     auto kid = s.kid();
@@ -394,8 +409,10 @@ TEST(ScreenFailure, PathChoiceAndFallback) {
         double version;
         const char* from;
     } cases[] = {
-        {false, true, 2, "storage:assets/doc.scrdoc"}, {true, true, 2, "assets/doc.scrdoc"},
-        {false, false, 2, "assets/doc.scrdoc"},        {false, true, 1, "assets/doc.scrdoc"},
+        {false, true, 2, "storage:assets/doc.scrdoc"},
+        {true, true, 2, "assets/doc.scrdoc"},
+        {false, false, 2, "assets/doc.scrdoc"},
+        {false, true, 1, "assets/doc.scrdoc"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);

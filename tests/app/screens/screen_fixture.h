@@ -40,12 +40,15 @@ inline std::string labelsXml(const Labels& labels) {
 // A root of `rootFrames` frames and a child clip "kid" of `kidFrames` frames on every root frame
 // (kidFrames 0: no child). Both carry a 40x40 square so they can be hit.
 inline std::string document(int rootFrames, const Labels& rootLabels, int kidFrames = 0, const Labels& kidLabels = {}) {
-    std::string o = "<scrdoc version=\"1\">\n<library>\n<shape class=\"sq\"><rect w=\"40\" h=\"40\" fill=\"#ff0000\"/></shape>\n";
+    std::string o =
+        "<scrdoc version=\"1\">\n<library>\n<shape class=\"sq\"><rect w=\"40\" h=\"40\" fill=\"#ff0000\"/></shape>\n";
     if (kidFrames > 0)
         o += "<clip class=\"kidClip\" frames=\"" + std::to_string(kidFrames) + "\">\n" + labelsXml(kidLabels) +
              "<layer><key frame=\"1\"><place id=\"s\" symbol=\"sq\"/></key></layer>\n</clip>\n";
     o += "</library>\n<root frames=\"" + std::to_string(rootFrames) + "\">\n" + labelsXml(rootLabels);
-    if (kidFrames > 0) o += "<layer><key frame=\"1\"><place id=\"k\" name=\"kid\" symbol=\"kidClip\" x=\"100\" y=\"100\"/></key></layer>\n";
+    if (kidFrames > 0)
+        o += "<layer><key frame=\"1\"><place id=\"k\" name=\"kid\" symbol=\"kidClip\" x=\"100\" "
+             "y=\"100\"/></key></layer>\n";
     o += "</root>\n</scrdoc>\n";
     return o;
 }
@@ -72,14 +75,15 @@ struct ScreenWorld {
         std::filesystem::create_directories(dir / "storage/assets");
     }
     void writeApp(const std::string& rel, const std::string& text) { std::ofstream(dir / ("app/" + rel)) << text; }
-    void writeStorage(const std::string& rel, const std::string& text) { std::ofstream(dir / ("storage/" + rel)) << text; }
+    void writeStorage(const std::string& rel, const std::string& text) {
+        std::ofstream(dir / ("storage/" + rel)) << text;
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) rt.frames().runFrame(false);
     }
 };
 
 } // namespace screentest
-
 
 namespace screentest {
 

@@ -36,7 +36,6 @@ namespace shelltest {
 using namespace quorbit;
 namespace fs = std::filesystem;
 
-
 inline const fs::path kPackaged = QUORBIT_TEST_APP_DIR;
 
 struct Shell : ::testing::Test {
@@ -65,11 +64,11 @@ struct Shell : ::testing::Test {
     std::function<void()> scriptHttp;
 
     void SetUp() override {
-        for (const char* f : {"assets/mainTimeline.scrdoc", "assets/progress.scrdoc", "assets/alerts.xml",
-                              "assets/pwintros/us/pw_logolandscape.scrdoc", "assets/webupdates/info_google.xml",
-                              "assets/homeButtonandroid.scrdoc", "assets/backButton.scrdoc",
-                              "assets/dialogOnExitlandscape.scrdoc", "assets/settingslandscape.scrdoc",
-                              "assets/LevelUp.scrdoc"})
+        for (const char* f :
+             {"assets/mainTimeline.scrdoc", "assets/progress.scrdoc", "assets/alerts.xml",
+              "assets/pwintros/us/pw_logolandscape.scrdoc", "assets/webupdates/info_google.xml",
+              "assets/homeButtonandroid.scrdoc", "assets/backButton.scrdoc", "assets/dialogOnExitlandscape.scrdoc",
+              "assets/settingslandscape.scrdoc", "assets/LevelUp.scrdoc"})
             copy(f);
     }
     void TearDown() override {
@@ -169,6 +168,5 @@ struct Shell : ::testing::Test {
         scriptHttp = [this] { http->probeReply(kProductionUpdateRoot, false, 10); };
     }
 };
-
 
 } // namespace shelltest

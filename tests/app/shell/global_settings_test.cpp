@@ -224,7 +224,8 @@ TEST_F(Settings, RealsReadBackAsTheSameNumber) {
 
 TEST_F(Settings, RestoringDefaultsUndoesEveryChange) {
     for (const SettingInfo& i : globalSettings::table())
-        if (i.type == SettingType::Flag) globalSettings::setFromText(i.name, *globalSettings::valueText(i.name) == "true" ? "false" : "true");
+        if (i.type == SettingType::Flag)
+            globalSettings::setFromText(i.name, *globalSettings::valueText(i.name) == "true" ? "false" : "true");
     globalSettings::maxLevel = 9;
     globalSettings::Age = "14";
     globalSettings::restoreDefaults();

@@ -58,17 +58,22 @@ struct PinningCase {
     const char* manufacturer;
     bool available;
     std::vector<Status> answers;
-    Log atOnce;   // callbacks run inside checkPinning
+    Log atOnce; // callbacks run inside checkPinning
     Log answered; // callbacks after the answers
-    bool asked;   // "isPinned" was called
+    bool asked; // "isPinned" was called
 };
 
 TEST_F(Wrappers, PinningStatusEvents) {
     const PinningCase cases[] = {
         {"pinned", kAndroid, true, {{"CHECK_PINNED", "true"}}, {}, {"pinned"}, true},
         {"not pinned", kAndroid, true, {{"CHECK_PINNED", "false"}}, {}, {"notPinned"}, true},
-        {"callbacks stay remembered", kAndroid, true, {{"CHECK_PINNED", "true"}, {"CHECK_PINNED", "false"}}, {},
-         {"pinned", "notPinned"}, true},
+        {"callbacks stay remembered",
+         kAndroid,
+         true,
+         {{"CHECK_PINNED", "true"}, {"CHECK_PINNED", "false"}},
+         {},
+         {"pinned", "notPinned"},
+         true},
         {"other level", kAndroid, true, {{"CHECK_PINNED", "TRUE"}, {"CHECK_PINNED", ""}}, {}, {}, true},
         {"other code", kAndroid, true, {{"CLICK", "true"}, {"PINNED", "false"}}, {}, {}, true},
         {"iOS device", "Apple iOS", true, {{"CHECK_PINNED", "true"}}, {"notPinned"}, {}, false},

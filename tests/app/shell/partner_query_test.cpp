@@ -22,7 +22,10 @@ TEST(PartnerQueryRules, BuildKindAndAnswerTable) {
               R"({"operationName":"myQuery","query":"query myQuery($assetSize: String) )"
               R"({pennowickzranddeprecation(assetSize: $assetSize)}","variables":{"assetSize":"x2"}})");
 
-    struct Case { const char* body; std::optional<std::string> expected; };
+    struct Case {
+        const char* body;
+        std::optional<std::string> expected;
+    };
     const Case cases[] = {
         {R"({"data":{"pennowickzranddeprecation":{"response":"var_c-extra"}}})", "var_c"},
         {R"({"data":{"pennowickzranddeprecation":{"response":"var_b"}}})", "var_b"},

@@ -31,14 +31,38 @@ TEST_F(SettingsRecord, AFreshSaveWritesThe32KeysInOrderWithTheirTypes) {
     ASSERT_TRUE(keeper->saveDetails());
     EXPECT_TRUE(store.excludedFromBackup());
     const Record r = storedRecord();
-    const char* const order[] = {
-        "UserName", "BG_Ground_Music_ON", "b_autoPlay_ReadMode", "b_firstTimeStarted", "b_showHomeButton",
-        "adUpdated", "adRandomNumber", "adXmlText", "playTipsText", "playTipsUpdated", "b_showVersionInfo",
-        "launchNum", "Language", "videosVersion", "irandLevel3Scene", "autoPlay_levels", "Age", "AcceptLicence",
-        "licenceVersion", "b_varnelSelected", "theDate", "b_resetSettingsVersion",
-        "KindleDeviceModelsForcameraUpdated", "b_showUSLanguage", "b_forceLoadingFromInsideApp",
-        "LanguageDownloaded", "videosVersionDownloaded", "maxLevel", "gameCompleted", "b_doonceForJune2016Update",
-        "b_resetSettingsVersionNewVariable", "pondleVariable"};
+    const char* const order[] = {"UserName",
+                                 "BG_Ground_Music_ON",
+                                 "b_autoPlay_ReadMode",
+                                 "b_firstTimeStarted",
+                                 "b_showHomeButton",
+                                 "adUpdated",
+                                 "adRandomNumber",
+                                 "adXmlText",
+                                 "playTipsText",
+                                 "playTipsUpdated",
+                                 "b_showVersionInfo",
+                                 "launchNum",
+                                 "Language",
+                                 "videosVersion",
+                                 "irandLevel3Scene",
+                                 "autoPlay_levels",
+                                 "Age",
+                                 "AcceptLicence",
+                                 "licenceVersion",
+                                 "b_varnelSelected",
+                                 "theDate",
+                                 "b_resetSettingsVersion",
+                                 "KindleDeviceModelsForcameraUpdated",
+                                 "b_showUSLanguage",
+                                 "b_forceLoadingFromInsideApp",
+                                 "LanguageDownloaded",
+                                 "videosVersionDownloaded",
+                                 "maxLevel",
+                                 "gameCompleted",
+                                 "b_doonceForJune2016Update",
+                                 "b_resetSettingsVersionNewVariable",
+                                 "pondleVariable"};
     ASSERT_EQ(r.size(), 32u);
     for (std::size_t i = 0; i < 32; ++i) EXPECT_EQ(r.entries()[i].key, order[i]) << i;
     EXPECT_EQ(*r.find("videosVersion"), Value::real(1));
@@ -50,23 +74,31 @@ TEST_F(SettingsRecord, AFreshSaveWritesThe32KeysInOrderWithTheirTypes) {
 
 TEST_F(SettingsRecord, AgeIsAWholeNumberOfMonthsFrom6To18) {
     const std::pair<Value, const char*> cases[] = {
-        {Value::text("25"), "18"}, {Value::text("3"), "6"},    {Value::text("abc"), "6"}, {Value::text("12"), "12"},
-        {Value::text("12.9"), "12"}, {Value::text("-4"), "6"}, {Value::text(""), "6"},   {Value::text("18"), "18"},
-        {Value::integer(15), "15"},  {Value::real(99.5), "18"}, {Value::text("99999999999999999999"), "18"},
+        {Value::text("25"), "18"},
+        {Value::text("3"), "6"},
+        {Value::text("abc"), "6"},
+        {Value::text("12"), "12"},
+        {Value::text("12.9"), "12"},
+        {Value::text("-4"), "6"},
+        {Value::text(""), "6"},
+        {Value::text("18"), "18"},
+        {Value::integer(15), "15"},
+        {Value::real(99.5), "18"},
+        {Value::text("99999999999999999999"), "18"},
     };
     for (const auto& [stored, loaded] : cases) {
         globalSettings::Age = "9";
         storeRecord(with({{"Age", stored}}));
         keeper->retrieveDetails();
-        EXPECT_EQ(globalSettings::Age, loaded) << plat::kindName(stored.kind()) << " "
-                                               << (stored.asText() ? *stored.asText() : "");
+        EXPECT_EQ(globalSettings::Age, loaded)
+            << plat::kindName(stored.kind()) << " " << (stored.asText() ? *stored.asText() : "");
     }
 }
 
 TEST_F(SettingsRecord, TheMigrationMarkerNeverGoesDown) {
     const std::pair<Value, int> cases[] = {
-        {Value::integer(2), 3}, {Value::integer(4), 4}, {Value::integer(3), 3}, {Value::null(), 3},
-        {Value::real(5.5), 5},  {Value::text("x"), 3},
+        {Value::integer(2), 3}, {Value::integer(4), 4}, {Value::integer(3), 3},
+        {Value::null(), 3},     {Value::real(5.5), 5},  {Value::text("x"), 3},
     };
     for (const auto& [stored, loaded] : cases) {
         globalSettings::b_resetSettingsVersion = 3;
@@ -78,7 +110,7 @@ TEST_F(SettingsRecord, TheMigrationMarkerNeverGoesDown) {
 
 struct CachedTextCase {
     const char* what;
-    const char* key;     // adXmlText or playTipsText
+    const char* key; // adXmlText or playTipsText
     std::string text;
     const char* language;
     bool accepted;
@@ -127,7 +159,8 @@ TEST_F(SettingsRecord, TheAdsTestUsesTheLanguageRestoredByTheSameLoad) {
     globalSettings::Language = "fr";
     std::string ads;
     keeper->setAdXmlText({[&] { return ads; }, [&](const std::string& t) { ads = t; }});
-    storeRecord(with({{"Language", Value::text("us")}, {"adXmlText", Value::text(xmlOfVersion("2"))},
+    storeRecord(with({{"Language", Value::text("us")},
+                      {"adXmlText", Value::text(xmlOfVersion("2"))},
                       {"adUpdated", Value::real(4)}}));
     keeper->retrieveDetails();
     EXPECT_EQ(globalSettings::Language, "us");
@@ -192,7 +225,9 @@ TEST_F(SettingsRecord, AbsentAndNullKeysKeepTheMembers) {
 
 TEST_F(SettingsRecord, UnknownKeysSurviveEverySave) {
     Record nested = with({{"inner", Value::uinteger(7)}});
-    storeRecord(with({{"oldKey", Value::text("kept")}, {"oldNull", Value::null()}, {"oldNested", Value::record(nested)},
+    storeRecord(with({{"oldKey", Value::text("kept")},
+                      {"oldNull", Value::null()},
+                      {"oldNested", Value::record(nested)},
                       {"maxLevel", Value::integer(4)}}));
     keeper->retrieveDetails();
     for (int i = 0; i < 3; ++i) {
@@ -223,8 +258,10 @@ TEST_F(SettingsRecord, ACachedTextInAnotherEncodingSurvivesSaveAndStart) {
 }
 
 TEST_F(SettingsRecord, AWronglyTypedKeyKeepsItsMemberAndTracesOnlyTheKey) {
-    storeRecord(with({{"maxLevel", Value::text("lots-of-levels")}, {"UserName", Value::text("Secret Sam")},
-                      {"BG_Ground_Music_ON", Value::text("loud")}, {"launchNum", Value::integer(2)},
+    storeRecord(with({{"maxLevel", Value::text("lots-of-levels")},
+                      {"UserName", Value::text("Secret Sam")},
+                      {"BG_Ground_Music_ON", Value::text("loud")},
+                      {"launchNum", Value::integer(2)},
                       {"Language", Value::record(Record{})}}));
     keeper->retrieveDetails();
     EXPECT_EQ(globalSettings::maxLevel, 1);
@@ -246,9 +283,7 @@ TEST_F(SettingsRecord, ADamagedFileStartsWithDefaultsAndIsKeptAside) {
     ASSERT_TRUE(keeper->saveDetails());
     const fs::path file = store.fileFor("appinfo");
     std::string text = plat::readFile(file).value();
-    {
-        std::ofstream(file, std::ios::trunc) << text.substr(0, text.size() / 2);
-    }
+    { std::ofstream(file, std::ios::trunc) << text.substr(0, text.size() / 2); }
     restart();
     EXPECT_EQ(globalSettings::maxLevel, 1);
     EXPECT_TRUE(trace.contains("unreadable"));
@@ -282,9 +317,8 @@ TEST_F(SettingsRecord, AFailedSaveLosesNoProgress) {
         globalSettings::maxLevel = 3;
         ASSERT_TRUE(keeper->saveDetails());
 
-        writer.setFaultHook([err](plat::FileWriter::Step s) {
-            return s == plat::FileWriter::Step::WriteMiddle ? err : 0;
-        });
+        writer.setFaultHook(
+            [err](plat::FileWriter::Step s) { return s == plat::FileWriter::Step::WriteMiddle ? err : 0; });
         trace.clearRecent();
         globalSettings::maxLevel = 4;
         EXPECT_FALSE(keeper->saveDetails());

@@ -30,7 +30,12 @@ struct Taps : Loop {
 } // namespace
 
 TEST_F(Taps, SequenceTable) {
-    struct Case { const char* what; std::vector<const char*> presses; double gapMs; int switches; };
+    struct Case {
+        const char* what;
+        std::vector<const char*> presses;
+        double gapMs;
+        int switches;
+    };
     const Case cases[] = {
         {"in order within the window", {"item1", "item2", "item3"}, 100, 1},
         {"third press after 6 s", {"item1", "item2", "item3"}, 3000, 0},
@@ -62,7 +67,7 @@ TEST_F(Taps, WhichPressesAreTakenAndHotspotsShown) {
     EXPECT_EQ(taps.expectedStep(), 3);
     EXPECT_FALSE(taps.press("mcPlay")); // passed on to its other listeners
     EXPECT_FALSE(underWay);
-    EXPECT_TRUE(taps.press("item3"));   // wrong step: taken, starts over
+    EXPECT_TRUE(taps.press("item3")); // wrong step: taken, starts over
     EXPECT_EQ(switches, 0);
 }
 
@@ -84,10 +89,24 @@ struct FakeClip : ruleClip {
     bool playing = false, shown = true;
     std::vector<std::string> log;
     int currentFrame() const override { return frame; }
-    void playOn() override { playing = true; log.push_back("playOn"); }
-    void playFrom(int f) override { frame = f; playing = true; log.push_back("playFrom" + std::to_string(f)); }
-    void stopHere() override { playing = false; log.push_back("stop"); }
-    void rest() override { frame = 1; playing = false; log.push_back("rest"); }
+    void playOn() override {
+        playing = true;
+        log.push_back("playOn");
+    }
+    void playFrom(int f) override {
+        frame = f;
+        playing = true;
+        log.push_back("playFrom" + std::to_string(f));
+    }
+    void stopHere() override {
+        playing = false;
+        log.push_back("stop");
+    }
+    void rest() override {
+        frame = 1;
+        playing = false;
+        log.push_back("rest");
+    }
     void setShown(bool s) override { shown = s; }
 };
 
@@ -100,7 +119,10 @@ struct Corner : Loop {
         button.release();
         if (clip.playing && clip.frame == 1) clip.frame = 2;
     }
-    void closeAgain() { clip.frame = 1; clip.playing = false; } // the closing part's label
+    void closeAgain() {
+        clip.frame = 1;
+        clip.playing = false;
+    } // the closing part's label
 };
 } // namespace
 
@@ -195,13 +217,25 @@ TEST(ExitDialogRule, ShowsConfirmsAndShowsAgain) {
 }
 
 TEST(UpdateResult, CodeTable) {
-    struct Case { int code; double now, before; const char* alert; bool success; };
+    struct Case {
+        int code;
+        double now, before;
+        const char* alert;
+        bool success;
+    };
     const Case cases[] = {
-        {0, 3, 2, nullptr, true},   {0, 2, 2, nullptr, false}, {1, 3, 1, nullptr, true},
-        {1, 1, 1, nullptr, false},  {2, 3, 1, "accesserror", false},
-        {3, 1, 1, "incompleteerror", false}, {4, 1, 1, "internetunreachable", false},
-        {5, 1, 1, "notenoughspace", false},  {6, 1, 1, "internettimedout", false},
-        {10, 3, 1, nullptr, false}, {7, 1, 1, nullptr, false}, {-1, 3, 1, nullptr, false},
+        {0, 3, 2, nullptr, true},
+        {0, 2, 2, nullptr, false},
+        {1, 3, 1, nullptr, true},
+        {1, 1, 1, nullptr, false},
+        {2, 3, 1, "accesserror", false},
+        {3, 1, 1, "incompleteerror", false},
+        {4, 1, 1, "internetunreachable", false},
+        {5, 1, 1, "notenoughspace", false},
+        {6, 1, 1, "internettimedout", false},
+        {10, 3, 1, nullptr, false},
+        {7, 1, 1, nullptr, false},
+        {-1, 3, 1, nullptr, false},
     };
     for (const auto& c : cases) {
         const auto r = updateResult::forCode(c.code, c.now, c.before);
@@ -268,10 +302,12 @@ TEST_F(Wait, RestartingWaitsAgainAndStopSilences) {
 }
 
 TEST(LogoFit, LetterboxTable) {
-    struct Case { double w, h, scale, x, y; };
+    struct Case {
+        double w, h, scale, x, y;
+    };
     const Case cases[] = {
-        {800, 480, 1.5, 40, 0}, {480, 320, 1, 0, 0}, {480, 400, 1, 0, 40}, {1280, 800, 2.5, 40, 0},
-        {960.7, 640.9, 2, 0, 0},
+        {800, 480, 1.5, 40, 0},  {480, 320, 1, 0, 0},     {480, 400, 1, 0, 40},
+        {1280, 800, 2.5, 40, 0}, {960.7, 640.9, 2, 0, 0},
     };
     for (const auto& c : cases) {
         const auto f = logoFit::forStage(c.w, c.h, 480, 320);

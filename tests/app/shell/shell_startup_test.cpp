@@ -12,7 +12,6 @@ using namespace quorbit;
 using namespace shelltest;
 namespace fs = std::filesystem;
 
-
 // What construction leaves in place: the services on main's statics, the app's listeners, and
 // the settings read (and migrated) before anything that depends on them.
 TEST_F(Shell, ConstructionSetsUpItsServicesAndListeners) {
@@ -126,7 +125,10 @@ TEST_F(Shell, TheSkipButtonEndsTheCheckAtOnce) {
 }
 
 TEST_F(Shell, BackKeyExitsOnEveryStateUpToTheMainMenu) {
-    struct Case { const char* label; bool exits; };
+    struct Case {
+        const char* label;
+        bool exits;
+    };
     const Case cases[] = {{"", true}, {"startappiphone", true}, {"update", true}, {"mommyMenu1", true}};
     for (const auto& c : cases) {
         if (session) session->destroy();
@@ -287,8 +289,8 @@ TEST_F(Shell, LevelMenuBackKeyShowsTheExitDialogAndASecondPressGoesToTheMainMenu
     rt->app().pressKey(plat::DeviceKey::Back);
     settle(50);
     EXPECT_FALSE(rt->app().exitRequested()) << "before the dialog has loaded the key does nothing";
-    for (int i = 0; i < 20 && !(shell().theBabyexitAnimationForAndroid() &&
-                                 shell().theBabyexitAnimationForAndroid()->ready());
+    for (int i = 0;
+         i < 20 && !(shell().theBabyexitAnimationForAndroid() && shell().theBabyexitAnimationForAndroid()->ready());
          ++i)
         settle(50);
     exitAnimationForAndroid* dialog = shell().theBabyexitAnimationForAndroid();
@@ -392,7 +394,11 @@ TEST_F(Shell, MenuSoundEffectsPlayByLabel) {
 }
 
 TEST_F(Shell, TheBackButtonCaptionFollowsTheContentLanguage) {
-    struct Case { const char* language; const char* label; int frame; };
+    struct Case {
+        const char* language;
+        const char* label;
+        int frame;
+    };
     const Case cases[] = {{"fr", "fr", 0}, {"laam", "laam", 0}, {"xx", "", 1}};
     for (const auto& c : cases) {
         start();
@@ -419,7 +425,10 @@ TEST_F(Shell, ALogoThatStopsBeforeItsEndStillEndsTheIntro) {
 }
 
 TEST_F(Shell, ALowSpecDeviceDrawsTheGameAtMediumQuality) {
-    struct Case { const char* os; const char* inGame; };
+    struct Case {
+        const char* os;
+        const char* inGame;
+    };
     const Case cases[] = {{"", "high"}, {"iPhone OS iPad1,1", "medium"}};
     for (const auto& c : cases) {
         osName = c.os;

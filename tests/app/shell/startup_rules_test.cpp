@@ -12,11 +12,15 @@
 using namespace quorbit;
 
 TEST(ContentLanguage, DeviceLanguageTable) {
-    struct Case { std::vector<std::string> preferred; const char* code; int id; };
+    struct Case {
+        std::vector<std::string> preferred;
+        const char* code;
+        int id;
+    };
     const Case cases[] = {
-        {{"en-US"}, "us", 1}, {{"en"}, "us", 1},     {{"pt-BR"}, "bpo", 2}, {{"pt-PT", "en"}, "bpo", 2},
-        {{"fr-CA"}, "fr", 3}, {{"es-419"}, "laam", 4}, {{"es"}, "laam", 4}, {{"de-DE", "fr"}, "us", 1},
-        {{"f"}, "us", 1},     {{""}, "us", 1},       {{}, "us", 1},
+        {{"en-US"}, "us", 1}, {{"en"}, "us", 1},       {{"pt-BR"}, "bpo", 2}, {{"pt-PT", "en"}, "bpo", 2},
+        {{"fr-CA"}, "fr", 3}, {{"es-419"}, "laam", 4}, {{"es"}, "laam", 4},   {{"de-DE", "fr"}, "us", 1},
+        {{"f"}, "us", 1},     {{""}, "us", 1},         {{}, "us", 1},
     };
     for (const auto& c : cases) {
         const auto l = contentLanguage::fromDevice(c.preferred);
@@ -69,7 +73,11 @@ TEST(StartupCounters, MigrationsAndLaunchCount) {
 
 TEST(KeyRule, ByScreenState) {
     using A = keyRule::action;
-    struct Case { const char* what; keyRule::state s; A expected; };
+    struct Case {
+        const char* what;
+        keyRule::state s;
+        A expected;
+    };
     const Case cases[] = {
         {"start-up", {1, "", false, false, false}, A::exitUnlessPinned},
         {"developer screen", {2, "", false, false, false}, A::exitUnlessPinned},
@@ -92,29 +100,30 @@ TEST(KeyRule, ByScreenState) {
 }
 
 TEST(LaunchArguments, SiblingAppLinkTable) {
-    struct Case { std::vector<std::string> args; bool expected; };
+    struct Case {
+        std::vector<std::string> args;
+        bool expected;
+    };
     const Case cases[] = {
-        {{"pennowickX://drumlet"}, true},
-        {{"pennowick://drumlet/level?x=1"}, true},
-        {{"xpennowick://drumlet"}, false},
-        {{"pennowickX://other"}, false},
-        {{"Pennowick://drumlet"}, false},
-        {{""}, false},
-        {{"", "pennowick://drumlet"}, false},
-        {{}, false},
+        {{"pennowickX://drumlet"}, true},     {{"pennowick://drumlet/level?x=1"}, true},
+        {{"xpennowick://drumlet"}, false},    {{"pennowickX://other"}, false},
+        {{"Pennowick://drumlet"}, false},     {{""}, false},
+        {{"", "pennowick://drumlet"}, false}, {{}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(launchArguments::fromSiblingApp(c.args), c.expected) << (c.args.empty() ? "<none>" : c.args.front());
 }
 
 TEST(QualityRule, MenusAskHighTheGameLow) {
-    struct Case { bool high, lowSpec, force; std::optional<std::string> expected; };
+    struct Case {
+        bool high, lowSpec, force;
+        std::optional<std::string> expected;
+    };
     const Case cases[] = {
-        {true, false, false, "high"},  {false, false, false, std::nullopt}, // an ordinary device keeps its quality
-        {true, true, false, "high"},   {false, true, false, "medium"},      // a low-spec device drops in the game
+        {true, false, false, "high"},   {false, false, false, std::nullopt}, // an ordinary device keeps its quality
+        {true, true, false, "high"},    {false, true, false, "medium"}, // a low-spec device drops in the game
         {false, false, true, "medium"}, {true, false, true, "high"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(qualityRule::forRequest(c.high, c.lowSpec, c.force), c.expected)
-            << c.high << c.lowSpec << c.force;
+        EXPECT_EQ(qualityRule::forRequest(c.high, c.lowSpec, c.force), c.expected) << c.high << c.lowSpec << c.force;
 }

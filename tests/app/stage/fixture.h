@@ -126,8 +126,10 @@ struct FakeRegistry : particleRegistry {
     std::shared_ptr<FakeEffect> last;
     double x = 0, y = 0, scale = 0;
     explicit FakeRegistry(CallLog& l) : log(l) {}
-    std::shared_ptr<plat::stage2d::DisplayObject> createParticles(const std::string& sid, plat::stage2d::Container& parent, double xpos,
-                                                   double ypos, double, std::function<void()> cb, double s) override {
+    std::shared_ptr<plat::stage2d::DisplayObject> createParticles(const std::string& sid,
+                                                                  plat::stage2d::Container& parent, double xpos,
+                                                                  double ypos, double, std::function<void()> cb,
+                                                                  double s) override {
         log.add("createParticles " + sid);
         last = std::make_shared<FakeEffect>(log);
         last->setName(sid);
@@ -190,9 +192,7 @@ struct StageFixture {
         writeText(dir / "app/assets/glint/textures/game1/mazes.xml", "<mazes from=\"app\"/>");
         writeText(dir / "app/assets/glint/audio/game2/audio.xml", "<xml/>");
     }
-    ~StageFixture() {
-        scaffold.reset();
-    }
+    ~StageFixture() { scaffold.reset(); }
 
     gameStageServices services() {
         gameStageServices s{rt, folders, shell, settings, &audio, renderer.get(), nullptr, nullptr, {}};

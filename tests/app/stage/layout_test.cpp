@@ -194,7 +194,8 @@ TEST(AtlasAttributes, LookedUpInTheFirstMatchingAtlasDescription) {
     f.open();
     f.run(100);
     auto doc = std::make_unique<pugi::xml_document>();
-    doc->load_string(R"(<TextureAtlas imagePath="game1p.png"><SubTexture name="tile" x="4" frameX="-2"/></TextureAtlas>)");
+    doc->load_string(
+        R"(<TextureAtlas imagePath="game1p.png"><SubTexture name="tile" x="4" frameX="-2"/></TextureAtlas>)");
     Root::assets()->addXml("game1p", std::move(doc));
     EXPECT_EQ(Root::getPropertyFromXmls("game1", "tile", "frameX"), std::optional<std::string>("-2"));
     EXPECT_FALSE(Root::getPropertyFromXmls("game1", "tile", "frameY"));

@@ -82,20 +82,31 @@ TEST(ParticleManager, TheRegistryNamesTwentyOneEffectsFromSeventeenPackagedFiles
 
 struct EffectRun {
     const char* name;
-    double duration;  // as its caller passes it (0: no stop time)
+    double duration; // as its caller passes it (0: no stop time)
     double stopAfter; // the caller's own stop for an effect without a stop time (0: none)
-    double endsBy;    // seconds after the start by which the completion has come
+    double endsBy; // seconds after the start by which the completion has come
 };
 
 // Every effect started the way the games start it shows while it runs, is detached and reports
 // once after its emission stops, within its longest particle life.
 const EffectRun kRuns[] = {
-    {"specialbutterflies", 8, 0, 13}, {"sparkleontile", 2, 0, 3.5},      {"gameTransition", 0, 3, 9.5},
-    {"game1target", 2.5, 0, 4.5},     {"specialparty", 12, 0, 14.5},     {"speciallightshow", 2, 0, 4},
-    {"dragonfly", 1, 0, 6.5},         {"eat", 1, 0, 2.5},                {"specialsleep", 7, 0, 10.5},
-    {"flies", 2, 0, 5.5},             {"bluebutterfly", 1, 0, 7.5},      {"bug", 1, 0, 7.5},
-    {"YellowButterfly", 1, 0, 7.5},   {"specialdance", 9, 0, 12.5},      {"specialpartyConfetti1", 0, 0, 3.5},
-    {"discolightsA1", 10, 0, 12.5},   {"discolightsB1", 2, 0, 4},
+    {"specialbutterflies", 8, 0, 13},
+    {"sparkleontile", 2, 0, 3.5},
+    {"gameTransition", 0, 3, 9.5},
+    {"game1target", 2.5, 0, 4.5},
+    {"specialparty", 12, 0, 14.5},
+    {"speciallightshow", 2, 0, 4},
+    {"dragonfly", 1, 0, 6.5},
+    {"eat", 1, 0, 2.5},
+    {"specialsleep", 7, 0, 10.5},
+    {"flies", 2, 0, 5.5},
+    {"bluebutterfly", 1, 0, 7.5},
+    {"bug", 1, 0, 7.5},
+    {"YellowButterfly", 1, 0, 7.5},
+    {"specialdance", 9, 0, 12.5},
+    {"specialpartyConfetti1", 0, 0, 3.5},
+    {"discolightsA1", 10, 0, 12.5},
+    {"discolightsB1", 2, 0, 4},
 };
 
 class EveryEffect : public ::testing::TestWithParam<EffectRun> {};
@@ -130,7 +141,8 @@ TEST_P(EveryEffect, ShowsThenEndsByItselfOnceItsClockStops) {
     EXPECT_EQ(done.calls, 1) << "a completion comes once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Registry, EveryEffect, ::testing::ValuesIn(kRuns), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Registry, EveryEffect, ::testing::ValuesIn(kRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParticleManager, ANameRunsOnceAtATimeUntilItEndsOrIsCleared) {
     EffectsFixture f;
@@ -179,7 +191,8 @@ TEST(ParticleManager, TheFiveConfettiNamesRunIndependently) {
     particleManager m(f.services);
     Completion done[5];
     for (int i = 0; i < 5; ++i) {
-        done[i].effect = m.createParticles("specialpartyConfetti" + std::to_string(i + 1), f.layer.get(), 100.0 * i, 300, 0, done[i].fn());
+        done[i].effect = m.createParticles("specialpartyConfetti" + std::to_string(i + 1), f.layer.get(), 100.0 * i,
+                                           300, 0, done[i].fn());
         ASSERT_TRUE(done[i].effect) << i;
     }
     EXPECT_EQ(f.layer->numChildren(), 5);
@@ -298,8 +311,9 @@ TEST(Particles, AnUnreadableProjectPlaysEmptyAndStillReports) {
         double duration;
         const char* trace;
     };
-    for (const Case c : {Case{"missing.spj", 0.5, "cannot read the project missing.spj"}, Case{"broken.spj", 0, "unknown clock kind"},
-                         Case{"../outside.spj", 0, "refused project path"}}) {
+    for (const Case c :
+         {Case{"missing.spj", 0.5, "cannot read the project missing.spj"}, Case{"broken.spj", 0, "unknown clock kind"},
+          Case{"../outside.spj", 0, "refused project path"}}) {
         int calls = 0;
         auto e = std::make_shared<Particles>(services, c.file, 0, 0, c.duration, [&] { ++calls; });
         f.layer->addChild(e);
@@ -315,13 +329,14 @@ TEST(Particles, AnUnreadableProjectPlaysEmptyAndStillReports) {
 TEST(Particles, DrawsEachParticleWithItsTextureCentredAtItsPoint) {
     EffectsFixture f;
     testsupport::ScratchFolder app;
-    std::ofstream(app.path() / "dot.spj") << "quorbit-particles 1\nemitter e\n  clock impulse 1\n  life 10\n  position point\n"
-                                             "  image dot\n  age\nend\n";
+    std::ofstream(app.path() / "dot.spj")
+        << "quorbit-particles 1\nemitter e\n  clock impulse 1\n  life 10\n  position point\n"
+           "  image dot\n  age\nend\n";
     const plat::Folders folders(app.path(), f.scratch.path());
     plat::Pixmap pixels(40, 40);
     pixels.fill(plat::Color::rgb(0xffffff));
     f.images.addTexture("dot", plat::stage2d::Texture::fromImage(std::move(pixels), 4.0)); // 10 points
-    ParticleServices services{&f.rt, &folders, &f.images, 2.0};                            // 20 units
+    ParticleServices services{&f.rt, &folders, &f.images, 2.0}; // 20 units
     auto e = std::make_shared<Particles>(services, "dot.spj", 100, 50, 0);
     f.layer->addChild(e);
     e->setAlpha(0.5);
@@ -352,7 +367,8 @@ TEST(Particles, DrawsEachParticleWithItsTextureCentredAtItsPoint) {
     f.images.removeTexture("dot", true);
     list.clear();
     f.stage->buildDrawList(list);
-    EXPECT_TRUE(std::none_of(list.items().begin(), list.items().end(), [](const DrawItem& it) { return it.kind == DrawItem::Kind::Texture; }));
+    EXPECT_TRUE(std::none_of(list.items().begin(), list.items().end(),
+                             [](const DrawItem& it) { return it.kind == DrawItem::Kind::Texture; }));
     e->destroy();
     scaled->destroy();
 }

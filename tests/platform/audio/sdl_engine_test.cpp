@@ -12,7 +12,8 @@ using namespace plat;
 
 namespace {
 
-const std::filesystem::path kBeep = std::filesystem::path(QUORBIT_TEST_APP_DIR) / "assets/glint/audio/game2/audio/beep.mp3";
+const std::filesystem::path kBeep =
+    std::filesystem::path(QUORBIT_TEST_APP_DIR) / "assets/glint/audio/game2/audio/beep.mp3";
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {

@@ -149,14 +149,17 @@ TEST(ProgramOptions, TheReadmeListsWhatHelpLists) {
     const std::string readme = whole.substr(from, to - from);
     const std::regex option("--[a-z][a-z-]*");
     std::set<std::string> helpOptions, readmeOptions;
-    for (std::sregex_iterator it(usage.begin(), usage.end(), option), end; it != end; ++it) helpOptions.insert(it->str());
-    for (std::sregex_iterator it(readme.begin(), readme.end(), option), end; it != end; ++it) readmeOptions.insert(it->str());
+    for (std::sregex_iterator it(usage.begin(), usage.end(), option), end; it != end; ++it)
+        helpOptions.insert(it->str());
+    for (std::sregex_iterator it(readme.begin(), readme.end(), option), end; it != end; ++it)
+        readmeOptions.insert(it->str());
     helpOptions.erase("--help"); // the README points at it rather than listing it
     readmeOptions.erase("--help");
     readmeOptions.erase("--name"); // in "--name=VALUE"
     EXPECT_EQ(readmeOptions, helpOptions);
     for (const auto& p : DeviceProfile::all()) {
-        const std::string entry = "`" + p.name + "` (" + (&p == &DeviceProfile::defaultProfile() ? "the default: " : "") +
+        const std::string entry = "`" + p.name + "` (" +
+                                  (&p == &DeviceProfile::defaultProfile() ? "the default: " : "") +
                                   std::to_string(p.screenWidth) + "x" + std::to_string(p.screenHeight);
         EXPECT_NE(readme.find(entry), std::string::npos) << entry;
     }

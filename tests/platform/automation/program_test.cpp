@@ -58,8 +58,8 @@ struct FakeGame final : GameSession {
 TEST_F(AutomationRun, TheModeHasEveryServiceAndAScriptedAlert) {
     ProgramPlatform p(options(), clock, 1, ProgramPlatform::Mode::Automation);
     const Services& s = p.services();
-    EXPECT_TRUE(s.runtime && s.folders && s.layers && s.fonts && s.sharedObjects && s.files && s.extensions &&
-                s.urls && s.audio && s.http && s.automation);
+    EXPECT_TRUE(s.runtime && s.folders && s.layers && s.fonts && s.sharedObjects && s.files && s.extensions && s.urls &&
+                s.audio && s.http && s.automation);
     EXPECT_FALSE(s.renderer); // until the mode's renderer is attached
     EXPECT_EQ(ProgramPlatform::sharedObjectFolder(*s.folders), scratch / "storage" / "sharedobjects");
 

@@ -141,9 +141,7 @@ TEST(ScriptParse, UnreadableScriptsAreErrorsOfTheWholeScript) {
         ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << path;
         EXPECT_EQ(std::get<ScriptError>(parsed).line, 0);
     }
-    {
-        std::ofstream(dir / "ok.qs") << "advance 5\nquit\n";
-    }
+    { std::ofstream(dir / "ok.qs") << "advance 5\nquit\n"; }
     auto parsed = loadScript(dir / "ok.qs");
     ASSERT_TRUE(std::holds_alternative<Script>(parsed));
     EXPECT_EQ(std::get<Script>(parsed).commands.size(), 2u);
@@ -153,8 +151,10 @@ TEST(ScriptParse, UnreadableScriptsAreErrorsOfTheWholeScript) {
 // The game's commands parse with their argument kinds; a built-in name stays built-in.
 TEST(ScriptParse, ExtensionCommandsTakeTheirArguments) {
     ScriptExtensions ext;
-    ext.commands.push_back({"maze-place", "maze-place CMD COL ROW",
-                            {ExtensionArg::Word, ExtensionArg::Number, ExtensionArg::Number}, nullptr});
+    ext.commands.push_back({"maze-place",
+                            "maze-place CMD COL ROW",
+                            {ExtensionArg::Word, ExtensionArg::Number, ExtensionArg::Number},
+                            nullptr});
     ext.commands.push_back({"advance", "advance WORD", {ExtensionArg::Word}, nullptr});
     const auto parsed = parseScript("maze-place forward 2 -1\nadvance 10", &ext);
     ASSERT_TRUE(std::holds_alternative<Script>(parsed));

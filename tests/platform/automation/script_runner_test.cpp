@@ -45,8 +45,9 @@ struct Runner : ::testing::Test {
     RecordingLayer layer;
     AutomationHooks hooks;
     std::unique_ptr<Renderer> renderer = Renderer::createHeadless(480, 320);
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("quorbit-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("quorbit-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 
     Runner() {
         rt.trace().setEchoToStderr(false);
@@ -295,14 +296,14 @@ TEST_F(Runner, TenVirtualMinutesOfFramesRunWithoutDrawing) {
 // failures, and those of its steps, name it.
 TEST_F(Runner, ExtensionsRunTheirStepsAndReportTheirFailures) {
     std::vector<std::string> seen;
-    extensions.commands.push_back({"poke", "poke WHERE N", {ExtensionArg::Word, ExtensionArg::Number},
-                                   [&](const std::vector<std::string>& a) {
-                                       seen = a;
-                                       if (a[0] == "nowhere") return ExtensionResult::fail("there is no " + a[0]);
-                                       if (a[0] == "bad") return ExtensionResult::run("tap 1");
-                                       if (a[0] == "unknown") return ExtensionResult::run("tap-name nothing");
-                                       return ExtensionResult::run("tap " + a[1] + " 7\nadvance 100\n");
-                                   }});
+    extensions.commands.push_back(
+        {"poke", "poke WHERE N", {ExtensionArg::Word, ExtensionArg::Number}, [&](const std::vector<std::string>& a) {
+             seen = a;
+             if (a[0] == "nowhere") return ExtensionResult::fail("there is no " + a[0]);
+             if (a[0] == "bad") return ExtensionResult::run("tap 1");
+             if (a[0] == "unknown") return ExtensionResult::run("tap-name nothing");
+             return ExtensionResult::run("tap " + a[1] + " 7\nadvance 100\n");
+         }});
     const double t0 = clock.nowMs();
     EXPECT_EQ(run("poke here 40").status, 0);
     EXPECT_EQ(seen, (std::vector<std::string>{"here", "40"}));
@@ -317,9 +318,10 @@ TEST_F(Runner, ExtensionsRunTheirStepsAndReportTheirFailures) {
 TEST_F(Runner, AnExtensionsWaitStepsFramesUntilItsConditionOrFails) {
     rt.frames().setFrameRate(60);
     int calls = 0;
-    extensions.commands.push_back({"wait-for", "wait-for MS", {ExtensionArg::Number}, [&](const std::vector<std::string>& a) {
-                                       return ExtensionResult::wait([&] { return ++calls > 10; }, std::stod(a[0]), "tenth look");
-                                   }});
+    extensions.commands.push_back(
+        {"wait-for", "wait-for MS", {ExtensionArg::Number}, [&](const std::vector<std::string>& a) {
+             return ExtensionResult::wait([&] { return ++calls > 10; }, std::stod(a[0]), "tenth look");
+         }});
     const double t0 = clock.nowMs();
     EXPECT_EQ(run("wait-for 1000").status, 0);
     EXPECT_GT(clock.nowMs() - t0, 100.0);

@@ -56,10 +56,10 @@ TEST(Easing, VariantsOfAFamilyFollowOneRule) {
         Ease in, out, inOut;
     };
     const Family families[] = {
-        {Ease::QuadIn, Ease::QuadOut, Ease::QuadInOut},       {Ease::CubicIn, Ease::CubicOut, Ease::CubicInOut},
-        {Ease::QuartIn, Ease::QuartOut, Ease::QuartInOut},    {Ease::QuintIn, Ease::QuintOut, Ease::QuintInOut},
-        {Ease::SineIn, Ease::SineOut, Ease::SineInOut},       {Ease::ExpoIn, Ease::ExpoOut, Ease::ExpoInOut},
-        {Ease::CircIn, Ease::CircOut, Ease::CircInOut},       {Ease::BackIn, Ease::BackOut, Ease::BackInOut},
+        {Ease::QuadIn, Ease::QuadOut, Ease::QuadInOut},          {Ease::CubicIn, Ease::CubicOut, Ease::CubicInOut},
+        {Ease::QuartIn, Ease::QuartOut, Ease::QuartInOut},       {Ease::QuintIn, Ease::QuintOut, Ease::QuintInOut},
+        {Ease::SineIn, Ease::SineOut, Ease::SineInOut},          {Ease::ExpoIn, Ease::ExpoOut, Ease::ExpoInOut},
+        {Ease::CircIn, Ease::CircOut, Ease::CircInOut},          {Ease::BackIn, Ease::BackOut, Ease::BackInOut},
         {Ease::ElasticIn, Ease::ElasticOut, Ease::ElasticInOut}, {Ease::BounceIn, Ease::BounceOut, Ease::BounceInOut},
     };
     for (const auto& f : families) {
@@ -85,9 +85,9 @@ TEST(Easing, KeepsDoublePrecision) {
 TEST(Easing, TheGpuStageTransitionsAreTheSharedCurves) {
     namespace tr = plat::stage2d::transitions;
     const std::pair<const char*, Ease> named[] = {
-        {"easeIn", Ease::CubicIn},         {"easeOut", Ease::CubicOut},          {"easeInOut", Ease::CubicInOut},
-        {"easeOutIn", Ease::CubicOutIn},   {"easeInOutQuint", Ease::QuintInOut}, {"easeOutBack", Ease::BackOut},
-        {"easeInOutBack", Ease::BackInOut}, {"easeInElastic", Ease::ElasticIn},  {"easeOutBounce", Ease::BounceOut},
+        {"easeIn", Ease::CubicIn},          {"easeOut", Ease::CubicOut},          {"easeInOut", Ease::CubicInOut},
+        {"easeOutIn", Ease::CubicOutIn},    {"easeInOutQuint", Ease::QuintInOut}, {"easeOutBack", Ease::BackOut},
+        {"easeInOutBack", Ease::BackInOut}, {"easeInElastic", Ease::ElasticIn},   {"easeOutBounce", Ease::BounceOut},
     };
     for (const auto& [name, curve] : named)
         for (double t : {0.1, 0.37, 0.5, 0.81}) EXPECT_EQ(tr::byName(name)(t), ease(curve, t)) << name << " " << t;

@@ -88,11 +88,11 @@ TEST_P(DesktopAlert, ShowsLaterAndAnswersTheButton) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DesktopAlert,
-    ::testing::Values(AlertCase{"OneButton", {"T", "M", "OK"}, 0, {"T", "M", "OK"}, "0"},
-                      AlertCase{"SecondButton", {"T", "M", "Yes", "No"}, 1, {"T", "M", "Yes", "No"}, "1"},
-                      AlertCase{"CannotShowAnswersFirst", {"T", "M", "Yes", "No"}, std::nullopt,
-                                {"T", "M", "Yes", "No"}, "0"},
-                      AlertCase{"TooFewArguments", {"T", "M"}, 1, {}, "0"}),
+    ::testing::Values(
+        AlertCase{"OneButton", {"T", "M", "OK"}, 0, {"T", "M", "OK"}, "0"},
+        AlertCase{"SecondButton", {"T", "M", "Yes", "No"}, 1, {"T", "M", "Yes", "No"}, "1"},
+        AlertCase{"CannotShowAnswersFirst", {"T", "M", "Yes", "No"}, std::nullopt, {"T", "M", "Yes", "No"}, "0"},
+        AlertCase{"TooFewArguments", {"T", "M"}, 1, {}, "0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Extensions, HidingAnAlertBeforeItShowsDropsIt) {

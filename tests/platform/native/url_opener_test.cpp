@@ -21,21 +21,14 @@ TEST_P(UrlAllowed, OnlyWebStoreAndSiblingAddressesPass) {
     EXPECT_EQ(UrlOpener::isAllowed(GetParam().url), GetParam().allowed) << GetParam().url;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UrlAllowed,
-                         ::testing::Values(UrlCase{"https://example.org/privacy", true},
-                                           UrlCase{"http://example.org", true},
-                                           UrlCase{"HTTPS://EXAMPLE.ORG", true},
-                                           UrlCase{"market://details?id=x.y", true},
-                                           UrlCase{"amzn://apps/android?p=x.y", true},
-                                           UrlCase{"pennowickdrumlet://open", true},
-                                           UrlCase{"https://", false},
-                                           UrlCase{"file:///etc/passwd", false},
-                                           UrlCase{"javascript://alert(1)", false},
-                                           UrlCase{"--help", false},
-                                           UrlCase{"example.org", false},
-                                           UrlCase{"https://a b", false},
-                                           UrlCase{"https://a\nb", false},
-                                           UrlCase{"", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, UrlAllowed,
+    ::testing::Values(UrlCase{"https://example.org/privacy", true}, UrlCase{"http://example.org", true},
+                      UrlCase{"HTTPS://EXAMPLE.ORG", true}, UrlCase{"market://details?id=x.y", true},
+                      UrlCase{"amzn://apps/android?p=x.y", true}, UrlCase{"pennowickdrumlet://open", true},
+                      UrlCase{"https://", false}, UrlCase{"file:///etc/passwd", false},
+                      UrlCase{"javascript://alert(1)", false}, UrlCase{"--help", false}, UrlCase{"example.org", false},
+                      UrlCase{"https://a b", false}, UrlCase{"https://a\nb", false}, UrlCase{"", false}));
 
 TEST(DesktopUrlOpener, RefusesBadAddressesAndReportsAnOpenerThatCannotStart) {
     plat::Trace trace;

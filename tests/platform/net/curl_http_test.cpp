@@ -96,8 +96,8 @@ TEST_F(CurlHttp, ErrorsAfterAStartTable) {
     server.serve("/broken", LoopbackHttpServer::Reply{500, "bad", {}, "text/plain"});
     server.serve("/cut", LoopbackHttpServer::Reply{200, bytesOf(100000), 4000, "application/octet-stream"});
     const std::string closed = "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::unusedPort()) + "/x";
-    for (const std::string& url : {server.base() + "/missing-on-purpose", server.base() + "/broken",
-                                   server.base() + "/cut", closed}) {
+    for (const std::string& url :
+         {server.base() + "/missing-on-purpose", server.base() + "/broken", server.base() + "/cut", closed}) {
         Result r;
         ASSERT_NE(http.stream(url, r.handlers()), kRefused) << url;
         ASSERT_TRUE(waitFor([&] { return r.finished; })) << url;

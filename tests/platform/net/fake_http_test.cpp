@@ -41,9 +41,8 @@ TEST(HttpRules, CompletionErrorTable) {
         std::uint64_t bytes, announced;
         bool error;
     } cases[] = {
-        {200, 10, 10, false}, {200, 10, 0, false}, {200, 0, 0, false}, {204, 0, 0, false},
-        {200, 9, 10, true},   {399, 5, 5, false},  {400, 5, 5, true},  {404, 0, 0, true},
-        {500, 5, 5, true},
+        {200, 10, 10, false}, {200, 10, 0, false}, {200, 0, 0, false}, {204, 0, 0, false}, {200, 9, 10, true},
+        {399, 5, 5, false},   {400, 5, 5, true},   {404, 0, 0, true},  {500, 5, 5, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(completionError(c.status, c.bytes, c.announced).has_value(), c.error)

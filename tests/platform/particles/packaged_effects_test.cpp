@@ -16,10 +16,10 @@ using namespace plat::particles;
 namespace {
 
 struct EffectCase {
-    const char* name;     // the registry name
-    const char* file;     // under assets/glint/
-    double stopAfter;     // seconds until the emission is stopped; 0: never stopped
-    double mustEndBy;     // seconds after the start by which the last particle is gone
+    const char* name; // the registry name
+    const char* file; // under assets/glint/
+    double stopAfter; // seconds until the emission is stopped; 0: never stopped
+    double mustEndBy; // seconds after the start by which the last particle is gone
 };
 
 // Stop times are the durations their callers use (the leaf shower is stopped 3 s after its
@@ -68,7 +68,8 @@ TEST_P(PackagedEffect, ShowsWhileRunningAndEndsWithinItsBoundAfterTheStop) {
     // Every emitter can be placed: each has a position initializer with at least one zone.
     for (auto& e : s.emitters()) {
         const auto& inits = e.initializers();
-        const auto pos = std::find_if(inits.begin(), inits.end(), [](const auto& i) { return i->kind() == InitKind::Position; });
+        const auto pos =
+            std::find_if(inits.begin(), inits.end(), [](const auto& i) { return i->kind() == InitKind::Position; });
         ASSERT_NE(pos, inits.end()) << c.file << " emitter " << e.name();
         EXPECT_FALSE(static_cast<PositionInitializer&>(**pos).zones().empty());
         const ClockKind k = e.clock().kind();

@@ -123,7 +123,7 @@ end
     const plat::Pixmap shot = renderer->readPixels();
     const unsigned centre = shot.pixel(40, 20);
     EXPECT_GT(centre & 0xff00u, 0x4000u) << std::hex << centre; // blue at half alpha over black
-    EXPECT_EQ(shot.pixel(100, 80) >> 8, 0u);                       // untouched background
+    EXPECT_EQ(shot.pixel(100, 80) >> 8, 0u); // untouched background
 }
 
 TEST_F(ParticleBatcherTest, ADisposedTextureIsNotDrawnAndDoesNotCrash) {

@@ -109,9 +109,10 @@ TEST(ParticleClock, SettingTheRateToZeroStopsEmissionAndTheParticlesDieOut) {
 }
 
 TEST(ParticleZones, MovedAndTurnedZonesPlaceNewParticles) {
-    ParticleSystem s(project(emitterWith("impulse 50", "").replace(
-                         std::string("emitter e\n").size(), 0, "  position line 0 0 100 0 at 500 500\n")),
-                     3);
+    ParticleSystem s(
+        project(emitterWith("impulse 50", "")
+                    .replace(std::string("emitter e\n").size(), 0, "  position line 0 0 100 0 at 500 500\n")),
+        3);
     auto& init = s.emitters()[0].initializers();
     PositionInitializer* pos = nullptr;
     for (auto& i : init)
@@ -186,8 +187,9 @@ TEST(ParticleRandom, OneSeedGivesTheSameParticlesAnotherSeedOthers) {
 }
 
 TEST(ParticleStepping, OneLongStepMatchesManyShortOnes) {
-    const std::string body = emitterWith("impulse 4", "  gravity 0 100\n").replace(
-        std::string("emitter e\n").size(), 0, "  position point at 0 0\n  velocity 10 10 0 0\n");
+    const std::string body =
+        emitterWith("impulse 4", "  gravity 0 100\n")
+            .replace(std::string("emitter e\n").size(), 0, "  position point at 0 0\n  velocity 10 10 0 0\n");
     ParticleSystem whole(project(body), 1), parts(project(body), 1);
     whole.step(0);
     parts.step(0);

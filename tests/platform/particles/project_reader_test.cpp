@@ -117,8 +117,7 @@ TEST_P(ProjectReaderErrors, GiveAClearErrorAndNoProject) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProjectReaderErrors,
     ::testing::Values(
-        BadCase{"empty", "", "empty file"},
-        BadCase{"blank lines only", "\n\n  \n", "empty file"},
+        BadCase{"empty", "", "empty file"}, BadCase{"blank lines only", "\n\n  \n", "empty file"},
         BadCase{"binary", std::string("quorbit-particles 1\n\0\x01", 22), "not a text file"},
         BadCase{"wrong header", "particles 1\n", "line 1: the file must begin"},
         BadCase{"bad version", "quorbit-particles 2\n", "unsupported version"},
@@ -145,10 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "needs 'every'"},
         BadCase{"zero interval", "quorbit-particles 1\nemitter e\n  clock impulse 3 every 0\nend\n", "positive number"},
         BadCase{"interval below a millisecond",
-                "quorbit-particles 1\nemitter e\n  clock impulse 1 every 1e-300 times 0\nend\n", "at least 0.001 seconds"},
+                "quorbit-particles 1\nemitter e\n  clock impulse 1 every 1e-300 times 0\nend\n",
+                "at least 0.001 seconds"},
         BadCase{"immortal: no age", "quorbit-particles 1\nemitter e\n  clock steady 1\n  life 1\n  image x\nend\n",
                 "never die"},
-        BadCase{"immortal: no life", "quorbit-particles 1\nemitter e\n  clock steady 1\n  image x\n  age\nend\n", "never die"},
+        BadCase{"immortal: no life", "quorbit-particles 1\nemitter e\n  clock steady 1\n  image x\n  age\nend\n",
+                "never die"},
         BadCase{"zero life", emitter("  life 0\n"), "life must lie above 0"},
         BadCase{"endless life", emitter("  life 1 1000\n"), "life must lie above 0"},
         BadCase{"no image", "quorbit-particles 1\nemitter e\n  clock steady 1\n  life 1\n  age\nend\n", "has no image"},
@@ -161,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProjectReader, TheLastLineNeedsNoNewline) {
     EXPECT_TRUE(readProject("quorbit-particles 1\nemitter e\nclock steady 1\nlife 1\nimage x\nage\nend"));
-    EXPECT_TRUE(readProject("quorbit-particles 1\r\nemitter e\r\nclock steady 1\r\nlife 1\r\nimage x\r\nage\r\nend\r\n"));
+    EXPECT_TRUE(
+        readProject("quorbit-particles 1\r\nemitter e\r\nclock steady 1\r\nlife 1\r\nimage x\r\nage\r\nend\r\n"));
 }
 
 } // namespace

@@ -79,10 +79,13 @@ TEST(FramePresenter, AMovingScreenPresentsEachFrameThatChanged) {
     };
     const Case cases[] = {
         {"a property set once", [](Screen& s) { s.stage.childAt(0)->setAlpha(0.5); }, 1, 1},
-        {"a tween", [](Screen& s) {
+        {"a tween",
+         [](Screen& s) {
              s.stage.tweens().start(s.stage.childAt(0), timeline::TweenProperty::X, 100, 0.5, timeline::Ease::Linear);
-         }, 5, 6},
-        {"a clip that loops through two different frames", [](Screen& s) {
+         },
+         5, 6},
+        {"a clip that loops through two different frames",
+         [](Screen& s) {
              timeline::TimelineDef t;
              t.totalFrames = 2;
              timeline::Layer layer;
@@ -104,15 +107,18 @@ TEST(FramePresenter, AMovingScreenPresentsEachFrameThatChanged) {
              s.env.library().add(timeline::Symbol{"dot", dot});
              s.env.library().add(timeline::Symbol{"blink", timeline::ClipDef{t}});
              s.stage.addChild(s.env.createClip("blink"));
-         }, 9, 10},
-        {"a layer that comes", [](Screen& s) {
+         },
+         9, 10},
+        {"a layer that comes",
+         [](Screen& s) {
              s.gpu = stage2d::Stage::create(s.rt, 160, 100);
              Pixmap px(4, 4);
              px.fill(Color{0, 1, 0, 1});
              s.gpu->addChild(std::make_shared<stage2d::Image>(stage2d::Texture::fromImage(std::move(px), 1.0)));
              s.gpu->install(&s.layers);
              s.gpu->start();
-         }, 1, 1},
+         },
+         1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -51,7 +51,7 @@ TEST(PixmapDraw, OnlyTheOverlapIsDrawn) {
     EXPECT_EQ(dst.pixel(3, 1), 0xff0000ffu);
     EXPECT_EQ(dst.pixel(1, 0), 0u);
     EXPECT_EQ(dst.pixel(2, 2), 0u);
-    dst.draw(filled(0x00ff00ff), 10, 10);  // wholly outside
+    dst.draw(filled(0x00ff00ff), 10, 10); // wholly outside
     dst.draw(filled(0x00ff00ff), -10, 0);
     EXPECT_EQ(dst.pixel(0, 0), 0u);
 }
@@ -63,7 +63,8 @@ TEST(PixmapDraw, TextComposedOnAClearBitmapKeepsItsColourAtItsEdges) {
     plat::Trace trace;
     plat::FontLibrary fonts(std::string(QUORBIT_TEST_APP_DIR) + "/assets/fonts", &trace);
     ASSERT_TRUE(fonts.available());
-    const Pixmap line = fonts.renderLine(plat::FontStyle{"", 40, true, false, false}, "Quorbit", plat::Color{1, 1, 1, 1});
+    const Pixmap line =
+        fonts.renderLine(plat::FontStyle{"", 40, true, false, false}, "Quorbit", plat::Color{1, 1, 1, 1});
     ASSERT_TRUE(line.valid());
     Pixmap page(line.width() + 6, line.height() + 6);
     page.draw(line, 3, 3);

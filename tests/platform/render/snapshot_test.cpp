@@ -68,9 +68,8 @@ TEST(WindowSize, StageFitsTheDisplayKeepingItsShape) {
         {1280, 800, 1920, 1080, 1280, 800}, // fits: the stage's own size
         {2436, 1125, 1920, 1080, 1728, 798}, // too large: 90% of the width
         {2048, 1536, 1920, 1080, 1296, 972}, // too large: 90% of the height
-        {704, 320, 0, 0, 704, 320},          // unknown display
-        {480, 320, 100, 100, 90, 60},
-        {0, 0, 800, 600, 1, 1},
+        {704, 320, 0, 0, 704, 320}, // unknown display
+        {480, 320, 100, 100, 90, 60},        {0, 0, 800, 600, 1, 1},
     };
     for (const auto& c : cases) {
         const WindowSize s = fitWindowSize(c.sw, c.sh, c.aw, c.ah);

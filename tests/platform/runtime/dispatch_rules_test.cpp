@@ -41,12 +41,18 @@ TEST(DispatchList, ChangesDuringAWalkFollowTheRule) {
     const Case cases[] = {
         {"nothing", [](List&) {}, {"a", "b", "c"}, {"a", "b", "c"}},
         {"adds d", [](List& l) { l.add({"d"}); }, {"a", "b", "c"}, {"a", "b", "c", "d"}},
-        {"removes c before its turn", [](List& l) { l.removeIf([](const Item& i) { return i.name == "c"; }); },
-         {"a", "b"}, {"a", "b"}},
-        {"removes a after its turn", [](List& l) { l.removeIf([](const Item& i) { return i.name == "a"; }); },
-         {"a", "b", "c"}, {"b", "c"}},
-        {"removes itself", [](List& l) { l.removeIf([](const Item& i) { return i.name == "b"; }); },
-         {"a", "b", "c"}, {"a", "c"}},
+        {"removes c before its turn",
+         [](List& l) { l.removeIf([](const Item& i) { return i.name == "c"; }); },
+         {"a", "b"},
+         {"a", "b"}},
+        {"removes a after its turn",
+         [](List& l) { l.removeIf([](const Item& i) { return i.name == "a"; }); },
+         {"a", "b", "c"},
+         {"b", "c"}},
+        {"removes itself",
+         [](List& l) { l.removeIf([](const Item& i) { return i.name == "b"; }); },
+         {"a", "b", "c"},
+         {"a", "c"}},
         {"clears", [](List& l) { l.clear(); }, {"a", "b"}, {}},
     };
     for (const Case& c : cases) {
@@ -115,7 +121,8 @@ TEST(DispatchList, SortedWalksPickAtTheStartAndKeepTheOrderAddedForTies) {
     l.add({1, "second"});
     l.add({9, "not picked"});
     std::vector<std::string> seen;
-    l.forEachSorted([](const auto& e) { return e.first < 5; }, [](const auto& a, const auto& b) { return a.first < b.first; },
+    l.forEachSorted([](const auto& e) { return e.first < 5; },
+                    [](const auto& a, const auto& b) { return a.first < b.first; },
                     [&](auto& e) {
                         seen.push_back(e.second);
                         if (e.second == "first") l.add({0, "added"});

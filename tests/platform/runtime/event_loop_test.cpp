@@ -144,9 +144,9 @@ TEST(SignalTest, ChangesDuringDispatchFollowTheDocumentedRule) {
     int a, b, c, d;
     s.add(&a, [&] {
         log.push_back("a");
-        s.remove(&b);                                   // not yet called: skipped
-        s.add(&d, [&] { log.push_back("d"); });         // added: first heard next time
-        s.add(&a, [&] { log.push_back("a2"); });        // same key: replaced, not doubled
+        s.remove(&b); // not yet called: skipped
+        s.add(&d, [&] { log.push_back("d"); }); // added: first heard next time
+        s.add(&a, [&] { log.push_back("a2"); }); // same key: replaced, not doubled
     });
     s.add(&b, [&] { log.push_back("b"); });
     s.add(&c, [&] { log.push_back("c"); });
@@ -174,7 +174,10 @@ TEST(SignalTest, AListenerReplacingItsOwnCallbackMayGoOnUsingItsCaptures) {
 TEST(SignalTest, ASignalDestroyedByItsListenerStopsAtOnce) {
     auto s = std::make_unique<Signal<>>();
     int calls = 0, a, b;
-    s->add(&a, [&] { ++calls; s.reset(); });
+    s->add(&a, [&] {
+        ++calls;
+        s.reset();
+    });
     s->add(&b, [&] { ++calls; });
     s->emit();
     EXPECT_EQ(calls, 1);
@@ -183,8 +186,10 @@ TEST(SignalTest, ASignalDestroyedByItsListenerStopsAtOnce) {
 TEST(SignalTest, RemoveOwnerDropsAllItsListeners) {
     Signal<int> s;
     int sum = 0, owner, other;
-    s.add(&owner, [&](int v) { sum += v; }, 1);
-    s.add(&owner, [&](int v) { sum += 10 * v; }, 2);
+    s.add(
+        &owner, [&](int v) { sum += v; }, 1);
+    s.add(
+        &owner, [&](int v) { sum += 10 * v; }, 2);
     s.add(&other, [&](int v) { sum += 100 * v; });
     s.removeOwner(&owner);
     s.emit(1);

@@ -52,7 +52,8 @@ struct Translate : ::testing::Test {
     SdlEventTranslator input{rt, [this] { ++fullscreenToggles; }};
     Translate() {
         rt.pointers().addLayer(&layer, 0);
-        rt.app().keyDown.add(this, [this](KeyPress& k) { keys.push_back(k.key() == DeviceKey::Back ? "back" : "home"); });
+        rt.app().keyDown.add(this,
+                             [this](KeyPress& k) { keys.push_back(k.key() == DeviceKey::Back ? "back" : "home"); });
     }
 };
 } // namespace
@@ -73,7 +74,8 @@ TEST_F(Translate, DeviceKeys) {
         Runtime fresh(vc, DeviceProfile::defaultProfile());
         std::vector<std::string> got;
         int toggles = 0;
-        fresh.app().keyDown.add(this, [&](KeyPress& k) { got.push_back(k.key() == DeviceKey::Back ? "back" : "home"); });
+        fresh.app().keyDown.add(this,
+                                [&](KeyPress& k) { got.push_back(k.key() == DeviceKey::Back ? "back" : "home"); });
         SdlEventTranslator t(fresh, [&] { ++toggles; });
         t.handle(key(c.sym));
         t.handle(key(c.sym, true)); // repeats are ignored
@@ -89,11 +91,16 @@ TEST_F(Translate, TypedTextAndBackspaceGoToTheTextInput) {
     rt.text().erased.add(this, [&] { got.push_back("<erase>"); });
     SDL_Event t{};
     t.type = SDL_TEXTINPUT;
-    SDL_strlcpy(t.text.text, "\xC3\xA9" "a", sizeof t.text.text);
+    SDL_strlcpy(t.text.text,
+                "\xC3\xA9"
+                "a",
+                sizeof t.text.text);
     input.handle(t);
     input.handle(key(SDLK_BACKSPACE));
     input.handle(key(SDLK_BACKSPACE, true)); // held down, it keeps erasing
-    EXPECT_EQ(got, (std::vector<std::string>{"\xC3\xA9" "a", "<erase>", "<erase>"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"\xC3\xA9"
+                                             "a",
+                                             "<erase>", "<erase>"}));
     EXPECT_TRUE(keys.empty());
 }
 
@@ -108,9 +115,10 @@ TEST_F(Translate, WindowEventsDriveTheLifecycle) {
     std::vector<std::string> log;
     rt.app().activated.add(this, [&] { log.push_back("activate"); });
     rt.app().deactivated.add(this, [&] { log.push_back("deactivate"); });
-    for (Uint8 w : {Uint8(SDL_WINDOWEVENT_FOCUS_LOST), Uint8(SDL_WINDOWEVENT_MINIMIZED), Uint8(SDL_WINDOWEVENT_RESTORED),
-                    Uint8(SDL_WINDOWEVENT_FOCUS_GAINED), Uint8(SDL_WINDOWEVENT_MINIMIZED), Uint8(SDL_WINDOWEVENT_FOCUS_GAINED),
-                    Uint8(SDL_WINDOWEVENT_RESIZED)})
+    for (Uint8 w :
+         {Uint8(SDL_WINDOWEVENT_FOCUS_LOST), Uint8(SDL_WINDOWEVENT_MINIMIZED), Uint8(SDL_WINDOWEVENT_RESTORED),
+          Uint8(SDL_WINDOWEVENT_FOCUS_GAINED), Uint8(SDL_WINDOWEVENT_MINIMIZED), Uint8(SDL_WINDOWEVENT_FOCUS_GAINED),
+          Uint8(SDL_WINDOWEVENT_RESIZED)})
         input.handle(window(w));
     EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "activate", "deactivate", "activate"}));
     EXPECT_FALSE(rt.app().exitRequested());

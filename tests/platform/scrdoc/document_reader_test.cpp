@@ -22,7 +22,8 @@ namespace {
 const std::string kSample = std::string(QUORBIT_SOURCE_ROOT) + "/assets/files/assets/scrdocSample.scrdoc";
 
 std::string wrap(const std::string& body, const std::string& lib = "") {
-    return "<scrdoc version=\"1\">\n<library>\n" + lib + "</library>\n<root frames=\"3\">\n" + body + "</root>\n</scrdoc>\n";
+    return "<scrdoc version=\"1\">\n<library>\n" + lib + "</library>\n<root frames=\"3\">\n" + body +
+           "</root>\n</scrdoc>\n";
 }
 
 } // namespace
@@ -60,7 +61,8 @@ TEST(DocumentReader, MalformedDocumentsFailWithLineAndReason) {
         {"no version", "<scrdoc><root frames=\"1\"/></scrdoc>", 1, "missing attribute 'version'"},
         {"future version", "<scrdoc version=\"2\"><root frames=\"1\"/></scrdoc>", 1, "unsupported version"},
         {"no root", "<scrdoc version=\"1\">\n<library/>\n</scrdoc>", 1, "missing <root>"},
-        {"two roots", "<scrdoc version=\"1\">\n<root frames=\"1\"/>\n<root frames=\"1\"/>\n</scrdoc>", 3, "only one <root>"},
+        {"two roots", "<scrdoc version=\"1\">\n<root frames=\"1\"/>\n<root frames=\"1\"/>\n</scrdoc>", 3,
+         "only one <root>"},
         {"unknown element", wrap("<script>run()</script>\n"), 5, "unknown element"},
         {"unknown attribute", wrap("<label frame=\"1\" name=\"a\" onload=\"x\"/>\n"), 5, "unknown attribute 'onload'"},
         {"label outside", wrap("<label frame=\"4\" name=\"a\"/>\n"), 5, "'frame'"},
@@ -74,23 +76,28 @@ TEST(DocumentReader, MalformedDocumentsFailWithLineAndReason) {
         {"unknown symbol", wrap("<layer><key frame=\"1\">\n<place symbol=\"nothing\"/>\n</key></layer>\n"), 6,
          "unknown symbol 'nothing'"},
         {"keys out of order", wrap("<layer>\n<key frame=\"2\"/>\n<key frame=\"1\"/>\n</layer>\n"), 7, "ascending"},
-        {"nan position", wrap("<layer><key frame=\"1\">\n<place symbol=\"s\" x=\"nan\"/>\n</key></layer>\n",
-                              "<shape class=\"s\"><rect w=\"1\" h=\"1\"/></shape>\n"),
+        {"nan position",
+         wrap("<layer><key frame=\"1\">\n<place symbol=\"s\" x=\"nan\"/>\n</key></layer>\n",
+              "<shape class=\"s\"><rect w=\"1\" h=\"1\"/></shape>\n"),
          7, "attribute 'x'"},
-        {"alpha above one", wrap("<layer><key frame=\"1\">\n<place symbol=\"s\" alpha=\"2\"/>\n</key></layer>\n",
-                                 "<shape class=\"s\"><rect w=\"1\" h=\"1\"/></shape>\n"),
+        {"alpha above one",
+         wrap("<layer><key frame=\"1\">\n<place symbol=\"s\" alpha=\"2\"/>\n</key></layer>\n",
+              "<shape class=\"s\"><rect w=\"1\" h=\"1\"/></shape>\n"),
          7, "attribute 'alpha'"},
         {"bad colour", wrap("", "<shape class=\"s\"><rect w=\"1\" h=\"1\" fill=\"red\"/></shape>\n"), 3, "#rrggbb"},
         {"rect without size", wrap("", "<shape class=\"s\"><rect w=\"1\"/></shape>\n"), 3, "missing attribute 'h'"},
         {"class twice", wrap("", "<shape class=\"s\"/>\n<shape class=\"s\"/>\n"), 4, "defined twice"},
         {"self placing clip",
-         wrap("", "<clip class=\"c\" frames=\"1\"><layer><key frame=\"1\"><place symbol=\"c\"/></key></layer></clip>\n"), 3,
-         "places itself"},
-        {"clips placing each other",
-         wrap("", "<clip class=\"a\" frames=\"1\"><layer><key frame=\"1\"><place symbol=\"b\"/></key></layer></clip>\n"
-                  "<clip class=\"b\" frames=\"1\"><layer><key frame=\"1\"><place symbol=\"a\"/></key></layer></clip>\n"),
+         wrap("",
+              "<clip class=\"c\" frames=\"1\"><layer><key frame=\"1\"><place symbol=\"c\"/></key></layer></clip>\n"),
          3, "places itself"},
-        {"bitmap outside the folder", wrap("", "<bitmap class=\"b\" src=\"../../etc/passwd\"/>\n"), 3, "not a safe path"},
+        {"clips placing each other",
+         wrap("",
+              "<clip class=\"a\" frames=\"1\"><layer><key frame=\"1\"><place symbol=\"b\"/></key></layer></clip>\n"
+              "<clip class=\"b\" frames=\"1\"><layer><key frame=\"1\"><place symbol=\"a\"/></key></layer></clip>\n"),
+         3, "places itself"},
+        {"bitmap outside the folder", wrap("", "<bitmap class=\"b\" src=\"../../etc/passwd\"/>\n"), 3,
+         "not a safe path"},
         {"bitmap absolute", wrap("", "<bitmap class=\"b\" src=\"/etc/passwd\"/>\n"), 3, "not a safe path"},
         {"too many frames", "<scrdoc version=\"1\"><root frames=\"100001\"/></scrdoc>", 1, "'frames'"},
         {"markup in plain text", wrap("", "<text class=\"t\">\n<b>x</b></text>\n"), 4, "html=\"true\""},
@@ -281,7 +288,8 @@ TEST(DocumentReader, DeepNestingIsBounded) {
             lib += "</key></layer></clip>\n";
         }
         return "<scrdoc version=\"1\"><library>" + lib +
-               "</library><root frames=\"1\"><layer><key frame=\"1\"><place symbol=\"c0\"/></key></layer></root></scrdoc>";
+               "</library><root frames=\"1\"><layer><key frame=\"1\"><place "
+               "symbol=\"c0\"/></key></layer></root></scrdoc>";
     };
     const int deepest = plat::timeline::kMaxSymbolNesting;
     // <scrdoc><library><text> puts the markup three levels down.

@@ -39,7 +39,8 @@ TEST(HostileDocuments, FrameActionsSendingThePlayheadBackAndForthPlayOn) {
 // 40 KB: a clip of 100000 frames and 5000 empty layers, placed once. Its index used to be a table
 // of layers x frames (2 GB); it now follows what the document holds.
 TEST(HostileDocuments, ALongClipOfManyEmptyLayersCostsWhatItHolds) {
-    const std::string xml = R"(<scrdoc version="1"><library><clip class="c" frames="100000">)" + repeat("<layer/>", 5000) +
+    const std::string xml = R"(<scrdoc version="1"><library><clip class="c" frames="100000">)" +
+                            repeat("<layer/>", 5000) +
                             R"(</clip></library><root frames="1"><layer><key frame="1"><place symbol="c" name="long"/>)"
                             R"(</key></layer></root></scrdoc>)";
     ASSERT_LT(xml.size(), 41000u);
@@ -70,8 +71,9 @@ TEST(HostileDocuments, HugeArtIsDrawnAtALowerResolution) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DocumentPlayer p(480, 320, 2.5);
-        const auto& r = p.read(R"(<scrdoc version="1"><library>)" + c.library +
-                               R"(</library><root frames="1"><layer><key frame="1"><place symbol="s" x="-8"/></key></layer></root></scrdoc>)");
+        const auto& r = p.read(
+            R"(<scrdoc version="1"><library>)" + c.library +
+            R"(</library><root frames="1"><layer><key frame="1"><place symbol="s" x="-8"/></key></layer></root></scrdoc>)");
         ASSERT_TRUE(r.ok()) << r.error->text();
         p.play(2);
         EXPECT_TRUE(p.runtime().trace().contains(" drawn at ")) << "reduced with a trace";
@@ -86,13 +88,15 @@ TEST(HostileDocuments, HugeArtIsDrawnAtALowerResolution) {
 TEST(HostileDocuments, ManyHugeShapesShareOneRasterBudget) {
     std::string library, places;
     for (int i = 0; i < 40; ++i) {
-        library += "<shape class=\"s" + std::to_string(i) + "\"><rect w=\"20000\" h=\"20000\" r=\"5\" fill=\"#ff0000\"/></shape>";
+        library += "<shape class=\"s" + std::to_string(i) +
+                   "\"><rect w=\"20000\" h=\"20000\" r=\"5\" fill=\"#ff0000\"/></shape>";
         places += "<place symbol=\"s" + std::to_string(i) + "\"/>";
     }
     const long before = peakMiB();
     DocumentPlayer p(480, 320, 2.5);
-    const auto& r = p.read(R"(<scrdoc version="1"><library>)" + library + R"(</library><root frames="1"><layer><key frame="1">)" +
-                           places + "</key></layer></root></scrdoc>");
+    const auto& r =
+        p.read(R"(<scrdoc version="1"><library>)" + library + R"(</library><root frames="1"><layer><key frame="1">)" +
+               places + "</key></layer></root></scrdoc>");
     ASSERT_TRUE(r.ok()) << r.error->text();
     p.play(2);
     EXPECT_EQ(p.renderer()->readPixels().pixel(240, 160) >> 8, 0xff0000u) << "every shape still drawn";

@@ -70,7 +70,7 @@ TEST(AssetStore, LoadsFolderWithAtlasXmlAndBytesByBareName) {
     EXPECT_DOUBLE_EQ(tile->frameWidth(), 10);
     Image img(tile);
     expectNear(img.getBounds(&img), 0, 0, 10, 10); // the untrimmed frame
-    expectNear(img.pictureRect(), 1, 2, 8, 6);     // the picture inside it
+    expectNear(img.pictureRect(), 1, 2, 8, 6); // the picture inside it
 
     ASSERT_TRUE(f.store.getXml("mazes"));
     EXPECT_STREQ(f.store.getXml("mazes")->document_element().name(), "mazes");

@@ -39,17 +39,16 @@ TEST_P(TransformTable, MapsLocalPointsToParentSpace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TransformTable,
-    ::testing::Values(
-        TransformCase{"translation", 5, 7, 0, 0, 1, 1, 0, 0, 0, {1, 2}, {6, 9}},
-        // Clockwise on screen: +x turns to +y.
-        TransformCase{"quarter turn", 0, 0, 0, 0, 1, 1, kPi / 2, 0, 0, {10, 0}, {0, 10}},
-        TransformCase{"pivot sits at x,y", 100, 50, 5, 5, 1, 1, 0, 0, 0, {5, 5}, {100, 50}},
-        TransformCase{"turn about the pivot", 100, 50, 5, 5, 1, 1, kPi / 2, 0, 0, {10, 5}, {100, 55}},
-        TransformCase{"scale about the pivot", 100, 50, 10, 0, 2, 3, 0, 0, 0, {0, 1}, {80, 53}},
-        TransformCase{"negative scale mirrors", 0, 0, 0, 0, -1, 1, 0, 0, 0, {4, 2}, {-4, 2}},
-        // skewX leans vertical lines: (0, 10) moves to -sin(s)*10 in x.
-        TransformCase{"skew x", 0, 0, 0, 0, 1, 1, 0, kPi / 6, 0, {0, 10}, {-5, 10 * std::cos(kPi / 6)}},
-        TransformCase{"skew y", 0, 0, 0, 0, 1, 1, 0, 0, kPi / 6, {10, 0}, {10 * std::cos(kPi / 6), 5}}),
+    ::testing::Values(TransformCase{"translation", 5, 7, 0, 0, 1, 1, 0, 0, 0, {1, 2}, {6, 9}},
+                      // Clockwise on screen: +x turns to +y.
+                      TransformCase{"quarter turn", 0, 0, 0, 0, 1, 1, kPi / 2, 0, 0, {10, 0}, {0, 10}},
+                      TransformCase{"pivot sits at x,y", 100, 50, 5, 5, 1, 1, 0, 0, 0, {5, 5}, {100, 50}},
+                      TransformCase{"turn about the pivot", 100, 50, 5, 5, 1, 1, kPi / 2, 0, 0, {10, 5}, {100, 55}},
+                      TransformCase{"scale about the pivot", 100, 50, 10, 0, 2, 3, 0, 0, 0, {0, 1}, {80, 53}},
+                      TransformCase{"negative scale mirrors", 0, 0, 0, 0, -1, 1, 0, 0, 0, {4, 2}, {-4, 2}},
+                      // skewX leans vertical lines: (0, 10) moves to -sin(s)*10 in x.
+                      TransformCase{"skew x", 0, 0, 0, 0, 1, 1, 0, kPi / 6, 0, {0, 10}, {-5, 10 * std::cos(kPi / 6)}},
+                      TransformCase{"skew y", 0, 0, 0, 0, 1, 1, 0, 0, kPi / 6, {10, 0}, {10 * std::cos(kPi / 6), 5}}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (auto& ch : n)

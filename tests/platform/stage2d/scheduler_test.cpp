@@ -73,10 +73,12 @@ TEST(DelayedCall, CallbackMayAddAndRemoveEntriesAndDestroyTheScheduler) {
     auto j = std::make_unique<Juggler>();
     int later = 0;
     CallId second = kNoCall;
-    j->delayedCall([&] {
-        j->delayedCall([&] { ++later; }, 0.1);
-        j->removeByID(second);
-    }, 0.1);
+    j->delayedCall(
+        [&] {
+            j->delayedCall([&] { ++later; }, 0.1);
+            j->removeByID(second);
+        },
+        0.1);
     second = j->delayedCall([&] { ADD_FAILURE() << "removed before its turn"; }, 0.1);
     j->advanceTime(0.1);
     EXPECT_EQ(later, 0); // added during the advance: not advanced by it
@@ -117,23 +119,24 @@ TEST_P(EasingTable, MatchesReference) {
     EXPECT_DOUBLE_EQ(tr::byName(c.name)(c.r), c.fn(c.r));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Curves, EasingTable,
-    ::testing::Values(EaseCase{"linear", tr::linear, 0.3, 0.3},
-                      EaseCase{"easeIn", tr::easeIn, 0.5, 0.125},
-                      EaseCase{"easeOut", tr::easeOut, 0.5, 0.875},
-                      EaseCase{"easeInQuint", tr::easeInQuint, 0.5, 0.03125},
-                      EaseCase{"easeOutQuint", tr::easeOutQuint, 0.5, 0.96875},
-                      EaseCase{"easeOutBounce", tr::easeOutBounce, 0.2, 0.3025},
-                      EaseCase{"easeOutBounce", tr::easeOutBounce, 0.5, 0.765625},
-                      EaseCase{"easeOutBounce", tr::easeOutBounce, 0.9, 0.988125},
-                      EaseCase{"easeInBounce", tr::easeInBounce, 0.5, 0.234375},
-                      EaseCase{"easeInBounce", tr::easeInBounce, 0.1, 0.011875},
-                      // 0.5 * easeInElastic(0.5): -0.5 * 2^-5 * sin((-0.5 - 0.075) * 2pi / 0.3)
-                      EaseCase{"easeInOutElastic", tr::easeInOutElastic, 0.25, -0.0078125},
-                      EaseCase{"easeInOutElastic", tr::easeInOutElastic, 0.5, 0.5},
-                      EaseCase{"easeInOutElastic", tr::easeInOutElastic, 0.75, 1.0078125}),
-    [](const auto& info) { return std::string(info.param.name) + "_" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Curves, EasingTable,
+                         ::testing::Values(EaseCase{"linear", tr::linear, 0.3, 0.3},
+                                           EaseCase{"easeIn", tr::easeIn, 0.5, 0.125},
+                                           EaseCase{"easeOut", tr::easeOut, 0.5, 0.875},
+                                           EaseCase{"easeInQuint", tr::easeInQuint, 0.5, 0.03125},
+                                           EaseCase{"easeOutQuint", tr::easeOutQuint, 0.5, 0.96875},
+                                           EaseCase{"easeOutBounce", tr::easeOutBounce, 0.2, 0.3025},
+                                           EaseCase{"easeOutBounce", tr::easeOutBounce, 0.5, 0.765625},
+                                           EaseCase{"easeOutBounce", tr::easeOutBounce, 0.9, 0.988125},
+                                           EaseCase{"easeInBounce", tr::easeInBounce, 0.5, 0.234375},
+                                           EaseCase{"easeInBounce", tr::easeInBounce, 0.1, 0.011875},
+                                           // 0.5 * easeInElastic(0.5): -0.5 * 2^-5 * sin((-0.5 - 0.075) * 2pi / 0.3)
+                                           EaseCase{"easeInOutElastic", tr::easeInOutElastic, 0.25, -0.0078125},
+                                           EaseCase{"easeInOutElastic", tr::easeInOutElastic, 0.5, 0.5},
+                                           EaseCase{"easeInOutElastic", tr::easeInOutElastic, 0.75, 1.0078125}),
+                         [](const auto& info) {
+                             return std::string(info.param.name) + "_" + std::to_string(info.index);
+                         });
 
 TEST(Tween, MovesPropertiesAlongTheCurveAndCompletesOnce) {
     Juggler j;
@@ -352,7 +355,8 @@ TEST(EnterFrame, ListenersAreCalledInTreeOrderAsTheTreeChanges) {
     EXPECT_EQ(heard, (std::vector<std::string>{"b", "a2", "b1"}));
 
     heard.clear();
-    b1->enterFrame.add(nullptr, [&](double) { a2->removeFromParent(); }, 1); // a second listener of b1
+    b1->enterFrame.add(
+        nullptr, [&](double) { a2->removeFromParent(); }, 1); // a second listener of b1
     f.stage->step(0.016);
     EXPECT_EQ(heard, (std::vector<std::string>{"b", "a2", "b1"})) << "collected before any was called";
     EXPECT_EQ(f.stage->listeningBelow(), 2);

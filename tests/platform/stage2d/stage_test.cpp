@@ -39,8 +39,8 @@ TEST(StageDraw, SnapshotShowsImagesQuadsAndRotatedPictures) {
     EXPECT_EQ(at(shot, 20, 20), kRed);
     EXPECT_NE(at(shot, 35, 35), kRed); // 20 points wide, not 40
     EXPECT_EQ(at(shot, 200, 100), kBlue);
-    EXPECT_EQ(at(shot, 200, 112), kBlue);  // the turned square reaches 14 px down
-    EXPECT_NE(at(shot, 191, 91), kBlue);   // but not its unturned corner
+    EXPECT_EQ(at(shot, 200, 112), kBlue); // the turned square reaches 14 px down
+    EXPECT_NE(at(shot, 191, 91), kBlue); // but not its unturned corner
 }
 
 TEST(StageDraw, SnapshotWorksWhileStoppedAndStoppedStageDrawsNothing) {

@@ -65,11 +65,13 @@ TEST(RecordCodec, EveryTextComesBackByteForByte) {
         {"cut sequence", "\xe2\x82", "bytes"},
         {"overlong slash", "\xc0\xaf", "bytes"},
         {"surrogate", "\xed\xa0\x80", "bytes"},
-        {"every byte", [] {
+        {"every byte",
+         [] {
              std::string all;
              for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
              return all;
-         }(), "bytes"},
+         }(),
+         "bytes"},
         {"utf-8", "caf\xc3\xa9 \xe2\x82\xac", "text"},
         {"nul inside", std::string("a\0b", 3), "text"},
     };
@@ -115,20 +117,19 @@ std::string truncatedRecord() {
     return s.substr(0, s.size() / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UnreadableText,
-                         ::testing::Values(BadText{"empty", ""}, BadText{"truncated", truncatedRecord()},
-                                           BadText{"garbage", "\x01\x02garbage"}, BadText{"array", "[1,2]"},
-                                           BadText{"other json", R"({"obj":{"int":1}})"},
-                                           BadText{"newer version",
-                                                   R"({"format":"quorbit-shared-object","version":9,"data":{}})"},
-                                           BadText{"data not an object",
-                                                   R"({"format":"quorbit-shared-object","version":1,"data":3})"}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& c : n)
-                                 if (c == ' ') c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnreadableText,
+    ::testing::Values(BadText{"empty", ""}, BadText{"truncated", truncatedRecord()},
+                      BadText{"garbage", "\x01\x02garbage"}, BadText{"array", "[1,2]"},
+                      BadText{"other json", R"({"obj":{"int":1}})"},
+                      BadText{"newer version", R"({"format":"quorbit-shared-object","version":9,"data":{}})"},
+                      BadText{"data not an object", R"({"format":"quorbit-shared-object","version":1,"data":3})"}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& c : n)
+            if (c == ' ') c = '_';
+        return n;
+    });
 
 TEST(RecordCodec, MalformedEntriesAreLeftOutAndTheRestIsKept) {
     const std::string text = R"({"format":"quorbit-shared-object","version":1,"data":{"obj":{"record":{

@@ -84,8 +84,7 @@ TEST_P(FailedWrite, IsReportedAndLeavesTheOldRecordByteForByte) {
     EXPECT_TRUE(trace.contains("not saved"));
     EXPECT_FALSE(trace.contains("topsecret")); // values never reach the trace
     // No temporary file is left behind.
-    for (const auto& e : fs::directory_iterator(store.folder()))
-        EXPECT_EQ(e.path().filename(), "appinfo.json");
+    for (const auto& e : fs::directory_iterator(store.folder())) EXPECT_EQ(e.path().filename(), "appinfo.json");
     // The next save writes again.
     writer.setFaultHook({});
     ASSERT_TRUE(store.save("appinfo", recordWith(4)));
@@ -178,8 +177,7 @@ TEST_P(CrashDuringSave, LeavesTheOldOrTheNewRecord) {
 
     // The next save clears what the crash left behind.
     ASSERT_TRUE(store.save("appinfo", recordWith(5)));
-    for (const auto& e : fs::directory_iterator(store.folder()))
-        EXPECT_EQ(e.path().filename(), "appinfo.json");
+    for (const auto& e : fs::directory_iterator(store.folder())) EXPECT_EQ(e.path().filename(), "appinfo.json");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, CrashDuringSave,

@@ -9,15 +9,20 @@ namespace {
 
 TEST(ClipLabels, ExactLabelAndNearestLabelPerFrame) {
     StageFixture f;
-    f.env.library().add(clipSymbol("c", framesWithLabels(10, {{1, "intro"}, {4, "idle_custom:stopMC(idle)"}, {8, "end"}})));
+    f.env.library().add(
+        clipSymbol("c", framesWithLabels(10, {{1, "intro"}, {4, "idle_custom:stopMC(idle)"}, {8, "end"}})));
     auto c = f.add("c");
     struct Row {
         int frame;
         const char* exact; // null: none
         const char* nearest;
     };
-    const Row rows[] = {{1, "intro", "intro"}, {2, nullptr, "intro"}, {4, "idle_custom:stopMC(idle)", "idle_custom:stopMC(idle)"},
-                        {7, nullptr, "idle_custom:stopMC(idle)"}, {8, "end", "end"}, {10, nullptr, "end"}};
+    const Row rows[] = {{1, "intro", "intro"},
+                        {2, nullptr, "intro"},
+                        {4, "idle_custom:stopMC(idle)", "idle_custom:stopMC(idle)"},
+                        {7, nullptr, "idle_custom:stopMC(idle)"},
+                        {8, "end", "end"},
+                        {10, nullptr, "end"}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.frame);
         ASSERT_TRUE(c->gotoAndStop(r.frame));
@@ -260,7 +265,7 @@ TEST(ClipScripts, NewClipAnsweredFirstByGotoRunsFrameOneOnce) {
     int ones = 0;
     c->addFrameScript(1, [&] { ++ones; });
     c->gotoAndStop(1); // the first arrival, done now
-    f.frames(2);       // stopped: no more arrivals
+    f.frames(2); // stopped: no more arrivals
     EXPECT_EQ(ones, 1);
 }
 

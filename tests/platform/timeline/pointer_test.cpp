@@ -13,18 +13,22 @@ namespace {
 
 const char* typeName(PointerType t) {
     switch (t) {
-    case PointerType::Press: return "press";
-    case PointerType::Release: return "release";
-    case PointerType::ReleaseOutside: return "outside";
-    case PointerType::Move: return "move";
-    case PointerType::RollOver: return "over";
-    case PointerType::RollOut: return "out";
+    case PointerType::Press:
+        return "press";
+    case PointerType::Release:
+        return "release";
+    case PointerType::ReleaseOutside:
+        return "outside";
+    case PointerType::Move:
+        return "move";
+    case PointerType::RollOver:
+        return "over";
+    case PointerType::RollOut:
+        return "out";
     }
     return "?";
 }
-const char* phaseName(EventPhase p) {
-    return p == EventPhase::Capture ? "c" : p == EventPhase::Target ? "t" : "b";
-}
+const char* phaseName(EventPhase p) { return p == EventPhase::Capture ? "c" : p == EventPhase::Target ? "t" : "b"; }
 
 // stage > outer (at 100,100) > btn > face (50x50 rect); "cover" elsewhere at 300,0.
 struct PointerFixture : StageFixture {
@@ -49,10 +53,13 @@ struct PointerFixture : StageFixture {
     void record(DisplayObject& o) {
         for (int t = 0; t < kPointerTypeCount; ++t)
             for (EventPhase ph : {EventPhase::Capture, EventPhase::Bubble})
-                o.addListener(static_cast<PointerType>(t), this, [this, &o](DisplayEvent& e) {
-                    log.push_back(o.name() + ":" + typeName(e.type) + ":" + phaseName(e.phase) + ":" +
-                                  (e.target ? e.target->name() : "-"));
-                }, ph);
+                o.addListener(
+                    static_cast<PointerType>(t), this,
+                    [this, &o](DisplayEvent& e) {
+                        log.push_back(o.name() + ":" + typeName(e.type) + ":" + phaseName(e.phase) + ":" +
+                                      (e.target ? e.target->name() : "-"));
+                    },
+                    ph);
     }
     bool send(PointerPhase ph, double x, double y, int id = 0) {
         PointerEvent e;
@@ -83,12 +90,18 @@ TEST(PointerDispatch, StoppingPropagation) {
         Log expected;
     };
     const Row rows[] = {
-        {"stop in bubble at btn", false, EventPhase::Bubble,
+        {"stop in bubble at btn",
+         false,
+         EventPhase::Bubble,
          {"stage:press:c:face", "outer:press:c:face", "btn:press:c:face", "face:press:t:face", "btn:stop",
           "btn:press:b:face"}},
-        {"stop at once in bubble at btn", true, EventPhase::Bubble,
+        {"stop at once in bubble at btn",
+         true,
+         EventPhase::Bubble,
          {"stage:press:c:face", "outer:press:c:face", "btn:press:c:face", "face:press:t:face", "btn:stop"}},
-        {"stop in capture at btn", false, EventPhase::Capture,
+        {"stop in capture at btn",
+         false,
+         EventPhase::Capture,
          {"stage:press:c:face", "outer:press:c:face", "btn:stop", "btn:press:c:face"}},
     };
     for (const auto& r : rows) {
@@ -98,13 +111,19 @@ TEST(PointerDispatch, StoppingPropagation) {
         // A listener of another owner added before the recording one (removed and re-added).
         f.btn->removeListener(PointerType::Press, &f, r.at);
         const bool immediate = r.immediate;
-        f.btn->addListener(PointerType::Press, &r, [&f, immediate](DisplayEvent& e) {
-            f.log.push_back("btn:stop");
-            immediate ? e.stopImmediatePropagation() : e.stopPropagation();
-        }, r.at);
-        f.btn->addListener(PointerType::Press, &f, [&f](DisplayEvent& e) {
-            f.log.push_back(std::string("btn:press:") + phaseName(e.phase) + ":" + e.target->name());
-        }, r.at);
+        f.btn->addListener(
+            PointerType::Press, &r,
+            [&f, immediate](DisplayEvent& e) {
+                f.log.push_back("btn:stop");
+                immediate ? e.stopImmediatePropagation() : e.stopPropagation();
+            },
+            r.at);
+        f.btn->addListener(
+            PointerType::Press, &f,
+            [&f](DisplayEvent& e) {
+                f.log.push_back(std::string("btn:press:") + phaseName(e.phase) + ":" + e.target->name());
+            },
+            r.at);
         f.log.clear();
         f.send(PointerPhase::Down, 120, 120);
         EXPECT_EQ(f.log, r.expected);
@@ -172,9 +191,8 @@ TEST(PointerDispatch, ReleaseOutsideGoesToThePressedObject) {
     EXPECT_EQ(f.log[1], "btn:out:t:btn");
     EXPECT_EQ(f.log[2], "outer:out:t:outer");
     const Log rest(f.log.begin() + 3, f.log.end());
-    EXPECT_EQ(rest, (Log{"stage:release:t:stage", "stage:outside:c:face", "outer:outside:c:face",
-                         "btn:outside:c:face", "face:outside:t:face", "btn:outside:b:face",
-                         "outer:outside:b:face", "stage:outside:b:face"}));
+    EXPECT_EQ(rest, (Log{"stage:release:t:stage", "stage:outside:c:face", "outer:outside:c:face", "btn:outside:c:face",
+                         "face:outside:t:face", "btn:outside:b:face", "outer:outside:b:face", "stage:outside:b:face"}));
 }
 
 TEST(PointerDispatch, ReleaseInsideThePressedObjectIsNotOutside) {

@@ -53,9 +53,9 @@ TEST(Render, ShapesLandOnTheirPixels) {
         unsigned want;
     };
     const Probe probes[] = {
-        {15, 15, 0xff0000ff}, {29, 29, 0xff0000ff}, {30, 30, kBlack}, {9, 15, kBlack},
-        {120, 120, 0x0000ffff}, {101, 101, kBlack}, // ellipse centre in, box corner out
-        {205, 15, 0x808080ff},                       // half alpha white over black
+        {15, 15, 0xff0000ff},   {29, 29, 0xff0000ff},   {30, 30, kBlack},
+        {9, 15, kBlack},        {120, 120, 0x0000ffff}, {101, 101, kBlack}, // ellipse centre in, box corner out
+        {205, 15, 0x808080ff}, // half alpha white over black
         {320, 120, 0x00ff00ff}, {339, 120, 0x00ff00ff}, {345, 120, kBlack},
     };
     for (const auto& p : probes) {
@@ -127,12 +127,13 @@ TEST(Render, PathsAndSvgItemsRasterise) {
     ShapeItem svg;
     svg.kind = ShapeItem::Kind::Svg;
     svg.box = {100, 0, 20, 20};
-    svg.data = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><rect width="20" height="20" fill="#00ffff"/></svg>)";
+    svg.data =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><rect width="20" height="20" fill="#00ffff"/></svg>)";
     s->addItem(svg);
     f.stage.addChild(s);
     const plat::Pixmap img = f.frame();
     expectNear(img.pixel(35, 5), 0xffff00ff, 8); // inside the triangle (upper right)
-    expectNear(img.pixel(5, 35), kBlack, 8);     // below the diagonal
+    expectNear(img.pixel(5, 35), kBlack, 8); // below the diagonal
     expectNear(img.pixel(110, 10), 0x00ffffff, 8);
 }
 

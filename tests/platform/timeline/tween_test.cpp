@@ -73,7 +73,8 @@ TEST(Tween, CompletionMayStartTheNextTween) {
     std::vector<double> ends;
     f.stage.tweens().start(f.s, TweenProperty::Rotation, 90, 0.2, Ease::QuintIn, [&] {
         ends.push_back(f.s->rotation());
-        f.stage.tweens().start(f.s, TweenProperty::Rotation, 0, 0.2, Ease::QuintIn, [&] { ends.push_back(f.s->rotation()); });
+        f.stage.tweens().start(f.s, TweenProperty::Rotation, 0, 0.2, Ease::QuintIn,
+                               [&] { ends.push_back(f.s->rotation()); });
     });
     f.rt.advance(1000);
     EXPECT_EQ(ends, (std::vector<double>{90, 0}));

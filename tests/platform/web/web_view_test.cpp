@@ -76,8 +76,11 @@ struct WebViewOnLoopback : ::testing::Test {
         server.serve("/index.html", {200, kHome, {}, "text/html"});
         server.serve("/second.html", {200, "<p>Second page</p><p id='end'>end</p>", {}, "text/html"});
         server.serve("/inline.html",
-                     {200, "<h1>Inline</h1><p>Some words before and <a id='inl' href='/second.html'>an inline link</a>"
-                           " in the middle of a longer paragraph that goes on.</p>", {}, "text/html"});
+                     {200,
+                      "<h1>Inline</h1><p>Some words before and <a id='inl' href='/second.html'>an inline link</a>"
+                      " in the middle of a longer paragraph that goes on.</p>",
+                      {},
+                      "text/html"});
         server.serve("/pic.png", {200, pngOf(10, 10, 0xffd54fff), {}, "image/png"});
         WebViewEnv env{rt};
         env.layers = &layers;
@@ -389,7 +392,8 @@ TEST(WebAddress, ResolvesAndTellsSamePageFragments) {
         {"https://a.example/p", "https://a.example/q#section", false},
         {"", "#section", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(web::isSameDocumentFragment(c.current, c.target), c.same) << c.current << " -> " << c.target;
+    for (const auto& c : cases)
+        EXPECT_EQ(web::isSameDocumentFragment(c.current, c.target), c.same) << c.current << " -> " << c.target;
     EXPECT_TRUE(web::isLoadable("HTTPS://a.example/"));
     EXPECT_FALSE(web::isLoadable("file:///etc/passwd"));
     EXPECT_FALSE(web::isLoadable("market://details?id=x"));

@@ -90,14 +90,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BadManifest{"frame first", "frame a 1 1 gen glow\n", "line 1: the manifest must begin"},
                       BadManifest{"bad folder", "atlas a game3\n", "game1 or game2"},
                       BadManifest{"no frames", "atlas a game1\n", "no frames"},
-                      BadManifest{"twice", "atlas a game1\nframe x 4 4 gen glow\nframe x 4 4 gen glow\n", "line 3: frame 'x' is named twice"},
+                      BadManifest{"twice", "atlas a game1\nframe x 4 4 gen glow\nframe x 4 4 gen glow\n",
+                                  "line 3: frame 'x' is named twice"},
                       BadManifest{"size", "atlas a game1\nframe x 0 4 gen glow\n", "width must be"},
                       BadManifest{"huge", "atlas a game1\nframe x 5000 4 gen glow\n", "width must be"},
                       BadManifest{"source", "atlas a game1\nframe x 4 4 png x.png\n", "unknown frame source"},
                       BadManifest{"escape", "atlas a game1\nframe x 4 4 svg ../secret.svg\n", "below the manifest"},
                       BadManifest{"bad name", "atlas a game1\nframe a/b 4 4 gen glow\n", "not a valid frame name"},
                       BadManifest{"param", "atlas a game1\nframe x 4 4 gen glow colour\n", "not key=value"},
-                      BadManifest{"sequence from svg", "atlas a game1\nsequence s 2 4 4 svg a.svg\n", "drawn by a generator"},
+                      BadManifest{"sequence from svg", "atlas a game1\nsequence s 2 4 4 svg a.svg\n",
+                                  "drawn by a generator"},
                       BadManifest{"unknown", "atlas a game1\nimage x\n", "unknown entry 'image'"}),
     [](const auto& info) { return testsupport::caseName(info.param.what); });
 
@@ -143,7 +145,8 @@ TEST_F(AtlasTest, TheGrassTileIsSeamlessAtEveryScale) {
 
 TEST(AtlasGenerators, BadParametersAreErrors) {
     EXPECT_NE(generateSvg("nothing", {}, 8, 8).error.find("unknown generator"), std::string::npos);
-    EXPECT_NE(generateSvg("star", {{"colour", "#ffffff"}}, 8, 8).error.find("unknown parameter 'colour'"), std::string::npos);
+    EXPECT_NE(generateSvg("star", {{"colour", "#ffffff"}}, 8, 8).error.find("unknown parameter 'colour'"),
+              std::string::npos);
     EXPECT_NE(generateSvg("star", {{"fill", "red"}}, 8, 8).error.find("not a colour"), std::string::npos);
     EXPECT_NE(generateSvg("star", {{"points", "many"}}, 8, 8).error.find("not a number"), std::string::npos);
     EXPECT_FALSE(generateSvg("star", {{"points", "1"}}, 8, 8).svg);
@@ -152,10 +155,11 @@ TEST(AtlasGenerators, BadParametersAreErrors) {
 TEST_F(AtlasTest, IdenticalFramesArePackedOnce) {
     // b is a's pixels, c the same pixels shifted inside a larger frame: all three share one
     // rectangle; d differs.
-    PackResult r = pack(frames(SourceFrame{"a", block(10, 10, 0, 0, 10, 10)}, SourceFrame{"b", block(10, 10, 0, 0, 10, 10)},
-                               SourceFrame{"c", block(20, 16, 5, 3, 10, 10)},
-                               SourceFrame{"d", block(10, 10, 0, 0, 10, 10, 0x00ff00ffu)}),
-                        2);
+    PackResult r =
+        pack(frames(SourceFrame{"a", block(10, 10, 0, 0, 10, 10)}, SourceFrame{"b", block(10, 10, 0, 0, 10, 10)},
+                    SourceFrame{"c", block(20, 16, 5, 3, 10, 10)},
+                    SourceFrame{"d", block(10, 10, 0, 0, 10, 10, 0x00ff00ffu)}),
+             2);
     ASSERT_TRUE(r.atlas) << r.error;
     const PackedAtlas& a = *r.atlas;
     EXPECT_EQ(a.distinctRectangles, 2);
@@ -214,7 +218,9 @@ TEST_F(AtlasTest, TrimOffsetsRebuildTheOriginalFrame) {
 
 TEST_F(AtlasTest, TheXmlIsValidSparrowAndRectanglesStayApart) {
     std::vector<SourceFrame> list;
-    for (int i = 0; i < 30; ++i) list.push_back(SourceFrame{"f" + std::to_string(i), block(40, 40, i % 7, i % 5, 10 + i, 8 + i % 9, 0xff000000u + unsigned(i) * 0x100u + 0xffu)});
+    for (int i = 0; i < 30; ++i)
+        list.push_back(SourceFrame{"f" + std::to_string(i), block(40, 40, i % 7, i % 5, 10 + i, 8 + i % 9,
+                                                                  0xff000000u + unsigned(i) * 0x100u + 0xffu)});
     PackResult r = pack(std::move(list), 2);
     ASSERT_TRUE(r.atlas);
     const std::string xml = sparrowXml(*r.atlas, "things & more.png");
@@ -227,7 +233,8 @@ TEST_F(AtlasTest, TheXmlIsValidSparrowAndRectanglesStayApart) {
     };
     std::vector<R> rects;
     for (auto s : root.children("SubTexture")) {
-        R q{s.attribute("x").as_int(), s.attribute("y").as_int(), s.attribute("width").as_int(), s.attribute("height").as_int()};
+        R q{s.attribute("x").as_int(), s.attribute("y").as_int(), s.attribute("width").as_int(),
+            s.attribute("height").as_int()};
         EXPECT_GE(q.x, 0);
         EXPECT_GE(q.y, 0);
         EXPECT_LE(q.x + q.w, r.atlas->image.width());
@@ -240,7 +247,8 @@ TEST_F(AtlasTest, TheXmlIsValidSparrowAndRectanglesStayApart) {
     for (std::size_t i = 0; i < rects.size(); ++i)
         for (std::size_t j = i + 1; j < rects.size(); ++j) {
             const R &a = rects[i], &b = rects[j];
-            const bool apart = a.x + a.w + 2 <= b.x || b.x + b.w + 2 <= a.x || a.y + a.h + 2 <= b.y || b.y + b.h + 2 <= a.y;
+            const bool apart =
+                a.x + a.w + 2 <= b.x || b.x + b.w + 2 <= a.x || a.y + a.h + 2 <= b.y || b.y + b.h + 2 <= a.y;
             EXPECT_TRUE(apart) << i << " and " << j << " touch";
         }
 }
@@ -258,7 +266,9 @@ TEST_F(AtlasTest, BuildsTheThreeFolderScales) {
     std::filesystem::create_directories(dir / "src");
     {
         std::FILE* f = std::fopen((dir / "src/box.svg").c_str(), "w");
-        std::fputs("<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60'><rect x='6' y='6' width='48' height='48' fill='#ff0000'/></svg>", f);
+        std::fputs("<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60'><rect x='6' y='6' width='48' "
+                   "height='48' fill='#ff0000'/></svg>",
+                   f);
         std::fclose(f);
     }
     const ManifestResult m = readManifest("atlas kit game2\nframe box 60 60 svg box.svg\nframe dot 30 30 gen glow\n");

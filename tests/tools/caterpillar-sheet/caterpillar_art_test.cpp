@@ -81,8 +81,10 @@ TEST_P(CaterpillarArtTest, NoFrameIsCutOffByItsTopOrSideEdges) {
                 if (opaque(img.pixel(0, y))) edges += "back";
                 if (opaque(img.pixel(img.width() - 1, y))) edges += "front";
             }
-            if (!edges.empty()) cut += " " + std::to_string(i) + (edges.find("top") != std::string::npos ? "t" : "") +
-                                       (edges.find("back") != std::string::npos ? "b" : "") + (edges.find("front") != std::string::npos ? "f" : "");
+            if (!edges.empty())
+                cut += " " + std::to_string(i) + (edges.find("top") != std::string::npos ? "t" : "") +
+                       (edges.find("back") != std::string::npos ? "b" : "") +
+                       (edges.find("front") != std::string::npos ? "f" : "");
         }
         EXPECT_EQ(cut, "") << prefix << ": frames cut off at an edge";
     }
@@ -112,7 +114,8 @@ TEST_P(CaterpillarArtTest, ThePartsJoinIntoOneBodyOnAStraightPath) {
         std::vector<int> filled(std::size_t(img.width()), 0);
         for (int x = 0; x < img.width(); ++x)
             for (int y = 0; y < img.height(); ++y)
-                if (opaque(img.pixel(x, y))) filled[std::size_t(x)] = 1, left = std::min(left, x), right = std::max(right, x);
+                if (opaque(img.pixel(x, y)))
+                    filled[std::size_t(x)] = 1, left = std::min(left, x), right = std::max(right, x);
         ASSERT_LT(left, right);
         for (int x = left; x <= right; ++x) ASSERT_TRUE(filled[std::size_t(x)]) << "a gap in the body at column " << x;
         // Head to tail tip: about 145 units for ten parts.
@@ -145,8 +148,9 @@ TEST(CaterpillarOverlays, EveryOverlaySequenceAndTheHeadlightsArePackaged) {
         const char* name;
         int frames;
     };
-    const Sequence overlays[] = {{"EatingMessDouble", 10}, {"DirtPiles", 8},  {"DigDirtFly", 10},   {"tileOverlayDirtFallIn", 10},
-                                 {"HeadSplashEnterOverlay", 8}, {"HeadSplash", 8}, {"SegmentSplash", 8}, {"TailSplash", 8}};
+    const Sequence overlays[] = {
+        {"EatingMessDouble", 10},      {"DirtPiles", 8},  {"DigDirtFly", 10},   {"tileOverlayDirtFallIn", 10},
+        {"HeadSplashEnterOverlay", 8}, {"HeadSplash", 8}, {"SegmentSplash", 8}, {"TailSplash", 8}};
     for (const char* scale : {"1x", "2x", "3x"}) {
         SCOPED_TRACE(scale);
         pugi::xml_document doc;

@@ -23,9 +23,9 @@ nlohmann::json gridOf(const std::string& xml) {
 
 TEST(MazeSource, TheRouteGivesExitsKindsAndShapes) {
     const auto r = mazesource::build(std::string(kHead) + "maze 7 demo 0 forward newleft\n"
-                                                           "tree  .     E\n"
-                                                           "S>    ?e    ?\n"
-                                                           "end\n",
+                                                          "tree  .     E\n"
+                                                          "S>    ?e    ?\n"
+                                                          "end\n",
                                      "test.maze");
     ASSERT_TRUE(r.errors.empty()) << r.errors.front();
     const auto g = gridOf(r.xml);
@@ -45,17 +45,17 @@ TEST(MazeSource, TheRouteGivesExitsKindsAndShapes) {
 
 TEST(MazeSource, TurnsFollowThePathAndArrowsSettleForks) {
     const auto r = mazesource::build(std::string(kHead) + "maze 7 demo 0 forward newleft\n"
-                                                           ".     E     .\n"
-                                                           "S>    ?     ?\n"
-                                                           "end\n",
+                                                          ".     E     .\n"
+                                                          "S>    ?     ?\n"
+                                                          "end\n",
                                      "test.maze");
     // (1,1) could go up to the target or right: a fork.
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_NE(r.errors.front().find("several ways"), std::string::npos);
     const auto ok = mazesource::build(std::string(kHead) + "maze 7 demo 0 forward newleft\n"
-                                                            ".     E     .\n"
-                                                            "S>    ?^    .\n"
-                                                            "end\n",
+                                                           ".     E     .\n"
+                                                           "S>    ?^    .\n"
+                                                           "end\n",
                                       "test.maze");
     ASSERT_TRUE(ok.errors.empty()) << ok.errors.front();
     const auto g = gridOf(ok.xml);
@@ -91,7 +91,8 @@ TEST(MazeSource, FaultsNameTheirLine) {
     }
     EXPECT_NE(mazesource::build("maze 7 demo 0 forward\n", "t").errors.front().find("a maze before its level"),
               std::string::npos);
-    EXPECT_NE(mazesource::build("level 1 colour=red\n", "t").errors.front().find("\"colour=red\" is none of"), std::string::npos);
+    EXPECT_NE(mazesource::build("level 1 colour=red\n", "t").errors.front().find("\"colour=red\" is none of"),
+              std::string::npos);
 }
 
 // The packaged source builds and passes the check.

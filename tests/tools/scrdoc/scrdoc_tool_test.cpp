@@ -13,7 +13,8 @@ using testsupport::ScratchFolder;
 
 namespace {
 
-const std::filesystem::path kSample = std::filesystem::path(QUORBIT_SOURCE_ROOT) / "assets/files/assets/scrdocSample.scrdoc";
+const std::filesystem::path kSample =
+    std::filesystem::path(QUORBIT_SOURCE_ROOT) / "assets/files/assets/scrdocSample.scrdoc";
 
 void expectNear(unsigned got, unsigned want, int tol = 4) {
     for (int shift : {24, 16, 8, 0}) {
@@ -33,10 +34,11 @@ TEST(ScrdocRender, FramesOfTheSampleAtTwoSizes) {
         int x, y;
         unsigned want;
     } probes[] = {
-        {"1", 1, 10, 10, kWhite},     {"1", 1, 272, 175, kGreen}, {"1", 1, 115, 160, kYellow},
-        {"12", 1, 115, 160, kWhite},  {"12", 1, 175, 160, kYellow},
-        {"loop_flash:playMC(2)", 1, 175, 160, kYellow}, // a frame by its label's text
-        {"1", 2, 544, 350, kGreen},   {"1", 2, 230, 320, kYellow}, {"1", 2, 20, 20, kWhite},
+        {"1", 1, 10, 10, kWhite},     {"1", 1, 272, 175, kGreen},
+        {"1", 1, 115, 160, kYellow},  {"12", 1, 115, 160, kWhite},
+        {"12", 1, 175, 160, kYellow}, {"loop_flash:playMC(2)", 1, 175, 160, kYellow}, // a frame by its label's text
+        {"1", 2, 544, 350, kGreen},   {"1", 2, 230, 320, kYellow},
+        {"1", 2, 20, 20, kWhite},
     };
     for (const auto& p : probes) {
         SCOPED_TRACE(std::string(p.frame) + " x" + std::to_string(p.scale));
@@ -150,7 +152,8 @@ TEST(ScrdocLint, LabelCommandsThatCannotRunAreReported) {
     ASSERT_EQ(docs.documents.size(), 1u);
     const std::vector<std::string> problems = checkLabels(docs);
     ASSERT_EQ(problems.size(), 3u);
-    EXPECT_NE(problems[0].find("the root frame 2 label 'custom:f(1,2,3,4,5,6,7,8,9,10)': more than 9"), std::string::npos)
+    EXPECT_NE(problems[0].find("the root frame 2 label 'custom:f(1,2,3,4,5,6,7,8,9,10)': more than 9"),
+              std::string::npos)
         << problems[0];
     EXPECT_NE(problems[1].find("frame 3 label 'flash:(2)': a command without an operation name"), std::string::npos)
         << problems[1];

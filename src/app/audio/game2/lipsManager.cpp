@@ -4,7 +4,8 @@
 
 namespace quorbit::game2 {
 
-lipsManager::lipsManager(lipsCharacter* character, std::shared_ptr<plat::stage2d::MovieClip> head, audioXML* audioplayer)
+lipsManager::lipsManager(lipsCharacter* character, std::shared_ptr<plat::stage2d::MovieClip> head,
+                         audioXML* audioplayer)
     : character_(character), head_(std::move(head)), player_(audioplayer) {}
 
 lipsManager::~lipsManager() {
@@ -13,8 +14,8 @@ lipsManager::~lipsManager() {
 }
 
 bool lipsManager::playLipsAnimation(const std::string& sAudio, std::function<void()> funcCallbackFinished,
-                                    bool b_turnHead, bool b_randomise, std::function<void()>, bool b_playDifferentMouths,
-                                    int ivoiceChannel, bool fromPrompt) {
+                                    bool b_turnHead, bool b_randomise, std::function<void()>,
+                                    bool b_playDifferentMouths, int ivoiceChannel, bool fromPrompt) {
     resetAndFinishAnimation();
     ++line_;
     b_fromPrompt = fromPrompt;
@@ -41,9 +42,12 @@ void lipsManager::turnHeadToScreen() {
     if (!character_) return;
     const frameRangeRecord t = character_->turnToScreen();
     const std::uint64_t line = line_;
-    character_->playAnimation(t.startFrame, t.endFrame, [this, line] {
-        if (line == line_) playLips();
-    }, false);
+    character_->playAnimation(
+        t.startFrame, t.endFrame,
+        [this, line] {
+            if (line == line_) playLips();
+        },
+        false);
 }
 
 void lipsManager::playLips() {
@@ -57,9 +61,12 @@ void lipsManager::turnBackHeadToScreen() {
     if (!character_) return;
     const frameRangeRecord b = character_->turnBack();
     const std::uint64_t line = line_;
-    character_->playAnimation(b.startFrame, b.endFrame, [this, line] {
-        if (line == line_) playLipsFinished();
-    }, true);
+    character_->playAnimation(
+        b.startFrame, b.endFrame,
+        [this, line] {
+            if (line == line_) playLipsFinished();
+        },
+        true);
 }
 
 void lipsManager::playLipsFinished() {

@@ -15,8 +15,8 @@ namespace quorbit {
 
 using namespace plat::timeline;
 
-scrollerIphone::scrollerIphone(plat::Runtime& runtime, std::shared_ptr<Clip> clip, std::shared_ptr<Container> parentClip,
-                               showversionInfoFromScroller* versionInfo)
+scrollerIphone::scrollerIphone(plat::Runtime& runtime, std::shared_ptr<Clip> clip,
+                               std::shared_ptr<Container> parentClip, showversionInfoFromScroller* versionInfo)
     : runtime_(runtime), clip_(clip), parent_(parentClip), versionInfo_(versionInfo) {
     if (!clip) return;
     mask_ = clip->childByName("theMask");
@@ -153,14 +153,20 @@ void scrollerIphone::step() {
     if (bar_) bar_->render(-area->y());
     double stepBy = 0;
     switch (bounceDirection_) {
-    case 2: stepBy = maskHeight_ - (area->y() + h); break;
-    case 1: stepBy = 0 - area->y(); break;
+    case 2:
+        stepBy = maskHeight_ - (area->y() + h);
+        break;
+    case 1:
+        stepBy = 0 - area->y();
+        break;
     case 3:
     case 4:
         stepBy = speedFing_;
         speedFing_ *= 0.9;
         break;
-    default: renderFinished(); return;
+    default:
+        renderFinished();
+        return;
     }
     // Positions are kept in twentieths of a unit, as the display keeps them, so that a bounce
     // back to an end arrives there instead of closing in on it for ever.
@@ -202,7 +208,8 @@ void scrollerIphone::step() {
         speedFing_ *= 0.1;
         if (std::abs(speedFing_) < 0.03) renderFinished();
         return;
-    default: return;
+    default:
+        return;
     }
 }
 

@@ -24,8 +24,10 @@ void adAssets::unloadChildren() {
     auto small = theParentSmallImage.lock();
     auto large = theParentLargeImage.lock();
     if (small && large) {
-        if (imageSmallAdAsset && imageSmallAdAsset->parent() == small.get()) small->removeChild(imageSmallAdAsset.get());
-        if (imageLargeAdAsset && imageLargeAdAsset->parent() == large.get()) large->removeChild(imageLargeAdAsset.get());
+        if (imageSmallAdAsset && imageSmallAdAsset->parent() == small.get())
+            small->removeChild(imageSmallAdAsset.get());
+        if (imageLargeAdAsset && imageLargeAdAsset->parent() == large.get())
+            large->removeChild(imageLargeAdAsset.get());
     }
     imageSmallAdAsset.reset();
     imageLargeAdAsset.reset();

@@ -87,7 +87,8 @@ void updatingCrossSells::imageDownloaded(const std::string&, const std::string& 
     double version = globalSettings::adUpdated;
     if (parses(stored, doc)) {
         const pugi::xml_node root = doc.document_element();
-        if (numberOf(root.attribute("xmlFormatVersion").value()) == 2) version = numberOf(root.attribute("version").value());
+        if (numberOf(root.attribute("xmlFormatVersion").value()) == 2)
+            version = numberOf(root.attribute("version").value());
     } else {
         onlineTrace(services_, "updatingCrossSells: the server's ads file is not XML");
     }

@@ -41,7 +41,7 @@ public:
 class updatingCrossSells final : public updateCallBack, public downloadOwner {
 public:
     static std::string adXmlText; // the accepted ads text (persisted by the settings record)
-    static bool b_loaded;         // the local ads file's read has ended
+    static bool b_loaded; // the local ads file's read has ended
     static constexpr int kPictureRetries = 2;
     static constexpr double kFallbackDeadlineMs = 10000;
 
@@ -51,7 +51,7 @@ public:
     updatingCrossSells(const updatingCrossSells&) = delete;
     updatingCrossSells& operator=(const updatingCrossSells&) = delete;
 
-    static std::string localCopy();  // "assets/webupdates/" + AppID + ".xml"
+    static std::string localCopy(); // "assets/webupdates/" + AppID + ".xml"
     static std::string serverCopy(); // theURL + folder + "/" + Language + "/webupdates/" + AppID + ".xml"
 
     void downloadXML();

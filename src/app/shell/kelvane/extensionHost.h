@@ -12,8 +12,8 @@ namespace quorbit {
 
 struct extensionHost {
     plat::ExtensionRegistry* registry = nullptr; // null: no extension can be made
-    std::string manufacturer;                    // e.g. "Android Quorbit Tablet"
-    plat::Trace* trace = nullptr;                // optional
+    std::string manufacturer; // e.g. "Android Quorbit Tablet"
+    plat::Trace* trace = nullptr; // optional
 };
 
 // The error of a direct construction while the single instance exists.

@@ -31,9 +31,8 @@ protected:
         if (instance_) throw std::logic_error(kSingletonError);
         if (host.registry) context_ = host.registry->createContext(id);
         if (context_)
-            context_->statusEvents().add(this, [this](const plat::StatusEvent& e) {
-                static_cast<Derived*>(this)->onStatus(e);
-            });
+            context_->statusEvents().add(
+                this, [this](const plat::StatusEvent& e) { static_cast<Derived*>(this)->onStatus(e); });
     }
     ~extensionWrapper() {
         if (!context_) return;

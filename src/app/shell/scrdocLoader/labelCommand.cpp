@@ -34,7 +34,8 @@ bool parsePiece(std::string_view piece, labelCommand& out) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = args.find(',', start);
-        const std::string_view part = std::string_view(args).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string_view part =
+            std::string_view(args).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         out.parametersStr.push_back(labelvalue::fromPart(part));
         if (comma == std::string::npos) break;
         start = comma + 1;

@@ -20,9 +20,9 @@
 namespace quorbit {
 
 struct labelCommand {
-    std::string typeStr;                    // "flash" or "custom"
-    std::string functionStr;                // the operation's name
-    std::vector<labelValue> parametersStr;  // the arguments in order
+    std::string typeStr; // "flash" or "custom"
+    std::string functionStr; // the operation's name
+    std::vector<labelValue> parametersStr; // the arguments in order
 };
 
 // One row of a clip's label table: the label's text up to its first "_" (or all of it) and its

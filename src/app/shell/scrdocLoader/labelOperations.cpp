@@ -58,9 +58,15 @@ labelOperations::result labelOperations::call(std::string_view name, const std::
             v = t ? labelValue(std::move(*t)) : labelValue(std::monostate{});
             break;
         }
-        case labelParamType::Number: v = labelvalue::toNumber(v); break;
-        case labelParamType::Int: v = static_cast<double>(labelvalue::toInt(v)); break;
-        case labelParamType::Flag: v = labelvalue::toFlag(v) ? 1.0 : 0.0; break;
+        case labelParamType::Number:
+            v = labelvalue::toNumber(v);
+            break;
+        case labelParamType::Int:
+            v = static_cast<double>(labelvalue::toInt(v));
+            break;
+        case labelParamType::Flag:
+            v = labelvalue::toFlag(v) ? 1.0 : 0.0;
+            break;
         }
     }
     entry->fn(labelArgs(std::move(converted)));
@@ -69,11 +75,16 @@ labelOperations::result labelOperations::call(std::string_view name, const std::
 
 const char* labelOperations::describe(result r) {
     switch (r) {
-    case result::Ran: return "ran";
-    case result::Unknown: return "no such operation";
-    case result::TooManyForLabels: return "more than 9 arguments";
-    case result::TooMany: return "too many arguments";
-    case result::TooFew: return "too few arguments";
+    case result::Ran:
+        return "ran";
+    case result::Unknown:
+        return "no such operation";
+    case result::TooManyForLabels:
+        return "more than 9 arguments";
+    case result::TooMany:
+        return "too many arguments";
+    case result::TooFew:
+        return "too few arguments";
     }
     return "?";
 }

@@ -37,13 +37,17 @@ struct labelParam {
     std::optional<labelValue> fallback; // the default; none = the argument is required
 
     static labelParam text(std::string name) { return {std::move(name), labelParamType::Text, std::nullopt}; }
-    static labelParam text(std::string name, labelValue def) { return {std::move(name), labelParamType::Text, std::move(def)}; }
+    static labelParam text(std::string name, labelValue def) {
+        return {std::move(name), labelParamType::Text, std::move(def)};
+    }
     static labelParam number(std::string name) { return {std::move(name), labelParamType::Number, std::nullopt}; }
     static labelParam number(std::string name, double def) { return {std::move(name), labelParamType::Number, def}; }
     static labelParam integer(std::string name) { return {std::move(name), labelParamType::Int, std::nullopt}; }
     static labelParam integer(std::string name, double def) { return {std::move(name), labelParamType::Int, def}; }
     static labelParam flag(std::string name) { return {std::move(name), labelParamType::Flag, std::nullopt}; }
-    static labelParam flag(std::string name, bool def) { return {std::move(name), labelParamType::Flag, def ? 1.0 : 0.0}; }
+    static labelParam flag(std::string name, bool def) {
+        return {std::move(name), labelParamType::Flag, def ? 1.0 : 0.0};
+    }
 };
 
 // The arguments of one call, converted to their parameters' types.

@@ -15,13 +15,13 @@ std::size_t spaceAt(std::string_view s, std::size_t i) {
     const auto b = [&](std::size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
     const unsigned c = b(0);
     if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r') return 1;
-    if (c == 0xC2 && b(1) == 0xA0) return 2;                             // no-break space
-    if (c == 0xEF && b(1) == 0xBB && b(2) == 0xBF) return 3;             // byte-order mark
-    if (c == 0xE1 && b(1) == 0x9A && b(2) == 0x80) return 3;             // ogham space
+    if (c == 0xC2 && b(1) == 0xA0) return 2; // no-break space
+    if (c == 0xEF && b(1) == 0xBB && b(2) == 0xBF) return 3; // byte-order mark
+    if (c == 0xE1 && b(1) == 0x9A && b(2) == 0x80) return 3; // ogham space
     if (c == 0xE2 && b(1) == 0x80 && ((b(2) >= 0x80 && b(2) <= 0x8A) || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
-        return 3;                                                        // en quad .. hair space, separators
-    if (c == 0xE2 && b(1) == 0x81 && b(2) == 0x9F) return 3;             // medium mathematical space
-    if (c == 0xE3 && b(1) == 0x80 && b(2) == 0x80) return 3;             // ideographic space
+        return 3; // en quad .. hair space, separators
+    if (c == 0xE2 && b(1) == 0x81 && b(2) == 0x9F) return 3; // medium mathematical space
+    if (c == 0xE3 && b(1) == 0x80 && b(2) == 0x80) return 3; // ideographic space
     return 0;
 }
 

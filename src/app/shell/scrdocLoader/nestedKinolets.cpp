@@ -94,7 +94,10 @@ void nestedKinolets::playMC(const std::string& name, const std::optional<std::st
     if (!entry->mc) return;
     if (label) {
         entry->preLabel.reset();
-        const int f = thescrdocLayer ? thescrdocLayer->returnLabelFrame(*label, entry->frameLabels ? &*entry->frameLabels : nullptr) : -1;
+        const int f =
+            thescrdocLayer
+                ? thescrdocLayer->returnLabelFrame(*label, entry->frameLabels ? &*entry->frameLabels : nullptr)
+                : -1;
         if (f != -1) entry->mc->gotoAndPlay(f);
     } else {
         entry->mc->play();
@@ -110,7 +113,9 @@ void nestedKinolets::stopMC(const std::string& name, const std::optional<std::st
         if (label) {
             entry->preLabel.reset();
             const int f =
-                thescrdocLayer ? thescrdocLayer->returnLabelFrame(*label, entry->frameLabels ? &*entry->frameLabels : nullptr) : -1;
+                thescrdocLayer
+                    ? thescrdocLayer->returnLabelFrame(*label, entry->frameLabels ? &*entry->frameLabels : nullptr)
+                    : -1;
             if (f != -1) entry->mc->gotoAndStop(f);
         } else {
             entry->mc->stop();

@@ -28,8 +28,8 @@ class loaderScrdocCallback;
 
 struct nestedEntry {
     std::string id;
-    std::shared_ptr<plat::timeline::Clip> mc;       // as found at the last lookup
-    std::optional<std::string> preLabel;            // last label fired on this child
+    std::shared_ptr<plat::timeline::Clip> mc; // as found at the last lookup
+    std::optional<std::string> preLabel; // last label fired on this child
     bool isPlaying = false;
     std::optional<std::vector<frameLabelEntry>> frameLabels;
 };

@@ -18,7 +18,7 @@ constexpr double kUnloadRepeatMs = 100;
 // Label checks one check runs when the commands it fires keep asking for another (two labels that
 // move the playhead to each other and force a check).
 constexpr int kMaxLabelRounds = 32;
-}
+} // namespace
 
 scrdocLayer::scrdocLayer(scrdocServices& services) : services_(services) { registerFlashOperations(); }
 
@@ -57,7 +57,9 @@ void scrdocLayer::loadLayer(const std::string& file, loaderScrdocCallback* owner
     for (auto& [path, name] : documentCandidates(file)) candidates.push_back({path, name});
     if (candidates.empty()) trace("scrdocLayer: '" + file + "' is not a path inside the application folder");
     theloader->onComplete = [this](plat::scrdoc::DocumentLoader& l) { onLoaded(l); };
-    theloader->onError = [this](plat::scrdoc::DocumentLoader&, const plat::scrdoc::ReadError& e) { onFailed(e.text()); };
+    theloader->onError = [this](plat::scrdoc::DocumentLoader&, const plat::scrdoc::ReadError& e) {
+        onFailed(e.text());
+    };
     theloader->load(std::move(candidates));
 }
 
@@ -139,7 +141,8 @@ void scrdocLayer::checkLabelOnce() {
 
 void scrdocLayer::monitorLayer(bool on) { b_isMonitoring = on; }
 
-bool scrdocLayer::callFunction(const labelOperations& target, const std::string& name, const std::vector<labelValue>& args) {
+bool scrdocLayer::callFunction(const labelOperations& target, const std::string& name,
+                               const std::vector<labelValue>& args) {
     const labelOperations::result r = target.call(name, args);
     if (r == labelOperations::result::Ran) return true;
     {

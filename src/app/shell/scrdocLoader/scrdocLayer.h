@@ -72,8 +72,10 @@ public:
     // Calls an operation of a table by name; more than 9 arguments call nothing. Refusals leave a
     // trace line. Returns true when the operation ran.
     bool callFunction(const labelOperations& target, const std::string& name, const std::vector<labelValue>& args);
-    void playMC(const std::optional<std::string>& frame = std::nullopt, const std::optional<std::string>& child = std::nullopt);
-    void stopMC(const std::optional<std::string>& frame = std::nullopt, const std::optional<std::string>& child = std::nullopt);
+    void playMC(const std::optional<std::string>& frame = std::nullopt,
+                const std::optional<std::string>& child = std::nullopt);
+    void stopMC(const std::optional<std::string>& frame = std::nullopt,
+                const std::optional<std::string>& child = std::nullopt);
     // A canonical number gives that frame (fraction cut); else the first table entry of that
     // name (the document's table when none is given); else -1 and a trace line.
     int returnLabelFrame(std::string_view label, const std::vector<frameLabelEntry>* table = nullptr);
@@ -112,7 +114,7 @@ private:
     labelOperations flashOps_;
     std::string loadedFrom_;
     bool checking_ = false; // checkLabel is on the stack
-    bool recheck_ = false;  // a command asked for another check meanwhile
+    bool recheck_ = false; // a command asked for another check meanwhile
     plat::Lifetime life_;
 };
 

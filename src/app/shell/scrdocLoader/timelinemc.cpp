@@ -45,7 +45,8 @@ void timelinemc::unloadContent() { thescrdocLayer->clearloaderAndDisplay(); }
 
 void timelinemc::runCommand(const labelCommand& command, bool allowFlash) {
     if (command.typeStr == "flash") {
-        if (allowFlash) thescrdocLayer->callFunction(thescrdocLayer->flashOperations(), command.functionStr, command.parametersStr);
+        if (allowFlash)
+            thescrdocLayer->callFunction(thescrdocLayer->flashOperations(), command.functionStr, command.parametersStr);
     } else if (command.typeStr == "custom") {
         thescrdocLayer->callFunction(customOps_, command.functionStr, command.parametersStr);
     }

@@ -36,8 +36,8 @@ public:
             return out;
         }
         pugi::xml_document xdoc;
-        const pugi::xml_parse_result parsed =
-            xdoc.load_buffer(xml_.data(), xml_.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
+        const pugi::xml_parse_result parsed = xdoc.load_buffer(
+            xml_.data(), xml_.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
         if (!parsed) {
             fail(lineAt(static_cast<std::size_t>(std::max<std::ptrdiff_t>(parsed.offset, 0))),
                  std::string("not well-formed XML: ") + parsed.description());
@@ -104,8 +104,8 @@ private:
         if (!s.empty() && *b == '+') ++b;
         const auto r = std::from_chars(b, e, v, std::chars_format::general);
         if (s.empty() || r.ec != std::errc() || r.ptr != e || !std::isfinite(v) || v < lo || v > hi)
-            return fail(n, std::string("attribute '") + attr + "': expected a number from " + fmt(lo) + " to " + fmt(hi) +
-                               ", got '" + std::string(s) + "'");
+            return fail(n, std::string("attribute '") + attr + "': expected a number from " + fmt(lo) + " to " +
+                               fmt(hi) + ", got '" + std::string(s) + "'");
         out = v;
         return true;
     }
@@ -127,7 +127,9 @@ private:
         const std::string_view s = a.value();
         if (s == "true" || s == "1") out = true;
         else if (s == "false" || s == "0") out = false;
-        else return fail(n, std::string("attribute '") + attr + "': expected true or false, got '" + std::string(s) + "'");
+        else
+            return fail(n,
+                        std::string("attribute '") + attr + "': expected true or false, got '" + std::string(s) + "'");
         return true;
     }
     bool color(const pugi::xml_node& n, const char* attr, std::optional<Color>& out) {
@@ -161,7 +163,8 @@ private:
             return fail(top ? lineOf(top) : 1, "the document element must be <scrdoc>");
         if (!allowOnly(top, {"version", "width", "height", "fps"}) || !require(top, "version")) return false;
         if (std::string_view(top.attribute("version").value()) != "1")
-            return fail(top, "unsupported version '" + std::string(top.attribute("version").value()) + "' (this reader reads 1)");
+            return fail(top, "unsupported version '" + std::string(top.attribute("version").value()) +
+                                 "' (this reader reads 1)");
         if (!number(top, "width", doc.width, 1, 16384) || !number(top, "height", doc.height, 1, 16384) ||
             !number(top, "fps", doc.frameRate, 1, 240))
             return false;
@@ -211,7 +214,8 @@ private:
                 if (!readShape(c, shape)) return false;
                 sym.def = std::move(shape);
             } else if (cn == "bitmap") {
-                if (!allowOnly(c, {"class", "src", "region", "smoothing"}) || !require(c, "class") || !require(c, "src"))
+                if (!allowOnly(c, {"class", "src", "region", "smoothing"}) || !require(c, "class") ||
+                    !require(c, "src"))
                     return false;
                 BitmapDef bmp;
                 if (!readBitmap(c, bmp)) return false;
@@ -307,8 +311,8 @@ private:
             if (k.type() != pugi::node_element) continue;
             if (std::string_view(k.name()) != "key") return fail(k, "unknown element in <layer>");
             Keyframe key;
-            if (!allowOnly(k, {"frame", "tween"}) || !require(k, "frame") || !integer(k, "frame", key.frame, 1, frames) ||
-                !flag(k, "tween", key.tween))
+            if (!allowOnly(k, {"frame", "tween"}) || !require(k, "frame") ||
+                !integer(k, "frame", key.frame, 1, frames) || !flag(k, "tween", key.tween))
                 return false;
             if (!layer.keys.empty() && key.frame <= layer.keys.back().frame)
                 return fail(k, "keys of a layer must have ascending frames");
@@ -318,7 +322,8 @@ private:
                 if (std::string_view(p.name()) != "place") return fail(p, "unknown element in <key>");
                 Placement pl;
                 if (!readPlacement(p, pl)) return false;
-                if (!pl.id.empty() && !ids.insert(pl.id).second) return fail(p, "id '" + pl.id + "' is used twice in one key");
+                if (!pl.id.empty() && !ids.insert(pl.id).second)
+                    return fail(p, "id '" + pl.id + "' is used twice in one key");
                 key.placements.push_back(std::move(pl));
             }
             layer.keys.push_back(std::move(key));
@@ -327,7 +332,8 @@ private:
     }
 
     bool readPlacement(const pugi::xml_node& p, Placement& pl) {
-        if (!allowOnly(p, {"symbol", "id", "name", "x", "y", "sx", "sy", "rot", "alpha", "visible"}) || !require(p, "symbol"))
+        if (!allowOnly(p, {"symbol", "id", "name", "x", "y", "sx", "sy", "rot", "alpha", "visible"}) ||
+            !require(p, "symbol"))
             return false;
         pl.symbol = p.attribute("symbol").value();
         pl.id = p.attribute("id").value();
@@ -351,12 +357,13 @@ private:
                 if (!box(c, it.box, true) || !number(c, "r", it.radius, 0, 1e6)) return false;
                 it.kind = it.radius > 0 ? ShapeItem::Kind::RoundRect : ShapeItem::Kind::Rect;
             } else if (cn == "ellipse") {
-                if (!allowOnly(c, {"x", "y", "w", "h", "fill", "stroke", "stroke-width", "alpha"}) || !box(c, it.box, true))
+                if (!allowOnly(c, {"x", "y", "w", "h", "fill", "stroke", "stroke-width", "alpha"}) ||
+                    !box(c, it.box, true))
                     return false;
                 it.kind = ShapeItem::Kind::Ellipse;
             } else if (cn == "path") {
-                if (!allowOnly(c, {"d", "x", "y", "w", "h", "fill", "stroke", "stroke-width", "alpha"}) || !require(c, "d") ||
-                    !box(c, it.box, true))
+                if (!allowOnly(c, {"d", "x", "y", "w", "h", "fill", "stroke", "stroke-width", "alpha"}) ||
+                    !require(c, "d") || !box(c, it.box, true))
                     return false;
                 it.kind = ShapeItem::Kind::Path;
                 it.data = c.attribute("d").value();
@@ -398,24 +405,25 @@ private:
         if (!file) return fail(c, "bitmap '" + bmp.source + "' is not a safe path inside the document's folder");
         Pixmap img = opt_.loadImage ? opt_.loadImage(*file) : Pixmap::loadFile(file->string());
         if (!img.valid()) return fail(c, "bitmap '" + bmp.source + "' cannot be read");
-        if (bmp.region && (bmp.region->right() > img.width() || bmp.region->bottom() > img.height() || bmp.region->x < 0 ||
-                           bmp.region->y < 0))
+        if (bmp.region && (bmp.region->right() > img.width() || bmp.region->bottom() > img.height() ||
+                           bmp.region->x < 0 || bmp.region->y < 0))
             return fail(c, "attribute 'region' lies outside the picture");
         bmp.image = std::make_shared<const Pixmap>(std::move(img));
         return true;
     }
 
     bool readText(const pugi::xml_node& c, TextDef& t) {
-        if (!allowOnly(c, {"class", "width", "height", "face", "size", "color", "bold", "italic", "underline", "align", "html",
-                           "multiline", "wrap", "autosize", "input", "selectable", "maxchars"}) ||
+        if (!allowOnly(c, {"class", "width", "height", "face", "size", "color", "bold", "italic", "underline", "align",
+                           "html", "multiline", "wrap", "autosize", "input", "selectable", "maxchars"}) ||
             !require(c, "class"))
             return false;
         std::optional<Color> col = t.format.color;
         if (!number(c, "width", t.width, 0, 1e5) || !number(c, "height", t.height, 0, 1e5) ||
             !number(c, "size", t.format.size, 1, 1000) || !color(c, "color", col) || !flag(c, "bold", t.format.bold) ||
-            !flag(c, "italic", t.format.italic) || !flag(c, "underline", t.format.underline) || !flag(c, "html", t.html) ||
-            !flag(c, "multiline", t.multiline) || !flag(c, "wrap", t.wordWrap) || !flag(c, "autosize", t.autoSize) ||
-            !flag(c, "input", t.input) || !flag(c, "selectable", t.selectable) || !integer(c, "maxchars", t.maxChars, 0, 1 << 20))
+            !flag(c, "italic", t.format.italic) || !flag(c, "underline", t.format.underline) ||
+            !flag(c, "html", t.html) || !flag(c, "multiline", t.multiline) || !flag(c, "wrap", t.wordWrap) ||
+            !flag(c, "autosize", t.autoSize) || !flag(c, "input", t.input) || !flag(c, "selectable", t.selectable) ||
+            !integer(c, "maxchars", t.maxChars, 0, 1 << 20))
             return false;
         if (col) t.format.color = *col;
         if (const pugi::xml_attribute f = c.attribute("face")) t.format.face = f.value();

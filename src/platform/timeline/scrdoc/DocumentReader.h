@@ -19,7 +19,7 @@ namespace plat::scrdoc {
 
 struct ReadError {
     std::string file;
-    int line = 0;        // 1-based; 0 when the error is about the whole file
+    int line = 0; // 1-based; 0 when the error is about the whole file
     std::string reason;
     // "file:line: reason" (or "file: reason" without a line).
     std::string text() const;
