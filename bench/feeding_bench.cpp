@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "AllocationCount.h"
+#include "QuietShell.h"
 #include "app/feeding/Game2.h"
 #include "app/feeding/caterpillarFeeder.h"
 #include "app/feeding/feedAutomation.h"
@@ -31,19 +32,6 @@ namespace {
 using namespace quorbit;
 const std::filesystem::path kAppDir = QUORBIT_BENCH_APP_DIR;
 
-struct QuietShell : stageShell {
-    void setProgress(double) override {}
-    void addProgress() override {}
-    void endProgress() override {}
-    void gotoLevelMenu(bool) override {}
-    void goBacktoLevels(bool, bool) override {}
-    void showmessageContext(bool) override {}
-    void getMazeLevel() override {}
-    void showScreenShot(bool, plat::Pixmap) override {}
-    void screenShotResetTimer() override {}
-    void saveData() override {}
-    bool customevent(const std::string&, int, int) override { return false; }
-};
 struct FixedSettings : stageSettings {
     int level = 9;
     int gameLevel() const override { return level; }

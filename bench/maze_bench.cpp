@@ -15,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include "AllocationCount.h"
+#include "QuietShell.h"
 #include "app/maze/Game1.h"
 #include "app/maze/dragDropController.h"
 #include "app/maze/mazeLevels.h"
@@ -44,19 +45,6 @@ std::string levelsText() {
     return s.str();
 }
 
-struct QuietShell : stageShell {
-    void setProgress(double) override {}
-    void addProgress() override {}
-    void endProgress() override {}
-    void gotoLevelMenu(bool) override {}
-    void goBacktoLevels(bool, bool) override {}
-    void showmessageContext(bool) override {}
-    void getMazeLevel() override {}
-    void showScreenShot(bool, plat::Pixmap) override {}
-    void screenShotResetTimer() override {}
-    void saveData() override {}
-    bool customevent(const std::string&, int, int) override { return false; }
-};
 
 struct Settings : stageSettings {
     int level = 1;

@@ -20,11 +20,7 @@ namespace {
 using plat::ExtensionArg;
 using plat::ExtensionResult;
 
-std::string whole(double v) {
-    std::ostringstream s;
-    s << std::llround(v);
-    return s.str();
-}
+std::string whole(double v) { return std::to_string(std::llround(v)); }
 
 // A probe of the referee that leaves its hint offer as it was.
 bool takes(makeDecisions& referee, const foodItem& item) {

@@ -24,11 +24,7 @@ namespace {
 using plat::ExtensionArg;
 using plat::ExtensionResult;
 
-std::string number(double v) {
-    std::ostringstream s;
-    s << std::llround(v);
-    return s.str();
-}
+std::string number(double v) { return std::to_string(std::llround(v)); }
 
 // The command id a script names: an id, or its name in a maze's tools.
 std::string commandOf(const std::string& word) {
