@@ -51,14 +51,17 @@ const std::map<std::string, caterPillarSegment::namedAnimation>& caterPillarSegm
 }
 
 caterPillarSegment::caterPillarSegment(mazeGame& game, caterPillarController& controller, std::string prefix,
-                                       caterPillarSegment* ahead, std::string initialHeading, double, bool isTail, std::string,
-                                       int, double designHeight)
-    : theSegmentMCID(std::move(prefix)), preceedingSegment(ahead), b_lastSegment(isTail), theCaterPillarController(&controller),
-      initDirection(initialHeading), iDirection(std::move(initialHeading)), orgHeightwithinTile(designHeight), game_(&game) {}
+                                       caterPillarSegment* ahead, std::string initialHeading, double, bool isTail,
+                                       std::string, int, double designHeight)
+    : theSegmentMCID(std::move(prefix)), preceedingSegment(ahead), b_lastSegment(isTail),
+      theCaterPillarController(&controller), initDirection(initialHeading), iDirection(std::move(initialHeading)),
+      orgHeightwithinTile(designHeight), game_(&game) {}
 
 caterPillarSegment::~caterPillarSegment() { destroy(); }
 
-double caterPillarSegment::mazeScale() const { return tilesMazeController::mazeScale > 0 ? tilesMazeController::mazeScale : 1; }
+double caterPillarSegment::mazeScale() const {
+    return tilesMazeController::mazeScale > 0 ? tilesMazeController::mazeScale : 1;
+}
 
 void caterPillarSegment::createtheSegment(std::shared_ptr<Sprite> lowerLayer, std::shared_ptr<Sprite> topLayer) {
     lower_ = std::move(lowerLayer);
@@ -66,14 +69,15 @@ void caterPillarSegment::createtheSegment(std::shared_ptr<Sprite> lowerLayer, st
     const AssetStore* store = game_->assets();
     std::vector<TextureRef> frames = store ? store->getTextures(theSegmentMCID) : std::vector<TextureRef>{};
     if (frames.size() < std::size_t(kSegmentFrames))
-        game_->trace().write("caterpillar: the clip " + theSegmentMCID + " has " + std::to_string(frames.size()) + " of " +
-                             std::to_string(kSegmentFrames) + " frames");
+        game_->trace().write("caterpillar: the clip " + theSegmentMCID + " has " + std::to_string(frames.size()) +
+                             " of " + std::to_string(kSegmentFrames) + " frames");
     theSegmentMC = make<MovieClip>(frames, 12);
     theSegmentMC->setName(theSegmentMCID);
     theSegmentMC->setCurrentFrame(segmentFrames::rest);
     theSegmentMC->pause();
     theSegmentMC->setTouchable(false);
-    const double w = frames.empty() ? 0 : frames.front()->frameWidth(), h = frames.empty() ? 0 : frames.front()->frameHeight();
+    const double w = frames.empty() ? 0 : frames.front()->frameWidth(),
+                 h = frames.empty() ? 0 : frames.front()->frameHeight();
     const double assetScale = glintResizer::assetScale > 0 ? glintResizer::assetScale : kSegmentAssetScale;
     scalevalueSegment = h > 0 ? orgHeightwithinTile / (h * assetScale) : 1;
     setScaleValOfSegments(1);
@@ -100,7 +104,8 @@ void caterPillarSegment::init(double x, double y, double gap, caterPillarSegment
     if (preceedingSegment && preceedingSegment->theSegmentMC) {
         theHeadFollower = head;
         const plat::Point back = stepOfHeading(initDirection);
-        theSegmentMC->setPosition(preceedingSegment->theSegmentMC->x() - back.x * gap, preceedingSegment->theSegmentMC->y() - back.y * gap);
+        theSegmentMC->setPosition(preceedingSegment->theSegmentMC->x() - back.x * gap,
+                                  preceedingSegment->theSegmentMC->y() - back.y * gap);
         const double tileSize = maze && maze->tileWidthHeight > 0 ? maze->tileWidthHeight : 40 * s;
         timeDistance = gap * s / tileSize + preceedingSegment->timeDistance;
     } else {
@@ -127,8 +132,8 @@ void caterPillarSegment::init(double x, double y, double gap, caterPillarSegment
     placeFollowers();
 }
 
-void caterPillarSegment::setDirection(const std::string& heading, const std::string&, tile* thetile, double entryX, double entryY,
-                                      const std::optional<imaginaryTile>& cell) {
+void caterPillarSegment::setDirection(const std::string& heading, const std::string&, tile* thetile, double entryX,
+                                      double entryY, const std::optional<imaginaryTile>& cell) {
     bool swim = false, eat = false, special = false, climb = false, headlights = false;
     const bool dig = thetile && thetile->thetileInfo && thetile->thetileInfo->b_dig;
     if (!game_->b_levelEnded) {
@@ -155,10 +160,12 @@ void caterPillarSegment::setDirection(const std::string& heading, const std::str
     const plat::Point exit{cx + dir.x * half, cy + dir.y * half};
     // Heading up or down the guard is the next tile; left or right the tile just entered.
     tilesMazeController* maze = theCaterPillarController->theMaze;
-    const plat::Point guard = (dir.y != 0) ? plat::Point{exit.x, exit.y + dir.y * 6} : plat::Point{exit.x - dir.x * 6, exit.y};
+    const plat::Point guard =
+        (dir.y != 0) ? plat::Point{exit.x, exit.y + dir.y * 6} : plat::Point{exit.x - dir.x * 6, exit.y};
     b_dontCheckTileBugNextTile = maze ? maze->getTile(guard.x, guard.y) : nullptr;
     if (theCaterpillarTurning) currentTime -= 1; // the overshoot carries into the new piece
-    auto piece = std::make_shared<caterpillarTurn>(*theCaterPillarController, theCaterPillarController->thecaterPillarSpeed);
+    auto piece =
+        std::make_shared<caterpillarTurn>(*theCaterPillarController, theCaterPillarController->thecaterPillarSpeed);
     theCaterPillarController->lstTileTweens.addTweenTile(piece);
     theCaterpillarTurning = piece;
     piece->startTurning(this, {entryX, entryY}, {cx, cy}, exit, 0, 1, swim, eat, dig, climb, headlights, special);
@@ -169,7 +176,8 @@ void caterPillarSegment::render() {
     caterPillarController& c = *theCaterPillarController;
     const caterPillarSegment* head = c.lstSegments.empty() ? nullptr : c.lstSegments.front().get();
     const double headProgress = (head && head != this) ? head->currentTime : 0;
-    auto [piece, progress] = c.lstTileTweens.getTweenTileAndTime(headProgress, currentTime, timeDistance, b_lastSegment);
+    auto [piece, progress] =
+        c.lstTileTweens.getTweenTileAndTime(headProgress, currentTime, timeDistance, b_lastSegment);
     if (!piece) return;
     theCaterpillarTurning = piece;
     const plat::Point p = piece->getpoint(*this, preceedingSegment, progress);
@@ -211,8 +219,8 @@ void caterPillarSegment::placeFollowers() {
         }
 }
 
-void caterPillarSegment::playAnimation(int start, int end, int still, callback endCallback, const std::string& name, bool loop,
-                                       const std::string& type, callback midCallback) {
+void caterPillarSegment::playAnimation(int start, int end, int still, callback endCallback, const std::string& name,
+                                       bool loop, const std::string& type, callback midCallback) {
     clearAnimation();
     if (!theSegmentMC) return;
     anim_ = animationState{};
@@ -286,7 +294,8 @@ void caterPillarSegment::clearAnimation() {
     anim_.midCallback = nullptr;
     if (!theSegmentMC) return;
     theSegmentMC->enterFrame.removeOwner(this);
-    if (Juggler* j = theCaterPillarController ? theCaterPillarController->clock() : nullptr) j->remove(theSegmentMC.get());
+    if (Juggler* j = theCaterPillarController ? theCaterPillarController->clock() : nullptr)
+        j->remove(theSegmentMC.get());
     if (s_AnimationType != "dig") {
         theSegmentMC->setCurrentFrame(segmentFrames::rest);
         s_AnimationType.clear();
@@ -311,8 +320,9 @@ void caterPillarSegment::setScaleValOfSegments(double factor) {
     mirror(*theSegmentMC);
 }
 
-bool caterPillarSegment::addOverLayAnimation(const std::string& name, bool onTile, bool repeat, bool keepLastFrame, bool onlyIfNew,
-                                             double sizeFactor, bool onTop, callback endCallback, bool sameContainer, tile* onTileOf) {
+bool caterPillarSegment::addOverLayAnimation(const std::string& name, bool onTile, bool repeat, bool keepLastFrame,
+                                             bool onlyIfNew, double sizeFactor, bool onTop, callback endCallback,
+                                             bool sameContainer, tile* onTileOf) {
     if (onlyIfNew && !lstOverLayAnimations.empty() && lstOverLayAnimations.front().name == name) return false;
     if (!theSegmentMC) return false;
     const AssetStore* store = game_->assets();
@@ -336,12 +346,15 @@ bool caterPillarSegment::addOverLayAnimation(const std::string& name, bool onTil
     record.where = onTile ? where : nullptr;
     if (Juggler* j = theCaterPillarController->clock()) j->add(clip, this);
     if (!repeat) clip->completed.add(this, [this, c = clip.get()] { overlayCompleted(c); });
-    const double w = frames.empty() ? 0 : frames.front()->frameWidth(), h = frames.empty() ? 0 : frames.front()->frameHeight();
+    const double w = frames.empty() ? 0 : frames.front()->frameWidth(),
+                 h = frames.empty() ? 0 : frames.front()->frameHeight();
     clip->setPivot(w / 2, h / 2);
     record.container->addChild(clip);
     if (!sameContainer || !record.container->parent()) (onTop ? top_ : lower_)->addChild(record.container);
     const double s = mazeScale();
-    const tile* head = theCaterPillarController->lstSegments.empty() ? nullptr : theCaterPillarController->lstSegments.front()->tilePosition;
+    const tile* head = theCaterPillarController->lstSegments.empty()
+                           ? nullptr
+                           : theCaterPillarController->lstSegments.front()->tilePosition;
     const double radius = head ? head->tileradiusturn : (where ? where->tileradiusturn : 20 * s);
     if (onTile) {
         if (w > 0) clip->setScale(2 * radius / w / s);

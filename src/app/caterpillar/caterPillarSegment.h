@@ -41,8 +41,8 @@ public:
     // The spacing, the shadow texture name and the index are accepted and play no part: the
     // distance behind the part ahead comes from init().
     caterPillarSegment(mazeGame& game, caterPillarController& controller, std::string prefix, caterPillarSegment* ahead,
-                       std::string initialHeading, double spacing, bool isTail, std::string shadowTexture = "", int index = 0,
-                       double designHeight = 160);
+                       std::string initialHeading, double spacing, bool isTail, std::string shadowTexture = "",
+                       int index = 0, double designHeight = 160);
     ~caterPillarSegment();
     caterPillarSegment(const caterPillarSegment&) = delete;
     caterPillarSegment& operator=(const caterPillarSegment&) = delete;
@@ -54,7 +54,8 @@ public:
 
     // The clip (and for the head its tap area) in the controller's layer; the overlay layers
     // below and above the body.
-    void createtheSegment(std::shared_ptr<plat::stage2d::Sprite> lowerLayer, std::shared_ptr<plat::stage2d::Sprite> topLayer);
+    void createtheSegment(std::shared_ptr<plat::stage2d::Sprite> lowerLayer,
+                          std::shared_ptr<plat::stage2d::Sprite> topLayer);
     // On its place at the start tile: (x, y) the start tile's centre in maze pixels; gap in
     // caterpillar units behind the part ahead.
     void init(double x, double y, double gap, caterPillarSegment* head, tile* startTile);
@@ -77,9 +78,10 @@ public:
     void setScaleValOfSegments(double factor = 1);
 
     // `onTileOf` places an on-tile overlay on that tile instead of this part's own tile.
-    bool addOverLayAnimation(const std::string& name, bool onTile = false, bool repeat = false, bool keepLastFrame = false,
-                             bool onlyIfNew = false, double sizeFactor = -1, bool onTop = false, callback endCallback = nullptr,
-                             bool sameContainer = false, tile* onTileOf = nullptr);
+    bool addOverLayAnimation(const std::string& name, bool onTile = false, bool repeat = false,
+                             bool keepLastFrame = false, bool onlyIfNew = false, double sizeFactor = -1,
+                             bool onTop = false, callback endCallback = nullptr, bool sameContainer = false,
+                             tile* onTileOf = nullptr);
     // "*": every overlay; a name: the first of that name (and on that tile, when one is given).
     void removeOverLayAnimation(const std::string& name = "*", const tile* onTile = nullptr);
     bool hasOverlay(const std::string& name) const;

@@ -80,8 +80,8 @@ struct HtmlWalker {
     }
     static bool sameFormat(const TextFormat& a, const TextFormat& b) {
         return a.face == b.face && a.size == b.size && a.bold == b.bold && a.italic == b.italic &&
-               a.underline == b.underline && a.align == b.align && a.color.r == b.color.r &&
-               a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+               a.underline == b.underline && a.align == b.align && a.color.r == b.color.r && a.color.g == b.color.g &&
+               a.color.b == b.color.b && a.color.a == b.color.a;
     }
 
     // Walks the parsed tree with a stack of its own, so markup of any depth cannot exhaust the
@@ -125,11 +125,19 @@ private:
         bool paragraph = false;
         switch (el.tag) {
         case GUMBO_TAG_B:
-        case GUMBO_TAG_STRONG: f.bold = true; break;
+        case GUMBO_TAG_STRONG:
+            f.bold = true;
+            break;
         case GUMBO_TAG_I:
-        case GUMBO_TAG_EM: f.italic = true; break;
-        case GUMBO_TAG_U: f.underline = true; break;
-        case GUMBO_TAG_BR: lineBreak(f); return;
+        case GUMBO_TAG_EM:
+            f.italic = true;
+            break;
+        case GUMBO_TAG_U:
+            f.underline = true;
+            break;
+        case GUMBO_TAG_BR:
+            lineBreak(f);
+            return;
         case GUMBO_TAG_P: {
             paragraph = true;
             if (const char* a = attr(el, "align")) {
@@ -155,7 +163,8 @@ private:
         case GUMBO_TAG_A:
             if (const char* h = attr(el, "href")) href = h;
             break;
-        default: break;
+        default:
+            break;
         }
         open.push_back(Open{&el, std::move(f), std::move(href), paragraph});
     }

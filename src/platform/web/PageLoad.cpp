@@ -59,7 +59,8 @@ Pixmap decodePicture(const std::string& bytes, const PageLimits& limits, std::st
         if (why) *why = reason;
         return Pixmap();
     };
-    if (bytes.size() > limits.pictureBytes) return fail("the picture is larger than " + std::to_string(limits.pictureBytes) + " bytes");
+    if (bytes.size() > limits.pictureBytes)
+        return fail("the picture is larger than " + std::to_string(limits.pictureBytes) + " bytes");
     const bool png = bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
     const bool jpeg = bytes.size() >= 3 && bytes.compare(0, 3, "\xFF\xD8\xFF") == 0;
     if (!png && !jpeg) return fail("the picture is neither PNG nor JPEG");
@@ -164,7 +165,9 @@ const std::string* PageLoad::stylesheet(const std::string& url) {
     if (found != sheets_.end()) return found->second.text ? &*found->second.text : nullptr;
     Sheet& sheet = sheets_[url];
     if (int(sheets_.size()) > limits_.stylesheets) {
-        if (trace_) trace_->write("web view: more than " + std::to_string(limits_.stylesheets) + " stylesheets, " + url + " left out");
+        if (trace_)
+            trace_->write("web view: more than " + std::to_string(limits_.stylesheets) + " stylesheets, " + url +
+                          " left out");
         sheet.done = true;
         return nullptr;
     }
@@ -172,7 +175,8 @@ const std::string* PageLoad::stylesheet(const std::string& url) {
     sheet.request = fetch(url, [this, url](std::optional<std::string> body) {
         Sheet& s = sheets_[url];
         s.done = true;
-        if (body && body->size() <= limits_.stylesheetBytes && body->find('\0') == std::string::npos) s.text = std::move(*body);
+        if (body && body->size() <= limits_.stylesheetBytes && body->find('\0') == std::string::npos)
+            s.text = std::move(*body);
         else if (body && trace_) trace_->write("web view: stylesheet " + url + " left out (too large or not text)");
         finishedOne();
     });
@@ -191,7 +195,9 @@ void PageLoad::pictureSize(const std::string& url, int& width, int& height) {
     }
     Picture& picture = pictures_[url];
     if (int(pictures_.size()) > limits_.pictures) {
-        if (trace_) trace_->write("web view: more than " + std::to_string(limits_.pictures) + " pictures, " + url + " left out");
+        if (trace_)
+            trace_->write("web view: more than " + std::to_string(limits_.pictures) + " pictures, " + url +
+                          " left out");
         picture.done = true;
         return;
     }

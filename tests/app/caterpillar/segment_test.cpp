@@ -37,7 +37,8 @@ TEST_F(CaterpillarPart, EachKindIsItsDesignHeightWhateverItsTextureSizeWithItsPi
         CaterpillarWorld world;
         // Textures of two different sizes for the same parts.
         for (const auto& k : kinds)
-            for (int i = 0; i < 4; ++i) world.addTexture(std::string(k.prefix) + "000" + std::to_string(i), 20 * size, 16 * size);
+            for (int i = 0; i < 4; ++i)
+                world.addTexture(std::string(k.prefix) + "000" + std::to_string(i), 20 * size, 16 * size);
         world.buildMaze({"S>P>T>"});
         world.makeCaterpillar(1, false);
         for (std::size_t i = 0; i < 3; ++i) {
@@ -82,7 +83,8 @@ TEST_F(CaterpillarPart, AtTheStartEachPartStandsOnItsCellFacingTheStartHeading) 
         const double tile = world.grid->tileWidthHeight;
         for (std::size_t i = 0; i < world.cat->lstSegments.size(); ++i) {
             caterPillarSegment& p = world.part(i);
-            EXPECT_NEAR(std::remainder(p.theSegmentMC->rotation() - r.rotation, 2 * pi), 0, 1e-9) << i; // kept in (-pi, pi]
+            EXPECT_NEAR(std::remainder(p.theSegmentMC->rotation() - r.rotation, 2 * pi), 0, 1e-9)
+                << i; // kept in (-pi, pi]
             EXPECT_EQ(p.theSegmentMC->scaleY() < 0, r.mirrored) << i;
             // Behind the head by its distance (in tiles, straight back).
             const plat::Point at = world.mazePoint(p);
@@ -138,7 +140,8 @@ TEST_F(CaterpillarPart, APartTurnsOnlyWhenItMovesOnAMovingPieceAndNothingStopsIt
         double speed;
         bool turns;
     };
-    const row rows[] = {{false, true, 1, true}, {true, true, 1, false}, {false, false, 1, false}, {false, true, 0, false}};
+    const row rows[] = {
+        {false, true, 1, true}, {true, true, 1, false}, {false, false, 1, false}, {false, true, 0, false}};
     for (const auto& r : rows) {
         caterpillarTurn& piece = *head.theCaterpillarTurning;
         // A turn ahead: the piece bends down from here.
@@ -179,10 +182,13 @@ TEST_F(CaterpillarPart, FrameRangesCountFromOneNamedOnesComeFromTheTable) {
     EXPECT_EQ(head.s_AnimationType, "talk");
     // A finished animation shows frame 0 with no type; its callback runs once.
     int done = 0;
-    head.playAnimation(1, 1, 1, [&](caterPillarSegment* s) {
-        ++done;
-        EXPECT_EQ(s, &head);
-    }, "flashred");
+    head.playAnimation(
+        1, 1, 1,
+        [&](caterPillarSegment* s) {
+            ++done;
+            EXPECT_EQ(s, &head);
+        },
+        "flashred");
     w.frames(60 * 3);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(head.theSegmentMC->currentFrame(), rest);
@@ -193,23 +199,27 @@ TEST_F(CaterpillarPart, AMiddleCallbackComesAtItsFrameOrAtOnceAndAHeadOnlyAnimat
     make({"S>P>T>"});
     caterPillarSegment& body = w.part(1);
     int middle = -1;
-    body.playAnimation(1, 1, 1, nullptr, "special1", false, "lit", [&](caterPillarSegment*) { middle = body.theSegmentMC->currentFrame(); });
+    body.playAnimation(1, 1, 1, nullptr, "special1", false, "lit",
+                       [&](caterPillarSegment*) { middle = body.theSegmentMC->currentFrame(); });
     w.frames(60 * 2);
     EXPECT_EQ(middle, lightUpMiddle);
     middle = -1;
-    body.playAnimation(1, 1, 1, nullptr, "flashred", false, "swim", [&](caterPillarSegment*) { middle = body.theSegmentMC->currentFrame(); });
+    body.playAnimation(1, 1, 1, nullptr, "flashred", false, "swim",
+                       [&](caterPillarSegment*) { middle = body.theSegmentMC->currentFrame(); });
     w.frames(1);
     EXPECT_EQ(middle, flashRed.first) << "no middle frame in the table: at the first check";
     // "ambient1" is the head's: a body part is cleared, takes the default type, never calls back.
     int called = 0;
-    body.playAnimation(1, 1, 1, [&](caterPillarSegment*) { ++called; }, "ambient1");
+    body.playAnimation(
+        1, 1, 1, [&](caterPillarSegment*) { ++called; }, "ambient1");
     EXPECT_EQ(body.theSegmentMC->currentFrame(), rest);
     EXPECT_EQ(body.s_AnimationType, "swim");
     w.frames(60 * 2);
     EXPECT_EQ(called, 0);
     // A finished dig keeps its still frame and ends with no type.
-    body.playAnimation(digIn.first + 1, digIn.last + 1, digIn.last + 1, [&](caterPillarSegment* s) { EXPECT_EQ(s->s_AnimationType, ""); },
-                       "", false, "dig");
+    body.playAnimation(
+        digIn.first + 1, digIn.last + 1, digIn.last + 1,
+        [&](caterPillarSegment* s) { EXPECT_EQ(s->s_AnimationType, ""); }, "", false, "dig");
     w.frames(60 * 4);
     EXPECT_EQ(body.theSegmentMC->currentFrame(), digIn.last);
 }
@@ -225,13 +235,13 @@ TEST_F(CaterpillarPart, FramesByProgressOnlyWhileDiggingOrClimbing) {
         const char* typeAfter;
     };
     const row rows[] = {
-        {"walk", 0.5, 60, 14, -1, 0, "walk"},    // not while walking
-        {"dig", 0.5, 60, 14, -1, 67, "dig"},     // start + whole part of p x length
+        {"walk", 0.5, 60, 14, -1, 0, "walk"}, // not while walking
+        {"dig", 0.5, 60, 14, -1, 67, "dig"}, // start + whole part of p x length
         {"dig", 1.0, 60, 14, -1, 74, "dig"},
-        {"dig", 1.3, 60, 14, -1, 73, "dig"},     // held
-        {"dig", -0.5, 100, 10, 0, 95, "dig"},    // coming out from below the hole
+        {"dig", 1.3, 60, 14, -1, 73, "dig"}, // held
+        {"dig", -0.5, 100, 10, 0, 95, "dig"}, // coming out from below the hole
         {"dig", 0.45, 100, 10, 0, 104, "dig"},
-        {"dig", 1.2, 100, 10, 0, 0, ""},         // past the end: the end frame, no type
+        {"dig", 1.2, 100, 10, 0, 0, ""}, // past the end: the end frame, no type
         {"climb", 0.5, 125, 6, -1, 128, "climb"},
         {"climb", 2.0, 125, 6, -1, 130, "climb"},
     };
@@ -251,10 +261,12 @@ TEST_F(CaterpillarPart, OverlaysPlayOnceKeepTheirLastFrameOrLoopAndGoInOrder) {
     caterPillarSegment& head = w.head();
     head.tilePosition = w.tileAt(1, 0);
     int ends = 0;
-    EXPECT_TRUE(head.addOverLayAnimation("DigDirtFly", true, false, false, false, -1, false, [&](caterPillarSegment*) { ++ends; }));
+    EXPECT_TRUE(head.addOverLayAnimation("DigDirtFly", true, false, false, false, -1, false,
+                                         [&](caterPillarSegment*) { ++ends; }));
     EXPECT_TRUE(head.addOverLayAnimation("DirtPiles", true, false, true));
     EXPECT_TRUE(head.addOverLayAnimation("SegmentSplash", false, true, false, false, 1.7));
-    EXPECT_FALSE(head.addOverLayAnimation("DigDirtFly", true, false, false, true)) << "only if new: the first has that name";
+    EXPECT_FALSE(head.addOverLayAnimation("DigDirtFly", true, false, false, true))
+        << "only if new: the first has that name";
     EXPECT_TRUE(head.addOverLayAnimation("DirtPiles", true, false, true, true)) << "later ones do not count";
     w.frames(60 * 3);
     // Played once and gone (its callback once); kept on its last frame; looping on.
@@ -306,7 +318,8 @@ TEST_F(CaterpillarPart, DestroyLeavesNothingOnTheScreenOrTheClock) {
     head.tilePosition = w.tileAt(1, 0);
     head.addOverLayAnimation("HeadSplash", false, true);
     int calls = 0;
-    head.playAnimation(1, 1, 1, [&](caterPillarSegment*) { ++calls; }, "flashred");
+    head.playAnimation(
+        1, 1, 1, [&](caterPillarSegment*) { ++calls; }, "flashred");
     head.destroy();
     EXPECT_EQ(head.theSegmentMC, nullptr);
     EXPECT_EQ(head.hotspotArea, nullptr);

@@ -30,12 +30,16 @@ TEST(CaterpillarController, TheBodyLengthGivesTheParts) {
     };
     const row rows[] = {
         {0, {"caterpillarHead", "caterpillartail"}},
-        {3, {"caterpillarHead", "caterpillarbodyseg1", "caterpillarbodyseg2", "caterpillarbodyseg3", "caterpillartail"}},
-        {7, {"caterpillarHead", "caterpillarbodyseg1", "caterpillarbodyseg2", "caterpillarbodyseg3", "caterpillarbodyseg4",
-             "caterpillarbodyseg5", "caterpillarbodyseg1", "caterpillarbodyseg2", "caterpillartail"}},
+        {3,
+         {"caterpillarHead", "caterpillarbodyseg1", "caterpillarbodyseg2", "caterpillarbodyseg3", "caterpillartail"}},
+        {7,
+         {"caterpillarHead", "caterpillarbodyseg1", "caterpillarbodyseg2", "caterpillarbodyseg3", "caterpillarbodyseg4",
+          "caterpillarbodyseg5", "caterpillarbodyseg1", "caterpillarbodyseg2", "caterpillartail"}},
         // From a downloaded levels file anything can come: the length is held to 0..8.
-        {12, {"caterpillarHead", "caterpillarbodyseg1", "caterpillarbodyseg2", "caterpillarbodyseg3", "caterpillarbodyseg4",
-              "caterpillarbodyseg5", "caterpillarbodyseg1", "caterpillarbodyseg2", "caterpillarbodyseg3", "caterpillartail"}},
+        {12,
+         {"caterpillarHead", "caterpillarbodyseg1", "caterpillarbodyseg2", "caterpillarbodyseg3", "caterpillarbodyseg4",
+          "caterpillarbodyseg5", "caterpillarbodyseg1", "caterpillarbodyseg2", "caterpillarbodyseg3",
+          "caterpillartail"}},
         {-3, {"caterpillarHead", "caterpillartail"}},
     };
     for (const auto& r : rows) {
@@ -66,7 +70,8 @@ TEST(CaterpillarController, TheFirstPathCoversTheWholeBody) {
         w.addCaterpillarTextures();
         w.buildMaze({". . . . . . . . ", "P>P>P>P>S>P>P>T>"});
         w.makeCaterpillar(r.bodyLength, r.intro);
-        EXPECT_EQ(w.cat->lstTileTweens.lstTweenTiles.size(), r.pieces) << r.bodyLength << (r.intro ? " with" : " without") << " walk-in";
+        EXPECT_EQ(w.cat->lstTileTweens.lstTweenTiles.size(), r.pieces)
+            << r.bodyLength << (r.intro ? " with" : " without") << " walk-in";
     }
     // The parts stand 0.475 and then 0.375 more tiles apart along the path.
     CaterpillarWorld w;
@@ -280,7 +285,8 @@ TEST(CaterpillarController, TheTapButtonOnTheHeadPressesGoOnTouchDown) {
     EXPECT_TRUE(w.cat->waitingForChild());
     EXPECT_TRUE(w.cat->touchable());
     EXPECT_NE(w.cat->theambientCaterpillargame1->animatable, plat::stage2d::kNoCall) << "the idle behaviour starts";
-    const plat::Point at = w.head().hotspotArea->localToGlobal({w.head().hotspotArea->pivotX(), w.head().hotspotArea->pivotY()});
+    const plat::Point at =
+        w.head().hotspotArea->localToGlobal({w.head().hotspotArea->pivotX(), w.head().hotspotArea->pivotY()});
     w.stage->injectTouch(0, plat::stage2d::TouchPhase::Began, at.x, at.y);
     EXPECT_EQ(w.goPresses, 1) << "on touch-down";
     w.stage->injectTouch(0, plat::stage2d::TouchPhase::Ended, at.x, at.y);
@@ -305,7 +311,8 @@ TEST(CaterpillarController, TheSpokenInstructionTalksUntilItsVoiceEnds) {
     EXPECT_EQ(w.head().s_AnimationType, "talk");
     w.frames(60); // the recordings of the fixture last 300 ms
     EXPECT_EQ(w.head().s_AnimationType, "");
-    EXPECT_NE(w.cat->theambientCaterpillargame1->animatable, plat::stage2d::kNoCall) << "the voice's end starts the idle steps";
+    EXPECT_NE(w.cat->theambientCaterpillargame1->animatable, plat::stage2d::kNoCall)
+        << "the voice's end starts the idle steps";
 }
 
 TEST(CaterpillarController, NothingFiresAfterDestroy) {

@@ -179,7 +179,9 @@ TEST(TextLayoutTest, AlignmentPlacesLines) {
         const char* html;
         double minX, maxX; // expected line x as a fraction of the free room
     };
-    const Row rows[] = {{"<p align=\"left\">x</p>", 0, 0}, {"<p align=\"center\">x</p>", 0.45, 0.55}, {"<p align=\"right\">x</p>", 0.99, 1.01}};
+    const Row rows[] = {{"<p align=\"left\">x</p>", 0, 0},
+                        {"<p align=\"center\">x</p>", 0.45, 0.55},
+                        {"<p align=\"right\">x</p>", 0.99, 1.01}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.html);
         auto t = std::make_shared<TextField>(f.env);
