@@ -22,6 +22,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/stage2d/PictureCache.h"
 #include "platform/timeline/Clip.h"
 
 namespace {
@@ -166,14 +167,34 @@ void BM_PlayToLevelMenuFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayToLevelMenuFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_SegmentToMazeFirstFrame(benchmark::State& state) {
+// A segment press to the maze's first frame. The game's pictures stay decoded between visits
+// (the platform's picture cache): "firstVisit" empties the cache before each press, as on the
+// first game of a run; "revisit" measures the presses after a first visit.
+void BM_SegmentToMazeFirstFrame(benchmark::State& state, bool revisit) {
     Program p(1);
     p.shell().gotoGame();
-    p.runUntil([&] { return p.shell().theLevelMenu() && p.shell().theLevelMenu()->inputArmed(); }, 20000);
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
+    // Back on the level menu, frames are drawn as in the program (its art is rasterised there,
+    // not in the screen grab the press takes).
+    auto levelMenuArmed = [&] {
+        for (int i = 0; i < 400 && !(p.shell().theLevelMenu() && p.shell().theLevelMenu()->inputArmed()); ++i)
+            p.frame();
+        p.frame();
+    };
+    auto enterMaze = [&] {
         p.shell().launchGame(1);
         p.runUntil([&] { return quorbit::mazeAutomation::runningMaze() != nullptr; }, 20000);
+    };
+    levelMenuArmed();
+    if (revisit) {
+        enterMaze();
+        p.frame();
+        p.shell().goBacktoLevels();
+        levelMenuArmed();
+    }
+    for (auto _ : state) {
+        if (!revisit) p.platform->services().pictures->clear();
+        const auto t0 = Clock::now();
+        enterMaze();
         const auto t1 = Clock::now();
         p.frame();
         const auto t2 = Clock::now();
@@ -182,11 +203,19 @@ void BM_SegmentToMazeFirstFrame(benchmark::State& state) {
         state.counters["first frame ms"] = std::chrono::duration<double, std::milli>(t2 - t1).count();
         state.PauseTiming();
         p.shell().goBacktoLevels();
-        p.runUntil([&] { return p.shell().theLevelMenu() && p.shell().theLevelMenu()->inputArmed(); }, 20000);
+        levelMenuArmed();
         state.ResumeTiming();
     }
+    state.counters["kept MB"] = double(p.platform->services().pictures->bytes()) / double(1 << 20);
 }
-BENCHMARK(BM_SegmentToMazeFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_SegmentToMazeFirstFrame, firstVisit, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_SegmentToMazeFirstFrame, revisit, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 
