@@ -95,10 +95,24 @@ void Game1::regions() {
     thecontainer->setTouchable(false);
     addChildAt(thecontainer, 0);
     panelBg->clear();
+    const double panelWidth = tall ? 0.18 * W : 0.1 * W;
     panelBg->beginFill(0x33ccff);
-    panelBg->drawRectangle(edge, 0, tall ? 0.18 * W : 0.1 * W, H);
+    panelBg->drawRectangle(edge, 0, panelWidth, H);
+    // A soft shade inside the divider and a light band at the top give the flat panel some depth:
+    // strips of falling alpha, drawn over the fill.
+    constexpr int kStrips = 8;
+    const double shade = 0.014 * W / kStrips, band = 0.12 * H / kStrips;
+    for (int i = 0; i < kStrips; ++i) {
+        const double fade = 1.0 - double(i) / kStrips;
+        panelBg->beginFill(0x0b7fb8, 0.16 * fade);
+        panelBg->drawRectangle(edge + i * shade, 0, shade, H);
+        panelBg->beginFill(0xffffff, 0.10 * fade);
+        panelBg->drawRectangle(edge, i * band, panelWidth, band);
+    }
     panelBg->beginFill(0xffffff);
     panelBg->drawRectangle(edge - divider, 0, divider, H);
+    panelBg->beginFill(0x000000, 0.12);
+    panelBg->drawRectangle(edge - 2 * divider, 0, divider, H);
 }
 
 void Game1::init() {
