@@ -1,6 +1,8 @@
 // GPU stage benchmarks: loading the game-1 atlases of the 2x folder into the game's asset store
-// (texture scale 4), and one frame of a busy scene: 2,000 images and the 5 heaviest particle
-// effects running (scheduler and effect steps plus the draw-list build; no GPU).
+// (texture scale 4); one frame of a busy scene: 2,000 images and the 5 heaviest particle effects
+// running (scheduler and effect steps plus the draw-list build; no GPU); and one whole frame of
+// the 5 effects alone as the window draws it (step, draw list, the particle batches recorded by
+// the renderer; no rasterising).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,7 +10,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "AllocationCount.h"
 #include "app/stage/particleManager.h"
+#include "platform/render/Renderer.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DeviceProfile.h"
 #include "platform/runtime/Runtime.h"
@@ -91,5 +95,38 @@ void BM_StageFrameWith2000ImagesAnd5Effects(benchmark::State& state) {
     stage->dispose();
 }
 BENCHMARK(BM_StageFrameWith2000ImagesAnd5Effects)->Unit(benchmark::kMicrosecond);
+
+void BM_StageFrameRecorded5Effects(benchmark::State& state) {
+    LoadedGame game("3x");
+    auto stage = plat::stage2d::Stage::create(game.rt, 1920, 1080);
+    stage->install(nullptr);
+    stage->start();
+    game.rt.frames().setFrameRate(60);
+    const plat::Folders folders(kAppDir, std::filesystem::temp_directory_path());
+    quorbit::particleManager effects({&game.rt, &folders, game.store.get(), 1.0});
+    for (const char* name : {"gameTransition", "specialparty", "discolightsA1", "specialbutterflies", "specialdance"})
+        effects.createParticles(name, stage.get(), 960, 540, 0, nullptr, 2.0);
+    game.rt.advance(1500); // loaded and running steadily
+    stage->uninstall(); // the benchmark steps the stage itself
+    auto renderer = plat::Renderer::createHeadless(1920, 1080);
+    const auto frame = [&] {
+        stage->step(1.0 / 60);
+        renderer->beginRecording();
+        stage->draw(*renderer);
+        renderer->endRecording({0, 0, 0, 1});
+    };
+    for (int i = 0; i < 10; ++i) frame(); // textures uploaded, buffers at their size
+    const std::size_t before = bench::allocations();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        frame();
+        ++n;
+    }
+    state.counters["allocs/frame"] = double(bench::allocations() - before) / double(n);
+    state.counters["commands"] = double(renderer->recordedCommands());
+    effects.destroy();
+    stage->dispose();
+}
+BENCHMARK(BM_StageFrameRecorded5Effects)->Unit(benchmark::kMicrosecond);
 
 } // namespace
