@@ -85,7 +85,7 @@ void Particles::play(std::optional<plat::particles::Project> project) {
         stopAnim();
     } else if (duration_ > 0) {
         std::weak_ptr<DisplayObject> weak = weak_from_this();
-        stopTimer_ = services_.runtime->loop().setTimeout(duration_ * 1000, [this, weak] {
+        stopTimer_ = services_.runtime->loop().setTimeout(plat::Duration(duration_), [this, weak] {
             stopTimer_ = plat::kNoTimer;
             if (!weak.expired()) stopAnim();
         });
