@@ -174,7 +174,8 @@ TEST(ParticleView, IsOneDrawItemWhileItHasParticles) {
     EXPECT_EQ(drawers(), 1u);
     f.stage->drawToImage(*f.renderer);
     EXPECT_EQ(view->batcher().quadCount(), 3u);
-    EXPECT_EQ(view->batcher().batches().size(), 1u); // one page, one blend mode
+    // "white" is a picture of its own; "red" and "blue" follow on one page: two batches.
+    EXPECT_EQ(view->batcher().batches().size(), 2u);
     f.system->step(11); // every particle has died
     EXPECT_EQ(drawers(), 0u);
     view->setSystem(nullptr);
