@@ -76,10 +76,10 @@ void Particles::play(std::optional<plat::particles::Project> project) {
         const auto seed = static_cast<std::uint64_t>(services_.runtime->random().next() * 9007199254740992.0);
         system_ = std::make_unique<plat::particles::ParticleSystem>(*project_, seed);
         placeZones(*system_, x_, y_, rotation_ * std::numbers::pi / 180.0);
-        canvas_ = std::make_shared<ParticleCanvas>(services_.images, services_.unitsPerPoint);
-        canvas_->setScale(scale_);
-        canvas_->setSystem(system_.get());
-        addChild(canvas_);
+        view_ = std::make_shared<plat::particles::ParticleView>(services_.images, services_.unitsPerPoint);
+        view_->setScale(scale_);
+        view_->setSystem(system_.get());
+        addChild(view_);
     }
     if (stopAsked_) {
         stopAnim();
@@ -131,10 +131,10 @@ void Particles::finish() {
 void Particles::release() {
     if (stopTimer_ != plat::kNoTimer && services_.runtime) services_.runtime->loop().cancel(stopTimer_);
     stopTimer_ = plat::kNoTimer;
-    if (canvas_) {
-        canvas_->setSystem(nullptr);
-        removeChild(canvas_.get(), true);
-        canvas_.reset();
+    if (view_) {
+        view_->setSystem(nullptr);
+        removeChild(view_.get(), true);
+        view_.reset();
     }
     system_.reset();
     project_.reset();
