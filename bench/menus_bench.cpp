@@ -23,6 +23,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/stage2d/PictureCache.h"
+#include "platform/storage/FileSystem.h"
 #include "platform/timeline/Clip.h"
 
 namespace {
@@ -192,10 +193,15 @@ BENCHMARK_CAPTURE(BM_PlayToLevelMenuFirstFrame, firstVisit, false)->Apply(pressR
 BENCHMARK_CAPTURE(BM_PlayToLevelMenuFirstFrame, revisit, true)->Apply(pressRuns);
 
 // A segment press to the maze's first frame. The game's pictures stay decoded between visits
-// (the platform's picture cache): "firstVisit" has the system report low memory before each
-// press, which empties the cache, as on the first game of a run; "revisit" measures the presses
-// after a first visit.
-void BM_SegmentToMazeFirstFrame(benchmark::State& state, bool revisit) {
+// (the platform's picture cache), and the level menu has them decoded ahead on the file worker:
+// "firstVisit" has the system report low memory before each press, which empties the cache and
+// cancels what was on its way, and presses at once, as on the first game of a run with an
+// impatient child; "firstVisitWarm" empties it the same way, then shows the level menu for one
+// second (the pictures decoded meanwhile) before the press; "revisit" measures the presses after
+// a first visit.
+enum class Entry { firstVisit, firstVisitWarm, revisit };
+void BM_SegmentToMazeFirstFrame(benchmark::State& state, Entry entry) {
+    const bool revisit = entry == Entry::revisit;
     Program p(1);
     p.shell().gotoGame();
     // Back on the level menu, frames are drawn as in the program (its art is rasterised there,
@@ -218,6 +224,14 @@ void BM_SegmentToMazeFirstFrame(benchmark::State& state, bool revisit) {
     }
     for (auto _ : state) {
         if (!revisit) p.rt().app().lowMemory.emit(); // the kept pictures go, as on the first game of a run
+        if (entry == Entry::firstVisitWarm) {
+            state.PauseTiming();
+            p.shell().warmGamePictures(); // as when the level menu came up
+            for (int i = 0; i < 12; ++i) p.frame(); // one second at the menu's 12 frames a second
+            p.platform->services().files->waitUntilIdle(); // (the automation mode's clock waits so too)
+            p.frame();
+            state.ResumeTiming();
+        }
         const auto t0 = Clock::now();
         enterMaze();
         const auto t1 = Clock::now();
@@ -231,8 +245,9 @@ void BM_SegmentToMazeFirstFrame(benchmark::State& state, bool revisit) {
     }
     state.counters["kept MB"] = double(p.platform->services().pictures->bytes()) / double(1 << 20);
 }
-BENCHMARK_CAPTURE(BM_SegmentToMazeFirstFrame, firstVisit, false)->Apply(pressRuns);
-BENCHMARK_CAPTURE(BM_SegmentToMazeFirstFrame, revisit, true)->Apply(pressRuns);
+BENCHMARK_CAPTURE(BM_SegmentToMazeFirstFrame, firstVisit, Entry::firstVisit)->Apply(pressRuns);
+BENCHMARK_CAPTURE(BM_SegmentToMazeFirstFrame, firstVisitWarm, Entry::firstVisitWarm)->Apply(pressRuns);
+BENCHMARK_CAPTURE(BM_SegmentToMazeFirstFrame, revisit, Entry::revisit)->Apply(pressRuns);
 
 } // namespace
 

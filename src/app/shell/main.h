@@ -194,6 +194,8 @@ public:
     void clearExitMenus();
     void destroyGame();
     void loadGlint();
+    // Starts decoding the game stage's pictures on the file worker (the level menu is up).
+    void warmGamePictures();
     void screentapped();
     // The components of the screen states (null while they do not exist).
     settingsMenus* theSettingsMenus() const;

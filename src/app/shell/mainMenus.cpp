@@ -254,6 +254,7 @@ void main::screentapped() {
 void main::babyMenuLoaded() {
     showScreenShot(false);
     requestRedraw();
+    warmGamePictures(); // a game is likely next: its pictures decode while the menu shows
     if (myAlert) myAlert->showProgress(false);
     if (!audioPlayer_) {
         plat::EventLoop& loop = ctx_.services.runtime->loop();
@@ -315,6 +316,12 @@ void main::frame29() {
         impl_->back->loadScrdoc(backButton::kDocument);
     }
     loadGlint();
+}
+
+void main::warmGamePictures() {
+    plat::Services& s = ctx_.services;
+    if (s.pictures && s.files)
+        Scaffold_Mobile::warmPictures(*s.pictures, *s.files, *s.folders, s.runtime->device());
 }
 
 void main::loadGlint() {

@@ -12,6 +12,7 @@
 #include "app/stage/glintResizer.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/stage2d/AssetStore.h"
+#include "platform/stage2d/PictureCache.h"
 #include "platform/stage2d/Stage.h"
 #include "platform/storage/Folders.h"
 
@@ -55,6 +56,34 @@ std::string folderOf(int game, int scale) {
 }
 } // namespace
 
+std::pair<int, int> Scaffold_Mobile::screenOf(const plat::DeviceProfile& device) {
+    if (device.desktopRuntime) return {704, 320};
+    return {device.screenWidth, device.screenHeight};
+}
+
+std::pair<double, double> Scaffold_Mobile::viewportOf(int screenWidth, int screenHeight) {
+    const double k = std::min(double(screenWidth) / 480.0, double(screenHeight) / 320.0);
+    return {480.0 * k, 320.0 * k};
+}
+
+std::vector<std::string> Scaffold_Mobile::textureFolders(int folderScale, bool b_game2) {
+    if (b_game2) return {folderOf(2, folderScale)};
+    if (b_loadGame2Content) return {folderOf(1, folderScale)};
+    return {folderOf(1, folderScale), folderOf(2, folderScale)};
+}
+
+void Scaffold_Mobile::warmPictures(plat::stage2d::PictureCache& cache, plat::FileSystem& worker,
+                                   const plat::Folders& folders, const plat::DeviceProfile& device) {
+    const auto [w, h] = screenOf(device);
+    const auto [vw, vh] = viewportOf(w, h);
+    std::vector<std::filesystem::path> files, pictures;
+    for (const std::string& folder : textureFolders(folderFor(vw, vh).first, false))
+        if (auto p = folders.inApp(folder)) AssetStore::filesOf(*p, files);
+    for (auto& f : files)
+        if (AssetStore::isPicture(f)) pictures.push_back(std::move(f));
+    cache.warm(pictures, worker);
+}
+
 std::pair<int, double> Scaffold_Mobile::folderFor(double vw, double vh) {
     if (vw < 500 || vh <= 768) return {1, 2.0};
     if (vw <= 1960 || vh <= 1500) return {2, 1.0 / 0.66666};
@@ -69,16 +98,14 @@ Scaffold_Mobile::Scaffold_Mobile(gameStageServices services, int stageWidth, int
     StageWidth = stageWidth;
     StageHeight = stageHeight;
     const plat::DeviceProfile& device = rt.device();
-    W = device.desktopRuntime ? 704 : device.screenWidth;
-    H = device.desktopRuntime ? 320 : device.screenHeight;
+    std::tie(W, H) = screenOf(device);
     glintResizer::b_iphonex = W == 2436 && H == 1125;
     glintResizer::ifullscreenWidth = unsigned(W);
     glintResizer::ifullscreenheight = unsigned(H);
     glintResizer::WIDTH = unsigned(stageWidth);
     glintResizer::HEIGHT = unsigned(stageHeight);
     glintResizer::updateScaleValue();
-    const double k = std::min(double(W) / 480.0, double(H) / 320.0);
-    const double vw = 480.0 * k, vh = 320.0 * k;
+    const auto [vw, vh] = viewportOf(W, H);
     std::tie(scaleFactor, scaleupdownfix) = folderFor(vw, vh);
     glintResizer::assetScale = 4;
 
@@ -135,11 +162,8 @@ void Scaffold_Mobile::loadAssets(int folderScale, std::function<void(AssetStore&
     }
     if (root_) root_->initforlostcontextwhileloading(store, this, &services_.shell);
     const plat::Folders& folders = services_.folders;
-    if (b_game2) {
-        store->enqueue(folders, FolderRoot::App, folderOf(2, folderScale));
-    } else {
-        store->enqueue(folders, FolderRoot::App, folderOf(1, folderScale));
-        if (!b_loadGame2Content) store->enqueue(folders, FolderRoot::App, folderOf(2, folderScale));
+    for (const std::string& folder : textureFolders(folderScale, b_game2)) store->enqueue(folders, FolderRoot::App, folder);
+    if (!b_game2) {
         const char* mazes = "assets/glint/textures/game1/mazes.xml";
         const bool storageMazes = !services_.settings.forceLoadingFromInsideApp() &&
                                   services_.settings.videosVersion() != 1 && folders.existsInStorage(mazes) &&

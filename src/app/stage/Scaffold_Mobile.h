@@ -6,6 +6,8 @@
 // timeoutforDestroy ms later) frees it. A stage is never reused.
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/stage/stageServices.h"
 #include "platform/render/Pixmap.h"
@@ -13,6 +15,14 @@
 #include "platform/runtime/Lifetime.h"
 #include "platform/stage2d/AssetStore.h"
 #include "platform/stage2d/Stage.h"
+
+namespace plat {
+class FileSystem;
+struct DeviceProfile;
+namespace stage2d {
+class PictureCache;
+}
+} // namespace plat
 
 namespace quorbit {
 
@@ -35,6 +45,15 @@ public:
 
     // The folder rule for a viewport of the given size: (folder scale, scaleupdownfix).
     static std::pair<int, double> folderFor(double viewportWidth, double viewportHeight);
+    // The screen a stage opens over on the device, and the design space fitted into it.
+    static std::pair<int, int> screenOf(const plat::DeviceProfile& device);
+    static std::pair<double, double> viewportOf(int screenWidth, int screenHeight);
+    // The texture folders a load reads: a stage's first load, or the feeding game's (b_game2).
+    static std::vector<std::string> textureFolders(int folderScale, bool b_game2);
+    // Has the cache decode ahead, on the worker, the pictures a stage's first load will ask for
+    // on this device (while the level menu shows, before a game is picked).
+    static void warmPictures(plat::stage2d::PictureCache& cache, plat::FileSystem& worker, const plat::Folders& folders,
+                             const plat::DeviceProfile& device);
 
     void loadAssets(int folderScale, std::function<void(plat::stage2d::AssetStore&)> onComplete, bool b_game2 = false);
     void loadMazeLevel(int iLevel = -1, int iMaze = -1);

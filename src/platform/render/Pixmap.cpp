@@ -81,6 +81,8 @@ Pixmap Pixmap::loadMemory(const void* data, std::size_t size) {
     return Pixmap(IMG_Load_RW(rw, 1));
 }
 
+void Pixmap::releaseThreadState() { SDL_TLSCleanup(); }
+
 Pixmap Pixmap::loadSvgFile(const std::string& path, int width, int height) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Pixmap();

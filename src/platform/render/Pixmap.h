@@ -23,6 +23,9 @@ public:
 
     static Pixmap loadFile(const std::string& path); // PNG (or any SDL_image type)
     static Pixmap loadMemory(const void* data, std::size_t size);
+    // Frees what loading left in the calling thread's own state (the last error text): a worker
+    // thread that loads pictures calls it after each, since nothing frees it when the thread ends.
+    static void releaseThreadState();
     // Rasterises an SVG file or text at the given pixel size (0 keeps the document's own size).
     // A text that is no <svg> document, or an empty one without a size, gives an invalid image.
     static Pixmap loadSvgFile(const std::string& path, int width, int height);

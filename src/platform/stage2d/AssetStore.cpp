@@ -60,6 +60,22 @@ void AssetStore::trace(const std::string& line) const { runtime_.trace().write(l
 
 std::string AssetStore::nameOf(const fs::path& path) { return path.stem().string(); }
 
+bool AssetStore::isPicture(const fs::path& path) { return isImageExt(lower(path.extension().string())); }
+
+bool AssetStore::filesOf(const fs::path& fileOrFolder, std::vector<fs::path>& out) {
+    std::error_code ec;
+    if (!fs::is_directory(fileOrFolder, ec)) {
+        out.push_back(fileOrFolder);
+        return true;
+    }
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(fileOrFolder, ec))
+        if (e.is_regular_file(ec)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    out.insert(out.end(), files.begin(), files.end());
+    return !ec;
+}
+
 void AssetStore::enqueue(const fs::path& p) { queue_.push_back(p); }
 
 bool AssetStore::enqueue(const Folders& folders, FolderRoot root, std::string_view relative) {
@@ -75,19 +91,8 @@ bool AssetStore::enqueue(const Folders& folders, FolderRoot root, std::string_vi
 void AssetStore::loadQueue(std::function<void(double)> onProgress) {
     // Expand folders now: every regular file directly inside, by name.
     items_.clear();
-    for (const auto& p : queue_) {
-        std::error_code ec;
-        if (fs::is_directory(p, ec)) {
-            std::vector<fs::path> files;
-            for (const auto& e : fs::directory_iterator(p, ec))
-                if (e.is_regular_file(ec)) files.push_back(e.path());
-            if (ec) trace("asset store: cannot list " + p.string());
-            std::sort(files.begin(), files.end());
-            items_.insert(items_.end(), files.begin(), files.end());
-        } else {
-            items_.push_back(p);
-        }
-    }
+    for (const auto& p : queue_)
+        if (!filesOf(p, items_)) trace("asset store: cannot list " + p.string());
     queue_.clear();
     done_ = 0;
     pendingAtlases_.clear();

@@ -106,6 +106,11 @@ public:
 
     // The asset name of a path: file name without folder and extension.
     static std::string nameOf(const std::filesystem::path& path);
+    // True for a file this store loads as a picture (by its extension).
+    static bool isPicture(const std::filesystem::path& path);
+    // What a queued path loads, in order: the file itself, or every regular file directly inside
+    // the folder, by name; false when the folder could not be listed (whole or in part).
+    static bool filesOf(const std::filesystem::path& fileOrFolder, std::vector<std::filesystem::path>& out);
 
 private:
     void step(std::uint64_t generation);

@@ -13,39 +13,126 @@ Pixmap PictureCache::decodeImage(std::string_view bytes) { return Pixmap::loadMe
 PictureCache::PictureCache(std::size_t budgetBytes, Decoder decoder)
     : budget_(budgetBytes), decoder_(decoder ? std::move(decoder) : Decoder(&PictureCache::decodeImage)) {}
 
-PictureCache::Result PictureCache::load(const fs::path& file) {
-    std::error_code ec;
-    fs::path resolved = fs::weakly_canonical(file, ec);
-    if (ec) resolved = file;
-    const std::string key = resolved.string();
-    const fs::file_time_type modified = fs::last_write_time(resolved, ec);
-    const bool stated = !ec;
-    const std::uintmax_t fileSize = stated ? fs::file_size(resolved, ec) : 0;
-    const bool known = stated && !ec;
+PictureCache::~PictureCache() { destroy(); }
 
-    if (auto it = byPath_.find(key); it != byPath_.end()) {
+PictureCache::FileState PictureCache::stateOf(const fs::path& file) {
+    FileState st;
+    std::error_code ec;
+    st.resolved = fs::weakly_canonical(file, ec);
+    if (ec) st.resolved = file;
+    st.key = st.resolved.string();
+    st.modified = fs::last_write_time(st.resolved, ec);
+    const bool stated = !ec;
+    st.fileSize = stated ? fs::file_size(st.resolved, ec) : 0;
+    st.known = stated && !ec;
+    return st;
+}
+
+PictureCache::Result PictureCache::load(const fs::path& file) {
+    const FileState st = stateOf(file);
+
+    if (auto it = byPath_.find(st.key); it != byPath_.end()) {
         Entry& e = *it->second;
-        if (known && e.modified == modified && e.fileSize == fileSize) {
+        if (st.known && e.modified == st.modified && e.fileSize == st.fileSize) {
             order_.splice(order_.begin(), order_, it->second);
             return {e.picture, Failure::None, true};
         }
         drop(it->second); // replaced or gone since: read it again
     }
 
-    std::optional<std::string> data = readFile(resolved);
+    if (auto a = ahead_.find(st.key); a != ahead_.end()) {
+        const std::shared_ptr<Ahead> ahead = a->second;
+        ahead_.erase(a);
+        if (worker_) worker_->cancel(ahead->job);
+        std::lock_guard lock(ahead->m);
+        ahead->cancelled = true; // whatever the worker still makes of it is thrown away
+        if (ahead->done && ahead->pixels.valid() && ahead->state.sameAs(st))
+            return {keep(st, std::move(ahead->pixels)), Failure::None, true};
+    }
+
+    std::optional<std::string> data = readFile(st.resolved);
     if (!data) return {nullptr, Failure::Unreadable, false};
-    ++decodes_;
+    ++*decodes_;
     Pixmap pixels = decoder_(*data);
     if (!pixels.valid()) return {nullptr, Failure::Undecodable, false};
+    return {keep(st, std::move(pixels)), Failure::None, false};
+}
+
+std::shared_ptr<SharedPicture> PictureCache::keep(const FileState& st, Pixmap pixels) {
     const std::size_t bytes = std::size_t(pixels.width()) * std::size_t(pixels.height()) * 4;
     auto picture = std::make_shared<SharedPicture>(std::move(pixels));
-    if (known && bytes <= budget_) {
-        fitIn(bytes);
-        order_.push_front(Entry{key, modified, fileSize, picture, bytes});
-        byPath_[key] = order_.begin();
-        bytes_ += bytes;
+    if (!st.known || bytes > budget_) return picture;
+    if (auto it = byPath_.find(st.key); it != byPath_.end()) drop(it->second);
+    fitIn(bytes);
+    order_.push_front(Entry{st.key, st.modified, st.fileSize, picture, bytes});
+    byPath_[st.key] = order_.begin();
+    bytes_ += bytes;
+    return picture;
+}
+
+void PictureCache::warm(const std::vector<fs::path>& files, FileSystem& worker) {
+    if (budget_ == 0 || life_.ended()) return;
+    worker_ = &worker;
+    const LifeToken alive = life_.token();
+    for (const fs::path& file : files) {
+        FileState st = stateOf(file);
+        if (!st.known || ahead_.count(st.key)) continue;
+        if (auto it = byPath_.find(st.key);
+            it != byPath_.end() && it->second->modified == st.modified && it->second->fileSize == st.fileSize)
+            continue;
+        auto ahead = std::make_shared<Ahead>();
+        ahead->state = std::move(st);
+        ahead_[ahead->state.key] = ahead;
+        // The worker touches only what the job holds (never the cache, which may go meanwhile);
+        // the completion runs on the loop, while the cache lasts.
+        ahead->job = worker.runJob([this, alive, ahead, path = ahead->state.resolved, decoder = decoder_,
+                                    decodes = decodes_]() -> std::function<void()> {
+            {
+                std::lock_guard lock(ahead->m);
+                if (ahead->cancelled) return {};
+            }
+            Pixmap pixels;
+            if (std::optional<std::string> data = readFile(path)) {
+                ++*decodes;
+                pixels = decoder(*data);
+                Pixmap::releaseThreadState();
+            }
+            {
+                std::lock_guard lock(ahead->m);
+                if (ahead->cancelled) return {};
+                ahead->pixels = std::move(pixels);
+                ahead->done = true;
+            }
+            return [this, alive, ahead] {
+                if (alive) finishAhead(ahead);
+            };
+        });
     }
-    return {std::move(picture), Failure::None, false};
+}
+
+void PictureCache::finishAhead(const std::shared_ptr<Ahead>& ahead) {
+    auto it = ahead_.find(ahead->state.key);
+    if (it == ahead_.end() || it->second != ahead) return; // taken by a load, or cancelled
+    ahead_.erase(it);
+    std::lock_guard lock(ahead->m);
+    if (ahead->cancelled || !ahead->pixels.valid()) return; // unreadable or undecodable: load() will say so
+    keep(ahead->state, std::move(ahead->pixels));
+}
+
+void PictureCache::cancelAhead() {
+    for (auto& [key, ahead] : ahead_) {
+        if (worker_) worker_->cancel(ahead->job);
+        std::lock_guard lock(ahead->m);
+        ahead->cancelled = true;
+        ahead->pixels = Pixmap();
+    }
+    ahead_.clear();
+}
+
+void PictureCache::destroy() {
+    clear();
+    life_.end();
+    worker_ = nullptr;
 }
 
 void PictureCache::drop(std::list<Entry>::iterator it) {
@@ -59,6 +146,7 @@ void PictureCache::fitIn(std::size_t more) {
 }
 
 void PictureCache::clear() {
+    cancelAhead();
     order_.clear();
     byPath_.clear();
     bytes_ = 0;

@@ -14,19 +14,33 @@
 // Dropping a picture here never disturbs a store still using it: its memory goes once the last
 // user lets go.
 //
+// Decoding ahead: warm(files, worker) reads and decodes, on the file system's worker thread,
+// each file that is neither kept nor already on its way; the picture is kept on the loop thread
+// (the job's completion), exactly as load() would have kept it. A load() of a file still on its
+// way takes the picture when the worker has finished it and the file is unchanged since, and
+// otherwise reads the file itself (what the worker makes of it is then thrown away): one copy is
+// ever kept, and a load never waits. clear() and destroy() cancel what is on its way: nothing of
+// it is kept and nothing of it runs after. The worker must outlive the cache or its destroy().
+//
 // The program's platform owns one cache (plat::Services::pictures, kDefaultBudgetBytes) and
 // empties it when the system reports low memory; a graphics reset drops the GPU copies.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include <vector>
+
+#include "platform/runtime/Lifetime.h"
 #include "platform/stage2d/Texture.h"
+#include "platform/storage/FileSystem.h"
 
 namespace plat::stage2d {
 
@@ -40,6 +54,7 @@ public:
     static Pixmap decodeImage(std::string_view bytes);
 
     explicit PictureCache(std::size_t budgetBytes = kDefaultBudgetBytes, Decoder decoder = &PictureCache::decodeImage);
+    ~PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
@@ -53,8 +68,15 @@ public:
     // before, otherwise read, decoded and kept.
     Result load(const std::filesystem::path& file);
 
-    // Drops every kept picture (low memory).
+    // Decodes the files ahead on the worker (see above); nothing when the budget is 0.
+    void warm(const std::vector<std::filesystem::path>& files, FileSystem& worker);
+    // Files on their way.
+    std::size_t warming() const { return ahead_.size(); }
+
+    // Drops every kept picture and cancels what is on its way (low memory).
     void clear();
+    // clear(), and nothing of this cache runs any more.
+    void destroy();
     // Drops the GPU copies of the kept pictures (the graphics device was reset).
     void dropGpuCopies();
     void setBudget(std::size_t budgetBytes);
@@ -64,9 +86,32 @@ public:
     std::size_t size() const { return order_.size(); }
     // Kept pictures that a texture source also holds.
     std::size_t inUse() const;
-    std::uint64_t decodes() const { return decodes_; }
+    // Files decoded, here or on the worker.
+    std::uint64_t decodes() const { return *decodes_; }
 
 private:
+    // A file as found now: its resolved path (the key), time and size (known: both read).
+    struct FileState {
+        std::filesystem::path resolved;
+        std::string key;
+        std::filesystem::file_time_type modified;
+        std::uintmax_t fileSize = 0;
+        bool known = false;
+        bool sameAs(const FileState& o) const { return known && o.known && modified == o.modified && fileSize == o.fileSize; }
+    };
+    static FileState stateOf(const std::filesystem::path& file);
+    // A file being decoded ahead: the worker fills it in, the loop takes it.
+    struct Ahead {
+        std::mutex m;
+        FileState state; // as found when it was asked for
+        bool cancelled = false, done = false;
+        Pixmap pixels;
+        FileJobId job = 0;
+    };
+    void finishAhead(const std::shared_ptr<Ahead>& ahead);
+    void cancelAhead();
+    std::shared_ptr<SharedPicture> keep(const FileState& state, Pixmap pixels);
+
     struct Entry {
         std::string path;
         std::filesystem::file_time_type modified;
@@ -80,9 +125,13 @@ private:
     std::size_t budget_;
     Decoder decoder_;
     std::size_t bytes_ = 0;
-    std::uint64_t decodes_ = 0;
+    // Shared with the worker's jobs, which may still run while the cache goes.
+    std::shared_ptr<std::atomic<std::uint64_t>> decodes_ = std::make_shared<std::atomic<std::uint64_t>>(0);
     std::list<Entry> order_; // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> byPath_;
+    std::unordered_map<std::string, std::shared_ptr<Ahead>> ahead_;
+    FileSystem* worker_ = nullptr;
+    Lifetime life_;
 };
 
 } // namespace plat::stage2d

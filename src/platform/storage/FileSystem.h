@@ -14,6 +14,9 @@
 //   Destruction waits for the job that is running and drops the queued ones.
 // - waitUntilIdle() blocks until every queued job has run and posted its completion (tests,
 //   shutdown); the completions then run on the loop's next turn.
+// - runJob() runs other slow work (decoding a picture) on the same worker: work() runs there and
+//   returns the completion, which runs on the loop like a read's (cancel(), destruction and
+//   waitUntilIdle() treat it the same).
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -70,6 +73,7 @@ public:
     IoResult copy(FolderRoot fromRoot, std::string_view fromRelative, std::string_view toRelative);
 
     FileJobId removeRecursively(std::string_view relative, std::function<void(IoResult)> done);
+    FileJobId runJob(std::function<std::function<void()>()> work) { return submit(std::move(work)); }
     void cancel(FileJobId id);
 
     // Bytes free for the program on the root's file system; empty when unknown.

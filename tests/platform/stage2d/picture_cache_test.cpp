@@ -1,9 +1,11 @@
 // Pictures kept between asset stores: a revisit decodes and uploads nothing, a replaced file is
 // decoded again, the byte budget drops the least recently used first, stores let go of what
-// they hold, lost contexts upload again.
+// they hold, lost contexts upload again; pictures decoded ahead on the file worker.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <latch>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/stage2d/AssetStore.h"
 #include "platform/stage2d/PictureCache.h"
+#include "platform/storage/FileSystem.h"
 #include "support/ScratchFolder.h"
 
 using namespace s2t;
@@ -33,7 +36,7 @@ struct CacheFixture {
     StageFixture stage;
     testsupport::ScratchFolder dir;
     std::unique_ptr<plat::Renderer> renderer = plat::Renderer::createHeadless(64, 64);
-    int decodes = 0;
+    std::atomic<int> decodes = 0; // the file worker decodes too
     PictureCache cache{PictureCache::kDefaultBudgetBytes, [this](std::string_view bytes) {
                            ++decodes;
                            return PictureCache::decodeImage(bytes);
@@ -204,6 +207,140 @@ TEST(PictureCache, ALostContextUploadsAgain) {
     auto next = f.visit(f.dir / "p.png");
     EXPECT_TRUE(f.upload(*next, "p"));
     EXPECT_EQ(f.decodes, 1);
+}
+
+// Decoding ahead: the fixture's file worker can be held busy (a job waiting on `hold`), so a
+// test decides what the worker has done when the loop looks.
+struct WarmFixture : CacheFixture {
+    testsupport::ScratchFolder storage;
+    plat::Folders folders{dir.path(), storage.path()};
+    plat::FileWriter writer;
+    plat::FileSystem files{folders, stage.rt.loop(), stage.rt.trace(), writer};
+    std::latch hold{1};
+    bool held = false;
+
+    WarmFixture() {
+        for (const char* n : {"a", "b"}) writePng(dir / "game" / (std::string(n) + ".png"), 4, 4, kGreen);
+        std::ofstream(dir / "game/bad.png") << "not a picture";
+    }
+    ~WarmFixture() {
+        release();
+        cache.destroy(); // before the worker goes
+    }
+    std::vector<fs::path> game() const { return {dir / "game/a.png", dir / "game/b.png", dir / "game/bad.png"}; }
+    void holdWorker() {
+        held = true;
+        files.runJob([this]() -> std::function<void()> {
+            hold.wait();
+            return {};
+        });
+    }
+    void release() {
+        if (held) hold.count_down();
+        held = false;
+    }
+    // The worker finishes everything and the loop runs what it posted.
+    void settle() {
+        release();
+        files.waitUntilIdle();
+        stage.rt.advance(1);
+    }
+};
+
+TEST(PictureCacheWarm, WarmedPicturesAreNotDecodedAgain) {
+    WarmFixture f;
+    f.cache.warm(f.game(), f.files);
+    EXPECT_EQ(f.cache.warming(), 3u);
+    f.settle();
+    EXPECT_EQ(f.decodes, 3);
+    EXPECT_EQ(f.cache.warming(), 0u);
+    EXPECT_EQ(f.cache.size(), 2u); // the undecodable file is not kept
+
+    auto store = f.visit(f.dir / "game");
+    EXPECT_EQ(f.decodes, 4); // only bad.png, which the store tries itself (and skips)
+    TextureRef a = store->getTexture("a");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->source()->pixels().pixel(1, 1), kGreenPx);
+    EXPECT_FALSE(store->getTexture("bad"));
+
+    f.cache.warm(f.game(), f.files); // kept already: nothing to do but the bad one
+    EXPECT_EQ(f.cache.warming(), 1u);
+    f.settle();
+    EXPECT_EQ(f.cache.size(), 2u);
+
+    PictureCache none{0};
+    none.warm(f.game(), f.files); // a cache that keeps nothing decodes nothing ahead
+    EXPECT_EQ(none.warming(), 0u);
+}
+
+// A load after a warm-up never waits and keeps one copy, of the file as it is now: a file still
+// queued is read by the load itself (the worker's job is dropped); one decoded but not yet kept
+// is taken from the worker; a file changed after its warm-up (kept or not yet) is read again.
+TEST(PictureCacheWarm, ALoadAfterAWarmUpKeepsOneCopyOfTheFileAsItIs) {
+    enum class Worker { Queued, Decoded, Kept };
+    struct Case {
+        const char* what;
+        Worker worker;
+        bool changed;
+        bool kept;
+        int decodes;
+        unsigned pixel;
+    };
+    const std::vector<Case> cases{
+        {"queued", Worker::Queued, false, false, 1, kGreenPx},
+        {"decoded, not yet kept", Worker::Decoded, false, true, 1, kGreenPx},
+        {"kept, then changed", Worker::Kept, true, false, 2, kBluePx},
+        {"decoded, then changed", Worker::Decoded, true, false, 2, kBluePx},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WarmFixture f;
+        const fs::path a = f.dir / "game/a.png";
+        if (c.worker == Worker::Queued) f.holdWorker();
+        f.cache.warm({a}, f.files);
+        if (c.worker == Worker::Decoded) f.files.waitUntilIdle(); // its completion has not run
+        if (c.worker == Worker::Kept) f.settle();
+        if (c.changed) writePng(a, 6, 6, kBlue);
+        PictureCache::Result r = f.cache.load(a);
+        EXPECT_EQ(r.kept, c.kept);
+        ASSERT_TRUE(r.picture);
+        EXPECT_EQ(r.picture->pixels.pixel(0, 0), c.pixel);
+        f.settle();
+        EXPECT_EQ(f.decodes, c.decodes);
+        EXPECT_EQ(f.cache.size(), 1u);
+        EXPECT_EQ(f.cache.bytes(), r.picture->pixels.width() * r.picture->pixels.height() * 4u);
+        EXPECT_EQ(f.cache.load(a).picture, r.picture);
+    }
+}
+
+// Destroy and low memory, before the worker began or after it finished: nothing is kept, the
+// queued jobs never decode, a finished job's completion does nothing.
+TEST(PictureCacheWarm, DestroyAndLowMemoryKeepNothingOfAWarmUp) {
+    struct Case {
+        const char* what;
+        bool workerDone; // the worker finished before the cancel
+        void (*cancel)(PictureCache&);
+        int decodes;
+    };
+    const std::vector<Case> cases{
+        {"destroy, queued", false, [](PictureCache& c) { c.destroy(); }, 0},
+        {"destroy, decoded", true, [](PictureCache& c) { c.destroy(); }, 3},
+        {"low memory, queued", false, [](PictureCache& c) { c.clear(); }, 0},
+        {"low memory, decoded", true, [](PictureCache& c) { c.clear(); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WarmFixture f;
+        if (!c.workerDone) f.holdWorker();
+        f.cache.warm(f.game(), f.files);
+        if (c.workerDone) f.files.waitUntilIdle();
+        c.cancel(f.cache);
+        EXPECT_EQ(f.cache.warming(), 0u);
+        f.settle();
+        EXPECT_EQ(f.decodes, c.decodes);
+        EXPECT_EQ(f.cache.size(), 0u);
+        EXPECT_EQ(f.cache.bytes(), 0u);
+    }
 }
 
 } // namespace
