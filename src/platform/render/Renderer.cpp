@@ -191,20 +191,24 @@ bool same(const Vertex& a, const Vertex& b) {
 }
 } // namespace
 
+bool Renderer::Recording::sameCommand(std::size_t i, const Recording& o, std::size_t j) const {
+    const Command& a = commands[i];
+    const Command& b = o.commands[j];
+    if (a.kind != b.kind || a.blend != b.blend || a.version != b.version || !same(a.rect, b.rect) ||
+        !same(a.transform, b.transform) || !same(a.color, b.color) || a.count != b.count ||
+        a.indexCount != b.indexCount)
+        return false;
+    for (std::size_t k = 0; k < a.count; ++k)
+        if (!same(vertices[a.first + k], o.vertices[b.first + k])) return false;
+    for (std::size_t k = 0; k < a.indexCount; ++k)
+        if (indices[a.firstIndex + k] != o.indices[b.firstIndex + k]) return false;
+    return true;
+}
+
 bool Renderer::Recording::operator==(const Recording& o) const {
     if (!same(background, o.background) || commands.size() != o.commands.size()) return false;
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-        const Command& a = commands[i];
-        const Command& b = o.commands[i];
-        if (a.kind != b.kind || a.blend != b.blend || a.version != b.version || !same(a.rect, b.rect) ||
-            !same(a.transform, b.transform) || !same(a.color, b.color) || a.count != b.count ||
-            a.indexCount != b.indexCount)
-            return false;
-        for (std::size_t k = 0; k < a.count; ++k)
-            if (!same(vertices[a.first + k], o.vertices[b.first + k])) return false;
-        for (std::size_t k = 0; k < a.indexCount; ++k)
-            if (indices[a.firstIndex + k] != o.indices[b.firstIndex + k]) return false;
-    }
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        if (!sameCommand(i, o, i)) return false;
     return true;
 }
 
@@ -311,22 +315,30 @@ bool Renderer::changedAreas(std::vector<Rect>& out) const {
     out.clear();
     const Recording& a = current_;
     const Recording& b = shown_;
-    if (!same(a.background, b.background) || a.commands.size() != b.commands.size()) return false;
-    for (std::size_t i = 0; i < a.commands.size(); ++i) {
-        const Command& x = a.commands[i];
-        const Command& y = b.commands[i];
-        const bool clip = x.kind == Command::Kind::Clip || x.kind == Command::Kind::NoClip;
-        bool same = x.kind == y.kind && x.blend == y.blend && x.version == y.version && plat::same(x.rect, y.rect) &&
-                    plat::same(x.transform, y.transform) && plat::same(x.color, y.color) && x.count == y.count &&
-                    x.indexCount == y.indexCount;
-        for (std::size_t k = 0; same && k < x.count; ++k)
-            same = plat::same(a.vertices[x.first + k], b.vertices[y.first + k]);
-        for (std::size_t k = 0; same && k < x.indexCount; ++k)
-            same = a.indices[x.firstIndex + k] == b.indices[y.firstIndex + k];
-        if (same) continue;
-        if (clip) return false; // a clip that changed changes what every later draw shows
-        addArea(out, wholePixels(x.seen));
-        addArea(out, wholePixels(y.seen));
+    if (!same(a.background, b.background)) return false;
+    const auto isClip = [](const Command& c) {
+        return c.kind == Command::Kind::Clip || c.kind == Command::Kind::NoClip;
+    };
+    const std::size_t na = a.commands.size(), nb = b.commands.size();
+    if (na == nb) { // command by command
+        for (std::size_t i = 0; i < na; ++i) {
+            if (a.sameCommand(i, b, i)) continue;
+            if (isClip(a.commands[i])) return false; // a clip that changed changes what every later draw shows
+            addArea(out, wholePixels(a.commands[i].seen));
+            addArea(out, wholePixels(b.commands[i].seen));
+        }
+        return true;
+    }
+    // Draws came or went: what lies between the longest common start and end differs. The draws of
+    // the common end stand under the same clips as before unless a clip change lies between.
+    std::size_t start = 0, end = 0;
+    while (start < na && start < nb && a.sameCommand(start, b, start)) ++start;
+    while (end < na - start && end < nb - start && a.sameCommand(na - 1 - end, b, nb - 1 - end)) ++end;
+    for (const auto& [r, n] : {std::pair{&a, na}, std::pair{&b, nb}}) {
+        for (std::size_t i = start; i < n - end; ++i) {
+            if (isClip(r->commands[i])) return false;
+            addArea(out, wholePixels(r->commands[i].seen));
+        }
     }
     return true;
 }

@@ -121,8 +121,8 @@ public:
     // still happen at once). endRecording() says whether the list differs from the one last
     // replayed; replayRecording() presents it as one frame. The frame is kept in a texture of the
     // screen's size: a replay redraws only the parts of it that changed (the boxes of the
-    // commands that differ from the last frame's, old and new, merged into a few rectangles),
-    // then copies it to the screen; `whole` redraws all of it (an exposed or resized window, a
+    // commands that differ from the last frame's, old and new, or that came or went, merged into
+    // a few rectangles), then copies it to the screen; `whole` redraws all of it (an exposed or resized window, a
     // lost context). The textures a recording shows stay alive until the next one.
     //
     // A recorded draw that a later one hides wholly is dropped from the recording, so a part that
@@ -215,14 +215,15 @@ private:
         Color color; // Texture: tint; Fill: colour
         std::size_t first, count, firstIndex, indexCount; // Triangles: ranges of the pools
         Rect seen; // the pixels it may touch: its box within its clip and the screen
-        Rect cover; // the pixels it surely overwrites wholly (empty for none)
+        Rect cover = {}; // the pixels it surely overwrites wholly (empty for none)
     };
     // `hides`: the part of the box the draw paints wholly opaque (null for none).
     void record(Command c, const Rect& box, const Rect* hides = nullptr);
     // Drops the draws that later draws hide wholly, and clip changes that no draw follows.
     void dropHidden();
     void replayCommands(const Rect& area);
-    // The parts that differ between the recording and the frame on screen (false: all of it).
+    // The parts that differ between the recording and the frame on screen (false: all of it). When
+    // draws came or went, the parts of those between the two lists' common start and common end.
     bool changedAreas(std::vector<Rect>& out) const;
     struct Recording {
         Color background;
@@ -230,6 +231,8 @@ private:
         std::vector<Vertex> vertices;
         std::vector<int> indices;
         void clear();
+        // Whether command i of this recording draws what command j of the other does.
+        bool sameCommand(std::size_t i, const Recording& o, std::size_t j) const;
         bool operator==(const Recording& o) const;
     };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/render/FramePresenter.h"
 #include "platform/render/Renderer.h"
@@ -65,6 +66,15 @@ struct Screen {
         if (maskW > 0) pic->setMask(std::make_shared<stage2d::Quad>(maskW, maskH));
         gpu->addChild(pic);
         return pic;
+    }
+    // What the window shows is the whole frame drawn at once (offscreen), pixel for pixel.
+    void expectShowsWhatIsDrawnAtOnce(const std::string& what) {
+        const Pixmap shown = renderer->readPixels();
+        const Pixmap direct = renderer->renderToImage(160, 100, Color{0, 0, 0, 1}, [&] { layers.draw(*renderer); });
+        ASSERT_EQ(direct.width(), shown.width());
+        for (int y = 0; y < direct.height(); ++y)
+            for (int x = 0; x < direct.width(); ++x)
+                ASSERT_EQ(shown.pixel(x, y), direct.pixel(x, y)) << what << " at " << x << "," << y;
     }
     std::shared_ptr<timeline::Shape> box(double x) {
         auto s = std::make_shared<timeline::Shape>();
@@ -186,13 +196,7 @@ TEST(FramePresenter, OnlyThePartThatChangedIsRedrawnAndTheFrameStaysRight) {
         const plat::Rect r = s.renderer->lastRedrawn()[0];
         EXPECT_LE(r.w, 30 + 7 + 4) << "the mover's old and new boxes, not the whole frame";
         EXPECT_LE(r.h, 10 + 4);
-        const Pixmap shown = s.renderer->readPixels();
-        s.renderer->beginFrame(Color{0, 0, 0, 1});
-        s.layers.draw(*s.renderer);
-        const Pixmap direct = s.renderer->readPixels();
-        for (int y = 0; y < direct.height(); ++y)
-            for (int x = 0; x < direct.width(); ++x)
-                ASSERT_EQ(shown.pixel(x, y), direct.pixel(x, y)) << "step " << step << " at " << x << "," << y;
+        s.expectShowsWhatIsDrawnAtOnce("step " + std::to_string(step));
     }
     s.presenter.redrawNext(); // an exposed window: all of it again
     ASSERT_TRUE(s.presenter.frame());
@@ -207,6 +211,19 @@ TEST(FramePresenter, OnlyThePartThatChangedIsRedrawnAndTheFrameStaysRight) {
     far->setX(125);
     ASSERT_TRUE(s.presenter.frame());
     EXPECT_EQ(s.renderer->lastRedrawn().size(), 2u);
+    // Something that comes, and goes: only its box is redrawn (the draws after it are the same).
+    auto extra = s.box(100);
+    extra->setY(50);
+    s.stage.addChildAt(extra, 1); // between `below` and the mover
+    for (const char* what : {"comes", "goes"}) {
+        ASSERT_TRUE(s.presenter.frame()) << what;
+        ASSERT_EQ(s.renderer->lastRedrawn().size(), 1u) << what;
+        const plat::Rect r = s.renderer->lastRedrawn()[0];
+        EXPECT_LE(r.w, 30 + 4) << what;
+        EXPECT_LE(r.h, 10 + 4) << what;
+        s.expectShowsWhatIsDrawnAtOnce(what);
+        s.stage.removeChild(extra.get());
+    }
 }
 
 // An opaque panel from code: a plain fill, or a picture clear at its rounded corners.
@@ -216,11 +233,6 @@ std::shared_ptr<timeline::DisplayObject> addPanel(Screen& s, Rect r, bool round 
     else p->drawRect(r, Color::rgb(0xeeddaa));
     s.stage.addChild(p);
     return p;
-}
-
-// The frame drawn at once, offscreen.
-Pixmap drawnAtOnce(Screen& s) {
-    return s.renderer->renderToImage(160, 100, Color{0, 0, 0, 1}, [&] { s.layers.draw(*s.renderer); });
 }
 
 // A part that moves under an opaque cover changes nothing on screen: the frames present nothing.
@@ -264,12 +276,7 @@ TEST(FramePresenter, APartMovingUnderAnOpaqueCoverPresentsNothing) {
         for (int step = 0; step < 2; ++step) {
             if (step == 1 && cover) s.stage.removeChild(cover.get());
             s.presentedDuring(200);
-            const Pixmap shown = s.renderer->readPixels();
-            const Pixmap direct = drawnAtOnce(s);
-            ASSERT_EQ(direct.width(), shown.width());
-            for (int y = 0; y < direct.height(); ++y)
-                for (int x = 0; x < direct.width(); ++x)
-                    ASSERT_EQ(shown.pixel(x, y), direct.pixel(x, y)) << "step " << step << " at " << x << "," << y;
+            s.expectShowsWhatIsDrawnAtOnce(step == 0 ? "covered" : "uncovered");
         }
     }
     // Across layers: a masked (clipped) picture moving in the GPU stage, under an opaque panel of
