@@ -8,6 +8,8 @@
 #include "app/online/onlineFixture.h"
 #include "app/shell/globalSettings.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 struct Panel : quorbit::crossSellPanel {
     int problems = 0, loaded = 0;
@@ -26,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         updatingCrossSells::adXmlText.clear();
         updatingCrossSells::b_loaded = false;
         w.writeApp(updatingCrossSells::localCopy(), ads);
-        w.http.route(updatingCrossSells::serverCopy(), plat::FakeReply::body(ads, 20));
+        w.http.route(updatingCrossSells::serverCopy(), plat::FakeReply::body(ads, 20ms));
         {
             updatingCrossSells u(w.services, density);
             for (int i = 0; i < 20 && !updatingCrossSells::b_loaded; ++i) w.rt.advance(10);
@@ -42,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 u.unloadAdImages(ad->id);
             }
             u.forgetPanel(&panel);
-            w.rt.advance(updatingCrossSells::kFallbackDeadlineMs + 100);
+            w.rt.advance(plat::Milliseconds(updatingCrossSells::kFallbackDeadline + 100ms).count());
             FUZZ_CHECK(!u.problemDownloadingXML); // the menu entry never waits for good
             u.destroy();
         }

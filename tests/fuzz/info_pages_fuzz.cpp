@@ -7,6 +7,8 @@
 #include "app/online/playtipsloader.h"
 #include "app/shell/globalSettings.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 void forgetPages() {
     quorbit::playtipsloader::playTipsText.clear();
@@ -22,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         forgetPages();
         quorbit::globalSettings::Language = language;
         w.writeApp(quorbit::playtipsloader::kLocalCopy, pages);
-        w.http.route(quorbit::infoPagesURL(), plat::FakeReply::body(pages, 20));
+        w.http.route(quorbit::infoPagesURL(), plat::FakeReply::body(pages, 20ms));
         {
             quorbit::playtipsloader loader(w.services);
             w.rt.advance(100);

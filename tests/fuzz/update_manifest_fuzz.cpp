@@ -9,11 +9,13 @@
 #include "app/online/onlineFixture.h"
 #include "app/online/xmlText.h"
 
+using namespace std::chrono_literals;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string manifest(fuzzsupport::text(data, size));
     onlinetest::OnlineServicesWorld w;
     const std::string folder = quorbit::contentFolder();
-    w.http.route(folder + "assets.xml", plat::FakeReply::body(manifest, 5));
+    w.http.route(folder + "assets.xml", plat::FakeReply::body(manifest, 5ms));
     // Serve what the manifest lists, so that the check gets as far as installing.
     pugi::xml_document doc;
     if (doc.load_buffer(manifest.data(), manifest.size())) {
@@ -21,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (pugi::xml_node f : doc.document_element().child("files").children("file")) {
             if (++served > 64) break;
             const std::string name = quorbit::trimmed(f.child("filename").text().get());
-            w.http.route(folder + plat::encodePath(name), plat::FakeReply::body("bytes of " + name, 5));
+            w.http.route(folder + plat::encodePath(name), plat::FakeReply::body("bytes of " + name, 5ms));
         }
     }
     std::vector<int> results;

@@ -13,6 +13,8 @@
 #include "platform/web/HtmlWebView.h"
 #include "support/ScreenProfile.h"
 
+using namespace std::chrono_literals;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string page(fuzzsupport::text(data, size));
     plat::VirtualClock clock;
@@ -20,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rt.trace().setEchoToStderr(false);
     plat::FakeHttpClient http(rt.loop());
     for (const char* path : {"index.html", "style.css", "pic.png", "pic.jpg"})
-        http.route(std::string("https://page.example/") + path, plat::FakeReply::body(page, 5));
+        http.route(std::string("https://page.example/") + path, plat::FakeReply::body(page, 5ms));
     plat::FontLibrary fonts(std::string(QUORBIT_TEST_APP_DIR) + "/assets/fonts", &rt.trace());
     auto renderer = plat::Renderer::createHeadless(480, 320);
     plat::LayerStack layers;

@@ -23,7 +23,7 @@ std::uintptr_t frameTag(int kind) { return static_cast<std::uintptr_t>(kind + 1)
 const audioVariantRules& audioVariantRules::of(audioVariant v) {
     // The menu player's fade delays are tenths and hundredths of a runtime millisecond (steps on
     // the next loop turns), the game player's hundredths of a stage second.
-    using ms = std::chrono::duration<double, std::milli>;
+    using ms = plat::Milliseconds;
     static const audioVariantRules menu{
         0.1,
         ms(0.1),

@@ -23,7 +23,7 @@ void ambientCaterpillargame1::cancel(CallId& id) {
     id = kNoCall;
 }
 
-void ambientCaterpillargame1::later(CallId& id, double seconds, void (ambientCaterpillargame1::*step)()) {
+void ambientCaterpillargame1::later(CallId& id, plat::Duration delay, void (ambientCaterpillargame1::*step)()) {
     cancel(id);
     if (Juggler* j = clock())
         id = j->delayedCall(
@@ -31,11 +31,11 @@ void ambientCaterpillargame1::later(CallId& id, double seconds, void (ambientCat
                 id = kNoCall;
                 (this->*step)();
             },
-            seconds);
+            delay);
 }
 
-void ambientCaterpillargame1::schedule(double seconds) {
-    later(animatable, seconds, &ambientCaterpillargame1::playAmbient);
+void ambientCaterpillargame1::schedule(plat::Duration delay) {
+    later(animatable, delay, &ambientCaterpillargame1::playAmbient);
 }
 
 void ambientCaterpillargame1::arm() { later(iAnimatableTimeout, kTimeout, &ambientCaterpillargame1::timeouttomenu); }
@@ -52,7 +52,7 @@ void ambientCaterpillargame1::startAmbients(bool interrupt) {
         return;
     }
     const double r = controller_->random() ? controller_->random()->next() : 0;
-    schedule(idleTime + r * 3);
+    schedule(idleTime + plat::Duration(r * 3));
 }
 
 void ambientCaterpillargame1::stopAmbients() {
@@ -74,13 +74,13 @@ void ambientCaterpillargame1::keepWaiting() {
         arm();
         return;
     }
-    double voice = 0;
+    plat::Duration voice{};
     if (audioXML* a = controller_->audio()) {
         const double total = a->getTotalTime(audioXML::voiceOver), at = a->getPosition(audioXML::voiceOver);
-        if (total > 0 && at >= 0 && at < total) voice = (total - at) / 1000;
+        if (total > 0 && at >= 0 && at < total) voice = plat::Milliseconds(total - at);
     }
     const double r = controller_->random() ? controller_->random()->next() : 0;
-    schedule(voice + idleTime + r * 3);
+    schedule(voice + idleTime + plat::Duration(r * 3));
 }
 
 void ambientCaterpillargame1::playAmbient() {

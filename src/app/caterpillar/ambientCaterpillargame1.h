@@ -50,7 +50,7 @@ public:
     std::vector<std::string> lstAmbients{"ambient1", "ambient2"};
     int iTotalAmbients = 2;
     int iCurrentAmbients = 0;
-    int idleTime = 5;
+    plat::Duration idleTime = std::chrono::seconds(5);
     int playaudioAfterprompt = 2;
     int playaudioAfterpromptcurrent = 0;
     int i_playCntTotal = 3;
@@ -58,14 +58,14 @@ public:
     plat::stage2d::CallId animatable = plat::stage2d::kNoCall;
     plat::stage2d::CallId iAnimatableTimeout = plat::stage2d::kNoCall;
 
-    static constexpr double kTimeout = 180;
+    static constexpr std::chrono::seconds kTimeout{180};
     bool passEnded() const { return i_playCntCurrent >= i_playCntTotal; }
 
 private:
     plat::stage2d::Juggler* clock() const;
     void cancel(plat::stage2d::CallId& id);
-    void later(plat::stage2d::CallId& id, double seconds, void (ambientCaterpillargame1::*step)());
-    void schedule(double seconds);
+    void later(plat::stage2d::CallId& id, plat::Duration delay, void (ambientCaterpillargame1::*step)());
+    void schedule(plat::Duration delay);
     void arm();
     void keepWaiting();
 

@@ -148,7 +148,7 @@ public:
     std::array<plat::stage2d::CallId, 5> confettiExposion{};
     // Mended: a light show or butterflies show whose effect cannot start or never ends
     // releases the caterpillar after its time plus this margin.
-    static constexpr double kShowMargin = 3;
+    static constexpr std::chrono::seconds kShowMargin{3};
 
 private:
     tile* startTile() const;

@@ -13,6 +13,8 @@
 #include "app/stage/utils.h"
 #include "platform/runtime/Random.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 using namespace plat::stage2d;
@@ -43,7 +45,7 @@ void caterPillarController::playAnimation(const std::string& name, segmentCallba
         if (a) a->fadeinMusic("MUS_Party");
         createParticles("specialparty", nullptr, x, y, effectScale(), 12);
         if (Juggler* j = clock()) {
-            const double at[5] = {1, 5, 8, 10, 11};
+            const plat::Duration at[5] = {1s, 5s, 8s, 10s, 11s};
             plat::LifeToken alive = life_.token();
             for (int i = 0; i < 5; ++i)
                 confettiExposion[std::size_t(i)] = j->delayedCall(
@@ -100,7 +102,7 @@ void caterPillarController::showWithEffect(const std::string& music, const std::
         cb(nullptr);
     };
     cancelShowFallback();
-    if (Juggler* j = clock()) showFallback_ = j->delayedCall(release, seconds + kShowMargin);
+    if (Juggler* j = clock()) showFallback_ = j->delayedCall(release, plat::Duration(seconds) + kShowMargin);
     createParticles(effect, release, thetile ? thetile->xposCenter : 0, thetile ? thetile->yposCenter : 0,
                     effectScale(), seconds);
 }

@@ -12,6 +12,8 @@
 #include "platform/stage2d/AssetStore.h"
 #include "platform/stage2d/Transitions.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 using namespace plat::stage2d;
@@ -103,7 +105,7 @@ void fadeScreenwithShape::fadeCompleted(const std::string& argument) {
             animateDelay = kNoCall;
             fadeCompletedAtterDelay(a);
         },
-        1.0, argument);
+        1s, argument);
 }
 
 void fadeScreenwithShape::fadeCompletedAtterDelay(const std::string&) { clearFade(); }

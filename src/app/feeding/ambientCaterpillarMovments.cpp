@@ -8,6 +8,8 @@
 #include "app/stage/GameCombined.h"
 #include "app/stage/utils.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 using plat::stage2d::CallId;
@@ -96,7 +98,7 @@ void ambientCaterpillarMovments::ambientCompleted() {
     stopAmbients();
     b_playing = false;
     if (iCurrentAmbients + 1 >= 4 && !timeoutArmed())
-        if (auto* j = juggler()) iAnimatableTimeout = j->delayedCall([this] { timeouttomenu(); }, 180.0);
+        if (auto* j = juggler()) iAnimatableTimeout = j->delayedCall([this] { timeouttomenu(); }, 180s);
     startAmbients(b_skipVoiceOver, true);
 }
 

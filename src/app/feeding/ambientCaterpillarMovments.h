@@ -38,7 +38,7 @@ public:
     const int iTotalAmbients = 8;
     int iCurrentAmbients = 0;
     game2::frameRangeRecord ambient{};
-    const double idleTime = 5;
+    const plat::Duration idleTime = std::chrono::seconds(5);
     const int playaudioAfterprompt = 2;
     int playaudioAfterpromptcurrent = 0;
     bool b_playPrompt = false;

@@ -13,6 +13,8 @@
 #include "platform/stage2d/AssetStore.h"
 #include "platform/stage2d/Tween.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 using namespace plat::stage2d;
@@ -117,7 +119,7 @@ void foodItem::flashStep() {
     --iflashes;
     setLeafColor(iflashes % 2 != 0 && iflashes >= 0 ? std::string(leafColor::flash) : thecolor);
     if (iflashes >= 0) {
-        if (Juggler* j = controller_->juggler()) flashCall_ = j->delayedCall([this] { flashStep(); }, 0.2);
+        if (Juggler* j = controller_->juggler()) flashCall_ = j->delayedCall([this] { flashStep(); }, 200ms);
         return;
     }
     if (auto done = std::move(flashDone_)) {

@@ -18,6 +18,8 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/stage2d/AssetStore.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 using namespace plat::stage2d;
@@ -176,7 +178,7 @@ void game2Controller::startGame() {
                 startRetry_ = kNoCall;
                 startGame();
             },
-            0.2);
+            200ms);
         return;
     }
     thequorbit->stopStartAmbients();
@@ -193,11 +195,11 @@ void game2Controller::startGame() {
 void game2Controller::createRound() {
     if (!thegame) return;
     if (CURRENTROUND < MAXROUND) {
-        double endOfRound = 0;
+        plat::Duration endOfRound{};
         if (CURRENTROUND > 0)
             if (audioXML* a = audio())
                 if (a->playSound("SFX_End_of_Round", audioXML::SFX))
-                    endOfRound = std::max(0.0, a->getTotalTime(audioXML::SFX)) / 1000.0;
+                    endOfRound = plat::Milliseconds(std::max(0.0, a->getTotalTime(audioXML::SFX)));
         clearRound();
         themakeDecisions->startRound();
         themakeDecisions->setScoreBoard();
@@ -214,7 +216,7 @@ void game2Controller::createRound() {
                     growCall_ = kNoCall;
                     growRound();
                 },
-                std::min(endOfRound, 2.5));
+                std::min<plat::Duration>(endOfRound, 2.5s));
         }
         if (QAScreen* qa = GameCombined::theQAScreen)
             qa->showQAScreen("Level " + std::to_string(gameLevel()) + ", Round " + std::to_string(CURRENTROUND + 1));

@@ -71,7 +71,7 @@ public:
     bool b_playingAnimation = false;
     int iendframe = 0;
     plat::stage2d::CallId theanimatableTimeout = plat::stage2d::kNoCall;
-    const double timetoPlayAcidentalAnimation = 2;
+    const plat::Duration timetoPlayAcidentalAnimation = std::chrono::seconds(2);
 
 private:
     void animationRender();

@@ -20,6 +20,8 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/stage2d/AssetStore.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 using namespace plat::stage2d;
@@ -71,8 +73,8 @@ std::function<void()> Game1::guarded(std::function<void()> fn) {
     });
 }
 
-void Game1::later(double seconds, std::function<void()> fn) {
-    pending_.push_back(animationClock().delayedCall(guarded(std::move(fn)), seconds));
+void Game1::later(plat::Duration delay, std::function<void()> fn) {
+    pending_.push_back(animationClock().delayedCall(guarded(std::move(fn)), delay));
 }
 
 double Game1::frameOffset(double passed) {
@@ -93,10 +95,24 @@ void Game1::regions() {
     thecontainer->setTouchable(false);
     addChildAt(thecontainer, 0);
     panelBg->clear();
+    const double panelWidth = tall ? 0.18 * W : 0.1 * W;
     panelBg->beginFill(0x33ccff);
-    panelBg->drawRectangle(edge, 0, tall ? 0.18 * W : 0.1 * W, H);
+    panelBg->drawRectangle(edge, 0, panelWidth, H);
+    // A soft shade inside the divider and a light band at the top give the flat panel some depth:
+    // strips of falling alpha, drawn over the fill.
+    constexpr int kStrips = 8;
+    const double shade = 0.014 * W / kStrips, band = 0.12 * H / kStrips;
+    for (int i = 0; i < kStrips; ++i) {
+        const double fade = 1.0 - double(i) / kStrips;
+        panelBg->beginFill(0x0b7fb8, 0.16 * fade);
+        panelBg->drawRectangle(edge + i * shade, 0, shade, H);
+        panelBg->beginFill(0xffffff, 0.10 * fade);
+        panelBg->drawRectangle(edge, i * band, panelWidth, band);
+    }
     panelBg->beginFill(0xffffff);
     panelBg->drawRectangle(edge - divider, 0, divider, H);
+    panelBg->beginFill(0x000000, 0.12);
+    panelBg->drawRectangle(edge - 2 * divider, 0, divider, H);
 }
 
 void Game1::init() {
@@ -153,7 +169,7 @@ void Game1::init() {
 
     // 11 to 14.
     if (audioXML* a = audio()) a->playSound("Mus_Maze_Background", audioXML::BACKGROUNDMUSIC);
-    later(0.5, [this] { startRound(); });
+    later(500ms, [this] { startRound(); });
     if (settings().showVersionInfo() && GameCombined::theQAScreen)
         GameCombined::theQAScreen->showQAScreen("Maze Number " + std::to_string(mazeNumber_));
     applyHelpRule();
@@ -165,7 +181,7 @@ void Game1::giveUp(const std::string& why) {
     levelDone_ = true;
     drive(false);
     // The level flow takes the request once the maze game stands (not from inside its set-up).
-    later(0, [this] {
+    later(0s, [this] {
         if (Root::theGameCombined == root_.flow() && root_.flow()) root_.flow()->playGame(2);
     });
 }
@@ -309,7 +325,7 @@ bool Game1::loadLevel() {
     if (GameCombined::theQAScreen)
         GameCombined::theQAScreen->showQAScreen("Maze Number " + std::to_string(mazeNumber_));
     b_bonusMaze = reader_->getMazeType(lstRoundNum[std::size_t(ilevelRound - 1)]) == "bonus";
-    later(0.5, [this] { startRound(); });
+    later(500ms, [this] { startRound(); });
     return false;
 }
 
@@ -362,7 +378,7 @@ void Game1::playAudio(const std::string& event, std::function<void()> callback) 
         return;
     }
     // No game audio at all: the step goes on on the next frame.
-    later(0, cb);
+    later(0s, cb);
 }
 
 void Game1::onButtonTriggered() {

@@ -125,7 +125,7 @@ private:
     void buildMaze(bool caterpillarFirst);
     void applyHelpRule();
     void drive(bool on);
-    void later(double seconds, std::function<void()> fn);
+    void later(plat::Duration delay, std::function<void()> fn);
     void giveUp(const std::string& why);
     std::function<void()> guarded(std::function<void()> fn);
 

@@ -21,6 +21,8 @@
 #include "platform/stage2d/MovieClip.h"
 #include "platform/stage2d/Tween.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 using namespace plat::stage2d;
@@ -218,7 +220,7 @@ void tile::addhintGraphic(bool add, const std::string& id, double rotation) {
     theContainer->addChild(thehintsprite);
     if (Juggler* j = clock()) {
         if (pulse_) j->removeByID(pulse_);
-        pulse_ = j->repeatCall([this] { pulsetheHint(); }, 0.04, 0);
+        pulse_ = j->repeatCall([this] { pulsetheHint(); }, 40ms, 0);
     }
 }
 

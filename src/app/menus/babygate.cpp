@@ -11,6 +11,8 @@
 #include "platform/timeline/DisplayEvent.h"
 #include "platform/timeline/TextField.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 using plat::timeline::Clip;
@@ -152,7 +154,7 @@ void babygate::endGate(int result, bool byClose) {
         callwaitToExit(result);
         if (!alive) return;
     } else {
-        waitToExit = services_.loop().setTimeout(500, [this, alive, result] {
+        waitToExit = services_.loop().setTimeout(500ms, [this, alive, result] {
             if (!alive) return;
             waitToExit = plat::kNoTimer;
             callwaitToExit(result);

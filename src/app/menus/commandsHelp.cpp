@@ -10,6 +10,8 @@
 #include "platform/timeline/Shape.h"
 #include "platform/timeline/Stage.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 using plat::timeline::Clip;
@@ -157,7 +159,7 @@ void commandhelpContent::helpCompleted(bool clear) {
     }
     if (b_playAudio || completeTimer_ != plat::kNoTimer) return;
     const plat::LifeToken alive = life_.token();
-    completeTimer_ = services_.loop().setTimeout(50, [this, alive] {
+    completeTimer_ = services_.loop().setTimeout(50ms, [this, alive] {
         if (!alive || destroyed()) return;
         completeTimer_ = plat::kNoTimer;
         if (thehelpController_) thehelpController_->helpCompleted();

@@ -11,6 +11,8 @@
 #include "platform/timeline/Stage.h"
 #include "platform/timeline/TextField.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 using plat::timeline::Clip;
@@ -25,7 +27,7 @@ BabyGate::BabyGate(menuServices& services, const std::shared_ptr<Clip>& menuRoot
         services_.trace("the partner gate has no gate clip; it closes at once");
         closed_ = true;
         const plat::LifeToken alive = life_.token();
-        closeTimer_ = services_.loop().setTimeout(0, [this, alive] {
+        closeTimer_ = services_.loop().setTimeout(0ms, [this, alive] {
             if (alive && onClose_) onClose_(partnerGateResult::closed);
         });
         return;
@@ -76,7 +78,7 @@ void BabyGate::endGate(int result) {
     listen(false);
     services_.loop().cancel(closeTimer_);
     const plat::LifeToken alive = life_.token();
-    closeTimer_ = services_.loop().setTimeout(500, [this, alive, result] {
+    closeTimer_ = services_.loop().setTimeout(500ms, [this, alive, result] {
         if (!alive) return;
         closeTimer_ = plat::kNoTimer;
         closeMe(result);

@@ -67,7 +67,7 @@ void ipadInfo::setup() {
             if (pondleCallback) pondleCallback(thismcparent.lock());
         }
     }
-    armTimer_.start(services_.loop(), std::chrono::duration<double, std::milli>(kArmDelayMs),
+    armTimer_.start(services_.loop(), kArmDelay,
                     life_.guard([this] { timeOutActivationButton(); }));
 }
 

@@ -36,7 +36,7 @@ class tabController;
 class ipadInfo final : public gbuttonController, public webViewOwner {
 public:
     using partnerCallback = std::function<void(std::shared_ptr<plat::timeline::Clip>)>;
-    static constexpr double kArmDelayMs = 500;
+    static constexpr std::chrono::milliseconds kArmDelay{500};
 
     ipadInfo(menuServices& services, std::shared_ptr<plat::timeline::Clip> clip, gbutton* infoButton,
              std::shared_ptr<plat::timeline::Clip> documentRoot, crossCellMenu* panel, partnerCallback partner);

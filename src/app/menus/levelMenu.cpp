@@ -15,6 +15,8 @@
 #include "platform/timeline/DisplayEvent.h"
 #include "platform/timeline/Stage.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 using plat::timeline::Clip;
@@ -140,7 +142,7 @@ void levelMenu::initCaterpillar() {
         startCaterpillar();
         sound()->playSound("MUS_Celebr_Music", audioXML::BACKGROUNDMUSIC, {}, true);
         const plat::LifeToken alive = life_.token();
-        itimeout = services_.loop().setTimeout(1000, [this, alive] {
+        itimeout = services_.loop().setTimeout(1s, [this, alive] {
             if (!alive) return;
             itimeout = plat::kNoTimer;
             if (sound() && !bGotoLevel) sound()->playSound("qrb_finished_all_levels", audioXML::voiceOver, {}, true);
@@ -279,7 +281,7 @@ void levelMenu::levelAudio() {
         playLine("QRB_Choose_Level", {});
         const plat::LifeToken alive = life_.token();
         services_.loop().cancel(promptTimeinterval);
-        promptTimeinterval = services_.loop().setInterval(15000, [this, alive] {
+        promptTimeinterval = services_.loop().setInterval(15s, [this, alive] {
             if (alive) doIdlePrompt();
         });
     });
@@ -302,12 +304,12 @@ void levelMenu::doIdles() {
     if (auto hd = head()) {
         hd->gotoAndStop(1);
         loop.cancel(idleInterval);
-        idleInterval = loop.setInterval(4000, [this, alive] {
+        idleInterval = loop.setInterval(4s, [this, alive] {
             if (alive) idleHead();
         });
     }
     loop.cancel(idleAmbient);
-    idleAmbient = loop.setInterval(7000, [this, alive] {
+    idleAmbient = loop.setInterval(7s, [this, alive] {
         if (alive) doAmbient();
     });
 }

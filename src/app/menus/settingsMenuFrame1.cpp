@@ -13,6 +13,8 @@
 #include "platform/timeline/Container.h"
 #include "platform/timeline/Stage.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 using plat::timeline::Clip;
@@ -217,7 +219,7 @@ bool settingsMenuFrame1::goBackForAndroid() {
 void settingsMenuFrame1::pause(bool paused) {
     if (paused) return;
     const plat::LifeToken alive = life_.token();
-    services_.loop().setTimeout(500, [this, alive] {
+    services_.loop().setTimeout(500ms, [this, alive] {
         if (alive) checkDrumlet();
     });
 }

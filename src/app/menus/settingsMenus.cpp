@@ -14,6 +14,8 @@
 #include "platform/timeline/DisplayEnv.h"
 #include "platform/timeline/Stage.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 using plat::timeline::Clip;
@@ -102,7 +104,7 @@ void settingsMenus::scrdocLoaded(timelinemc&) {
     }
     ambientStep();
     const plat::LifeToken alive = life_.token();
-    idleAmbient = services_.loop().setInterval(7000, [this, alive] {
+    idleAmbient = services_.loop().setInterval(7s, [this, alive] {
         if (alive) ambientStep();
     });
 }
@@ -188,7 +190,7 @@ void settingsMenus::reloadForLanguage() {
     main::showScreenShot(true);
     services_.loop().cancel(reloadTimer_);
     const plat::LifeToken alive = life_.token();
-    reloadTimer_ = services_.loop().setTimeout(30, [this, alive] {
+    reloadTimer_ = services_.loop().setTimeout(30ms, [this, alive] {
         if (!alive) return;
         reloadTimer_ = plat::kNoTimer;
         if (auto cb = services_.reloadForLanguage) cb();

@@ -7,10 +7,12 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/FileSystem.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 namespace {
-constexpr double kLoadDeadlineMs = 2000;
+constexpr auto kLoadDeadline = 2s;
 const char* const kAlertsFile = "assets/alerts.xml";
 
 // The ids applied from the file, in the order they are applied; "ok" also sets the connection
@@ -92,7 +94,7 @@ void alertManager::loadFromXML() {
         b_loading = false;
         return;
     }
-    loadTimer_ = rt->loop().setTimeout(kLoadDeadlineMs, [this] {
+    loadTimer_ = rt->loop().setTimeout(kLoadDeadline, [this] {
         loadTimer_ = plat::kNoTimer;
         endLoad();
         rawText_.clear();

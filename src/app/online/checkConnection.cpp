@@ -3,6 +3,8 @@
 #include "app/online/onlineServices.h"
 #include "platform/runtime/Runtime.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 checkConnection::checkConnection(onlineServices& services, connectionOwner& owner)
@@ -19,7 +21,7 @@ void checkConnection::check(const std::string& address) {
             else owner_.noConnection();
         });
     if (probe_ == plat::kRefused)
-        refused_ = services_.runtime->loop().setTimeout(0, [this] {
+        refused_ = services_.runtime->loop().setTimeout(0ms, [this] {
             refused_ = plat::kNoTimer;
             owner_.noConnection();
         });

@@ -11,6 +11,8 @@
 #include "platform/storage/FileSystem.h"
 #include "platform/timeline/Container.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 std::optional<std::string> problemAlertFor(int code) {
@@ -44,7 +46,7 @@ checkUpdate::checkUpdate(onlineServices& services, std::string sourcefolder, std
         // No transport, or an address that cannot be probed: the server counts as unreachable,
         // reported on a later turn like every other result.
         trace("checkUpdate: the update server cannot be probed");
-        deferred_ = services_.runtime->loop().setTimeout(0, [this] {
+        deferred_ = services_.runtime->loop().setTimeout(0ms, [this] {
             deferred_ = plat::kNoTimer;
             onProbe(false);
         });
@@ -94,7 +96,7 @@ void checkUpdate::requestManifest() {
         finishLater(updateResultCode::refused);
         return;
     }
-    myTimeout_ = services_.runtime->loop().setTimeout(kManifestTimeoutMs, [this] {
+    myTimeout_ = services_.runtime->loop().setTimeout(kManifestTimeout, [this] {
         myTimeout_ = plat::kNoTimer;
         trace("checkUpdate: no manifest answer in time");
         finish(updateResultCode::timedOut);
@@ -315,7 +317,7 @@ void checkUpdate::finish(int code) {
 
 void checkUpdate::finishLater(int code) {
     // Reported on a later turn, so that the shell's listener is in place.
-    deferred_ = services_.runtime->loop().setTimeout(0, [this, code] {
+    deferred_ = services_.runtime->loop().setTimeout(0ms, [this, code] {
         deferred_ = plat::kNoTimer;
         finish(code);
     });

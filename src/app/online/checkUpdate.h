@@ -72,7 +72,7 @@ std::optional<std::string> problemAlertFor(int code);
 
 class checkUpdate {
 public:
-    static constexpr double kManifestTimeoutMs = 30000;
+    static constexpr std::chrono::milliseconds kManifestTimeout{30000};
     static constexpr std::uint64_t kSpaceMargin = 10ull * 1024 * 1024;
     // The storage folder of the partial copies, and the partial copy of manifest entry `index`.
     static constexpr const char* kPartialFolder = "update-partial";

@@ -5,6 +5,8 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/FileSystem.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 downloader::downloader(onlineServices& services, downloadOwner& owner) : services_(services), owner_(owner) {}
@@ -36,7 +38,7 @@ void downloader::download(const std::string& address, const std::string& id, boo
         downloadFile_.clear();
         stop();
         onlineTrace(services_, "downloader: refused stored name \"" + thefilename_ + "\" of " + address);
-        refusal_ = services_.runtime->loop().setTimeout(0, [this, name = thefilename_, id] {
+        refusal_ = services_.runtime->loop().setTimeout(0ms, [this, name = thefilename_, id] {
             refusal_ = plat::kNoTimer;
             owner_.problemError("downloader:file name refused: " + name, id);
         });

@@ -11,6 +11,8 @@
 #include "platform/timeline/Bitmap.h"
 #include "platform/timeline/BitmapData.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 namespace fs = std::filesystem;
@@ -59,7 +61,7 @@ void imageLoader::loadImage(const std::string& location, const std::string& id, 
             packaged = false;
         }
     if (packaged) {
-        load_ = services_.runtime->loop().setTimeout(0, [this] {
+        load_ = services_.runtime->loop().setTimeout(0ms, [this] {
             load_ = plat::kNoTimer;
             owner_.problemError("downloader:ioErrorHandler: null", theId_);
         });
@@ -76,7 +78,7 @@ void imageLoader::loadImage(const std::string& location, const std::string& id, 
         }
         file = placeholder->string();
     }
-    load_ = services_.runtime->loop().setTimeout(0, [this, f = *file] {
+    load_ = services_.runtime->loop().setTimeout(0ms, [this, f = *file] {
         load_ = plat::kNoTimer;
         decode(f);
     });

@@ -4,6 +4,8 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/FileSystem.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 void onlineTrace(const onlineServices& services, const std::string& line) {
@@ -21,7 +23,7 @@ void onlineReadText(const onlineServices& services, plat::FolderRoot root, const
         return;
     }
     if (services.runtime)
-        services.runtime->loop().setTimeout(0, [done = std::move(done)] {
+        services.runtime->loop().setTimeout(0ms, [done = std::move(done)] {
             plat::TextReadResult r;
             r.error = "no file system";
             done(std::move(r));

@@ -165,7 +165,7 @@ void stageWebViewObj::navigationStart(plat::LocationChange* change) {
     showProgress(true);
     updateForward();
     // Each start has its own timer; none is cancelled (they only take the busy hook down).
-    services_.loop().setTimeout(kProgressTimeoutMs, pageLife_.guard([this] { showProgress(false); }));
+    services_.loop().setTimeout(kProgressTimeout, pageLife_.guard([this] { showProgress(false); }));
     if (change) handleStoreLink(*change);
 }
 
@@ -182,7 +182,7 @@ bool stageWebViewObj::handleStoreLink(plat::LocationChange& change) {
     if (exiting_) return true;
     if (!services_.openLink(link.target)) return true;
     exiting_ = true;
-    services_.loop().setTimeout(kExitDelayMs, life_.guard([this] {
+    services_.loop().setTimeout(kExitDelay, life_.guard([this] {
         if (services_.screens.shell.exitApplication) services_.screens.shell.exitApplication();
         else services_.screens.runtime.app().requestExit();
     }));

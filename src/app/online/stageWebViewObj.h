@@ -61,8 +61,8 @@ class stageWebViewObj final : public babygateCallback,
                               public alertWebView,
                               public connectionOwner {
 public:
-    static constexpr double kProgressTimeoutMs = 10000;
-    static constexpr double kExitDelayMs = 500;
+    static constexpr std::chrono::milliseconds kProgressTimeout{10000};
+    static constexpr std::chrono::milliseconds kExitDelay{500};
 
     stageWebViewObj(menuServices& services, std::shared_ptr<plat::timeline::Clip> frameClip, babygate* gate,
                     crossCellMenu* panel);

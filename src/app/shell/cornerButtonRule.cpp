@@ -8,7 +8,7 @@ cornerButtonRule::cornerButtonRule(plat::EventLoop& loop, ruleClip& clip, std::f
 void cornerButtonRule::placed() {
     b_isOpened = false;
     loop_.cancel(itimerDelay_);
-    itimerDelay_ = loop_.setTimeout(kEnableDelayMs, [this] {
+    itimerDelay_ = loop_.setTimeout(kEnableDelay, [this] {
         itimerDelay_ = plat::kNoTimer;
         enabled_ = true;
     });

@@ -31,8 +31,8 @@ public:
 
 class cornerButtonRule {
 public:
-    static constexpr double TIME_TO_DEACTIVE = 2000;
-    static constexpr double kEnableDelayMs = 500;
+    static constexpr std::chrono::milliseconds TIME_TO_DEACTIVE{2000};
+    static constexpr std::chrono::milliseconds kEnableDelay{500};
 
     cornerButtonRule(plat::EventLoop& loop, ruleClip& clip, std::function<void()> action);
     ~cornerButtonRule() { destroy(); }

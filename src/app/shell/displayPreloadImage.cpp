@@ -64,7 +64,7 @@ void displayPreloadImage::takeScreenGrab(DisplayObject*, std::shared_ptr<BitmapD
 
 void displayPreloadImage::resetTimer() {
     runtime_.loop().cancel(removal_);
-    removal_ = runtime_.loop().setTimeout(kRemoveAfterMs, [this] {
+    removal_ = runtime_.loop().setTimeout(kRemoveAfter, [this] {
         removal_ = plat::kNoTimer;
         destroy();
     });

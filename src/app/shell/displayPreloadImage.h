@@ -31,7 +31,7 @@ namespace quorbit {
 
 class displayPreloadImage {
 public:
-    static constexpr double kRemoveAfterMs = 10000;
+    static constexpr std::chrono::milliseconds kRemoveAfter{10000};
 
     // Draws the scene into a picture of w x h (the program renders it offscreen). Unset: the
     // picture stays plain white.

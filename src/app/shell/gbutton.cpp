@@ -65,7 +65,7 @@ void gbutton::addTheEvents(bool on) {
         if (isReturnButton()) {
             cancelTimer();
             enablingPending_ = true;
-            itimerdelay = services_.runtime.loop().setTimeout(kReturnEnableDelayMs, [this] {
+            itimerdelay = services_.runtime.loop().setTimeout(kReturnEnableDelay, [this] {
                 itimerdelay = plat::kNoTimer;
                 enablingPending_ = false;
                 attach();
@@ -116,7 +116,7 @@ void gbutton::click(DisplayEvent& e) {
         show("up", isUpAvailable);
         if (isReturnButton()) {
             cancelTimer();
-            itimerdelay = services_.runtime.loop().setTimeout(kReturnExitDelayMs, [this] {
+            itimerdelay = services_.runtime.loop().setTimeout(kReturnExitDelay, [this] {
                 itimerdelay = plat::kNoTimer;
                 if (services_.shell.exitApplication) services_.shell.exitApplication();
                 else services_.runtime.app().requestExit();

@@ -54,8 +54,8 @@ public:
 
 class gbutton {
 public:
-    static constexpr double kReturnEnableDelayMs = 1000;
-    static constexpr double kReturnExitDelayMs = 500;
+    static constexpr std::chrono::milliseconds kReturnEnableDelay{1000};
+    static constexpr std::chrono::milliseconds kReturnExitDelay{500};
     static constexpr const char* kReturnButtonName = "but_retShelf";
 
     gbutton(scrdocServices& services, std::shared_ptr<plat::timeline::Clip> clip);

@@ -34,13 +34,15 @@
 #include "platform/timeline/Stage.h"
 #include "platform/timeline/TextField.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 using plat::timeline::Clip;
 using plat::timeline::Container;
 
 namespace {
-constexpr double kKeepAwakeMs = 2 * 60 * 1000;
+constexpr auto kKeepAwake = 2min;
 constexpr double kRedrawEveryMs = 6000;
 
 std::shared_ptr<Container> loaderOf(plat::timeline::Clip& timeline) {
@@ -112,7 +114,7 @@ void main::stopKeepAwake() {
 void main::startKeepAwake() {
     stopKeepAwake();
     const plat::LifeToken alive = life_.token();
-    impl_->keepAwakeTimer = ctx_.services.runtime->loop().setTimeout(kKeepAwakeMs, [this, alive] {
+    impl_->keepAwakeTimer = ctx_.services.runtime->loop().setTimeout(kKeepAwake, [this, alive] {
         if (!alive) return;
         impl_->keepAwakeTimer = plat::kNoTimer;
         gotoSleep();
@@ -257,7 +259,7 @@ void main::babyMenuLoaded() {
         plat::EventLoop& loop = ctx_.services.runtime->loop();
         loop.cancel(impl_->audioRetry);
         const plat::LifeToken alive = life_.token();
-        impl_->audioRetry = loop.setTimeout(200, [this, alive] {
+        impl_->audioRetry = loop.setTimeout(200ms, [this, alive] {
             if (!alive) return;
             impl_->audioRetry = plat::kNoTimer;
             loadAudioXML();
@@ -326,6 +328,7 @@ void main::loadGlint() {
         services.text = impl_->stageText.get();
     }
     if (ctx_.games) services.games = *ctx_.games;
+    services.pictures = s.pictures;
     if (impl_->glint) destroyGame();
     impl_->glint = std::make_unique<Scaffold_Mobile>(std::move(services), 480, 320, true, false, 1, impl_->help.get());
     addProgress();
@@ -337,7 +340,7 @@ void main::destroyGame() {
         impl_->retiredStages.push_back(std::move(impl_->glint));
         // Each stage frees itself after its own delay; it is deleted once that has passed.
         const plat::LifeToken alive = life_.token();
-        ctx_.services.runtime->loop().setTimeout(Scaffold_Mobile::timeoutforDestroy + 50, [this, alive] {
+        ctx_.services.runtime->loop().setTimeout(Scaffold_Mobile::timeoutforDestroy + 50ms, [this, alive] {
             if (!alive || impl_->retiredStages.empty()) return;
             impl_->retiredStages.erase(impl_->retiredStages.begin());
         });
@@ -387,7 +390,7 @@ void main::gotoLevelMenu(bool bTimeout) {
     plat::EventLoop& loop = ctx_.services.runtime->loop();
     const plat::LifeToken alive = life_.token();
     loop.cancel(impl_->pendingReturn);
-    impl_->pendingReturn = loop.setTimeout(250, [this, alive, bTimeout] {
+    impl_->pendingReturn = loop.setTimeout(250ms, [this, alive, bTimeout] {
         if (!alive) return;
         impl_->pendingReturn = plat::kNoTimer;
         gotoLevelMenu2(bTimeout);
@@ -428,7 +431,7 @@ void main::goBacktoLevels(bool bTimeout, bool fromLostContext) {
     plat::EventLoop& loop = ctx_.services.runtime->loop();
     const plat::LifeToken alive = life_.token();
     loop.cancel(impl_->pendingReturn);
-    impl_->pendingReturn = loop.setTimeout(250, [this, alive, bTimeout, fromLostContext] {
+    impl_->pendingReturn = loop.setTimeout(250ms, [this, alive, bTimeout, fromLostContext] {
         if (!alive) return;
         impl_->pendingReturn = plat::kNoTimer;
         goBacktoLevels2(bTimeout, fromLostContext);

@@ -17,6 +17,8 @@
 #include "platform/timeline/DisplayEvent.h"
 #include "platform/timeline/Stage.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 std::shared_ptr<plat::timeline::DisplayObject> main::cancelButton() const {
@@ -76,7 +78,7 @@ void main::downloadfinished(const CustomEvent& e) {
     // The check is inside its own event: it is deleted on a later turn.
     retiredUpdate_ = std::move(chkUpdate_);
     const plat::LifeToken alive = life_.token();
-    ctx_.services.runtime->loop().setTimeout(0, [this, alive] {
+    ctx_.services.runtime->loop().setTimeout(0ms, [this, alive] {
         if (alive) retiredUpdate_.reset();
     });
     onlineBridge::fromOnline(*ctx_.online.settings);

@@ -4,6 +4,8 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/timeline/Clip.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 playLogo::playLogo(plat::Runtime& runtime, plat::timeline::DisplayEnv& env,
@@ -92,7 +94,7 @@ void playLogo::destroy() {
     runtime_.frames().exitFrame.remove(this);
     clearLoader();
     teardownCount_ = 0;
-    teardown_ = runtime_.loop().setInterval(100, [this] {
+    teardown_ = runtime_.loop().setInterval(100ms, [this] {
         clearLoader();
         if (++teardownCount_ >= kTeardownRepeats) {
             runtime_.loop().cancel(teardown_);

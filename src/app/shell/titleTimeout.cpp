@@ -17,8 +17,8 @@ void titleTimeout::startTimer() {
     if (keepAwake_) keepAwake_();
     clearTimer();
     isRunning = true;
-    const double ms = (minutes_ ? minutes_() : 5.0) * 60.0 * 1000.0;
-    intervalTime = loop_.setInterval(ms, [this] { playAudio(); });
+    const std::chrono::duration<double, std::ratio<60>> every(minutes_ ? minutes_() : 5.0);
+    intervalTime = loop_.setInterval(every, [this] { playAudio(); });
 }
 
 void titleTimeout::resetAndStartTimer() {

@@ -25,8 +25,8 @@ std::string contentLoadersWait::conditions::missing() const {
 
 contentLoadersWait::contentLoadersWait(plat::EventLoop& loop, plat::FramePump& frames,
                                        std::function<conditions()> probe, std::function<void(bool)> done,
-                                       double deadlineMs)
-    : loop_(loop), frames_(frames), probe_(std::move(probe)), done_(std::move(done)), deadlineMs_(deadlineMs) {}
+                                       plat::Duration deadline)
+    : loop_(loop), frames_(frames), probe_(std::move(probe)), done_(std::move(done)), deadlineAfter_(deadline) {}
 
 void contentLoadersWait::start() {
     stop();
@@ -34,7 +34,7 @@ void contentLoadersWait::start() {
     frames_.enterFrame.add(this, [this] {
         if (probe_().met()) finish(true);
     });
-    deadline_ = loop_.setTimeout(deadlineMs_, [this] {
+    deadline_ = loop_.setTimeout(deadlineAfter_, [this] {
         deadline_ = plat::kNoTimer;
         finish(false);
     });

@@ -37,11 +37,11 @@ public:
         bool met() const { return tipsLoaded && crossSellsLoaded && !alertsLoading && tipsTextAccepted; }
         std::string missing() const;
     };
-    static constexpr double kDeadlineMs = 10000;
+    static constexpr std::chrono::milliseconds kDeadline{10000};
 
     // `done` gets true when the conditions held, false when the deadline ended the wait.
     contentLoadersWait(plat::EventLoop& loop, plat::FramePump& frames, std::function<conditions()> probe,
-                       std::function<void(bool met)> done, double deadlineMs = kDeadlineMs);
+                       std::function<void(bool met)> done, plat::Duration deadline = kDeadline);
     ~contentLoadersWait() { stop(); }
     contentLoadersWait(const contentLoadersWait&) = delete;
     contentLoadersWait& operator=(const contentLoadersWait&) = delete;
@@ -58,7 +58,7 @@ private:
     plat::FramePump& frames_;
     std::function<conditions()> probe_;
     std::function<void(bool)> done_;
-    double deadlineMs_;
+    plat::Duration deadlineAfter_;
     bool waiting_ = false;
     plat::TimerId deadline_ = plat::kNoTimer;
 };

@@ -9,7 +9,7 @@ versionInfoTaps::versionInfoTaps(plat::EventLoop& loop, std::function<void(bool)
 bool versionInfoTaps::press(std::string_view name) {
     if (name == "item1") {
         loop_.cancel(window_);
-        window_ = loop_.setTimeout(kWindowMs, [this] {
+        window_ = loop_.setTimeout(kWindow, [this] {
             window_ = plat::kNoTimer;
             windowEnded();
         });

@@ -15,7 +15,7 @@ namespace quorbit {
 
 class versionInfoTaps {
 public:
-    static constexpr double kWindowMs = 5000;
+    static constexpr std::chrono::milliseconds kWindow{5000};
 
     versionInfoTaps(plat::EventLoop& loop, std::function<void(bool sequenceUnderWay)> showHotspots,
                     std::function<void()> onSwitch);

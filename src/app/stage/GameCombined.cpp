@@ -8,6 +8,8 @@
 #include "platform/stage2d/AssetStore.h"
 #include "platform/stage2d/Stage.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 particleRegistry* GameCombined::theparticleManager = nullptr;
@@ -37,8 +39,8 @@ void GameCombined::cancelPending() {
     endTimer_ = plat::kNoTimer;
 }
 
-void GameCombined::frameCall(double seconds, std::function<void()> fn) {
-    frameCalls_.push_back(theRoot_.juggler().delayedCall(std::move(fn), seconds));
+void GameCombined::frameCall(plat::Duration delay, std::function<void()> fn) {
+    frameCalls_.push_back(theRoot_.juggler().delayedCall(std::move(fn), delay));
 }
 
 void GameCombined::ensureParticles() {
@@ -74,7 +76,7 @@ void GameCombined::playGame(int idGame, bool b_timeout, bool b_fromLostContext) 
             theparticles_ = p->createParticles(
                 kTransition, theRoot_, 0, -80 * f, 0, [this] { transitioncompleted(); }, f);
         if (!theparticles_) transitionEnded_ = true; // nothing to wait for
-        frameCall(3.0, [this] { showNextSceneFromTransistion(); });
+        frameCall(3s, [this] { showNextSceneFromTransistion(); });
         return;
     }
     case 3: {
@@ -86,7 +88,7 @@ void GameCombined::playGame(int idGame, bool b_timeout, bool b_fromLostContext) 
         if (audio) audio->clearaudio();
         if (Scaffold_Mobile* sc = theRoot_.theScaffold()) shell.showScreenShot(true, sc->snapshot());
         const plat::LifeToken alive = life_.token();
-        endTimer_ = theRoot_.services().runtime.loop().setTimeout(500, [this, alive] {
+        endTimer_ = theRoot_.services().runtime.loop().setTimeout(500ms, [this, alive] {
             if (!alive) return;
             endTimer_ = plat::kNoTimer;
             destroytimeout();
@@ -170,7 +172,7 @@ void GameCombined::destroytimeout() {
 
 void GameCombined::destroytimeoutreturn(bool b_fromLostContext) {
     destroy();
-    frameCall(0.5, [this, b_fromLostContext] { theRoot_.shell().goBacktoLevels(false, b_fromLostContext); });
+    frameCall(500ms, [this, b_fromLostContext] { theRoot_.shell().goBacktoLevels(false, b_fromLostContext); });
 }
 
 void GameCombined::destroy(bool b_gotoGame2) {

@@ -62,7 +62,7 @@ public:
 private:
     void ensureParticles();
     void cancelPending();
-    void frameCall(double seconds, std::function<void()> fn);
+    void frameCall(plat::Duration delay, std::function<void()> fn);
 
     Root& theRoot_;
     std::shared_ptr<mazeScene> thegame1_;

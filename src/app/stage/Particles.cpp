@@ -76,16 +76,16 @@ void Particles::play(std::optional<plat::particles::Project> project) {
         const auto seed = static_cast<std::uint64_t>(services_.runtime->random().next() * 9007199254740992.0);
         system_ = std::make_unique<plat::particles::ParticleSystem>(*project_, seed);
         placeZones(*system_, x_, y_, rotation_ * std::numbers::pi / 180.0);
-        canvas_ = std::make_shared<ParticleCanvas>(services_.images, services_.unitsPerPoint);
-        canvas_->setScale(scale_);
-        canvas_->setSystem(system_.get());
-        addChild(canvas_);
+        view_ = std::make_shared<plat::particles::ParticleView>(services_.images, services_.unitsPerPoint);
+        view_->setScale(scale_);
+        view_->setSystem(system_.get());
+        addChild(view_);
     }
     if (stopAsked_) {
         stopAnim();
     } else if (duration_ > 0) {
         std::weak_ptr<DisplayObject> weak = weak_from_this();
-        stopTimer_ = services_.runtime->loop().setTimeout(duration_ * 1000, [this, weak] {
+        stopTimer_ = services_.runtime->loop().setTimeout(plat::Duration(duration_), [this, weak] {
             stopTimer_ = plat::kNoTimer;
             if (!weak.expired()) stopAnim();
         });
@@ -131,10 +131,10 @@ void Particles::finish() {
 void Particles::release() {
     if (stopTimer_ != plat::kNoTimer && services_.runtime) services_.runtime->loop().cancel(stopTimer_);
     stopTimer_ = plat::kNoTimer;
-    if (canvas_) {
-        canvas_->setSystem(nullptr);
-        removeChild(canvas_.get(), true);
-        canvas_.reset();
+    if (view_) {
+        view_->setSystem(nullptr);
+        removeChild(view_.get(), true);
+        view_.reset();
     }
     system_.reset();
     project_.reset();

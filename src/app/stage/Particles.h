@@ -4,7 +4,7 @@
 //
 // Life: construction keeps the arguments (the point divided by the scale). Added to the stage,
 // it loads the project file into an asset store of its own; when the project is read it makes
-// the particle system, adds a canvas scaled by the scale, and moves every zone of every position
+// the particle system, adds a particle view scaled by the scale, and moves every zone of every position
 // initializer to the kept point, turned by the rotation. A duration > 0 starts a runtime timer
 // (it runs on while the stage is stopped) that stops the emission; only then may the effect end.
 // A duration <= 0 lets it end from the first frame on. Every frame of the stage steps the
@@ -24,7 +24,7 @@
 #include <optional>
 #include <string>
 
-#include "app/stage/ParticleCanvas.h"
+#include "platform/particles/ParticleView.h"
 #include "platform/particles/Project.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/stage2d/Container.h"
@@ -67,7 +67,7 @@ public:
     // The running system once the project is read (null before, after the end and for a project
     // that could not be read).
     plat::particles::ParticleSystem* system() { return system_.get(); }
-    const std::shared_ptr<ParticleCanvas>& canvas() const { return canvas_; }
+    const std::shared_ptr<plat::particles::ParticleView>& view() const { return view_; }
     const std::string& simFile() const { return simFile_; }
     const char* typeName() const override { return "Particles"; }
 
@@ -89,7 +89,7 @@ private:
     std::unique_ptr<plat::stage2d::AssetStore> store_;
     std::optional<plat::particles::Project> project_;
     std::unique_ptr<plat::particles::ParticleSystem> system_;
-    std::shared_ptr<ParticleCanvas> canvas_;
+    std::shared_ptr<plat::particles::ParticleView> view_;
 };
 
 } // namespace quorbit

@@ -6,6 +6,8 @@
 #include "platform/stage2d/AssetStore.h"
 #include "platform/stage2d/Stage.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 using plat::stage2d::AssetStore;
@@ -85,7 +87,7 @@ void Root::resetlostcontext() {
         flow_->playGame(4, false, true);
         return;
     }
-    Scaffold_Mobile::timeoutforDestroy = 3000;
+    Scaffold_Mobile::timeoutforDestroy = 3s;
     shell().endProgress();
     if (returnCall_ == plat::stage2d::kNoCall)
         returnCall_ = juggler().delayedCall(
@@ -93,7 +95,7 @@ void Root::resetlostcontext() {
                 returnCall_ = plat::stage2d::kNoCall; // a later loss returns again
                 shell().goBacktoLevels(false, true);
             },
-            0.5);
+            500ms);
 }
 
 void Root::AssetManagerAfterlostContext() {

@@ -15,6 +15,8 @@
 #include "platform/stage2d/Stage.h"
 #include "platform/storage/Folders.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 using plat::stage2d::AssetStore;
@@ -24,7 +26,7 @@ int Scaffold_Mobile::scaleFactor = 1;
 double Scaffold_Mobile::scaleupdownfix = 1;
 double Scaffold_Mobile::xOffset = 0;
 double Scaffold_Mobile::yOffset = 0;
-double Scaffold_Mobile::timeoutforDestroy = 500;
+plat::Duration Scaffold_Mobile::timeoutforDestroy = std::chrono::milliseconds(500);
 bool Scaffold_Mobile::b_loadGame2Content = false;
 int Scaffold_Mobile::StageWidth = 320;
 int Scaffold_Mobile::StageHeight = 480;
@@ -63,7 +65,7 @@ Scaffold_Mobile::Scaffold_Mobile(gameStageServices services, int stageWidth, int
                                  commandsHelp* thecommandshelp)
     : GameNum(gameNum), services_(std::move(services)), commandsHelp_(thecommandshelp) {
     plat::Runtime& rt = services_.runtime;
-    timeoutforDestroy = 500;
+    timeoutforDestroy = 500ms;
     StageWidth = stageWidth;
     StageHeight = stageHeight;
     const plat::DeviceProfile& device = rt.device();
@@ -127,7 +129,10 @@ void Scaffold_Mobile::followActivation(bool on) {
 void Scaffold_Mobile::loadAssets(int folderScale, std::function<void(AssetStore&)> onComplete, bool b_game2) {
     plat::Runtime& rt = services_.runtime;
     std::shared_ptr<AssetStore> store = b_game2 && root_ ? root_->storeHandle() : nullptr;
-    if (!store) store = std::make_shared<AssetStore>(rt, 4.0, glint_->context());
+    if (!store) {
+        store = std::make_shared<AssetStore>(rt, 4.0, glint_->context());
+        store->setPictureCache(services_.pictures);
+    }
     if (root_) root_->initforlostcontextwhileloading(store, this, &services_.shell);
     const plat::Folders& folders = services_.folders;
     if (b_game2) {
@@ -164,7 +169,7 @@ void Scaffold_Mobile::startGame(AssetStore& store) {
     if (handle.get() != &store) return; // a load that was replaced
     root_->start(handle, GameNum == 1 ? 1 : 2, &services_.shell, this);
     const plat::LifeToken alive = life_.token();
-    startTimer_ = services_.runtime.loop().setTimeout(150, [this, alive] {
+    startTimer_ = services_.runtime.loop().setTimeout(150ms, [this, alive] {
         if (!alive) return;
         startTimer_ = plat::kNoTimer;
         services_.shell.showScreenShot(false, plat::Pixmap());

@@ -23,7 +23,7 @@ public:
     static int scaleFactor; // texture folder 1, 2 or 3
     static double scaleupdownfix; // 2, 1 / 0.66666 or 1
     static double xOffset, yOffset; // letterbox margins in design units
-    static double timeoutforDestroy; // ms between destroy and destroyall
+    static plat::Duration timeoutforDestroy; // between destroy and destroyall
     static bool b_loadGame2Content;
     static int StageWidth, StageHeight;
 

@@ -163,7 +163,7 @@ void CurlHttpClient::cancel(RequestId id) {
 
 void CurlHttpClient::ensureTimer() {
     if (timer_ != kNoTimer && loop_.isPending(timer_)) return;
-    timer_ = loop_.setInterval(options_.pollIntervalMs, [this] { pump(); });
+    timer_ = loop_.setInterval(options_.pollInterval, [this] { pump(); });
 }
 
 void CurlHttpClient::waitForActivity(int maxMs) {

@@ -1,6 +1,6 @@
 #pragma once
 // The real transport: one libcurl multi handle driven from the event loop. Nothing blocks the
-// loop: while transfers are under way a repeating runtime timer (pollIntervalMs) lets libcurl
+// loop: while transfers are under way a repeating runtime timer (pollInterval) lets libcurl
 // move bytes without waiting, and reports are handed to their handlers from that timer. The
 // timer is stopped when nothing is under way.
 //
@@ -25,7 +25,7 @@ class Trace;
 class CurlHttpClient final : public HttpClient {
 public:
     struct Options {
-        double pollIntervalMs = 4;
+        Duration pollInterval = std::chrono::milliseconds(4);
         long connectTimeoutMs = 10000;
         long probeTimeoutMs = 8000;
         long lowSpeedSeconds = 60;

@@ -4,34 +4,34 @@
 
 namespace plat {
 
-FakeReply FakeReply::body(std::string text, double delayMs) {
+FakeReply FakeReply::body(std::string text, Duration delay) {
     FakeReply r;
-    r.delayMs = delayMs;
+    r.delay = delay;
     r.chunks.push_back(std::move(text));
     return r;
 }
 
-FakeReply FakeReply::chunked(std::vector<std::string> chunks, double gapMs, double delayMs) {
+FakeReply FakeReply::chunked(std::vector<std::string> chunks, Duration gap, Duration delay) {
     FakeReply r;
-    r.delayMs = delayMs;
-    r.chunkGapMs = gapMs;
+    r.delay = delay;
+    r.chunkGap = gap;
     r.chunks = std::move(chunks);
     return r;
 }
 
-FakeReply FakeReply::httpStatus(int status, double delayMs) {
+FakeReply FakeReply::httpStatus(int status, Duration delay) {
     FakeReply r;
     r.status = status;
-    r.delayMs = delayMs;
+    r.delay = delay;
     r.chunks.push_back("<html>error " + std::to_string(status) + "</html>");
     return r;
 }
 
-FakeReply FakeReply::failure(std::string error, double delayMs) {
+FakeReply FakeReply::failure(std::string error, Duration delay) {
     FakeReply r;
     r.kind = Kind::Error;
     r.error = std::move(error);
-    r.delayMs = delayMs;
+    r.delay = delay;
     return r;
 }
 
@@ -56,8 +56,8 @@ std::string FakeHttpClient::withoutQuery(const std::string& url) { return url.su
 
 void FakeHttpClient::route(const std::string& url, FakeReply reply) { routes_[withoutQuery(url)] = std::move(reply); }
 
-void FakeHttpClient::probeReply(const std::string& url, std::optional<bool> reachable, double delayMs) {
-    probes_[urlRoot(url)] = ProbeScript{reachable, delayMs};
+void FakeHttpClient::probeReply(const std::string& url, std::optional<bool> reachable, Duration delay) {
+    probes_[urlRoot(url)] = ProbeScript{reachable, delay};
 }
 
 std::size_t FakeHttpClient::callsTo(const std::string& url) const {
@@ -90,7 +90,7 @@ void FakeHttpClient::schedule(RequestId id, HttpRequest request, HttpHandlers ha
     if (reply.kind == FakeReply::Kind::Silent) return;
     auto h = std::make_shared<HttpHandlers>(std::move(handlers));
     if (reply.kind == FakeReply::Kind::Error) {
-        live.timers.push_back(loop_.setTimeout(reply.delayMs, [this, id, h, err = reply.error] {
+        live.timers.push_back(loop_.setTimeout(reply.delay, [this, id, h, err = reply.error] {
             end(id);
             if (h->onError) h->onError(err);
         }));
@@ -102,7 +102,7 @@ void FakeHttpClient::schedule(RequestId id, HttpRequest request, HttpHandlers ha
     const bool streaming = request.streaming;
     const int status = reply.status;
     auto body = std::make_shared<std::string>();
-    double at = reply.delayMs;
+    Duration at = reply.delay;
     const std::size_t n = reply.chunks.size();
     // An error status delivers no body pieces: the answer is only an error.
     if (status < 400) {
@@ -120,7 +120,7 @@ void FakeHttpClient::schedule(RequestId id, HttpRequest request, HttpHandlers ha
                         body->append(chunk);
                     }
                 }));
-            if (i + 1 < n) at += reply.chunkGapMs;
+            if (i + 1 < n) at += reply.chunkGap;
         }
     }
     live.timers.push_back(loop_.setTimeout(at, [this, id, h, body, streaming, announced, status] {
@@ -159,12 +159,12 @@ RequestId FakeHttpClient::probe(const std::string& url, std::function<void(bool)
     }
     ++probeCount_;
     auto it = probes_.find(root);
-    const ProbeScript script = it != probes_.end() ? it->second : ProbeScript{true, 0};
+    const ProbeScript script = it != probes_.end() ? it->second : ProbeScript{true, Duration{}};
     const RequestId id = nextId_++;
     Live& live = live_[id];
     if (!script.reachable) return id;
     const bool reachable = *script.reachable;
-    live.timers.push_back(loop_.setTimeout(script.delayMs, [this, id, reachable, cb = std::move(onReport)] {
+    live.timers.push_back(loop_.setTimeout(script.delay, [this, id, reachable, cb = std::move(onReport)] {
         end(id);
         if (cb) cb(reachable);
     }));

@@ -5,13 +5,13 @@
 // exactly then.
 //
 // A reply is one of:
-//   body    - chunks of the body, the first after delayMs, then one every chunkGapMs; the
+//   body    - chunks of the body, the first after `delay`, then one every `chunkGap`; the
 //             announced length is the sum of the chunks unless set (announce more than is sent
 //             to script a server that closes mid-file); status 400 and above ends in onError
-//   error   - onError(text) after delayMs
+//   error   - onError(text) after `delay`
 //   silent  - never answers (a request that hangs)
 //   refused - start() returns kRefused
-// An address without a script answers with HTTP status 404 after 0 ms. The same rules as the
+// An address without a script answers with HTTP status 404 at once (on a later turn). The same rules as the
 // real transport apply (HttpClient.h): reports come later, never within start(); nothing is
 // reported after cancel(); the completion rule of completionError() decides onDone vs onError.
 #include <map>
@@ -28,16 +28,16 @@ struct FakeReply {
     enum class Kind { Body, Error, Silent, Refused };
     Kind kind = Kind::Body;
     int status = 200;
-    double delayMs = 0;
-    double chunkGapMs = 0;
+    Duration delay{};
+    Duration chunkGap{};
     std::vector<std::string> chunks;
     std::optional<std::uint64_t> announced;
     std::string error;
 
-    static FakeReply body(std::string text, double delayMs = 0);
-    static FakeReply chunked(std::vector<std::string> chunks, double gapMs, double delayMs = 0);
-    static FakeReply httpStatus(int status, double delayMs = 0);
-    static FakeReply failure(std::string error, double delayMs = 0);
+    static FakeReply body(std::string text, Duration delay = {});
+    static FakeReply chunked(std::vector<std::string> chunks, Duration gap, Duration delay = {});
+    static FakeReply httpStatus(int status, Duration delay = {});
+    static FakeReply failure(std::string error, Duration delay = {});
     static FakeReply silent();
     static FakeReply refused();
 };
@@ -58,9 +58,9 @@ public:
 
     // Scripts the reply of every later request to this address (query ignored).
     void route(const std::string& url, FakeReply reply);
-    // Scripts the probe of an address (its root is what counts): reachable or not after delayMs,
-    // or never (nullopt). An unscripted probe reports reachable after 0 ms.
-    void probeReply(const std::string& url, std::optional<bool> reachable, double delayMs = 0);
+    // Scripts the probe of an address (its root is what counts): reachable or not after `delay`,
+    // or never (nullopt). An unscripted probe reports reachable at once (on a later turn).
+    void probeReply(const std::string& url, std::optional<bool> reachable, Duration delay = {});
 
     RequestId start(HttpRequest request, HttpHandlers handlers) override;
     void cancel(RequestId id) override;
@@ -89,7 +89,7 @@ private:
     std::map<std::string, FakeReply> routes_;
     struct ProbeScript {
         std::optional<bool> reachable;
-        double delayMs;
+        Duration delay;
     };
     std::map<std::string, ProbeScript> probes_;
     std::map<RequestId, Live> live_;

@@ -34,17 +34,6 @@ public:
 // The instance names of a findNamed path ("a/b/c" -> a, b, c; empty segments are left out).
 std::vector<std::string_view> splitNamePath(std::string_view path);
 
-// True when `o` bears the last name of `names` and the names before it belong to its ancestors in
-// that order (other ancestors may come between). For the display objects of either tree.
-template <class Object>
-bool matchesNamePath(const Object& o, const std::vector<std::string_view>& names) {
-    if (names.empty() || o.name() != names.back()) return false;
-    std::size_t want = names.size() - 1;
-    for (const auto* a = o.parent(); a && want > 0; a = a->parent())
-        if (a->name() == names[want - 1]) --want;
-    return want == 0;
-}
-
 // The layers of the frame in overlay order. Draws bottom to top; looks names up top first.
 class LayerStack {
 public:

@@ -34,14 +34,6 @@ public:
     TimerId setTimeout(Duration delay, std::function<void()> fn);
     // Repeating timer: fn runs every `interval` until cancelled (intervals below 1 ms count as 1).
     TimerId setInterval(Duration interval, std::function<void()> fn);
-    // The same with the delay as a number of milliseconds: the old form, kept while callers move
-    // to durations (`setTimeout(250ms, fn)`).
-    TimerId setTimeout(double delayMs, std::function<void()> fn) {
-        return setTimeout(std::chrono::duration<double, std::milli>(delayMs), std::move(fn));
-    }
-    TimerId setInterval(double intervalMs, std::function<void()> fn) {
-        return setInterval(std::chrono::duration<double, std::milli>(intervalMs), std::move(fn));
-    }
     void cancel(TimerId id) override;
     bool isPending(TimerId id) const override;
     std::size_t pendingTimers() const { return timers_.size(); }

@@ -8,6 +8,9 @@
 namespace plat {
 
 using Duration = std::chrono::duration<double>;
+// A number of milliseconds kept as a number (a sound's length, a value read from a file) turned
+// into a duration where it is handed on: `Milliseconds(lengthMs)`.
+using Milliseconds = std::chrono::duration<double, std::milli>;
 
 // Whole microseconds, rounded to the nearest (NaN counts as 0).
 inline std::int64_t toMicroseconds(Duration d) {

@@ -2,23 +2,25 @@
 
 #include <algorithm>
 
+#include "platform/runtime/Runtime.h"
 #include "platform/stage2d/DrawList.h"
+#include "platform/stage2d/Stage.h"
 
 namespace plat::stage2d {
 
 DisplayObjectPtr Container::addChild(DisplayObjectPtr child) { return addChildAt(std::move(child), numChildren()); }
 
 DisplayObjectPtr Container::addChildAt(DisplayObjectPtr child, int index) {
-    if (!child || child.get() == this) return child;
-    // An ancestor of this container cannot become its child: the tree would close into a ring.
-    if (const Container* c = child->asContainer(); c && c->contains(this)) return child;
+    if (const AddRefusal why = addRefusal<DisplayObject>(*this, child.get()); why != AddRefusal::None) {
+        traceRefusedAdd<DisplayObject>(why, *this, child.get());
+        return nullptr;
+    }
     if (child->parent() == this) {
-        setChildIndex(child.get(), std::min(index, numChildren() - 1));
+        setChildIndex(child.get(), index);
         return child;
     }
     if (child->parent()) child->parent()->removeChild(child.get());
-    index = std::clamp(index, 0, numChildren());
-    children_.insert(children_.begin() + index, child);
+    children_.insert(child, index);
     child->setParentInternal(this);
     if (const int n = child->listeningBelow()) countListening(n);
     if (stage()) child->broadcastAddedToStage();
@@ -32,10 +34,9 @@ DisplayObjectPtr Container::removeChild(DisplayObject* child, bool dispose) {
 }
 
 DisplayObjectPtr Container::removeChildAt(int index, bool dispose) {
-    if (index < 0 || index >= numChildren()) return nullptr;
-    DisplayObjectPtr child = children_[std::size_t(index)];
     const bool onStage = stage() != nullptr;
-    children_.erase(children_.begin() + index);
+    DisplayObjectPtr child = children_.removeAt(index);
+    if (!child) return nullptr;
     child->setParentInternal(nullptr);
     if (const int n = child->listeningBelow()) countListening(-n);
     if (onStage) child->broadcastRemovedFromStage();
@@ -48,44 +49,17 @@ void Container::removeChildren(int begin, int end, bool dispose) {
     for (int i = begin; i <= end && begin < numChildren(); ++i) removeChildAt(begin, dispose);
 }
 
-DisplayObjectPtr Container::getChildAt(int index) const {
-    if (index < 0 || index >= numChildren()) return nullptr;
-    return children_[std::size_t(index)];
+DisplayObjectPtr Container::childAtPath(std::string_view path) const {
+    return childAtNamePath<DisplayObject>(*this, path);
 }
 
-DisplayObjectPtr Container::getChildByName(std::string_view name) const {
-    for (const auto& c : children_)
-        if (c->name() == name) return c;
-    return nullptr;
+bool Container::setChildIndex(DisplayObject* child, int index) { return children_.move(getChildIndex(child), index); }
+
+bool Container::swapChildren(DisplayObject* a, DisplayObject* b) {
+    return children_.swap(getChildIndex(a), getChildIndex(b));
 }
 
-int Container::getChildIndex(const DisplayObject* child) const {
-    for (std::size_t i = 0; i < children_.size(); ++i)
-        if (children_[i].get() == child) return int(i);
-    return -1;
-}
-
-void Container::setChildIndex(DisplayObject* child, int index) {
-    const int old = getChildIndex(child);
-    if (old < 0) return;
-    index = std::clamp(index, 0, numChildren() - 1);
-    if (old == index) return;
-    DisplayObjectPtr keep = children_[std::size_t(old)];
-    children_.erase(children_.begin() + old);
-    children_.insert(children_.begin() + index, keep);
-}
-
-void Container::swapChildren(DisplayObject* a, DisplayObject* b) {
-    const int i = getChildIndex(a), j = getChildIndex(b);
-    if (i < 0 || j < 0) return;
-    std::swap(children_[std::size_t(i)], children_[std::size_t(j)]);
-}
-
-bool Container::contains(const DisplayObject* o) const {
-    for (; o; o = o->parent())
-        if (o == this) return true;
-    return false;
-}
+bool Container::contains(const DisplayObject* o) const { return isSelfOrAncestor(this, o); }
 
 Rect Container::boundsIn(const Affine& toTarget) const {
     if (children_.empty()) {
@@ -94,7 +68,7 @@ Rect Container::boundsIn(const Affine& toTarget) const {
     }
     Rect r;
     bool first = true;
-    for (const auto& c : children_) {
+    for (const auto& c : children_.items()) {
         const Rect b = c->boundsWithMask(toTarget * c->transformationMatrix());
         r = first ? b : unionBoxes(r, b);
         first = false;
@@ -105,17 +79,13 @@ Rect Container::boundsIn(const Affine& toTarget) const {
 DisplayObject* Container::hitTest(Point local) {
     if (disposed() || !visible() || !touchable()) return nullptr;
     if (!maskHit(local)) return nullptr;
-    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
-        DisplayObject* c = it->get();
-        const Affine& m = c->transformationMatrix();
-        if (!m.invertible()) continue;
-        if (DisplayObject* hit = c->hitTest(m.inverted().apply(local))) return hit;
-    }
-    return nullptr;
+    return hitTopmostChild(
+        children_.items(), local, [](const DisplayObject& c) -> const Affine& { return c.transformationMatrix(); },
+        [](DisplayObject& c, Point q) { return c.hitTest(q); });
 }
 
 void Container::render(DrawList& list, const RenderState& state) const {
-    for (const auto& c : children_) {
+    for (const auto& c : children_.items()) {
         if (!c->visible() || c->alpha() <= 0 || c->disposed()) continue;
         const RenderState cs = c->childState(state);
         if (cs.tint.a <= 0) continue;
@@ -137,9 +107,7 @@ void Container::render(DrawList& list, const RenderState& state) const {
 }
 
 void Container::dispose() {
-    auto kids = std::move(children_);
-    children_.clear();
-    for (auto& c : kids) {
+    for (auto& c : children_.takeAll()) {
         if (const int n = c->listeningBelow()) countListening(-n);
         c->setParentInternal(nullptr);
         c->dispose();
@@ -149,14 +117,14 @@ void Container::dispose() {
 
 void Container::broadcastAddedToStage() {
     DisplayObject::broadcastAddedToStage();
-    const auto kids = children_;
+    const auto kids = children_.items();
     for (auto& c : kids)
         if (c->parent() == this) c->broadcastAddedToStage();
 }
 
 void Container::broadcastRemovedFromStage() {
     DisplayObject::broadcastRemovedFromStage();
-    const auto kids = children_;
+    const auto kids = children_.items();
     for (auto& c : kids)
         if (c->parent() == this) c->broadcastRemovedFromStage();
 }

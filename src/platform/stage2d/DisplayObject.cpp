@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/display/DisplayTree.h"
 #include "platform/stage2d/ColorMatrixFilter.h"
 #include "platform/stage2d/Container.h"
 #include "platform/stage2d/DrawList.h"
@@ -46,21 +47,9 @@ const Affine& DisplayObject::transformationMatrix() const {
     return matrix_;
 }
 
-namespace {
-// Local -> the space the topmost ancestor sits in.
-Affine toTop(const DisplayObject* o) {
-    Affine m;
-    for (; o; o = o->parent()) m = o->transformationMatrix() * m;
-    return m;
-}
-} // namespace
-
 Affine DisplayObject::getTransformationMatrix(const DisplayObject* target) const {
-    if (target == this) return Affine{};
-    if (target && target == parent_) return transformationMatrix();
-    const Affine mine = toTop(this);
-    if (!target) return mine;
-    return toTop(target).inverted() * mine;
+    return transformBetween(*this, target, TopSpace::AroundRoot,
+                            [](const DisplayObject& o) -> const Affine& { return o.transformationMatrix(); });
 }
 
 Rect DisplayObject::boundsIn(const Affine& toTarget) const { return toTarget.mapRect(localBounds()); }
@@ -106,11 +95,7 @@ Stage* DisplayObject::stage() const {
     return top->asStage();
 }
 
-const DisplayObject* DisplayObject::root() const {
-    const DisplayObject* o = this;
-    while (o->parent_) o = o->parent_;
-    return o;
-}
+const DisplayObject* DisplayObject::root() const { return treeRoot(*this); }
 
 void DisplayObject::removeFromParent(bool dispose) {
     if (parent_) parent_->removeChild(this, dispose);
@@ -193,10 +178,5 @@ void DisplayObject::countListening(int delta) {
 
 void DisplayObject::broadcastAddedToStage() { addedToStage.emit(); }
 void DisplayObject::broadcastRemovedFromStage() { removedFromStage.emit(); }
-
-void DisplayObject::describe(std::ostream& out) const {
-    out << typeName();
-    if (!name_.empty()) out << " \"" << name_ << "\"";
-}
 
 } // namespace plat::stage2d

@@ -185,9 +185,10 @@ public:
     virtual void dispose();
     bool disposed() const { return disposed_; }
 
-    // For the automation dump.
+    // For the automation's tree dump: the type, what a line adds for it, the bounds on the stage.
     virtual const char* typeName() const { return "DisplayObject"; }
-    virtual void describe(std::ostream& out) const;
+    virtual void dumpDetails(std::ostream& out) const { (void)out; }
+    Rect stageBounds() const { return getBounds(nullptr); }
 
     Signal<TouchEvent&> touch;
     EnterFrameSignal enterFrame{*this};

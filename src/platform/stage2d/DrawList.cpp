@@ -22,6 +22,9 @@ void DrawList::execute(Renderer& renderer, std::uint64_t generation) const {
         case DrawItem::Kind::PopClip:
             renderer.popClip();
             break;
+        case DrawItem::Kind::Drawer:
+            if (it.drawer) it.drawer->drawItem(renderer, generation, it);
+            break;
         }
     }
 }

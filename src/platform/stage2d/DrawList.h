@@ -13,15 +13,28 @@ namespace plat::stage2d {
 
 class TextureSource;
 class GpuContext;
+struct DrawItem;
+
+// Something that draws itself to the renderer when the list is executed, with its item's
+// transform (its own units -> stage pixels) and tint: a particle system, whose pictures are many
+// and change every frame, draws them as one triangle batch instead of an item per picture.
+class ItemDrawer {
+public:
+    virtual void drawItem(Renderer& renderer, std::uint64_t contextGeneration, const DrawItem& item) const = 0;
+
+protected:
+    ~ItemDrawer() = default;
+};
 
 struct DrawItem {
-    enum class Kind : std::uint8_t { Texture, Fill, PushClip, PopClip };
+    enum class Kind : std::uint8_t { Texture, Fill, PushClip, PopClip, Drawer };
     Kind kind = Kind::Fill;
     BlendMode blend = BlendMode::Normal;
     TextureSource* source = nullptr; // Texture: the picture (kept alive by the tree while drawing)
+    const ItemDrawer* drawer = nullptr; // Drawer: what draws (kept alive by the tree while drawing)
     Rect rect; // Texture: source region (px); Fill: local rect; PushClip: stage rect
-    Affine transform; // Texture: region pixels -> stage; Fill: local -> stage
-    Color color; // tint (Texture) or fill colour, alpha included
+    Affine transform; // Texture: region pixels -> stage; Fill, Drawer: local -> stage
+    Color color; // tint (Texture, Drawer) or fill colour, alpha included
 };
 
 class DrawList {

@@ -2,10 +2,9 @@
 // The frame scheduler of the GPU stage: time in seconds that advances only while its stage runs
 // (Stage::step). It drives animatables: texture clips, tweens and delayed or repeating calls.
 //
-// It is a plat::Scheduler: delays as plat::Duration (or a number of seconds, the framework's own
-// form), ids of the one type plat::TimerId (never 0, never reused). Removing by id or by pointer
-// drops an entry without calling anything. Adding an animatable that is already present keeps its
-// place and id.
+// It is a plat::Scheduler: delays as plat::Duration, ids of the one type plat::TimerId (never 0,
+// never reused). Removing by id or by pointer drops an entry without calling anything. Adding an
+// animatable that is already present keeps its place and id.
 //
 // Changes while advancing follow plat::DispatchList's rule: entries present when an advance
 // starts are advanced in the order added unless removed before their turn; entries added during
@@ -78,25 +77,17 @@ public:
     void purge();
     std::size_t size() const;
 
-    // fn(args...) after `delay` (a Duration, or seconds); the arguments are copied now.
+    // fn(args...) after `delay`; the arguments are copied now.
     template <class F, class... A>
     CallId delayedCall(F&& fn, Duration delay, A&&... args) {
         return add(
             std::make_shared<DelayedCall>(bindCall(std::forward<F>(fn), std::forward<A>(args)...), delay.count(), 1));
     }
-    template <class F, class... A>
-    CallId delayedCall(F&& fn, double seconds, A&&... args) {
-        return delayedCall(std::forward<F>(fn), Duration(seconds), std::forward<A>(args)...);
-    }
-    // fn(args...) every `interval` (a Duration, or seconds), repeatCount times (0: until removed).
+    // fn(args...) every `interval`, repeatCount times (0: until removed).
     template <class F, class... A>
     CallId repeatCall(F&& fn, Duration interval, int repeatCount, A&&... args) {
         return add(std::make_shared<DelayedCall>(bindCall(std::forward<F>(fn), std::forward<A>(args)...),
                                                  interval.count(), repeatCount));
-    }
-    template <class F, class... A>
-    CallId repeatCall(F&& fn, double seconds, int repeatCount, A&&... args) {
-        return repeatCall(std::forward<F>(fn), Duration(seconds), repeatCount, std::forward<A>(args)...);
     }
 
     // Scheduler (stage time)

@@ -68,8 +68,8 @@ void MovieClip::advanceTime(double seconds) {
     if (current_ != before || texture() != frames_[std::size_t(current_)]) setTexture(frames_[std::size_t(current_)]);
 }
 
-void MovieClip::describe(std::ostream& out) const {
-    Image::describe(out);
+void MovieClip::dumpDetails(std::ostream& out) const {
+    Image::dumpDetails(out);
     out << " frame=" << current_ << "/" << numFrames();
 }
 

@@ -47,7 +47,7 @@ public:
 
     void advanceTime(double seconds) override;
     const char* typeName() const override { return "MovieClip"; }
-    void describe(std::ostream& out) const override;
+    void dumpDetails(std::ostream& out) const override;
 
     Signal<> completed;
 

@@ -274,35 +274,16 @@ void Stage::dispatch(TouchEvent& event, const std::shared_ptr<DisplayObject>& ta
     }
 }
 
-namespace {
-const DisplayObject* findIn(const DisplayObject& o, const std::vector<std::string_view>& parts) {
-    if (const Container* c = o.asContainer()) {
-        for (auto it = c->children().rbegin(); it != c->children().rend(); ++it)
-            if (const DisplayObject* f = findIn(**it, parts)) return f;
-    }
-    if (matchesNamePath(o, parts)) return &o;
-    return nullptr;
-}
-
-void dump(const DisplayObject& o, int depth, std::ostream& out) {
-    const Rect b = o.getBounds(nullptr);
-    out << std::string(std::size_t(depth) * 2, ' ');
-    o.describe(out);
-    out << " bounds=(" << b.x << "," << b.y << "," << b.w << "," << b.h << ")";
-    if (!o.visible()) out << " hidden";
-    out << "\n";
-    if (const Container* c = o.asContainer())
-        for (const auto& child : c->children()) dump(*child, depth + 1, out);
-}
-} // namespace
-
 std::optional<Rect> Stage::findNamed(std::string_view path) const {
     const std::vector<std::string_view> parts = splitNamePath(path);
     if (parts.empty()) return std::nullopt;
-    if (const DisplayObject* f = findIn(*this, parts)) return f->getBounds(nullptr);
+    // Hidden objects are found too (the timeline list leaves them out).
+    if (const DisplayObject* f =
+            findByNamePath<DisplayObject>(*this, parts, [](const DisplayObject&) { return false; }))
+        return f->getBounds(nullptr);
     return std::nullopt;
 }
 
-void Stage::dumpTree(std::ostream& out) const { dump(*this, 0, out); }
+void Stage::dumpTree(std::ostream& out) const { writeTree<DisplayObject>(out, *this); }
 
 } // namespace plat::stage2d

@@ -121,8 +121,8 @@ void TextField::dispose() {
     DisplayObject::dispose();
 }
 
-void TextField::describe(std::ostream& out) const {
-    DisplayObject::describe(out);
+void TextField::dumpDetails(std::ostream& out) const {
+    DisplayObject::dumpDetails(out);
     out << " text=\"" << text_ << "\"";
 }
 

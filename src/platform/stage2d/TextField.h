@@ -62,7 +62,7 @@ public:
     void render(DrawList& list, const RenderState& state) const override;
     void dispose() override;
     const char* typeName() const override { return "TextField"; }
-    void describe(std::ostream& out) const override;
+    void dumpDetails(std::ostream& out) const override;
 
 private:
     TextRenderer* renderer() const;

@@ -1,14 +1,13 @@
 #include "platform/stage2d/Touch.h"
 
+#include "platform/display/DisplayTree.h"
 #include "platform/stage2d/Container.h"
 
 namespace plat::stage2d {
 
 bool Touch::isTouching(const DisplayObject& object) const {
-    auto t = target.lock();
-    for (const DisplayObject* o = t.get(); o; o = o->parent())
-        if (o == &object) return true;
-    return false;
+    const auto t = target.lock();
+    return isSelfOrAncestor(&object, t.get());
 }
 
 Point Touch::getLocation(const DisplayObject& space) const { return space.globalToLocal({globalX, globalY}); }

@@ -1,6 +1,7 @@
 #include "platform/timeline/Clip.h"
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "platform/runtime/Trace.h"
@@ -353,6 +354,12 @@ void Clip::destroy() {
     scripts_.clear();
     for (auto& layer : placed_) layer.clear();
     Container::destroy();
+}
+
+void Clip::dumpDetails(std::ostream& out) const {
+    out << " frame=" << currentFrame() << '/' << totalFrames();
+    if (const std::string* l = frameLabel()) out << " label=\"" << *l << '"';
+    out << (isPlaying() ? " playing" : " stopped");
 }
 
 void Clip::trace(std::string_view what) const {

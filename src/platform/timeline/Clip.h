@@ -68,6 +68,9 @@ public:
     // Frame of a label (exact text), -1 when none.
     int frameOfLabel(std::string_view label) const;
 
+    // " frame=N/TOTAL[ label="L"] playing|stopped"
+    void dumpDetails(std::ostream& out) const override;
+
     // Code run on every arrival at `frame` (replaces an earlier script for that frame; an empty
     // function removes it). Runs after the frame's document actions.
     void addFrameScript(int frame, std::function<void()> script);

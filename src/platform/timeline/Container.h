@@ -4,11 +4,15 @@
 //
 // Children are held by shared_ptr (see DisplayObject for the ownership rule). Adding a child that
 // already has a parent moves it. A child removed during drawing, dispatch or a timeline step
-// stays alive until that pass lets go of it.
+// stays alive until that pass lets go of it. The child-order rules are the GPU stage's too
+// (platform/display/DisplayTree.h): an insert index is clamped to 0..numChildren, a move index to
+// 0..numChildren-1; a refused add (no child, the container itself, one of its ancestors) changes
+// nothing, returns null and writes a trace line.
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "platform/display/DisplayTree.h"
 #include "platform/timeline/DisplayObject.h"
 
 namespace plat::timeline {
@@ -18,8 +22,8 @@ public:
     Container() : DisplayObject(Kind::Container) {}
     ~Container() override;
 
-    int numChildren() const { return static_cast<int>(children_.size()); }
-    const std::vector<DisplayPtr>& children() const { return children_; }
+    int numChildren() const { return children_.size(); }
+    const std::vector<DisplayPtr>& children() const { return children_.items(); }
     DisplayPtr childAt(int index) const;
     DisplayPtr childByName(std::string_view name) const;
     template <class T>
@@ -33,7 +37,7 @@ public:
     bool contains(const DisplayObject* o) const;
 
     // Adds on top (or at index, clamped to 0..numChildren). Refuses null, itself and its own
-    // ancestors (that would make a cycle): returns null then.
+    // ancestors (that would make a cycle): returns null then, with a trace line.
     DisplayObject* addChild(DisplayPtr child);
     DisplayObject* addChildAt(DisplayPtr child, int index);
     // Removes a direct child; returns it (null when it is not a child).
@@ -67,7 +71,7 @@ protected:
     // Removes in one pass the direct children `pick` chooses, appending them to `out`.
     template <class Pick>
     void removeChildrenIf(Pick&& pick, std::vector<DisplayPtr>& out) {
-        std::erase_if(children_, [&](DisplayPtr& c) {
+        std::erase_if(children_.items(), [&](DisplayPtr& c) {
             if (!pick(*c)) return false;
             c->setParent(nullptr);
             c->setPlaced(-1, -1);
@@ -77,8 +81,13 @@ protected:
     }
 
 private:
-    std::vector<DisplayPtr> children_;
+    ChildList<DisplayPtr> children_;
     bool mouseChildren_ = true;
 };
+
+// The children of a container, null for other objects (for the shared tree helpers).
+inline const std::vector<DisplayPtr>* childrenOf(const DisplayObject& o) {
+    return o.isContainer() ? &static_cast<const Container&>(o).children() : nullptr;
+}
 
 } // namespace plat::timeline

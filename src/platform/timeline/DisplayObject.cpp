@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/display/DisplayTree.h"
 #include "platform/runtime/Signal.h"
 #include "platform/timeline/Container.h"
 #include "platform/timeline/Stage.h"
@@ -63,12 +64,8 @@ Affine DisplayObject::localTransform() const {
 Affine DisplayObject::worldTransform() const { return transformTo(nullptr); }
 
 Affine DisplayObject::transformTo(const DisplayObject* target) const {
-    // this -> topmost ancestor
-    Affine toRoot;
-    for (const DisplayObject* o = this; o && o->parent_; o = o->parent_) toRoot = o->localTransform() * toRoot;
-    if (!target) return toRoot;
-    if (target == this) return Affine{};
-    return target->transformTo(nullptr).inverted() * toRoot;
+    return transformBetween(*this, target, TopSpace::RootOwn,
+                            [](const DisplayObject& o) { return o.localTransform(); });
 }
 
 Rect DisplayObject::contentBounds() const { return {}; }
@@ -107,11 +104,7 @@ Stage* DisplayObject::stage() const {
     return r->kind_ == Kind::Stage ? static_cast<Stage*>(const_cast<DisplayObject*>(r)) : nullptr;
 }
 
-const DisplayObject* DisplayObject::root() const {
-    const DisplayObject* o = this;
-    while (o->parent_) o = o->parent_;
-    return o;
-}
+const DisplayObject* DisplayObject::root() const { return treeRoot(*this); }
 
 void DisplayObject::addListener(PointerType type, const void* owner, DisplayListener fn, EventPhase phase) {
     if (destroyed_ || !fn) return;

@@ -17,6 +17,7 @@
 // applyAuthored(). Once code sets a property (setX, setScaleX, setWidth, setAlpha, setVisible...)
 // that property belongs to code: later keyframes no longer change it on that instance.
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,7 @@ public:
     Kind kind() const { return kind_; }
     bool isContainer() const { return kind_ == Kind::Container || kind_ == Kind::Clip || kind_ == Kind::Stage; }
     const char* kindName() const;
+    const char* typeName() const { return kindName(); }
     DisplayPtr ptr() { return shared_from_this(); }
 
     const std::string& name() const { return name_; }
@@ -125,6 +127,9 @@ public:
 
     Point localToGlobal(Point local) const;
     Point globalToLocal(Point global) const;
+    // For the tree dump: the bounds in stage pixels, and what a line adds for this kind.
+    Rect stageBounds() const { return bounds(nullptr); }
+    virtual void dumpDetails(std::ostream& out) const { (void)out; }
 
     Container* parent() const { return parent_; }
     Stage* stage() const;

@@ -11,22 +11,13 @@ namespace {
 DisplayObject* hitLocal(const DisplayObject& o, Point local) {
     if (!o.visible()) return nullptr;
     if (o.isContainer()) {
-        const auto& kids = static_cast<const Container&>(o).children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-            const DisplayObject& c = **it;
-            if (!c.visible()) continue;
-            const Affine m = c.localTransform();
-            if (!m.invertible()) continue;
-            if (DisplayObject* h = hitLocal(c, m.inverted().apply(local))) return h;
-        }
+        DisplayObject* h = hitTopmostChild(
+            static_cast<const Container&>(o).children(), local,
+            [](const DisplayObject& c) { return c.localTransform(); },
+            [](const DisplayObject& c, Point q) { return c.visible() ? hitLocal(c, q) : nullptr; });
+        if (h) return h;
     }
     return o.hitsContent(local) ? const_cast<DisplayObject*>(&o) : nullptr;
-}
-
-bool onPath(const DisplayObject* ancestor, const DisplayObject* o) {
-    for (; o; o = o->parent())
-        if (o == ancestor) return true;
-    return false;
 }
 
 } // namespace
@@ -152,7 +143,7 @@ bool PointerDispatch::handle(const PointerEvent& ev) {
             it->second.pressed.reset();
             it->second.down = false;
         }
-        if (pressed && !onPath(pressed.get(), target) && pressed->stage() != nullptr)
+        if (pressed && !isSelfOrAncestor(pressed.get(), target) && pressed->stage() != nullptr)
             dispatch(PointerType::ReleaseOutside, pressed.get(), p, ev.id);
         if (ev.id != 0) {
             auto again = pointers_.find(ev.id);

@@ -23,6 +23,7 @@ Stage::Stage(Runtime& runtime, DisplayEnv& env)
     runtime_.pointers().addLayer(this, layer_z::kTimeline);
     runtime_.text().typed.add(this, [this](const std::string& utf8) { textInput(utf8); });
     runtime_.text().erased.add(this, [this] { backspace(); });
+    runtime_.app().lowMemory.add(this, [this] { art_.dropKept(); });
     hooked_ = true;
     walk_.reserve(256);
 }
@@ -41,6 +42,7 @@ void Stage::destroy() {
         runtime_.pointers().removeLayer(this);
         runtime_.text().typed.removeOwner(this);
         runtime_.text().erased.removeOwner(this);
+        runtime_.app().lowMemory.removeOwner(this);
         hooked_ = false;
     }
     tweens_.clear();
@@ -124,53 +126,16 @@ bool Stage::handlePointer(const PointerEvent& e) {
     return dispatch_.handle(e);
 }
 
-namespace {
-
-const DisplayObject* findVisible(const DisplayObject& o, const std::vector<std::string_view>& segs) {
-    if (!o.visible()) return nullptr;
-    if (o.isContainer()) {
-        const auto& kids = static_cast<const Container&>(o).children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            if (const DisplayObject* f = findVisible(**it, segs)) return f;
-    }
-    return matchesNamePath(o, segs) ? &o : nullptr;
-}
-
-std::string fmt(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return buf;
-}
-
-void dump(std::ostream& out, const DisplayObject& o, int depth) {
-    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << (o.name().empty() ? "-" : o.name()) << ' '
-        << o.kindName();
-    if (o.kind() == DisplayObject::Kind::Clip) {
-        const auto& c = static_cast<const Clip&>(o);
-        out << " frame=" << c.currentFrame() << '/' << c.totalFrames();
-        if (const std::string* l = c.frameLabel()) out << " label=\"" << *l << '"';
-        out << (c.isPlaying() ? " playing" : " stopped");
-    }
-    const Rect b = o.bounds(nullptr);
-    out << " bounds=" << fmt(b.x) << ',' << fmt(b.y) << ',' << fmt(b.w) << ',' << fmt(b.h);
-    if (!o.visible()) out << " hidden";
-    out << '\n';
-    if (o.isContainer())
-        for (const auto& c : static_cast<const Container&>(o).children()) dump(out, *c, depth + 1);
-}
-
-} // namespace
-
 std::optional<Rect> Stage::findNamed(std::string_view path) const {
-    const std::vector<std::string_view> segs = splitNamePath(path);
-    if (segs.empty() || destroyed()) return std::nullopt;
-    const DisplayObject* f = nullptr;
-    const auto& kids = children();
-    for (auto it = kids.rbegin(); it != kids.rend() && !f; ++it) f = findVisible(**it, segs);
+    const std::vector<std::string_view> names = splitNamePath(path);
+    if (names.empty() || destroyed()) return std::nullopt;
+    // Hidden objects and everything inside them are not found; the stage itself counts as shown.
+    const DisplayObject* f = findByNamePath<DisplayObject>(
+        *this, names, [this](const DisplayObject& o) { return &o != this && !o.visible(); });
     if (!f) return std::nullopt;
     return f->bounds(nullptr);
 }
 
-void Stage::dumpTree(std::ostream& out) const { dump(out, *this, 0); }
+void Stage::dumpTree(std::ostream& out) const { writeTree<DisplayObject>(out, *this); }
 
 } // namespace plat::timeline

@@ -211,7 +211,7 @@ TEST_F(CaterpillarShows, AStillShowWhoseEffectNeverStartsOrEndsReleasesTheCaterp
         w.effects.refuse = refused;
         int calls = 0;
         w.cat->playAnimation("speciallightshow", [&](caterPillarSegment*) { ++calls; });
-        w.frames(int(60 * (10 + caterPillarController::kShowMargin)) - 6);
+        w.frames(int(60 * (plat::Duration(10) + caterPillarController::kShowMargin).count()) - 6);
         EXPECT_EQ(calls, 0);
         w.frames(12);
         EXPECT_EQ(calls, 1);

@@ -1,6 +1,8 @@
 // The feeding caterpillar's idle cycle: its rhythm, prompts, framing and time-out.
 #include "feeding_fixture.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 
 using namespace fdt;
@@ -92,7 +94,7 @@ TEST(IdleCycle, AFreshStartReshufflesAndCancelsTheTimeOutAndTheEighthIsFollowedB
     a.playAmbient();
     EXPECT_EQ(a.ambient.endFrame, order[0].endFrame);
     f.cat().animationCompleted(true);
-    a.iAnimatableTimeout = f.root->juggler().delayedCall([] {}, 100);
+    a.iAnimatableTimeout = f.root->juggler().delayedCall([] {}, 100s);
     a.startAmbients(true, false);
     EXPECT_FALSE(a.timeoutArmed());
     EXPECT_EQ(a.iCurrentAmbients, 0);

@@ -14,6 +14,8 @@
 #include "panel_fixture.h"
 #include "platform/timeline/Shape.h"
 
+using namespace std::chrono_literals;
+
 using namespace quorbit;
 using namespace menutest;
 using G = globalSettings;
@@ -227,7 +229,7 @@ TEST_F(LinkPanel, AnUnreachablePageShowsTheConnectionAlertWhoseOkClosesTheView) 
 
 TEST_F(LinkPanel, LateTimersAndAlertsAfterTheViewClosedOrWentDoNothing) {
     open();
-    http.probeReply("https://down.example/page", false, 50);
+    http.probeReply("https://down.example/page", false, 50ms);
     webViews.autoComplete = false;
     openPage("https://down.example/page");
     view().failLoad("no connection");
@@ -244,7 +246,7 @@ TEST_F(LinkPanel, LateTimersAndAlertsAfterTheViewClosedOrWentDoNothing) {
     menu.reset();
     advance(1);
     shownAlerts[0].onFirst();
-    advance(stageWebViewObj::kProgressTimeoutMs + 1);
+    advance(plat::Milliseconds(stageWebViewObj::kProgressTimeout + 1ms).count());
     SUCCEED();
 }
 

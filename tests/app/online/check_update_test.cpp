@@ -5,6 +5,8 @@
 
 #include "updateFixture.h"
 
+using namespace std::chrono_literals;
+
 using namespace quorbit;
 using onlinetest::ManifestFile;
 using onlinetest::manifestXml;
@@ -32,11 +34,11 @@ std::vector<CodeCase> codeCases() {
         {"ProbeNegative", false, FakeReply::body(newerNoFiles), 10, {4}, 0, false, {"Internet_error"}},
         {"ProbeSilent", std::nullopt, FakeReply::body(newerNoFiles), 60000, {}, 0},
         {"Refused", true, FakeReply::refused(), 10, {2}, 0},
-        {"IoError", true, FakeReply::failure("connection reset", 50), 60, {10}},
+        {"IoError", true, FakeReply::failure("connection reset", 50ms), 60, {10}},
         {"HttpStatusIsAFailure", true, FakeReply::httpStatus(500), 10, {10}},
         {"NoAnswer", true, FakeReply::silent(), 30010, {6}},
-        {"LateAnswerIgnored", true, FakeReply::body(newerNoFiles, 30001), 30010, {6}},
-        {"AnswerJustInTime", true, FakeReply::body(newerNoFiles, 29999), 30009, {0}, 1, true, {"Download_new_content"}},
+        {"LateAnswerIgnored", true, FakeReply::body(newerNoFiles, 30001ms), 30010, {6}},
+        {"AnswerJustInTime", true, FakeReply::body(newerNoFiles, 29999ms), 30009, {0}, 1, true, {"Download_new_content"}},
         {"NotXml", true, FakeReply::body("<html><body>Welcome to the hotel wifi"), 10, {0}},
         {"SameVersion", true, FakeReply::body(manifestXml("1", {})), 10, {0}},
         {"LowerVersion", true, FakeReply::body(manifestXml("0.5", {})), 10, {0}},
@@ -75,7 +77,7 @@ struct ResultCodes : onlinetest::UpdateWorld, ::testing::WithParamInterface<Code
 
 TEST_P(ResultCodes, EndWithExactlyOneCodeAndChangeOnlyWhatTheyShould) {
     const CodeCase& c = GetParam();
-    http.probeReply(settings.reachabilityURL, c.probe, 10);
+    http.probeReply(settings.reachabilityURL, c.probe, 10ms);
     manifest(c.manifest);
     auto check = start();
     rt.advance(c.atMs - 1);
@@ -136,9 +138,9 @@ TEST_F(Update, InstallsEveryFileChunkByChunkInOrderAndThenRaisesTheVersion) {
     writeStorage("assets/old.txt", "previous");
     manifest(FakeReply::body(manifestXml(
         "4", {{"assets/one.txt", "100"}, {"assets/old.txt", "300"}, {"assets/sub/deep/three.bin", "600"}})));
-    serve("assets/one.txt", FakeReply::chunked({"on", "e"}, 10));
-    serve("assets/old.txt", FakeReply::chunked({"new ", "content"}, 10));
-    serve("assets/sub/deep/three.bin", FakeReply::chunked({std::string("\0\1", 2), std::string("\xff\n", 2)}, 10));
+    serve("assets/one.txt", FakeReply::chunked({"on", "e"}, 10ms));
+    serve("assets/old.txt", FakeReply::chunked({"new ", "content"}, 10ms));
+    serve("assets/sub/deep/three.bin", FakeReply::chunked({std::string("\0\1", 2), std::string("\xff\n", 2)}, 10ms));
     std::vector<std::string> order;
     services.track = [&](const std::string& e) {
         order.push_back(e + (inStorage("assets/one.txt") ? " (installed)" : " (not yet)"));
@@ -192,7 +194,7 @@ TEST_F(Update, LeftoverPartialCopiesGoBeforeTheNextFetch) {
     writeStorage(checkUpdate::partialCopy(0), "stale");
     writeStorage(checkUpdate::partialCopy(7), "stale");
     manifest(FakeReply::body(manifestXml("2", {{"assets/a.txt", "3"}})));
-    serve("assets/a.txt", FakeReply::chunked({"a", "aa"}, 10));
+    serve("assets/a.txt", FakeReply::chunked({"a", "aa"}, 10ms));
     auto check = start();
     for (int ms = 0; ms < 100 && storageFile(checkUpdate::partialCopy(0)) != "a"; ++ms) rt.advance(1);
     ASSERT_EQ(storageFile(checkUpdate::partialCopy(0)).value_or(""), "a") << "the first chunk is in";
@@ -221,8 +223,8 @@ TEST_F(Update, ProgressFractionsFollowTheAnnouncedSizes) {
 
     // The dialog's indicator during a real run: 200 wide, sizes 100 and 300, two chunks each.
     manifest(FakeReply::body(manifestXml("2", {{"assets/a", "100"}, {"assets/b", "300"}})));
-    serve("assets/a", FakeReply::chunked({std::string(50, 'a'), std::string(50, 'a')}, 10));
-    serve("assets/b", FakeReply::chunked({std::string(150, 'b'), std::string(150, 'b')}, 10));
+    serve("assets/a", FakeReply::chunked({std::string(50, 'a'), std::string(50, 'a')}, 10ms));
+    serve("assets/b", FakeReply::chunked({std::string(150, 'b'), std::string(150, 'b')}, 10ms));
     auto check = start();
     rt.advance(200);
     EXPECT_EQ(results, std::vector<int>{0});
@@ -233,7 +235,7 @@ TEST_F(Update, CancelDuringTheSecondFileDeletesEveryCopyAndInstallsNothing) {
     writeStorage("assets/b.txt", "old b");
     manifest(FakeReply::body(manifestXml("2", {{"assets/a.txt", "3"}, {"assets/b.txt", "6"}, {"assets/c.txt", "1"}})));
     serve("assets/a.txt", FakeReply::body("aaa"));
-    serve("assets/b.txt", FakeReply::chunked({"bbb", "bbb"}, 1000));
+    serve("assets/b.txt", FakeReply::chunked({"bbb", "bbb"}, 1s));
     serve("assets/c.txt", FakeReply::body("c"));
     auto check = start();
     rt.advance(500);
@@ -260,10 +262,10 @@ TEST_F(Update, FailuresEndWithThreeAndKeepWhatIsInstalled) {
         std::function<void()> arrange;
         bool firstDupKept, secondDupKept;
     };
-    FakeReply shortTransfer = FakeReply::chunked({"bb", "b"}, 10);
+    FakeReply shortTransfer = FakeReply::chunked({"bb", "b"}, 10ms);
     shortTransfer.announced = 10; // the server closes before the announced end
     std::vector<Case> cases;
-    cases.push_back({"IoError", FakeReply::failure("reset", 5), {}, true, false});
+    cases.push_back({"IoError", FakeReply::failure("reset", 5ms), {}, true, false});
     cases.push_back({"Refused", FakeReply::refused(), {}, true, false});
     cases.push_back({"ShortTransfer", shortTransfer, {}, true, false});
     cases.push_back({"HttpStatus", FakeReply::httpStatus(404), {}, true, false});
@@ -291,7 +293,7 @@ TEST_F(Update, FailuresEndWithThreeAndKeepWhatIsInstalled) {
 
 TEST_F(Update, AWriteFailureStopsTheCheckThere) {
     manifest(FakeReply::body(manifestXml("2", {{"assets/a.txt", "3"}, {"assets/b.txt", "3"}})));
-    serve("assets/a.txt", FakeReply::chunked({"a", "aa"}, 10));
+    serve("assets/a.txt", FakeReply::chunked({"a", "aa"}, 10ms));
     serve("assets/b.txt", FakeReply::body("bbb"));
     writer.setFaultHook([](plat::FileWriter::Step s) { return s == plat::FileWriter::Step::Append ? ENOSPC : 0; });
     auto check = start();
@@ -331,10 +333,10 @@ TEST_F(Update, ADroppedCheckStopsAtOnceAndChangesNothing) {
     for (const auto& c : cases) {
         dialog = {};
         results.clear();
-        http.probeReply(settings.reachabilityURL, true, 10);
-        manifest(FakeReply::body(manifestXml("9", {{"assets/a.txt", "3"}, {"assets/b.txt", "3"}}), 100));
-        serve("assets/a.txt", FakeReply::body("aaa", 100));
-        serve("assets/b.txt", FakeReply::body("bbb", 100));
+        http.probeReply(settings.reachabilityURL, true, 10ms);
+        manifest(FakeReply::body(manifestXml("9", {{"assets/a.txt", "3"}, {"assets/b.txt", "3"}}), 100ms));
+        serve("assets/a.txt", FakeReply::body("aaa", 100ms));
+        serve("assets/b.txt", FakeReply::body("bbb", 100ms));
         auto check = start();
         rt.advance(c.dropAtMs);
         check->destroy();

@@ -7,6 +7,8 @@
 #include "onlineFixture.h"
 #include "platform/render/Pixmap.h"
 
+using namespace std::chrono_literals;
+
 using namespace quorbit;
 using plat::FakeReply;
 
@@ -125,7 +127,7 @@ TEST_F(CrossSells, AFallbackWhosePicturesNeverArriveStillEndsTheWait) {
     auto u = make();
     u->runOutOftimetoLoadedXml("didn't have enough time to download");
     EXPECT_TRUE(u->problemDownloadingXML);
-    rt.advance(updatingCrossSells::kFallbackDeadlineMs - 1);
+    rt.advance(plat::Milliseconds(updatingCrossSells::kFallbackDeadline - 1ms).count());
     EXPECT_TRUE(u->problemDownloadingXML);
     rt.advance(1);
     EXPECT_FALSE(u->problemDownloadingXML);

@@ -10,6 +10,8 @@
 #include "platform/timeline/DisplayObject.h"
 #include "onlineFixture.h"
 
+using namespace std::chrono_literals;
+
 using namespace quorbit;
 using plat::FakeReply;
 
@@ -60,7 +62,7 @@ TEST_F(Downloads, AKeptCopyIsReportedAtOnceUnlessForced) {
     EXPECT_EQ(http.calls().size(), 0u);
     EXPECT_EQ(d.getFileContents().value_or(""), "kept");
 
-    http.route(url, FakeReply::body("fresh", 20));
+    http.route(url, FakeReply::body("fresh", 20ms));
     owner.log.clear();
     d.download(url, "100", true, true);
     EXPECT_TRUE(owner.log.empty());
@@ -143,7 +145,7 @@ TEST_F(Downloads, StoredNamesComeFromTheLastSegmentAndStayInsideTheFolder) {
 TEST_F(Downloads, DestroyAbandonsTheRequest) {
     Recorder owner;
     auto d = std::make_unique<downloader>(services, owner);
-    http.route("https://x.example/a/f.xml", FakeReply::body("late", 100));
+    http.route("https://x.example/a/f.xml", FakeReply::body("late", 100ms));
     d->download("https://x.example/a/f.xml", "100", true, true);
     d->destroy();
     rt.advance(200);
@@ -247,8 +249,8 @@ TEST_F(Downloads, TheManagerRoutesResultsById) {
 TEST_F(Downloads, ConnectionProbeReportsOncePerCheck) {
     Recorder owner;
     checkConnection c(services, owner);
-    http.probeReply("https://up.example/", true, 50);
-    http.probeReply("https://down.example/", false, 10);
+    http.probeReply("https://up.example/", true, 50ms);
+    http.probeReply("https://down.example/", false, 10ms);
     c.check("https://up.example/page");
     rt.advance(20);
     c.check("https://down.example/page"); // the first probe is stopped and never reports

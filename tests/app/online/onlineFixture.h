@@ -76,7 +76,7 @@ struct OnlineServicesWorld {
                 }
             if (!r.ok) r.error = "cannot read " + rel;
             reads.push_back((root == plat::FolderRoot::App ? "app:" : "storage:") + rel);
-            rt.loop().setTimeout(readDelayMs,
+            rt.loop().setTimeout(plat::Milliseconds(readDelayMs),
                                  [done = std::move(done), r = std::move(r)]() mutable { done(std::move(r)); });
         };
         services.stageWidth = 960;

@@ -6,6 +6,8 @@
 #include "app/online/xmlText.h"
 #include "onlineFixture.h"
 
+using namespace std::chrono_literals;
+
 using namespace quorbit;
 using plat::FakeReply;
 
@@ -65,7 +67,7 @@ TEST_F(Pages, ServerCopyAcceptanceTable) {
         playtipsloader::playTipsText.clear();
         globalSettings::Language = r.lang;
         globalSettings::playTipsUpdated = r.updatedBefore;
-        http.route(serverURL(), FakeReply::body(pages(r.version, r.format, "", "server"), 30));
+        http.route(serverURL(), FakeReply::body(pages(r.version, r.format, "", "server"), 30ms));
         saves = 0;
         auto l = make();
         EXPECT_TRUE(playtipsloader::b_loaded);
@@ -180,7 +182,7 @@ TEST_F(Pages, WithoutAPreviousTextTheServerCopyIsTakenWhenItsVersionAllows) {
 
 TEST_F(Pages, TheDeadlineDropsADownloadUnderWay) {
     globalSettings::Language = "fr";
-    http.route(serverURL(), FakeReply::body(pages("9", "2", "", "server"), 500));
+    http.route(serverURL(), FakeReply::body(pages("9", "2", "", "server"), 500ms));
     auto l = make();
     l->runOutOftimetoLoadedXml("ran out of time");
     rt.advance(1000);

@@ -165,7 +165,7 @@ struct Shell : ::testing::Test {
     }
     // No reachable update server: the probe fails (result 4).
     void unreachable() {
-        scriptHttp = [this] { http->probeReply(kProductionUpdateRoot, false, 10); };
+        scriptHttp = [this] { http->probeReply(kProductionUpdateRoot, false, std::chrono::milliseconds(10)); };
     }
 };
 

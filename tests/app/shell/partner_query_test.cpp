@@ -9,6 +9,8 @@
 #include "platform/storage/FileSystem.h"
 #include "support/ScratchFolder.h"
 
+using namespace std::chrono_literals;
+
 using namespace quorbit;
 
 TEST(PartnerQueryRules, BuildKindAndAnswerTable) {
@@ -106,7 +108,7 @@ TEST_F(PartnerQuery, FailuresAndLateAnswersChangeNothingAndDestroySilences) {
 
     partnerQuery late{files, http, rt.trace(), endpoints, [this](const std::string& v) { stored.push_back(v); }};
     http.route("http://prod.test/graphql",
-               plat::FakeReply::body(R"({"data":{"pennowickzranddeprecation":{"response":"var_c"}}})", 60000));
+               plat::FakeReply::body(R"({"data":{"pennowickzranddeprecation":{"response":"var_c"}}})", 60s));
     late.start();
     settle();
     late.destroy();

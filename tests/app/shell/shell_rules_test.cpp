@@ -252,7 +252,7 @@ struct Wait : Loop {
     contentLoadersWait::conditions now;
     std::vector<bool> results;
     contentLoadersWait wait{rt.loop(), rt.frames(), [this] { return now; },
-                            [this](bool met) { results.push_back(met); }, 10000};
+                            [this](bool met) { results.push_back(met); }, std::chrono::seconds(10)};
 };
 } // namespace
 

@@ -301,7 +301,7 @@ TEST(LostContext, DuringTheFirstLoadBuildsNoFlow) {
     EXPECT_FALSE(f.root().audio());
     EXPECT_FALSE(f.root().particles());
     EXPECT_FALSE(f.log.has("new Game1"));
-    EXPECT_DOUBLE_EQ(Scaffold_Mobile::timeoutforDestroy, 3000);
+    EXPECT_EQ(Scaffold_Mobile::timeoutforDestroy, std::chrono::seconds(3));
     EXPECT_TRUE(f.log.has("endProgress"));
     EXPECT_EQ(f.log.count("goBacktoLevels 01"), 1);
     EXPECT_FALSE(f.log.has("showmessageContext 0"));

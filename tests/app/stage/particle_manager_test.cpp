@@ -8,17 +8,16 @@
 
 #include "app/stage/particleManager.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/stage2d/AssetStore.h"
-#include "platform/stage2d/DrawList.h"
 #include "platform/stage2d/Stage.h"
 #include "platform/storage/Folders.h"
 #include "support/ScratchFolder.h"
 #include "support/ScreenProfile.h"
 
 using namespace quorbit;
-using plat::stage2d::DrawItem;
 
 namespace {
 
@@ -208,7 +207,7 @@ TEST(ParticleManager, ZonesMoveToThePointInACanvasScaledByTheScale) {
     auto e = m.createParticles("sparkleontile", f.layer.get(), 100, 50, 2, nullptr, 2);
     f.run(0.05);
     ASSERT_TRUE(e->system());
-    EXPECT_DOUBLE_EQ(e->canvas()->scaleX(), 2);
+    EXPECT_DOUBLE_EQ(e->view()->scaleX(), 2);
     int zones = 0;
     for (auto& em : e->system()->emitters())
         for (auto& i : em.initializers())
@@ -346,29 +345,31 @@ TEST(Particles, DrawsEachParticleWithItsTextureCentredAtItsPoint) {
     auto scaled = std::make_shared<Particles>(services, "dot.spj", 100, 50, 0, nullptr, 2);
     f.layer->addChild(scaled);
     f.run(0.1);
-    plat::stage2d::DrawList list;
-    f.stage->buildDrawList(list);
-    std::vector<DrawItem> dots;
-    for (const auto& it : list.items())
-        if (it.kind == DrawItem::Kind::Texture) dots.push_back(it);
-    ASSERT_EQ(dots.size(), 2u);
-    const auto a0 = dots[0].transform.apply(0, 0), a1 = dots[0].transform.apply(40, 40);
-    EXPECT_NEAR(a0.x, 90, 1e-9);
-    EXPECT_NEAR(a0.y, 40, 1e-9);
-    EXPECT_NEAR(a1.x, 110, 1e-9);
-    EXPECT_NEAR(a1.y, 60, 1e-9);
-    EXPECT_FLOAT_EQ(dots[0].color.a, 0.5f);
-    const auto b0 = dots[1].transform.apply(0, 0), b1 = dots[1].transform.apply(40, 40);
-    EXPECT_NEAR(b0.x, 80, 1e-9);
-    EXPECT_NEAR(b0.y, 30, 1e-9);
-    EXPECT_NEAR(b1.x, 120, 1e-9);
-    EXPECT_NEAR(b1.y, 70, 1e-9);
+    auto renderer = plat::Renderer::createHeadless(960, 640);
+    f.stage->drawToImage(*renderer);
+    // One quad per effect: corners 0 and 2 are the picture's top left and bottom right.
+    const auto quad = [](const std::shared_ptr<Particles>& effect) {
+        const auto batches = effect->view()->batcher().batches();
+        EXPECT_EQ(batches.size(), 1u);
+        return batches.empty() ? std::vector<plat::Vertex>{} : batches[0]->vertices;
+    };
+    const auto a = quad(e), b = quad(scaled);
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_NEAR(a[0].x, 90, 1e-4);
+    EXPECT_NEAR(a[0].y, 40, 1e-4);
+    EXPECT_NEAR(a[2].x, 110, 1e-4);
+    EXPECT_NEAR(a[2].y, 60, 1e-4);
+    EXPECT_FLOAT_EQ(a[0].color.a, 0.5f);
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_NEAR(b[0].x, 80, 1e-4);
+    EXPECT_NEAR(b[0].y, 30, 1e-4);
+    EXPECT_NEAR(b[2].x, 120, 1e-4);
+    EXPECT_NEAR(b[2].y, 70, 1e-4);
     // A texture disposed meanwhile draws nothing.
     f.images.removeTexture("dot", true);
-    list.clear();
-    f.stage->buildDrawList(list);
-    EXPECT_TRUE(std::none_of(list.items().begin(), list.items().end(),
-                             [](const DrawItem& it) { return it.kind == DrawItem::Kind::Texture; }));
+    f.stage->drawToImage(*renderer);
+    EXPECT_EQ(e->view()->batcher().quadCount(), 0u);
+    EXPECT_EQ(scaled->view()->batcher().quadCount(), 0u);
     e->destroy();
     scaled->destroy();
 }

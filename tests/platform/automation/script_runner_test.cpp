@@ -11,6 +11,8 @@
 #include "platform/render/Snapshot.h"
 #include "platform/runtime/Runtime.h"
 
+using namespace std::chrono_literals;
+
 using namespace plat;
 
 namespace {
@@ -76,7 +78,7 @@ struct Runner : ::testing::Test {
 
 TEST_F(Runner, AdvanceAndFramesMoveTheVirtualClock) {
     int fired = 0;
-    rt.loop().setTimeout(300, [&] { ++fired; });
+    rt.loop().setTimeout(300ms, [&] { ++fired; });
     rt.frames().setFrameRate(10);
     EXPECT_EQ(run("advance 299").status, 0);
     EXPECT_EQ(fired, 0);
@@ -162,7 +164,7 @@ TEST_F(Runner, BackKeyExitsUnlessCancelledAndNothingRunsAfterExit) {
 }
 
 TEST_F(Runner, ExitDuringTheScriptStopsTheRest) {
-    rt.loop().setTimeout(50, [&] { rt.app().requestExit(); });
+    rt.loop().setTimeout(50ms, [&] { rt.app().requestExit(); });
     auto out = run("advance 100\nexpect-named x\n");
     EXPECT_EQ(out.status, 1);
     EXPECT_EQ(out.message, "FAIL line 2: the application has exited (after line 1)");
@@ -201,7 +203,7 @@ TEST_F(Runner, LabelCommandsNeedTheMainTimeline) {
 TEST_F(Runner, ExpectAndUntilLabel) {
     std::string label = "intro";
     hooks.mainLabel = [&] { return std::optional<std::string>(label); };
-    rt.loop().setTimeout(1000, [&] { label = "mommyMenu1"; });
+    rt.loop().setTimeout(1s, [&] { label = "mommyMenu1"; });
     EXPECT_EQ(run("expect-label intro").status, 0);
     EXPECT_EQ(run("expect-label menu").message, "FAIL line 1: label is \"intro\", expected \"menu\"");
 

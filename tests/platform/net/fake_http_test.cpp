@@ -6,6 +6,8 @@
 #include "platform/net/FakeHttpClient.h"
 #include "platform/runtime/Runtime.h"
 
+using namespace std::chrono_literals;
+
 using namespace plat;
 
 namespace {
@@ -67,7 +69,7 @@ TEST(HttpRules, AddressHelpers) {
 }
 
 TEST_F(FakeHttp, BodyArrivesAfterItsDelayNeverWithinStart) {
-    http.route("http://s/a.xml", FakeReply::body("<a/>", 100));
+    http.route("http://s/a.xml", FakeReply::body("<a/>", 100ms));
     Outcome o;
     const RequestId id = http.get("http://s/a.xml?r=0.1", o.handlers());
     ASSERT_NE(id, kRefused);
@@ -83,7 +85,7 @@ TEST_F(FakeHttp, BodyArrivesAfterItsDelayNeverWithinStart) {
 }
 
 TEST_F(FakeHttp, StreamingDeliversChunksWithRunningCounts) {
-    http.route("http://s/f.bin", FakeReply::chunked({"ab", "cde", "f"}, 10, 5));
+    http.route("http://s/f.bin", FakeReply::chunked({"ab", "cde", "f"}, 10ms, 5ms));
     Outcome o;
     http.stream("http://s/f.bin", o.handlers());
     rt.advance(5);
@@ -99,10 +101,10 @@ TEST_F(FakeHttp, OutcomeTable) {
         FakeReply reply;
         std::string expectLast;
     };
-    FakeReply shortFile = FakeReply::chunked({"1234"}, 0);
+    FakeReply shortFile = FakeReply::chunked({"1234"}, 0ms);
     shortFile.announced = 10;
     std::vector<Case> cases = {
-        {"error", FakeReply::failure("connection reset", 3), "error connection reset"},
+        {"error", FakeReply::failure("connection reset", 3ms), "error connection reset"},
         {"404", FakeReply::httpStatus(404), "error HTTP status 404"},
         {"500", FakeReply::httpStatus(500), "error HTTP status 500"},
         {"short", shortFile, "error transfer ended short: 4 of 10 bytes"},
@@ -140,7 +142,7 @@ TEST_F(FakeHttp, RefusedAndBadAddressesAreRefusedAtOnceWithoutReports) {
 
 TEST_F(FakeHttp, SilentNeverAnswersAndCancelStopsEverything) {
     http.route("http://s/hang", FakeReply::silent());
-    http.route("http://s/slow", FakeReply::chunked({"a", "b"}, 100, 10));
+    http.route("http://s/slow", FakeReply::chunked({"a", "b"}, 100ms, 10ms));
     Outcome hang, slow;
     const RequestId h = http.get("http://s/hang", hang.handlers());
     const RequestId s = http.stream("http://s/slow", slow.handlers());
@@ -161,8 +163,8 @@ TEST_F(FakeHttp, SilentNeverAnswersAndCancelStopsEverything) {
 }
 
 TEST_F(FakeHttp, HandlerMayCancelAnotherRequestAndStartANewOne) {
-    http.route("http://s/a", FakeReply::body("a", 10));
-    http.route("http://s/b", FakeReply::body("b", 10));
+    http.route("http://s/a", FakeReply::body("a", 10ms));
+    http.route("http://s/b", FakeReply::body("b", 10ms));
     Outcome b, c;
     RequestId idB = 0;
     HttpHandlers ha;
@@ -179,7 +181,7 @@ TEST_F(FakeHttp, HandlerMayCancelAnotherRequestAndStartANewOne) {
 }
 
 TEST_F(FakeHttp, ProbeTable) {
-    http.probeReply("https://up.example/", false, 20);
+    http.probeReply("https://up.example/", false, 20ms);
     http.probeReply("https://down.example/x", std::nullopt);
     std::vector<std::string> log;
     http.probe("https://up.example/a/b?q", [&](bool ok) { log.push_back(ok ? "up" : "no"); });

@@ -218,14 +218,13 @@ TYPED_TEST(TimerHandle, MayRestartItselfFromItsOwnCallAndOutliveItsScheduler) {
     t.cancel(); // nothing left to cancel
 }
 
-// Both schedulers take the one time type; numbers are the old forms (milliseconds for the loop,
-// seconds for the stage's scheduler).
-TEST(Schedulers, TakeDurationsAndTheirOldNumberForms) {
+// Both schedulers take the one time type, in whatever unit the caller writes it.
+TEST(Schedulers, TakeDurationsOfAnyUnit) {
     plat::VirtualClock clock;
     plat::EventLoop loop(clock);
     std::vector<std::string> log;
     loop.setTimeout(1.5s, [&] { log.push_back("1.5 s"); });
-    loop.setTimeout(1500.0, [&] { log.push_back("1500 ms"); });
+    loop.setTimeout(1500ms, [&] { log.push_back("1500 ms"); });
     clock.advanceUs(1'499'000);
     loop.runDue();
     EXPECT_TRUE(log.empty());
@@ -236,7 +235,7 @@ TEST(Schedulers, TakeDurationsAndTheirOldNumberForms) {
     plat::stage2d::Juggler j;
     int calls = 0;
     const plat::TimerId a = j.delayedCall([&] { ++calls; }, 250ms);
-    const plat::TimerId b = j.delayedCall([&] { ++calls; }, 0.25);
+    const plat::TimerId b = j.delayedCall([&] { ++calls; }, 0.25s);
     EXPECT_NE(a, b);
     EXPECT_NE(a, plat::kNoTimer);
     j.advanceTime(0.2);

@@ -5,6 +5,8 @@
 
 #include "platform/runtime/Runtime.h"
 
+using namespace std::chrono_literals;
+
 using namespace plat;
 
 namespace {
@@ -16,9 +18,9 @@ struct VirtualRuntime : ::testing::Test {
 
 TEST_F(VirtualRuntime, TimersFireInDueOrderThenCreationOrder) {
     std::vector<std::string> log;
-    rt.loop().setTimeout(20, [&] { log.push_back("b20"); });
-    rt.loop().setTimeout(10, [&] { log.push_back("a10"); });
-    rt.loop().setTimeout(20, [&] { log.push_back("c20"); });
+    rt.loop().setTimeout(20ms, [&] { log.push_back("b20"); });
+    rt.loop().setTimeout(10ms, [&] { log.push_back("a10"); });
+    rt.loop().setTimeout(20ms, [&] { log.push_back("c20"); });
     rt.advance(19);
     EXPECT_EQ(log, (std::vector<std::string>{"a10"}));
     rt.advance(1);
@@ -27,20 +29,20 @@ TEST_F(VirtualRuntime, TimersFireInDueOrderThenCreationOrder) {
 
 TEST_F(VirtualRuntime, CancelIsHarmlessForFiredAndUnknownIds) {
     int n = 0;
-    const TimerId id = rt.loop().setTimeout(5, [&] { ++n; });
+    const TimerId id = rt.loop().setTimeout(5ms, [&] { ++n; });
     rt.advance(10);
     EXPECT_EQ(n, 1);
     rt.loop().cancel(id);
     rt.loop().cancel(12345);
     rt.loop().cancel(kNoTimer);
-    const TimerId id2 = rt.loop().setTimeout(5, [&] { ++n; });
+    const TimerId id2 = rt.loop().setTimeout(5ms, [&] { ++n; });
     rt.loop().cancel(id2);
     rt.advance(10);
     EXPECT_EQ(n, 1);
     // A timer cancelled by another one due at the same moment does not run.
     TimerId later = kNoTimer;
-    rt.loop().setTimeout(5, [&] { rt.loop().cancel(later); });
-    later = rt.loop().setTimeout(5, [&] { ++n; });
+    rt.loop().setTimeout(5ms, [&] { rt.loop().cancel(later); });
+    later = rt.loop().setTimeout(5ms, [&] { ++n; });
     rt.advance(10);
     EXPECT_EQ(n, 1);
     EXPECT_EQ(rt.loop().pendingTimers(), 0u);
@@ -48,9 +50,9 @@ TEST_F(VirtualRuntime, CancelIsHarmlessForFiredAndUnknownIds) {
 
 TEST_F(VirtualRuntime, ZeroDelayFromATimerRunsOnALaterTurn) {
     std::vector<int> log;
-    rt.loop().setTimeout(1, [&] {
+    rt.loop().setTimeout(1ms, [&] {
         log.push_back(1);
-        rt.loop().setTimeout(0.2, [&] { log.push_back(2); });
+        rt.loop().setTimeout(0.2ms, [&] { log.push_back(2); });
         EXPECT_EQ(log.size(), 1u);
     });
     rt.advance(2);
@@ -61,7 +63,7 @@ TEST_F(VirtualRuntime, ATimerMadeByPostedWorkWaitsForTheNextTurn) {
     std::vector<std::string> log;
     rt.loop().post([&] {
         log.push_back("posted");
-        rt.loop().setTimeout(0, [&] { log.push_back("timer"); });
+        rt.loop().setTimeout(0ms, [&] { log.push_back("timer"); });
     });
     EXPECT_TRUE(rt.loop().runDue());
     EXPECT_EQ(log, std::vector<std::string>{"posted"});
@@ -72,8 +74,8 @@ TEST_F(VirtualRuntime, ATimerMadeByPostedWorkWaitsForTheNextTurn) {
 TEST_F(VirtualRuntime, SubMillisecondDelaysRunOnTheNextTurnWithoutTimePassing) {
     std::vector<std::string> log;
     for (double delay : {0.0, 0.4, 0.999, -3.0})
-        rt.loop().setTimeout(delay, [&, delay] { log.push_back(std::to_string(delay)); });
-    rt.loop().setTimeout(1, [&] { log.push_back("1ms"); });
+        rt.loop().setTimeout(Milliseconds(delay), [&, delay] { log.push_back(std::to_string(delay)); });
+    rt.loop().setTimeout(1ms, [&] { log.push_back("1ms"); });
     rt.advance(0);
     EXPECT_EQ(log.size(), 4u);
     EXPECT_EQ(clock.nowUs(), 0);
@@ -85,7 +87,7 @@ TEST_F(VirtualRuntime, SubMillisecondDelaysRunOnTheNextTurnWithoutTimePassing) {
 TEST_F(VirtualRuntime, RepeatingTimerRunsEveryIntervalUntilItCancelsItself) {
     int n = 0;
     TimerId id = kNoTimer;
-    id = rt.loop().setInterval(100, [&] {
+    id = rt.loop().setInterval(100ms, [&] {
         if (++n == 3) rt.loop().cancel(id);
     });
     rt.advance(1000);
@@ -128,7 +130,7 @@ TEST_F(VirtualRuntime, ThePacerRunsBeforeEveryStepOfTheClock) {
     rt.frames().setFrameRate(10); // frames at 100 ms steps
     std::vector<std::string> log;
     rt.setVirtualPacer([&] { log.push_back("pace@" + std::to_string(clock.nowUs() / 1000)); });
-    rt.loop().setTimeout(30, [&] { log.push_back("timer@" + std::to_string(clock.nowUs() / 1000)); });
+    rt.loop().setTimeout(30ms, [&] { log.push_back("timer@" + std::to_string(clock.nowUs() / 1000)); });
     rt.advance(0);
     EXPECT_TRUE(log.empty()) << "no time passes: no step";
     rt.advance(50);

@@ -13,6 +13,8 @@
 #include "platform/stage2d/Quad.h"
 #include "platform/stage2d/Tween.h"
 
+using namespace std::chrono_literals;
+
 using namespace s2t;
 namespace tr = plat::stage2d::transitions;
 
@@ -22,8 +24,8 @@ TEST(DelayedCall, RunsOnceWithItsArgumentsAndCanBeCancelled) {
     Juggler j;
     std::vector<std::string> log;
     auto fn = [&](std::string s, int n) { log.push_back(s + std::to_string(n)); };
-    const CallId a = j.delayedCall(fn, 0.5, std::string("a"), 1);
-    const CallId b = j.delayedCall(fn, 0.5, std::string("b"), 2);
+    const CallId a = j.delayedCall(fn, 500ms, std::string("a"), 1);
+    const CallId b = j.delayedCall(fn, 500ms, std::string("b"), 2);
     EXPECT_NE(a, kNoCall);
     EXPECT_NE(a, b);
     j.advanceTime(0.3);
@@ -40,14 +42,14 @@ TEST(DelayedCall, RunsOnceWithItsArgumentsAndCanBeCancelled) {
 TEST(DelayedCall, RepeatingCallsCarryLeftoverTimeAndStopAtTheirCount) {
     Juggler j;
     int calls = 0;
-    j.repeatCall([&] { ++calls; }, 0.1, 3);
+    j.repeatCall([&] { ++calls; }, 100ms, 3);
     j.advanceTime(0.25); // two intervals in one advance
     EXPECT_EQ(calls, 2);
     j.advanceTime(1.0);
     EXPECT_EQ(calls, 3);
 
     int forever = 0;
-    const CallId id = j.repeatCall([&] { ++forever; }, 0.02, 0);
+    const CallId id = j.repeatCall([&] { ++forever; }, 20ms, 0);
     for (int i = 0; i < 100; ++i) j.advanceTime(0.02);
     EXPECT_NEAR(forever, 100, 1);
     j.removeByID(id);
@@ -60,7 +62,7 @@ TEST(DelayedCall, RepeatingCallsCarryLeftoverTimeAndStopAtTheirCount) {
 TEST(DelayedCall, NotANumberOrEndlessAdvancesPassNoTime) {
     Juggler j;
     int calls = 0;
-    j.repeatCall([&] { ++calls; }, 0.1, 0);
+    j.repeatCall([&] { ++calls; }, 100ms, 0);
     j.advanceTime(std::numeric_limits<double>::quiet_NaN());
     j.advanceTime(std::numeric_limits<double>::infinity());
     EXPECT_EQ(calls, 0);
@@ -75,18 +77,18 @@ TEST(DelayedCall, CallbackMayAddAndRemoveEntriesAndDestroyTheScheduler) {
     CallId second = kNoCall;
     j->delayedCall(
         [&] {
-            j->delayedCall([&] { ++later; }, 0.1);
+            j->delayedCall([&] { ++later; }, 100ms);
             j->removeByID(second);
         },
-        0.1);
-    second = j->delayedCall([&] { ADD_FAILURE() << "removed before its turn"; }, 0.1);
+        100ms);
+    second = j->delayedCall([&] { ADD_FAILURE() << "removed before its turn"; }, 100ms);
     j->advanceTime(0.1);
     EXPECT_EQ(later, 0); // added during the advance: not advanced by it
     j->advanceTime(0.1);
     EXPECT_EQ(later, 1);
 
-    j->delayedCall([&] { j.reset(); }, 0.1);
-    j->delayedCall([&] { ADD_FAILURE() << "ran after destruction"; }, 0.1);
+    j->delayedCall([&] { j.reset(); }, 100ms);
+    j->delayedCall([&] { ADD_FAILURE() << "ran after destruction"; }, 100ms);
     j->advanceTime(0.1);
     EXPECT_EQ(j, nullptr);
 }
@@ -94,7 +96,7 @@ TEST(DelayedCall, CallbackMayAddAndRemoveEntriesAndDestroyTheScheduler) {
 TEST(DelayedCall, FinishNowCallsOnceAndDrops) {
     Juggler j;
     int calls = 0;
-    const CallId id = j.delayedCall([&] { ++calls; }, 10);
+    const CallId id = j.delayedCall([&] { ++calls; }, 10s);
     EXPECT_TRUE(j.finishNow(id));
     EXPECT_EQ(calls, 1);
     j.advanceTime(20);
@@ -222,7 +224,7 @@ TEST(Tween, FreedTargetIsLeftAlone) {
 TEST(Scheduler, AdvancesOnlyWhileTheStageRuns) {
     StageFixture f;
     int calls = 0, frames = 0;
-    f.stage->juggler().delayedCall([&] { ++calls; }, 0.5);
+    f.stage->juggler().delayedCall([&] { ++calls; }, 500ms);
     auto q = make<Quad>(1, 1);
     q->enterFrame.add(nullptr, [&](double) { ++frames; });
     f.stage->addChild(q);

@@ -224,7 +224,7 @@ void updatingCrossSells::runOutOftimetoLoadedXml(const std::string& message, boo
 
 void updatingCrossSells::startFallbackDeadline() {
     if (!services_.runtime || deadline_ != plat::kNoTimer) return;
-    deadline_ = services_.runtime->loop().setTimeout(kFallbackDeadlineMs, [this, alive = life_.token()] {
+    deadline_ = services_.runtime->loop().setTimeout(kFallbackDeadline, [this, alive = life_.token()] {
         if (!alive) return;
         deadline_ = plat::kNoTimer;
         if (!problemDownloadingXML) return;

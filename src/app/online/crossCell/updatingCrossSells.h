@@ -9,7 +9,7 @@
 //   - b_loaded is set once the local file's read has ended, read or not (a file that cannot be
 //     read or is not XML leaves the ads empty and is traced);
 //   - an ads text that asks for no pictures (no ads, none for this density) is fully loaded at once;
-//   - problemDownloadingXML is cleared kFallbackDeadlineMs after the deadline whatever is stored;
+//   - problemDownloadingXML is cleared kFallbackDeadline after the deadline whatever is stored;
 //   - a failed picture leads to a new read and fetch of the previous text at most kPictureRetries
 //     times a run; the ad whose picture failed stays unusable for the rest of the run.
 // A failure of the server copy itself falls back at once to the previous text.
@@ -43,7 +43,7 @@ public:
     static std::string adXmlText; // the accepted ads text (persisted by the settings record)
     static bool b_loaded; // the local ads file's read has ended
     static constexpr int kPictureRetries = 2;
-    static constexpr double kFallbackDeadlineMs = 10000;
+    static constexpr std::chrono::milliseconds kFallbackDeadline{10000};
 
     // `densityLabel`: "android1", "android2" or "android3" (the screen's picture density).
     updatingCrossSells(onlineServices& services, std::string densityLabel);

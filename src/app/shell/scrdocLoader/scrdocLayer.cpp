@@ -9,12 +9,14 @@
 #include "platform/timeline/DisplayEnv.h"
 #include "platform/timeline/scrdoc/DocumentLoader.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 using plat::timeline::Clip;
 
 namespace {
-constexpr double kUnloadRepeatMs = 100;
+constexpr auto kUnloadRepeat = 100ms;
 // Label checks one check runs when the commands it fires keep asking for another (two labels that
 // move the playhead to each other and force a check).
 constexpr int kMaxLabelRounds = 32;
@@ -223,7 +225,7 @@ void scrdocLayer::scheduleUnload(const std::shared_ptr<plat::scrdoc::DocumentLoa
     services_.runtime.loop().cancel(theInterval);
     theInterval = plat::kNoTimer;
     if (remaining <= 0) return;
-    theInterval = services_.runtime.loop().setTimeout(kUnloadRepeatMs, [this, loader, remaining] {
+    theInterval = services_.runtime.loop().setTimeout(kUnloadRepeat, [this, loader, remaining] {
         theInterval = plat::kNoTimer;
         loader->unloadAndStop();
         scheduleUnload(loader, remaining - 1);
