@@ -24,9 +24,10 @@ namespace {
 Uint8 to8(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // A rectangle of wholly opaque pixels of a picture: the run of them through its centre along the
-// middle row (or column), grown row by row (column by column) while it stays opaque; the larger
-// of the two. Empty when the centre pixel is not opaque. Not the largest such rectangle, but a
-// panel with rounded corners gives all of it but the corner rows.
+// middle row, grown row by row while it stays opaque; when that is less than half the picture,
+// the larger of it and the same along the middle column. Empty when the centre pixel is not
+// opaque. Not the largest such rectangle, but a panel with rounded corners gives all of it but the
+// corner rows.
 Rect opaqueInterior(const Pixmap& image) {
     SDL_Surface* s = image.surface();
     const int w = s->w, h = s->h;
@@ -55,7 +56,8 @@ Rect opaqueInterior(const Pixmap& image) {
                     : Rect{double(b0), double(a0), double(b1 - b0), double(a1 - a0)};
     };
     const Rect byRow = grown(true);
-    if (byRow.w == w && byRow.h == h) return byRow;
+    // Half the picture or more: enough to cover with (and a second scan would cost as much again).
+    if (2 * byRow.w * byRow.h >= double(w) * h) return byRow;
     const Rect byColumn = grown(false);
     return byColumn.w * byColumn.h > byRow.w * byRow.h ? byColumn : byRow;
 }
