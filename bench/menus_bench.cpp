@@ -22,6 +22,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/stage2d/PictureCache.h"
 #include "platform/timeline/Clip.h"
 
 namespace {
@@ -140,9 +141,40 @@ double workMs(Program& p, F done, double withinMs) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-void BM_PlayToLevelMenuFirstFrame(benchmark::State& state) {
+// Presses are timed by hand (the virtual clock's waits cost nothing), five of each.
+void pressRuns(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+}
+
+// One press: from t0 to t2 of work, split at t1 (the screen loaded) and t2 (its first frame drawn).
+void recordPress(benchmark::State& state, Clock::time_point t0, Clock::time_point t1, Clock::time_point t2) {
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    state.counters["loaded ms"] = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    state.counters["first frame ms"] = std::chrono::duration<double, std::milli>(t2 - t1).count();
+}
+
+// The Play press to the level menu's first frame. The level menu's vector art stays rasterised
+// between visits (the art cache keeps rasters by content): "firstVisit" has the system report low
+// memory before each press (which drops what is kept), "revisit" measures the presses after a
+// first visit.
+void BM_PlayToLevelMenuFirstFrame(benchmark::State& state, bool revisit) {
     Program p(5);
+    auto backToMainMenu = [&] {
+        p.shell().launchGame(0);
+        for (int i = 0; i < 400 && !(p.label() == "mommyMenu1" && p.shell().theSettingsMenus() &&
+                                     p.shell().theSettingsMenus()->theFirstMenuScreen());
+             ++i)
+            p.frame();
+        p.frame();
+    };
+    if (revisit) {
+        p.shell().gotoGame();
+        p.runUntil([&] { return p.shell().theLevelMenu() && p.shell().theLevelMenu()->thismc; }, 5000);
+        p.frame();
+        backToMainMenu();
+    }
     for (auto _ : state) {
+        if (!revisit) p.rt().app().lowMemory.emit();
         const auto t0 = Clock::now();
         p.shell().gotoGame();
         // The level menu stands once its document has loaded and it has had a frame.
@@ -150,43 +182,57 @@ void BM_PlayToLevelMenuFirstFrame(benchmark::State& state) {
         const auto t1 = Clock::now();
         p.frame();
         const auto t2 = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
-        state.counters["loaded ms"] = std::chrono::duration<double, std::milli>(t1 - t0).count();
-        state.counters["first frame ms"] = std::chrono::duration<double, std::milli>(t2 - t1).count();
+        recordPress(state, t0, t1, t2);
         state.PauseTiming();
-        p.shell().launchGame(0);
-        p.runUntil(
-            [&] {
-                return p.label() == "mommyMenu1" && p.shell().theSettingsMenus() &&
-                       p.shell().theSettingsMenus()->theFirstMenuScreen();
-            },
-            20000);
+        backToMainMenu();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PlayToLevelMenuFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_PlayToLevelMenuFirstFrame, firstVisit, false)->Apply(pressRuns);
+BENCHMARK_CAPTURE(BM_PlayToLevelMenuFirstFrame, revisit, true)->Apply(pressRuns);
 
-void BM_SegmentToMazeFirstFrame(benchmark::State& state) {
+// A segment press to the maze's first frame. The game's pictures stay decoded between visits
+// (the platform's picture cache): "firstVisit" has the system report low memory before each
+// press, which empties the cache, as on the first game of a run; "revisit" measures the presses
+// after a first visit.
+void BM_SegmentToMazeFirstFrame(benchmark::State& state, bool revisit) {
     Program p(1);
     p.shell().gotoGame();
-    p.runUntil([&] { return p.shell().theLevelMenu() && p.shell().theLevelMenu()->inputArmed(); }, 20000);
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
+    // Back on the level menu, frames are drawn as in the program (its art is rasterised there,
+    // not in the screen grab the press takes).
+    auto levelMenuArmed = [&] {
+        for (int i = 0; i < 400 && !(p.shell().theLevelMenu() && p.shell().theLevelMenu()->inputArmed()); ++i)
+            p.frame();
+        p.frame();
+    };
+    auto enterMaze = [&] {
         p.shell().launchGame(1);
         p.runUntil([&] { return quorbit::mazeAutomation::runningMaze() != nullptr; }, 20000);
+    };
+    levelMenuArmed();
+    if (revisit) {
+        enterMaze();
+        p.frame();
+        p.shell().goBacktoLevels();
+        levelMenuArmed();
+    }
+    for (auto _ : state) {
+        if (!revisit) p.rt().app().lowMemory.emit(); // the kept pictures go, as on the first game of a run
+        const auto t0 = Clock::now();
+        enterMaze();
         const auto t1 = Clock::now();
         p.frame();
         const auto t2 = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
-        state.counters["loaded ms"] = std::chrono::duration<double, std::milli>(t1 - t0).count();
-        state.counters["first frame ms"] = std::chrono::duration<double, std::milli>(t2 - t1).count();
+        recordPress(state, t0, t1, t2);
         state.PauseTiming();
         p.shell().goBacktoLevels();
-        p.runUntil([&] { return p.shell().theLevelMenu() && p.shell().theLevelMenu()->inputArmed(); }, 20000);
+        levelMenuArmed();
         state.ResumeTiming();
     }
+    state.counters["kept MB"] = double(p.platform->services().pictures->bytes()) / double(1 << 20);
 }
-BENCHMARK(BM_SegmentToMazeFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_SegmentToMazeFirstFrame, firstVisit, false)->Apply(pressRuns);
+BENCHMARK_CAPTURE(BM_SegmentToMazeFirstFrame, revisit, true)->Apply(pressRuns);
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/net/FakeHttpClient.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/Renderer.h"
+#include "platform/stage2d/PictureCache.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/SharedObjectStore.h"
 #include "platform/web/HtmlWebView.h"
@@ -71,10 +72,23 @@ ProgramPlatform::ProgramPlatform(const ProgramOptions& o, Clock& clock, std::uin
     web.pixelRatio = std::max(1.0, std::min(d.screenWidth / 480.0, d.screenHeight / 320.0));
     webViews_ = std::make_unique<HtmlWebViewFactory>(web);
     services_.webViews = webViews_.get();
+
+    pictures_ = std::make_unique<stage2d::PictureCache>();
+    services_.pictures = pictures_.get();
+    Application& app = runtime_.app();
+    app.lowMemory.add(this, [this] {
+        runtime_.trace().write("low memory: " + std::to_string(pictures_->size()) + " kept pictures dropped");
+        pictures_->clear();
+    });
+    app.graphicsReset.add(this, [this] { pictures_->dropGpuCopies(); });
 }
 
 // Members go in reverse order of declaration: the runtime last.
-ProgramPlatform::~ProgramPlatform() { runtime_.setVirtualPacer(nullptr); }
+ProgramPlatform::~ProgramPlatform() {
+    runtime_.app().lowMemory.removeOwner(this);
+    runtime_.app().graphicsReset.removeOwner(this);
+    runtime_.setVirtualPacer(nullptr);
+}
 
 void ProgramPlatform::attachRenderer(Renderer& renderer) {
     services_.renderer = &renderer;

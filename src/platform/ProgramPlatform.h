@@ -38,6 +38,9 @@ class Renderer;
 class ScriptedExtension;
 class SharedObjectStore;
 class UrlOpener;
+namespace stage2d {
+class PictureCache;
+}
 
 class ProgramPlatform {
 public:
@@ -82,6 +85,7 @@ private:
     std::unique_ptr<ScriptedExtension> scriptedPinning_, scriptedAlerts_;
     std::unique_ptr<UrlOpener> urls_;
     std::unique_ptr<HtmlWebViewFactory> webViews_;
+    std::unique_ptr<stage2d::PictureCache> pictures_;
     Services services_;
 };
 

@@ -17,6 +17,9 @@ class AudioEngine;
 class HttpClient;
 class WebViewFactory;
 struct AutomationHooks;
+namespace stage2d {
+class PictureCache;
+}
 
 struct Services {
     Runtime* runtime = nullptr;
@@ -34,6 +37,8 @@ struct Services {
     // Always present: the game fills the hooks it can answer (main label, settings, alerts);
     // only the automation mode reads them.
     AutomationHooks* automation = nullptr;
+    // Decoded pictures kept between the GPU stage's visits (emptied on low memory).
+    stage2d::PictureCache* pictures = nullptr;
 };
 
 } // namespace plat

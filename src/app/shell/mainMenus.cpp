@@ -328,6 +328,7 @@ void main::loadGlint() {
         services.text = impl_->stageText.get();
     }
     if (ctx_.games) services.games = *ctx_.games;
+    services.pictures = s.pictures;
     if (impl_->glint) destroyGame();
     impl_->glint = std::make_unique<Scaffold_Mobile>(std::move(services), 480, 320, true, false, 1, impl_->help.get());
     addProgress();

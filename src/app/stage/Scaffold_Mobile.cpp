@@ -129,7 +129,10 @@ void Scaffold_Mobile::followActivation(bool on) {
 void Scaffold_Mobile::loadAssets(int folderScale, std::function<void(AssetStore&)> onComplete, bool b_game2) {
     plat::Runtime& rt = services_.runtime;
     std::shared_ptr<AssetStore> store = b_game2 && root_ ? root_->storeHandle() : nullptr;
-    if (!store) store = std::make_shared<AssetStore>(rt, 4.0, glint_->context());
+    if (!store) {
+        store = std::make_shared<AssetStore>(rt, 4.0, glint_->context());
+        store->setPictureCache(services_.pictures);
+    }
     if (root_) root_->initforlostcontextwhileloading(store, this, &services_.shell);
     const plat::Folders& folders = services_.folders;
     if (b_game2) {

@@ -17,6 +17,7 @@ class Renderer;
 class LayerStack;
 namespace stage2d {
 class TextRenderer;
+class PictureCache;
 }
 } // namespace plat
 
@@ -43,6 +44,7 @@ struct gameStageServices {
     plat::LayerStack* layers = nullptr; // null: the stage is not drawn in the frame
     plat::stage2d::TextRenderer* text = nullptr; // glyphs for text fields
     gameFactories games;
+    plat::stage2d::PictureCache* pictures = nullptr; // null: every visit decodes its pictures again
 };
 
 } // namespace quorbit

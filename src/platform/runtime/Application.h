@@ -34,6 +34,8 @@ public:
     Signal<double> volumeChanged;
     // The graphics device was reset: every GPU texture is gone (the GPU stage then restores).
     Signal<> graphicsReset;
+    // The system is short of memory: drop what can be made again.
+    Signal<> lowMemory;
 
     bool isActive() const { return active_; }
 

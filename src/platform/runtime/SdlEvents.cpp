@@ -21,6 +21,9 @@ void SdlEventTranslator::handle(const SDL_Event& e) {
     case SDL_APP_TERMINATING:
         app.requestExit();
         return;
+    case SDL_APP_LOWMEMORY:
+        app.lowMemory.emit();
+        return;
     case SDL_APP_WILLENTERBACKGROUND:
         app.deactivate();
         return;

@@ -124,18 +124,19 @@ void AssetStore::loadOne(const fs::path& path) {
     const std::string name = nameOf(path);
     const std::string ext = lower(path.extension().string());
     if (verbose_) trace("asset store: loading " + path.string());
+    if (isImageExt(ext)) {
+        PictureCache::Result r = pictures_->load(path);
+        if (!r.picture) {
+            trace("asset store: cannot " + std::string(r.failure == PictureCache::Failure::Unreadable ? "read " : "decode ") +
+                  path.string() + " (skipped)");
+            return;
+        }
+        addTexture(name, std::make_shared<Texture>(std::make_shared<TextureSource>(std::move(r.picture), name), scale_));
+        return;
+    }
     std::optional<std::string> data = readFile(path);
     if (!data) {
         trace("asset store: cannot read " + path.string() + " (skipped)");
-        return;
-    }
-    if (isImageExt(ext)) {
-        Pixmap img = Pixmap::loadMemory(data->data(), data->size());
-        if (!img.valid()) {
-            trace("asset store: cannot decode " + path.string() + " (skipped)");
-            return;
-        }
-        addTexture(name, Texture::fromImage(std::move(img), scale_, name));
         return;
     }
     if (ext == ".xml") {

@@ -21,6 +21,10 @@
 // (no further reports); purge() disposes every asset and cancels. onProgress may call cancel(),
 // purge() or destroy the store's owner.
 //
+// Pictures: decoded through a PictureCache. Given the program's (setPictureCache), a picture
+// file unchanged since an earlier store decoded it is neither read nor decoded again and shares
+// that store's GPU copy; without one, each store decodes its own.
+//
 // Lost GPU context: given a GpuContext, the store hears its contextCreated event, uploads its
 // textures again from their kept pixels (when a renderer exists) and then emits texturesRestored
 // on a later loop turn.
@@ -39,6 +43,7 @@
 #include "platform/runtime/EventLoop.h"
 #include "platform/runtime/Lifetime.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/stage2d/PictureCache.h"
 #include "platform/stage2d/Texture.h"
 #include "platform/stage2d/TextureAtlas.h"
 #include "platform/storage/Folders.h"
@@ -58,6 +63,8 @@ public:
     void setVerbose(bool v) { verbose_ = v; }
     void setKeepAtlasXml(bool k) { keepAtlasXml_ = k; }
     void setContext(std::shared_ptr<GpuContext> context);
+    // The cache to decode pictures through (not owned; it outlives the store); null: our own.
+    void setPictureCache(PictureCache* cache) { pictures_ = cache ? cache : &ownPictures_; }
 
     // Queue a file or a folder by absolute path.
     void enqueue(const std::filesystem::path& fileOrFolder);
@@ -111,6 +118,8 @@ private:
     double scale_;
     bool verbose_ = false, keepAtlasXml_ = true;
     std::shared_ptr<GpuContext> context_;
+    PictureCache ownPictures_{0};
+    PictureCache* pictures_ = &ownPictures_;
     std::vector<std::filesystem::path> queue_;
     // Running load.
     std::vector<std::filesystem::path> items_;

@@ -3,21 +3,37 @@
 namespace plat::stage2d {
 
 TextureSource::TextureSource(Pixmap pixels, std::string name)
-    : pixels_(std::move(pixels)), name_(std::move(name)), width_(pixels_.width()), height_(pixels_.height()) {}
+    : TextureSource(std::make_shared<SharedPicture>(std::move(pixels)), std::move(name)) {}
+
+TextureSource::TextureSource(std::shared_ptr<SharedPicture> picture, std::string name)
+    : picture_(std::move(picture)), name_(std::move(name)), width_(picture_ ? picture_->pixels.width() : 0),
+      height_(picture_ ? picture_->pixels.height() : 0) {}
+
+const Pixmap& TextureSource::pixels() const {
+    static const Pixmap none;
+    return picture_ ? picture_->pixels : none;
+}
 
 void TextureSource::dispose() {
     disposed_ = true;
     gpu_.reset();
-    pixels_ = Pixmap();
+    picture_.reset();
 }
 
 const GpuTexture* TextureSource::gpu(Renderer& renderer, std::uint64_t generation) {
-    if (disposed_ || !pixels_.valid()) return nullptr;
-    if (!gpu_ || renderer_ != &renderer || generation_ != generation) {
-        gpu_ = renderer.upload(pixels_);
-        renderer_ = &renderer;
-        generation_ = generation;
+    if (disposed_ || !picture_ || !picture_->pixels.valid()) return nullptr;
+    if (gpu_ && renderer_ == &renderer && generation_ == generation) return gpu_.get();
+    SharedPicture& shared = *picture_;
+    // A copy this source made for this renderer in an earlier generation was lost with its
+    // context: so was the shared one.
+    if (gpu_ && renderer_ == &renderer && shared.gpu == gpu_) shared.dropGpuCopy();
+    if (!shared.gpu || shared.renderer != &renderer || shared.gpu->disposed()) {
+        shared.gpu = renderer.upload(shared.pixels);
+        shared.renderer = shared.gpu ? &renderer : nullptr;
     }
+    gpu_ = shared.gpu;
+    renderer_ = &renderer;
+    generation_ = generation;
     return gpu_.get();
 }
 

@@ -3,8 +3,10 @@
 //
 // A TextureSource is one picture: its pixels stay in memory so that a lost GPU context can be
 // restored by uploading them again; the GPU copy is made lazily on the first draw with a renderer
-// (tests without a renderer never upload). Disposing frees both; drawing a disposed source draws
-// nothing and is harmless.
+// (tests without a renderer never upload). Disposing lets go of both; drawing a disposed source
+// draws nothing and is harmless. The pixels and the GPU copy live in a SharedPicture, which
+// several sources may hold (a picture the PictureCache keeps between visits): they share one
+// upload, and a source that finds its context lost since its last upload uploads again for all.
 //
 // A Texture is a view of a source: a region in source pixels, a scale (source pixels per point:
 // the asset store's texture scale), and an optional trim frame. Sizes are in points. For a
@@ -57,9 +59,22 @@ private:
     bool lost_ = false;
 };
 
+// Pixels and the GPU copy made of them, shared by every texture source of the same picture.
+struct SharedPicture {
+    explicit SharedPicture(Pixmap p) : pixels(std::move(p)) {}
+    void dropGpuCopy() {
+        gpu.reset();
+        renderer = nullptr;
+    }
+    const Pixmap pixels;
+    GpuTexturePtr gpu; // made for `renderer`
+    Renderer* renderer = nullptr;
+};
+
 class TextureSource {
 public:
     explicit TextureSource(Pixmap pixels, std::string name = {});
+    explicit TextureSource(std::shared_ptr<SharedPicture> picture, std::string name = {});
     TextureSource(const TextureSource&) = delete;
     TextureSource& operator=(const TextureSource&) = delete;
 
@@ -73,10 +88,11 @@ public:
     // Null when disposed or when the upload fails.
     const GpuTexture* gpu(Renderer& renderer, std::uint64_t generation);
     bool uploadedFor(std::uint64_t generation) const { return gpu_ && generation_ == generation; }
-    const Pixmap& pixels() const { return pixels_; }
+    const Pixmap& pixels() const;
+    const std::shared_ptr<SharedPicture>& picture() const { return picture_; }
 
 private:
-    Pixmap pixels_;
+    std::shared_ptr<SharedPicture> picture_; // null once disposed
     std::string name_;
     int width_, height_;
     GpuTexturePtr gpu_;

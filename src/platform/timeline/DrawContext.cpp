@@ -32,6 +32,47 @@ GpuTexturePtr ArtCache::image(Renderer& renderer, const std::shared_ptr<const Pi
     return tex;
 }
 
+GpuTexturePtr ArtCache::addKept(Renderer& renderer, const Key& key, const std::shared_ptr<const void>& art,
+                                const VectorContent& c) {
+    std::string content = std::to_string(c.width) + "x" + std::to_string(c.height) + "\n" + c.svg;
+    GpuTexturePtr tex;
+    if (auto it = kept_.find(content); it != kept_.end()) {
+        if (it->second->renderer == &renderer) {
+            keptOrder_.splice(keptOrder_.begin(), keptOrder_, it->second);
+            tex = it->second->texture;
+            ++reused_;
+        } else {
+            dropKept(it->second);
+        }
+    }
+    if (!tex) {
+        ++rasters_;
+        const Pixmap img = Pixmap::loadSvgText(c.svg, c.width, c.height);
+        tex = img.valid() ? renderer.upload(img) : nullptr;
+        const long long px = tex ? static_cast<long long>(tex->width()) * tex->height() : 0;
+        if (tex && px <= keptBudget_) {
+            while (!keptOrder_.empty() && keptPixels_ + px > keptBudget_) dropKept(std::prev(keptOrder_.end()));
+            keptOrder_.push_front(Kept{content, tex, &renderer});
+            kept_.emplace(std::move(content), keptOrder_.begin());
+            keptPixels_ += px;
+        }
+    }
+    add(key, Entry{art, tex, frame_});
+    return tex;
+}
+
+void ArtCache::dropKept(std::list<Kept>::iterator it) {
+    keptPixels_ -= it->texture ? static_cast<long long>(it->texture->width()) * it->texture->height() : 0;
+    kept_.erase(it->content);
+    keptOrder_.erase(it);
+}
+
+void ArtCache::dropKept() {
+    kept_.clear();
+    keptOrder_.clear();
+    keptPixels_ = 0;
+}
+
 ArtCache::Entry* ArtCache::live(const Key& key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return nullptr;
@@ -54,6 +95,11 @@ void ArtCache::prune(const Renderer* renderer) {
         if (drop) heldPixels_ -= pixelsOf(e.second);
         return drop;
     });
+    for (auto it = keptOrder_.begin(); it != keptOrder_.end();) {
+        auto next = std::next(it);
+        if (it->renderer != renderer) dropKept(it);
+        it = next;
+    }
 }
 
 } // namespace plat::timeline

@@ -15,9 +15,17 @@
 // new raster may take (what is left of the budget, never less than kMinAllowance, so art still
 // shows, coarser, once the budget is spent); rasterising code hands it to Renderer::fitRaster.
 // Past half the budget, a raster of art at a new scale first drops that art's other scales.
+//
+// Rasters kept by content: art drawn through keptVector() names what its raster is made from (an
+// SVG text and a pixel size), and the raster is also kept under that content. Art made again
+// with the same content (a screen document placed again on a later visit: new art objects, the
+// same shapes) then draws the raster made for the earlier art instead of rasterising again. Up to
+// kKeptPixels of such rasters stay after their art is gone, the least recently used dropped
+// first; they count against kPixelBudget only while art draws them.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,10 +35,21 @@
 
 namespace plat::timeline {
 
+// What a raster of vector art is made from.
+struct VectorContent {
+    std::string svg;
+    int width = 0, height = 0;
+};
+
 class ArtCache {
 public:
     static constexpr long long kPixelBudget = 32LL << 20; // 128 MB of RGBA
     static constexpr long long kMinAllowance = 256LL * 256;
+    static constexpr long long kKeptPixels = 8LL << 20; // 32 MB of RGBA
+
+    explicit ArtCache(long long keptPixels = kKeptPixels) : keptBudget_(keptPixels) {}
+    ArtCache(const ArtCache&) = delete;
+    ArtCache& operator=(const ArtCache&) = delete;
 
     // The texture of vector art at a raster scale, made by `rasterise(rasterScale) -> Pixmap` on a
     // miss. A null or invalid raster gives a null texture (nothing is drawn). Looked up for every
@@ -38,14 +57,16 @@ public:
     template <class Rasterise>
     GpuTexturePtr vector(Renderer& renderer, const std::shared_ptr<const void>& art, double rasterScale,
                          Rasterise&& rasterise) {
-        if (!art) return nullptr;
-        const Key key{art.get(), rasterScale, &renderer};
-        if (Entry* e = live(key)) {
-            e->drawn = frame_;
-            return e->texture;
-        }
-        makeRoomFor(key);
-        return addVector(renderer, key, art, rasterise(rasterScale));
+        return lookup(renderer, art, rasterScale,
+                      [&](const Key& key) { return addVector(renderer, key, art, rasterise(rasterScale)); });
+    }
+    // The same, also kept by content: `describe(rasterScale) -> VectorContent` on a miss; a
+    // raster of that content made before (for art since gone) serves without rasterising.
+    template <class Describe>
+    GpuTexturePtr keptVector(Renderer& renderer, const std::shared_ptr<const void>& art, double rasterScale,
+                             Describe&& describe) {
+        return lookup(renderer, art, rasterScale,
+                      [&](const Key& key) { return addKept(renderer, key, art, describe(rasterScale)); });
     }
     // The texture of an image (keyed by the image itself).
     GpuTexturePtr image(Renderer& renderer, const std::shared_ptr<const Pixmap>& image);
@@ -54,12 +75,20 @@ public:
     void clear() {
         entries_.clear();
         heldPixels_ = 0;
+        kept_.clear();
+        keptOrder_.clear();
+        keptPixels_ = 0;
     }
+    // Drops the rasters kept by content (low memory); those drawn now stay with their art.
+    void dropKept();
     std::size_t size() const { return entries_.size(); }
     // Rasters made since the cache was made (benchmarks and tests).
     std::uint64_t rasters() const { return rasters_; }
     long long heldPixels() const { return heldPixels_; }
     long long allowance() const { return std::max(kMinAllowance, kPixelBudget - heldPixels_); }
+    // Rasters taken by content instead of made, and what the kept ones hold.
+    std::uint64_t reused() const { return reused_; }
+    long long keptPixels() const { return keptPixels_; }
 
 private:
     // Looked up once per drawn item and frame: hashed by the art's address, scale and renderer.
@@ -82,10 +111,30 @@ private:
         std::uint64_t drawn = 0; // the frame (count of prune() calls) it was last drawn in
     };
     Entry* live(const Key& key); // the entry of live art, or null (a stale one is dropped)
+    // The live entry's texture, else room made and `make(key)`.
+    template <class Make>
+    GpuTexturePtr lookup(Renderer& renderer, const std::shared_ptr<const void>& art, double rasterScale, Make&& make) {
+        if (!art) return nullptr;
+        const Key key{art.get(), rasterScale, &renderer};
+        if (Entry* e = live(key)) {
+            e->drawn = frame_;
+            return e->texture;
+        }
+        makeRoomFor(key);
+        return make(key);
+    }
     void makeRoomFor(const Key& key);
     GpuTexturePtr addVector(Renderer& renderer, const Key& key, const std::shared_ptr<const void>& art,
                             const Pixmap& raster);
     void add(const Key& key, Entry entry);
+    GpuTexturePtr addKept(Renderer& renderer, const Key& key, const std::shared_ptr<const void>& art,
+                          const VectorContent& content);
+    struct Kept {
+        std::string content;
+        GpuTexturePtr texture;
+        const Renderer* renderer;
+    };
+    void dropKept(std::list<Kept>::iterator it);
     static long long pixelsOf(const Entry& e) {
         return e.texture ? static_cast<long long>(e.texture->width()) * e.texture->height() : 0;
     }
@@ -94,6 +143,12 @@ private:
     std::uint64_t rasters_ = 0;
     long long heldPixels_ = 0;
     std::uint64_t frame_ = 0;
+    // Kept by content, most recently used first.
+    long long keptBudget_;
+    long long keptPixels_ = 0;
+    std::uint64_t reused_ = 0;
+    std::list<Kept> keptOrder_;
+    std::unordered_map<std::string, std::list<Kept>::iterator> kept_;
 };
 
 struct DrawContext {

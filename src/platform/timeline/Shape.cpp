@@ -189,10 +189,10 @@ void Shape::draw(DrawContext& ctx, const Affine& toTarget, float alpha) const {
         const double s = drawnScale(toTarget);
         if (r.watch.due(r.scale > 0, r.scale, s)) r.scale = artRasterScale(s);
         const std::shared_ptr<const void> key(def_, &it);
-        GpuTexturePtr tex = ctx.cache.vector(ctx.renderer, key, r.scale, [&](double scale) {
+        GpuTexturePtr tex = ctx.cache.keptVector(ctx.renderer, key, r.scale, [&](double scale) {
             const Renderer::RasterSize px =
                 ctx.renderer.fitRaster(b.w * scale, b.h * scale, "vector art", ctx.cache.allowance());
-            return Pixmap::loadSvgText(itemSvg(it), px.width, px.height);
+            return VectorContent{itemSvg(it), px.width, px.height};
         });
         if (!tex) continue;
         // Texture pixels -> item box in shape coordinates.

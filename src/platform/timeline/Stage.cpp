@@ -23,6 +23,7 @@ Stage::Stage(Runtime& runtime, DisplayEnv& env)
     runtime_.pointers().addLayer(this, layer_z::kTimeline);
     runtime_.text().typed.add(this, [this](const std::string& utf8) { textInput(utf8); });
     runtime_.text().erased.add(this, [this] { backspace(); });
+    runtime_.app().lowMemory.add(this, [this] { art_.dropKept(); });
     hooked_ = true;
     walk_.reserve(256);
 }
@@ -41,6 +42,7 @@ void Stage::destroy() {
         runtime_.pointers().removeLayer(this);
         runtime_.text().typed.removeOwner(this);
         runtime_.text().erased.removeOwner(this);
+        runtime_.app().lowMemory.removeOwner(this);
         hooked_ = false;
     }
     tweens_.clear();

@@ -6,6 +6,8 @@
 #include "platform/ProgramPlatform.h"
 #include "platform/native/ExtensionContext.h"
 #include "platform/native/ExtensionRegistry.h"
+#include "platform/render/Pixmap.h"
+#include "platform/stage2d/PictureCache.h"
 #include "platform/storage/FileSystem.h"
 #include "support/ScratchFolder.h"
 
@@ -85,6 +87,19 @@ TEST_F(AutomationRun, TheModeHasEveryServiceAndAScriptedAlert) {
     EXPECT_EQ(pinned, std::vector<std::string>{"CHECK_PINNED false"});
     alert->statusEvents().removeOwner(this);
     pinning->statusEvents().removeOwner(this);
+}
+
+// The kept pictures are the platform's: the system's low-memory report empties them.
+TEST_F(AutomationRun, LowMemoryDropsTheKeptPictures) {
+    ProgramPlatform p(options(), clock, 1, ProgramPlatform::Mode::Automation);
+    stage2d::PictureCache* pictures = p.services().pictures;
+    ASSERT_TRUE(pictures);
+    Pixmap img(4, 4);
+    ASSERT_TRUE(img.savePng((scratch / "storage" / "p.png").string()));
+    EXPECT_TRUE(pictures->load(scratch / "storage" / "p.png").picture);
+    EXPECT_EQ(pictures->size(), 1u);
+    p.runtime().app().lowMemory.emit();
+    EXPECT_EQ(pictures->size(), 0u);
 }
 
 // The virtual clock does not run ahead of the file worker: reads asked for before a step have

@@ -188,6 +188,65 @@ TEST(Render, InstancesAtDifferentScalesKeepRastersOfTheirScale) {
     expectNear(shot.pixel(100 + 3, 3), kBlack, 8);
 }
 
+// A screen placed again on a later visit is new art with the same shapes: it draws the rasters
+// kept from the first placement (right pixels, no rasterising); changed art rasterises; the kept
+// rasters stay within their budget, the least recently used dropped first, and low memory drops them.
+TEST(Render, ArtPlacedAgainDrawsTheRastersKeptByContent) {
+    RenderFixture f;
+    auto place = [&](std::uint32_t rgb) {
+        auto s = std::make_shared<Shape>();
+        s->drawEllipse({0, 0, 40, 40}, plat::Color::rgb(rgb));
+        s->drawRoundRect({50, 0, 40, 20}, 4, plat::Color::rgb(rgb));
+        f.stage.addChild(s);
+        return s;
+    };
+    auto first = place(0x0000ff);
+    f.frame();
+    const ArtCache& art = f.stage.artCache();
+    EXPECT_EQ(art.rasters(), 2u);
+    f.stage.removeChild(first.get());
+    first.reset();
+    f.frame(); // the first placement's art is gone
+    auto again = place(0x0000ff);
+    expectNear(f.frame().pixel(20, 20), 0x0000ffff);
+    EXPECT_EQ(art.rasters(), 2u);
+    EXPECT_EQ(art.reused(), 2u);
+    auto red = place(0xff0000);
+    red->setX(200);
+    expectNear(f.frame().pixel(220, 20), 0xff0000ff);
+    EXPECT_EQ(art.rasters(), 4u);
+    f.rt.app().lowMemory.emit();
+    EXPECT_EQ(art.keptPixels(), 0);
+    expectNear(f.frame().pixel(220, 20), 0xff0000ff); // what is on screen still draws
+}
+
+TEST(ArtCacheBudget, KeptRastersDropTheLeastRecentlyUsedFirst) {
+    auto renderer = plat::Renderer::createHeadless(64, 64);
+    ArtCache cache(2 * 16 * 16);
+    const auto svg = [](const char* colour) {
+        return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill=")") +
+               colour + R"("/></svg>)";
+    };
+    const auto draw = [&](const char* colour) {
+        auto art = std::make_shared<int>(0); // new art each time: only the content can match
+        cache.keptVector(*renderer, art, 1.0, [&](double) { return VectorContent{svg(colour), 16, 16}; });
+        cache.prune(renderer.get());
+    };
+    draw("red");
+    draw("blue");
+    draw("red"); // red is now the most recent
+    EXPECT_EQ(cache.reused(), 1u);
+    draw("green"); // drops blue
+    EXPECT_EQ(cache.keptPixels(), 2 * 16 * 16);
+    draw("red");
+    draw("green");
+    EXPECT_EQ(cache.reused(), 3u);
+    draw("blue");
+    EXPECT_EQ(cache.rasters(), 4u);
+    cache.prune(nullptr); // another renderer's rasters are not kept
+    EXPECT_EQ(cache.keptPixels(), 0);
+}
+
 // The art cache's budget: what it holds counts, a pruned entry gives its pixels back, the
 // allowance never falls below its floor, and under pressure one art keeps one scale.
 TEST(ArtCacheBudget, HeldTexturesCountAgainstTheBudget) {

@@ -1,0 +1,209 @@
+// Pictures kept between asset stores: a revisit decodes and uploads nothing, a replaced file is
+// decoded again, the byte budget drops the least recently used first, stores let go of what
+// they hold, lost contexts upload again.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "fixture.h"
+#include "platform/render/Renderer.h"
+#include "platform/stage2d/AssetStore.h"
+#include "platform/stage2d/PictureCache.h"
+#include "support/ScratchFolder.h"
+
+using namespace s2t;
+namespace fs = std::filesystem;
+
+namespace {
+
+void writePng(const fs::path& p, int w, int h, plat::Color c) {
+    fs::create_directories(p.parent_path());
+    plat::Pixmap img(w, h);
+    img.fill(c);
+    ASSERT_TRUE(img.savePng(p.string()));
+}
+
+constexpr plat::Color kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+constexpr unsigned kGreenPx = 0x00ff00ffu, kBluePx = 0x0000ffffu;
+
+// A cache whose decodes are counted (per file size, which tells the test pictures apart).
+struct CacheFixture {
+    StageFixture stage;
+    testsupport::ScratchFolder dir;
+    std::unique_ptr<plat::Renderer> renderer = plat::Renderer::createHeadless(64, 64);
+    int decodes = 0;
+    PictureCache cache{PictureCache::kDefaultBudgetBytes, [this](std::string_view bytes) {
+                           ++decodes;
+                           return PictureCache::decodeImage(bytes);
+                       }};
+
+    std::unique_ptr<AssetStore> newStore() {
+        auto s = std::make_unique<AssetStore>(stage.rt, 1.0, stage.stage->context());
+        s->setPictureCache(&cache);
+        return s;
+    }
+    // A store that has loaded `what` to the end.
+    std::unique_ptr<AssetStore> visit(const fs::path& what) {
+        auto s = newStore();
+        s->enqueue(what);
+        bool done = false;
+        s->loadQueue([&](double r) { done = done || r >= 1.0; });
+        for (int i = 0; i < 100 && !done; ++i) stage.rt.advance(1);
+        EXPECT_TRUE(done);
+        return s;
+    }
+    const plat::GpuTexture* upload(const AssetStore& s, const char* name) {
+        TextureRef t = s.getTexture(name);
+        return t ? t->source()->gpu(*renderer, stage.stage->context()->generation()) : nullptr;
+    }
+};
+
+TEST(PictureCache, ASecondVisitDecodesAndUploadsNothing) {
+    CacheFixture f;
+    writePng(f.dir / "game/a.png", 8, 4, kGreen);
+    writePng(f.dir / "game/b.png", 4, 4, kBlue);
+    std::ofstream(f.dir / "game/b.xml") << R"(<TextureAtlas imagePath="b.png"><SubTexture name="b1" x="0" y="0" width="2" height="2"/></TextureAtlas>)";
+
+    auto first = f.visit(f.dir / "game");
+    EXPECT_EQ(f.decodes, 2);
+    const plat::GpuTexture* gpuA = f.upload(*first, "a");
+    ASSERT_TRUE(gpuA);
+    first->purge(); // the game's tear-down disposes its textures
+    first.reset();
+
+    auto second = f.visit(f.dir / "game");
+    EXPECT_EQ(f.decodes, 2);
+    EXPECT_EQ(f.cache.decodes(), 2u);
+    TextureRef a = second->getTexture("a"), b1 = second->getTexture("b1");
+    ASSERT_TRUE(a && b1);
+    EXPECT_FALSE(a->disposed()); // a disposal by the first store does not reach the kept picture
+    EXPECT_EQ(a->source()->pixels().pixel(1, 1), kGreenPx);
+    EXPECT_EQ(b1->source()->pixels().pixel(1, 1), kBluePx);
+    EXPECT_DOUBLE_EQ(a->width(), 8);
+    EXPECT_EQ(f.upload(*second, "a"), gpuA); // the GPU copy is shared, not made again
+}
+
+// A content update replaces files under the same path: whatever changed (size, time, the file
+// gone), the next visit reads the file again and never shows the old picture.
+TEST(PictureCache, AReplacedFileIsDecodedAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> change;
+        bool loads;
+    };
+    const std::vector<Case> cases{
+        {"another size", [](const fs::path& p) { writePng(p, 6, 6, kBlue); }, true},
+        {"same size, later time",
+         [](const fs::path& p) {
+             writePng(p, 4, 4, kBlue);
+             fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(5));
+         },
+         true},
+        {"removed", [](const fs::path& p) { fs::remove(p); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CacheFixture f;
+        const fs::path file = f.dir / "p.png";
+        writePng(file, 4, 4, kGreen);
+        auto first = f.visit(file);
+        ASSERT_TRUE(first->getTexture("p"));
+        c.change(file);
+        auto second = f.visit(file);
+        EXPECT_EQ(f.decodes, c.loads ? 2 : 1);
+        TextureRef p = second->getTexture("p");
+        ASSERT_EQ(bool(p), c.loads);
+        if (p) {
+            EXPECT_EQ(p->source()->pixels().pixel(0, 0), kBluePx);
+        }
+        EXPECT_EQ(f.cache.size(), c.loads ? 1u : 0u);
+        EXPECT_EQ(first->getTexture("p")->source()->pixels().pixel(0, 0), kGreenPx); // the old store keeps its own
+    }
+}
+
+TEST(PictureCache, TheBudgetDropsTheLeastRecentlyUsedFirst) {
+    CacheFixture f;
+    for (const char* n : {"a", "b", "c"}) writePng(f.dir / (std::string(n) + ".png"), 4, 4, kGreen); // 64 bytes each
+    writePng(f.dir / "big.png", 8, 8, kGreen); // 256 bytes
+    f.cache.setBudget(128);
+    auto load = [&](const char* n) { return f.cache.load(f.dir / (std::string(n) + ".png")); };
+
+    EXPECT_FALSE(load("a").kept);
+    EXPECT_FALSE(load("b").kept);
+    EXPECT_TRUE(load("a").kept); // a is now the most recent
+    EXPECT_FALSE(load("c").kept); // drops b, the least recently used
+    EXPECT_EQ(f.cache.bytes(), 128u);
+    EXPECT_TRUE(load("a").kept);
+    EXPECT_TRUE(load("c").kept);
+    EXPECT_FALSE(load("b").kept);
+    EXPECT_EQ(f.decodes, 4);
+
+    // Larger than the whole budget: decoded, handed out, not kept, nothing else dropped.
+    PictureCache::Result big = load("big");
+    EXPECT_TRUE(big.picture);
+    EXPECT_FALSE(load("big").kept);
+    EXPECT_EQ(f.cache.size(), 2u);
+
+    f.cache.setBudget(64);
+    EXPECT_EQ(f.cache.size(), 1u);
+    f.cache.clear(); // low memory
+    EXPECT_EQ(f.cache.size(), 0u);
+    EXPECT_EQ(f.cache.bytes(), 0u);
+    EXPECT_FALSE(load("a").kept);
+
+    EXPECT_EQ(f.cache.load(f.dir / "none.png").failure, PictureCache::Failure::Unreadable);
+    std::ofstream(f.dir / "bad.png") << "not a picture";
+    EXPECT_EQ(f.cache.load(f.dir / "bad.png").failure, PictureCache::Failure::Undecodable);
+    EXPECT_EQ(f.cache.size(), 1u);
+}
+
+// A store destroyed halfway through its load reports nothing more and lets go of its pictures;
+// what it decoded so far stays for the next visit.
+TEST(PictureCache, ADestroyedStoreLetsGoAndNothingFiresAfter) {
+    CacheFixture f;
+    for (const char* n : {"a", "b", "c"}) writePng(f.dir / "game" / (std::string(n) + ".png"), 4, 4, kGreen);
+    auto store = f.newStore();
+    store->enqueue(f.dir / "game");
+    int reports = 0;
+    std::size_t heldAtFirstReport = 0;
+    store->loadQueue([&](double) {
+        ++reports;
+        heldAtFirstReport = f.cache.inUse();
+        store.reset(); // the game leaves while its pictures load
+    });
+    for (int i = 0; i < 10; ++i) f.stage.rt.advance(1);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(heldAtFirstReport, 1u);
+    EXPECT_EQ(f.cache.inUse(), 0u);
+    EXPECT_EQ(f.cache.size(), 1u);
+    auto again = f.visit(f.dir / "game");
+    EXPECT_EQ(f.decodes, 3); // a once, then b and c
+}
+
+// A lost context takes the shared GPU copy with it: the next draw uploads again, once for all
+// sources, and a graphics reset between visits (dropGpuCopies) has the next visit upload anew.
+TEST(PictureCache, ALostContextUploadsAgain) {
+    CacheFixture f;
+    writePng(f.dir / "p.png", 4, 4, kGreen);
+    auto store = f.visit(f.dir / "p.png");
+    const plat::GpuTexture* before = f.upload(*store, "p");
+    ASSERT_TRUE(before);
+    const std::weak_ptr<plat::GpuTexture> old = f.cache.load(f.dir / "p.png").picture->gpu;
+    f.stage.stage->simulateContextLoss();
+    f.stage.rt.advance(20);
+    const plat::GpuTexture* after = f.upload(*store, "p");
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(old.expired()); // the lost copy is gone, not drawn again
+    EXPECT_EQ(f.cache.load(f.dir / "p.png").picture->gpu.get(), after);
+
+    store->purge();
+    f.cache.dropGpuCopies();
+    EXPECT_FALSE(f.cache.load(f.dir / "p.png").picture->gpu);
+    auto next = f.visit(f.dir / "p.png");
+    EXPECT_TRUE(f.upload(*next, "p"));
+    EXPECT_EQ(f.decodes, 1);
+}
+
+} // namespace
