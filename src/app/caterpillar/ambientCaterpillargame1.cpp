@@ -17,18 +17,18 @@ ambientCaterpillargame1::~ambientCaterpillargame1() { destroy(); }
 
 Juggler* ambientCaterpillargame1::clock() const { return controller_ ? controller_->clock() : nullptr; }
 
-void ambientCaterpillargame1::cancel(CallId& id) {
-    if (id != kNoCall)
+void ambientCaterpillargame1::cancel(plat::TimerId& id) {
+    if (id != plat::kNoTimer)
         if (Juggler* j = clock()) j->removeByID(id);
-    id = kNoCall;
+    id = plat::kNoTimer;
 }
 
-void ambientCaterpillargame1::later(CallId& id, plat::Duration delay, void (ambientCaterpillargame1::*step)()) {
+void ambientCaterpillargame1::later(plat::TimerId& id, plat::Duration delay, void (ambientCaterpillargame1::*step)()) {
     cancel(id);
     if (Juggler* j = clock())
         id = j->delayedCall(
             [this, &id, step] {
-                id = kNoCall;
+                id = plat::kNoTimer;
                 (this->*step)();
             },
             delay);
@@ -69,7 +69,7 @@ void ambientCaterpillargame1::keepWaiting() {
         cancel(iAnimatableTimeout);
         return;
     }
-    if (animatable != kNoCall || iAnimatableTimeout != kNoCall) return;
+    if (animatable != plat::kNoTimer || iAnimatableTimeout != plat::kNoTimer) return;
     if (passEnded()) {
         arm();
         return;

@@ -55,16 +55,16 @@ public:
     int playaudioAfterpromptcurrent = 0;
     int i_playCntTotal = 3;
     int i_playCntCurrent = 0;
-    plat::stage2d::CallId animatable = plat::stage2d::kNoCall;
-    plat::stage2d::CallId iAnimatableTimeout = plat::stage2d::kNoCall;
+    plat::TimerId animatable = plat::kNoTimer;
+    plat::TimerId iAnimatableTimeout = plat::kNoTimer;
 
     static constexpr std::chrono::seconds kTimeout{180};
     bool passEnded() const { return i_playCntCurrent >= i_playCntTotal; }
 
 private:
     plat::stage2d::Juggler* clock() const;
-    void cancel(plat::stage2d::CallId& id);
-    void later(plat::stage2d::CallId& id, plat::Duration delay, void (ambientCaterpillargame1::*step)());
+    void cancel(plat::TimerId& id);
+    void later(plat::TimerId& id, plat::Duration delay, void (ambientCaterpillargame1::*step)());
     void schedule(plat::Duration delay);
     void arm();
     void keepWaiting();

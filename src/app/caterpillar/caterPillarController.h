@@ -145,7 +145,7 @@ public:
     // Whole-body animations.
     segmentCallback fCallBackFuncAnimation;
     int isegExplosion = 1;
-    std::array<plat::stage2d::CallId, 5> confettiExposion{};
+    std::array<plat::TimerId, 5> confettiExposion{};
     // Mended: a light show or butterflies show whose effect cannot start or never ends
     // releases the caterpillar after its time plus this margin.
     static constexpr std::chrono::seconds kShowMargin{3};
@@ -160,7 +160,7 @@ private:
     void cancelShowFallback();
     void showWithEffect(const std::string& music, const std::string& effect, double seconds, segmentCallback callback);
 
-    plat::stage2d::CallId showFallback_ = plat::stage2d::kNoCall;
+    plat::TimerId showFallback_ = plat::kNoTimer;
     plat::Lifetime life_;
     bool destroyed_ = false;
 };

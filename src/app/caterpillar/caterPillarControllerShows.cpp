@@ -108,16 +108,16 @@ void caterPillarController::showWithEffect(const std::string& music, const std::
 }
 
 void caterPillarController::cancelShowFallback() {
-    if (showFallback_ != kNoCall)
+    if (showFallback_ != plat::kNoTimer)
         if (Juggler* j = clock()) j->removeByID(showFallback_);
-    showFallback_ = kNoCall;
+    showFallback_ = plat::kNoTimer;
 }
 
 void caterPillarController::clearAnimations() {
     if (Juggler* j = clock())
         for (auto& id : confettiExposion)
-            if (id != kNoCall) j->removeByID(id);
-    confettiExposion.fill(kNoCall);
+            if (id != plat::kNoTimer) j->removeByID(id);
+    confettiExposion.fill(plat::kNoTimer);
     cancelShowFallback();
     for (auto& part : lstSegments) part->clearAnimation();
 }
@@ -186,7 +186,7 @@ void caterPillarController::playNextSegmentExplosion() {
 }
 
 void caterPillarController::playspecialpartyConfetti(int id) {
-    if (id >= 1 && id <= 5) confettiExposion[std::size_t(id - 1)] = kNoCall;
+    if (id >= 1 && id <= 5) confettiExposion[std::size_t(id - 1)] = plat::kNoTimer;
     std::vector<caterPillarSegment*> candidates;
     for (std::size_t i = 1; i + 1 < lstSegments.size(); ++i)
         if (!underground(*lstSegments[i])) candidates.push_back(lstSegments[i].get());

@@ -102,7 +102,7 @@ void fadeScreenwithShape::fadeCompleted(const std::string& argument) {
     clearFade();
     animateDelay = game_->animationClock().delayedCall(
         [this](const std::string& a) {
-            animateDelay = kNoCall;
+            animateDelay = plat::kNoTimer;
             fadeCompletedAtterDelay(a);
         },
         1s, argument);
@@ -115,8 +115,8 @@ void fadeScreenwithShape::clearFade() {
         game_->animationClock().remove(tweenFade.get());
         tweenFade.reset();
     }
-    if (animateDelay != kNoCall) game_->animationClock().removeByID(animateDelay);
-    animateDelay = kNoCall;
+    if (animateDelay != plat::kNoTimer) game_->animationClock().removeByID(animateDelay);
+    animateDelay = plat::kNoTimer;
 }
 
 void fadeScreenwithShape::fixBugWithRotation() {

@@ -55,7 +55,7 @@ public:
     std::shared_ptr<plat::stage2d::Image> theBeams;
     double fadeValue = 0.6;
     std::shared_ptr<plat::stage2d::Tween> tweenFade;
-    plat::stage2d::CallId animateDelay = plat::stage2d::kNoCall;
+    plat::TimerId animateDelay = plat::kNoTimer;
     bool b_FadeOut = false;
     bool b_show = false;
     bool b_dontDrawAroundBeam = false;

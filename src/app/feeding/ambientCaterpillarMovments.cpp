@@ -12,8 +12,8 @@ using namespace std::chrono_literals;
 
 namespace quorbit {
 
-using plat::stage2d::CallId;
-using plat::stage2d::kNoCall;
+using plat::TimerId;
+using plat::kNoTimer;
 
 ambientCaterpillarMovments::ambientCaterpillarMovments(quorbit& character, int still)
     : thequorbit(&character), still_(still) {
@@ -29,10 +29,10 @@ plat::stage2d::Juggler* ambientCaterpillarMovments::juggler() const {
     return thequorbit ? thequorbit->thegame2controller.juggler() : nullptr;
 }
 
-void ambientCaterpillarMovments::cancel(CallId& id) {
-    if (id != kNoCall)
+void ambientCaterpillarMovments::cancel(plat::TimerId& id) {
+    if (id != plat::kNoTimer)
         if (auto* j = juggler()) j->removeByID(id);
-    id = kNoCall;
+    id = plat::kNoTimer;
 }
 
 void ambientCaterpillarMovments::startAmbients(bool skipVoice, bool next) {
@@ -51,7 +51,7 @@ void ambientCaterpillarMovments::startAmbients(bool skipVoice, bool next) {
 }
 
 void ambientCaterpillarMovments::playAmbient() {
-    animatable = kNoCall;
+    animatable = plat::kNoTimer;
     if (!thequorbit) return;
     b_playing = true;
     playaudioAfterpromptcurrent += 1;
@@ -118,7 +118,7 @@ void ambientCaterpillarMovments::stopAmbients() {
 }
 
 void ambientCaterpillarMovments::timeouttomenu() {
-    iAnimatableTimeout = kNoCall;
+    iAnimatableTimeout = plat::kNoTimer;
     if (!thequorbit) return;
     if (GameCombined* flow = thequorbit->thegame2controller.flow()) flow->playGame(3, true);
 }

@@ -31,8 +31,8 @@ public:
     void ambientCompleted();
     void timeouttomenu();
 
-    bool timeoutArmed() const { return iAnimatableTimeout != plat::stage2d::kNoCall; }
-    bool tickPending() const { return animatable != plat::stage2d::kNoCall; }
+    bool timeoutArmed() const { return iAnimatableTimeout != plat::kNoTimer; }
+    bool tickPending() const { return animatable != plat::kNoTimer; }
 
     std::vector<game2::frameRangeRecord> lstAmbients; // counted from 1: played from start - 1
     const int iTotalAmbients = 8;
@@ -44,12 +44,12 @@ public:
     bool b_playPrompt = false;
     bool b_skipVoiceOver = false;
     bool b_playing = false;
-    plat::stage2d::CallId animatable = plat::stage2d::kNoCall;
-    plat::stage2d::CallId iAnimatableTimeout = plat::stage2d::kNoCall;
+    plat::TimerId animatable = plat::kNoTimer;
+    plat::TimerId iAnimatableTimeout = plat::kNoTimer;
 
 private:
     plat::stage2d::Juggler* juggler() const;
-    void cancel(plat::stage2d::CallId& id);
+    void cancel(plat::TimerId& id);
     quorbit* thequorbit;
     int still_;
 };

@@ -115,7 +115,7 @@ void foodItem::highlightCorrectItem(std::function<void()> callback) {
 }
 
 void foodItem::flashStep() {
-    flashCall_ = kNoCall;
+    flashCall_ = plat::kNoTimer;
     --iflashes;
     setLeafColor(iflashes % 2 != 0 && iflashes >= 0 ? std::string(leafColor::flash) : thecolor);
     if (iflashes >= 0) {
@@ -232,9 +232,9 @@ void foodItem::destroy() {
         down_ = false;
         feeder_->releaseDragMark();
     }
-    if (flashCall_ != kNoCall)
+    if (flashCall_ != plat::kNoTimer)
         if (Juggler* j = controller_->juggler()) j->removeByID(flashCall_);
-    flashCall_ = kNoCall;
+    flashCall_ = plat::kNoTimer;
     flashDone_ = nullptr;
     if (!containerWithNumber) return;
     clearTween();

@@ -87,7 +87,7 @@ private:
     double xDragDist = 0, yDragDist = 0;
     bool b_enabledEvents = false;
     std::shared_ptr<plat::stage2d::Tween> thetween, tweenZoom;
-    plat::stage2d::CallId flashCall_ = plat::stage2d::kNoCall;
+    plat::TimerId flashCall_ = plat::kNoTimer;
     std::function<void()> flashDone_;
     bool destroyed_ = false;
 };

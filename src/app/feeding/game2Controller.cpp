@@ -68,9 +68,9 @@ GameCombined* game2Controller::flow() const { return root_.flow(); }
 int game2Controller::gameLevel() const { return root_.settings().gameLevel(); }
 plat::Trace& game2Controller::trace() const { return root_.services().runtime.trace(); }
 
-void game2Controller::cancel(CallId& id) {
-    if (id != kNoCall) root_.juggler().removeByID(id);
-    id = kNoCall;
+void game2Controller::cancel(plat::TimerId& id) {
+    if (id != plat::kNoTimer) root_.juggler().removeByID(id);
+    id = plat::kNoTimer;
 }
 
 void game2Controller::layOutBackground() {
@@ -175,7 +175,7 @@ void game2Controller::startGame() {
     if (thequorbit->theambientCaterpillarMovments && thequorbit->theambientCaterpillarMovments->b_playing) {
         startRetry_ = root_.juggler().delayedCall(
             [this] {
-                startRetry_ = kNoCall;
+                startRetry_ = plat::kNoTimer;
                 startGame();
             },
             200ms);
@@ -213,7 +213,7 @@ void game2Controller::createRound() {
             cancel(growCall_);
             growCall_ = root_.juggler().delayedCall(
                 [this] {
-                    growCall_ = kNoCall;
+                    growCall_ = plat::kNoTimer;
                     growRound();
                 },
                 std::min<plat::Duration>(endOfRound, 2.5s));

@@ -101,14 +101,14 @@ private:
     void layOutBackground();
     void layOutCorners();
     void growRound();
-    void cancel(plat::stage2d::CallId& id);
+    void cancel(plat::TimerId& id);
 
     Root& root_;
     utils::randomSource random_;
     bool levelEnded_ = false;
     bool gotoCalled_ = false;
-    plat::stage2d::CallId startRetry_ = plat::stage2d::kNoCall;
-    plat::stage2d::CallId growCall_ = plat::stage2d::kNoCall;
+    plat::TimerId startRetry_ = plat::kNoTimer;
+    plat::TimerId growCall_ = plat::kNoTimer;
 };
 
 } // namespace quorbit

@@ -92,10 +92,10 @@ void randomIncidentalAnimations::clearAnimation() {
         theMC->enterFrame.remove(this);
         if (Juggler* j = thegameController ? thegameController->juggler() : nullptr) j->remove(theMC.get());
     }
-    if (theanimatableTimeout != kNoCall)
+    if (theanimatableTimeout != plat::kNoTimer)
         if (Juggler* j = thegameController ? thegameController->juggler() : nullptr)
             j->removeByID(theanimatableTimeout);
-    theanimatableTimeout = kNoCall;
+    theanimatableTimeout = plat::kNoTimer;
 }
 
 void randomIncidentalAnimations::scheduleNext() {
@@ -103,7 +103,7 @@ void randomIncidentalAnimations::scheduleNext() {
     if (Juggler* j = thegameController->juggler())
         theanimatableTimeout = j->delayedCall(
             [this] {
-                theanimatableTimeout = kNoCall;
+                theanimatableTimeout = plat::kNoTimer;
                 playIncidentalAnimation();
             },
             timetoPlayAcidentalAnimation);

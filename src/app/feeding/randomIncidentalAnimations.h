@@ -62,7 +62,7 @@ public:
     void clearAnimation();
     void destroy();
 
-    bool nextPending() const { return theanimatableTimeout != plat::stage2d::kNoCall; }
+    bool nextPending() const { return theanimatableTimeout != plat::kNoTimer; }
 
     std::vector<incidentalRecord> lstAnimations;
     int icurrentIncidental = 0;
@@ -70,7 +70,7 @@ public:
     std::shared_ptr<plat::stage2d::MovieClip> theMC;
     bool b_playingAnimation = false;
     int iendframe = 0;
-    plat::stage2d::CallId theanimatableTimeout = plat::stage2d::kNoCall;
+    plat::TimerId theanimatableTimeout = plat::kNoTimer;
     const plat::Duration timetoPlayAcidentalAnimation = std::chrono::seconds(2);
 
 private:

@@ -141,7 +141,7 @@ private:
     std::shared_ptr<plat::stage2d::Quad> thecontainer;
     std::shared_ptr<plat::stage2d::Canvas> panelBg;
     std::vector<std::shared_ptr<plat::stage2d::Image>> lstTilesBackground;
-    std::vector<plat::stage2d::CallId> pending_;
+    std::vector<plat::TimerId> pending_;
     bool initialised_ = false, driving_ = false, helpHidden_ = false, levelDone_ = false, destroyed_ = false;
     bool partsDestroyed_ = false, flashHandled_ = false;
     int mazeNumber_ = 0;

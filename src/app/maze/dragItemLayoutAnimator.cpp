@@ -102,7 +102,7 @@ void dragItemLayoutAnimator::advance() {
     ++index_;
     Juggler& clock = game_->animationClock();
     if (slide_) clock.removeByID(slide_);
-    slide_ = kNoCall;
+    slide_ = plat::kNoTimer;
     if (index_ >= int(inUse_.size())) {
         auto done = std::move(done_);
         done_ = nullptr;
@@ -117,7 +117,7 @@ void dragItemLayoutAnimator::advance() {
     auto tw = clock.tween(next->theMc.get(), 1.0, transitions::easeOutBounce);
     tw->animate(*next->theMc, TweenProperty::X, columnX_);
     tw->onComplete = [this] {
-        slide_ = kNoCall;
+        slide_ = plat::kNoTimer;
         tweenCompleted();
     };
     slide_ = clock.idOf(tw.get());
@@ -152,7 +152,7 @@ void dragItemLayoutAnimator::displayHelp(std::function<void()> callback, bool ke
 void dragItemLayoutAnimator::destroy() {
     life_.end();
     if (game_ && slide_) game_->animationClock().removeByID(slide_);
-    slide_ = kNoCall;
+    slide_ = plat::kNoTimer;
     done_ = nullptr;
     inUse_.clear();
     controller_ = nullptr;

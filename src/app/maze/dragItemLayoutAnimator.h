@@ -45,7 +45,7 @@ public:
     int counter() const { return counter_; }
     const dragItem* announced() const { return announced_; }
     const std::vector<dragItem*>& inUse() const { return inUse_; }
-    bool sliding() const { return slide_ != plat::stage2d::kNoCall; }
+    bool sliding() const { return slide_ != plat::kNoTimer; }
 
 private:
     void advance();
@@ -58,7 +58,7 @@ private:
     int index_ = -1;
     int counter_ = 1;
     const dragItem* announced_ = nullptr;
-    plat::stage2d::CallId slide_ = plat::stage2d::kNoCall;
+    plat::TimerId slide_ = plat::kNoTimer;
     std::function<void()> done_;
     plat::Lifetime life_;
 };

@@ -67,19 +67,19 @@ void dropAreaMaze::createTween(DisplayObject& copy) {
 void dropAreaMaze::clearTween() {
     if (tween_)
         if (mazeGame* game = this->game()) game->animationClock().removeByID(tween_);
-    tween_ = kNoCall;
+    tween_ = plat::kNoTimer;
 }
 
-bool dropAreaMaze::flying() const { return tween_ != kNoCall; }
+bool dropAreaMaze::flying() const { return tween_ != plat::kNoTimer; }
 
 void dropAreaMaze::finishFlyIn() {
     if (!tween_) return;
     mazeGame* game = this->game();
-    if (!game || !game->animationClock().finishNow(tween_)) tween_ = kNoCall;
+    if (!game || !game->animationClock().finishNow(tween_)) tween_ = plat::kNoTimer;
 }
 
 void dropAreaMaze::tweenCompleted() {
-    tween_ = kNoCall;
+    tween_ = plat::kNoTimer;
     tile* target = selectedTileTarget;
     if (target && thedragDropController_) target->setDragItemOnTile(thedragDropController_->theSelecteddragItem);
     if (thedragDropController_) thedragDropController_->removeDraggableitem();

@@ -40,7 +40,7 @@ public:
 private:
     mazeGame* game() const;
     dragDropController* thedragDropController_;
-    plat::stage2d::CallId tween_ = plat::stage2d::kNoCall;
+    plat::TimerId tween_ = plat::kNoTimer;
 };
 
 } // namespace quorbit

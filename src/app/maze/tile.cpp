@@ -205,7 +205,7 @@ std::shared_ptr<Image> tile::makeIcon(const std::string& id) const {
 void tile::addhintGraphic(bool add, const std::string& id, double rotation) {
     if (!add) {
         if (Juggler* j = clock(); j && pulse_) j->removeByID(pulse_);
-        pulse_ = kNoCall;
+        pulse_ = plat::kNoTimer;
         if (thehintsprite) thehintsprite->removeFromParent(true);
         thehintsprite.reset();
         return;
@@ -319,7 +319,7 @@ void tile::setArrowVisible(bool visible) {
 
 void tile::clearArrowTween() {
     if (Juggler* j = clock(); j && arrowTurn_) j->removeByID(arrowTurn_);
-    arrowTurn_ = kNoCall;
+    arrowTurn_ = plat::kNoTimer;
 }
 
 void tile::addRemoveClickon(bool on) {

@@ -124,8 +124,8 @@ private:
     mazeGame* game_;
     std::unique_ptr<kinoletButton> button_;
     std::unique_ptr<kinoletButton> retired_; // removed inside its own callback; freed later
-    plat::stage2d::CallId arrowTurn_ = plat::stage2d::kNoCall;
-    plat::stage2d::CallId pulse_ = plat::stage2d::kNoCall;
+    plat::TimerId arrowTurn_ = plat::kNoTimer;
+    plat::TimerId pulse_ = plat::kNoTimer;
     bool pulseRising_ = true;
     double hintAlpha_ = 0;
     // Overlay animation in progress.

@@ -72,7 +72,7 @@ private:
     bool b_timeout_ = false;
     bool transitionEnded_ = false;
     phase phase_ = phase::idle;
-    std::vector<plat::stage2d::CallId> frameCalls_;
+    std::vector<plat::TimerId> frameCalls_;
     plat::TimerId endTimer_ = plat::kNoTimer;
     plat::Lifetime life_;
 };

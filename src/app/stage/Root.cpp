@@ -89,10 +89,10 @@ void Root::resetlostcontext() {
     }
     Scaffold_Mobile::timeoutforDestroy = 3s;
     shell().endProgress();
-    if (returnCall_ == plat::stage2d::kNoCall)
+    if (returnCall_ == plat::kNoTimer)
         returnCall_ = juggler().delayedCall(
             [this] {
-                returnCall_ = plat::stage2d::kNoCall; // a later loss returns again
+                returnCall_ = plat::kNoTimer; // a later loss returns again
                 shell().goBacktoLevels(false, true);
             },
             500ms);
@@ -124,8 +124,8 @@ std::optional<std::string> Root::getPropertyFromXmls(const std::string& prefix, 
 
 void Root::destroy() {
     addContext3dforContextlost(false);
-    if (returnCall_ != plat::stage2d::kNoCall) juggler().removeByID(returnCall_);
-    returnCall_ = plat::stage2d::kNoCall;
+    if (returnCall_ != plat::kNoTimer) juggler().removeByID(returnCall_);
+    returnCall_ = plat::kNoTimer;
     if (particles_) {
         particles_->destroy();
         if (GameCombined::theparticleManager == particles_.get()) GameCombined::theparticleManager = nullptr;

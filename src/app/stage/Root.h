@@ -82,7 +82,7 @@ private:
     std::unique_ptr<audioXML> audio_;
     std::unique_ptr<GameCombined> flow_;
     std::unique_ptr<particleRegistry> particles_;
-    plat::stage2d::CallId returnCall_ = plat::stage2d::kNoCall;
+    plat::TimerId returnCall_ = plat::kNoTimer;
 };
 
 } // namespace quorbit

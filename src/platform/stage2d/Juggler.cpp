@@ -32,10 +32,10 @@ void DelayedCall::complete() {
     f();
 }
 
-CallId Juggler::add(std::shared_ptr<Animatable> a, const void* owner) {
-    if (!a) return kNoCall;
+TimerId Juggler::add(std::shared_ptr<Animatable> a, const void* owner) {
+    if (!a) return kNoTimer;
     if (const Entry* e = entries_.findIf([&](const Entry& x) { return x.anim == a; })) return e->id;
-    const CallId id = nextId_++;
+    const TimerId id = nextId_++;
     entries_.add(Entry{id, std::move(a), owner});
     return id;
 }
@@ -44,8 +44,8 @@ bool Juggler::remove(const Animatable* a) {
     return entries_.removeIf([a](const Entry& e) { return e.anim.get() == a; }) != 0;
 }
 
-bool Juggler::removeByID(CallId id) {
-    return id != kNoCall && entries_.removeIf([id](const Entry& e) { return e.id == id; }) != 0;
+bool Juggler::removeByID(TimerId id) {
+    return id != kNoTimer && entries_.removeIf([id](const Entry& e) { return e.id == id; }) != 0;
 }
 
 void Juggler::removeOwner(const void* owner) {
@@ -57,13 +57,13 @@ bool Juggler::contains(const Animatable* a) const {
     return entries_.findIf([a](const Entry& e) { return e.anim.get() == a; }) != nullptr;
 }
 
-bool Juggler::containsID(CallId id) const {
-    return id != kNoCall && entries_.findIf([id](const Entry& e) { return e.id == id; }) != nullptr;
+bool Juggler::containsID(TimerId id) const {
+    return id != kNoTimer && entries_.findIf([id](const Entry& e) { return e.id == id; }) != nullptr;
 }
 
-CallId Juggler::idOf(const Animatable* a) const {
+TimerId Juggler::idOf(const Animatable* a) const {
     const Entry* e = entries_.findIf([a](const Entry& x) { return x.anim.get() == a; });
-    return e ? e->id : kNoCall;
+    return e ? e->id : kNoTimer;
 }
 
 void Juggler::purge() { entries_.clear(); }
@@ -76,11 +76,11 @@ std::shared_ptr<Tween> Juggler::tween(const void* target, double seconds, Transi
     return t;
 }
 
-Juggler::Entry* Juggler::find(CallId id) {
+Juggler::Entry* Juggler::find(TimerId id) {
     return entries_.findIf([id](const Entry& e) { return e.id == id; });
 }
 
-bool Juggler::finishNow(CallId id) {
+bool Juggler::finishNow(TimerId id) {
     Entry* e = find(id);
     if (!e) return false;
     std::shared_ptr<Animatable> a = e->anim;

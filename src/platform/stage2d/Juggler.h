@@ -33,9 +33,6 @@ public:
     virtual bool isComplete() const { return false; }
 };
 
-using CallId = TimerId;
-constexpr CallId kNoCall = kNoTimer;
-
 // A call after a delay, optionally repeated (repeatCount 0: forever). Time left over after a call
 // carries into the next interval, so a long advance can make several calls; an interval of 0 or
 // less calls at most once per advance.
@@ -66,26 +63,26 @@ public:
     Juggler& operator=(const Juggler&) = delete;
 
     // `owner` groups entries for removeOwner() (a tween's target is its owner).
-    CallId add(std::shared_ptr<Animatable> a, const void* owner = nullptr);
+    TimerId add(std::shared_ptr<Animatable> a, const void* owner = nullptr);
     bool remove(const Animatable* a);
-    bool removeByID(CallId id);
+    bool removeByID(TimerId id);
     // Drops every entry of one owner (for tweens: every tween of that target).
     void removeOwner(const void* owner);
     void removeTweens(const void* target) { removeOwner(target); }
     bool contains(const Animatable* a) const;
-    bool containsID(CallId id) const;
+    bool containsID(TimerId id) const;
     void purge();
     std::size_t size() const;
 
     // fn(args...) after `delay`; the arguments are copied now.
     template <class F, class... A>
-    CallId delayedCall(F&& fn, Duration delay, A&&... args) {
+    TimerId delayedCall(F&& fn, Duration delay, A&&... args) {
         return add(
             std::make_shared<DelayedCall>(bindCall(std::forward<F>(fn), std::forward<A>(args)...), delay.count(), 1));
     }
     // fn(args...) every `interval`, repeatCount times (0: until removed).
     template <class F, class... A>
-    CallId repeatCall(F&& fn, Duration interval, int repeatCount, A&&... args) {
+    TimerId repeatCall(F&& fn, Duration interval, int repeatCount, A&&... args) {
         return add(std::make_shared<DelayedCall>(bindCall(std::forward<F>(fn), std::forward<A>(args)...),
                                                  interval.count(), repeatCount));
     }
@@ -100,11 +97,11 @@ public:
     // A new tween on this scheduler; set it up through the returned pointer before the next
     // advance. Its id is tweenId(tween).
     std::shared_ptr<Tween> tween(const void* target, double seconds, Transition transition = transitions::linear);
-    CallId idOf(const Animatable* a) const;
+    TimerId idOf(const Animatable* a) const;
 
     // Ends an entry now with its completion: a tween jumps to its end values and completes, a
     // delayed call is made once; either is then dropped. False when there is no such entry.
-    bool finishNow(CallId id);
+    bool finishNow(TimerId id);
 
     void advanceTime(double seconds);
     double elapsedTime() const { return elapsed_; }
@@ -117,14 +114,14 @@ private:
         };
     }
     struct Entry {
-        CallId id;
+        TimerId id;
         std::shared_ptr<Animatable> anim;
         const void* owner;
     };
-    Entry* find(CallId id);
+    Entry* find(TimerId id);
 
     DispatchList<Entry> entries_;
-    CallId nextId_ = 1;
+    TimerId nextId_ = 1;
     double elapsed_ = 0;
 };
 

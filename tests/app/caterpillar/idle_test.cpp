@@ -79,7 +79,7 @@ TEST_F(CaterpillarIdle, AStartPushesThePendingStepBackAndAnInterruptingStartRese
     EXPECT_TRUE(spokenAt.empty());
     EXPECT_EQ(idleAnimations.size(), 1u);
     EXPECT_TRUE(idle->passEnded());
-    EXPECT_NE(idle->iAnimatableTimeout, plat::stage2d::kNoCall);
+    EXPECT_NE(idle->iAnimatableTimeout, plat::kNoTimer);
     // The next interrupting start begins with "ambient1" again.
     idle->startAmbients(true);
     run(8.1);
@@ -113,7 +113,7 @@ TEST_F(CaterpillarIdle, NothingTimesOutWhileTheCaterpillarDoesNotWaitAndWaitingA
     w.cat->addRemoveClickon(true);
     run(40);
     ASSERT_TRUE(idle->passEnded());
-    ASSERT_NE(idle->iAnimatableTimeout, plat::stage2d::kNoCall);
+    ASSERT_NE(idle->iAnimatableTimeout, plat::kNoTimer);
     // The help movie: the tap button goes; a voice line and its end come and go under it.
     w.cat->addRemoveClickon(false);
     w.cat->starttalking();
@@ -132,12 +132,12 @@ TEST_F(CaterpillarIdle, NothingTimesOutWhileTheCaterpillarDoesNotWaitAndWaitingA
 TEST_F(CaterpillarIdle, AStopLeavesAnArmedTimeOutAndDestroyCancelsBoth) {
     w.cat->addRemoveClickon(true);
     run(40);
-    ASSERT_NE(idle->iAnimatableTimeout, plat::stage2d::kNoCall);
+    ASSERT_NE(idle->iAnimatableTimeout, plat::kNoTimer);
     idle->stopAmbients();
-    EXPECT_NE(idle->iAnimatableTimeout, plat::stage2d::kNoCall);
+    EXPECT_NE(idle->iAnimatableTimeout, plat::kNoTimer);
     idle->destroy();
-    EXPECT_EQ(idle->iAnimatableTimeout, plat::stage2d::kNoCall);
-    EXPECT_EQ(idle->animatable, plat::stage2d::kNoCall);
+    EXPECT_EQ(idle->iAnimatableTimeout, plat::kNoTimer);
+    EXPECT_EQ(idle->animatable, plat::kNoTimer);
     run(200);
     EXPECT_TRUE(leftAt.empty());
 }

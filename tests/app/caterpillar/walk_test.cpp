@@ -284,7 +284,7 @@ TEST(CaterpillarController, TheTapButtonOnTheHeadPressesGoOnTouchDown) {
     w.cat->addRemoveClickon(true);
     EXPECT_TRUE(w.cat->waitingForChild());
     EXPECT_TRUE(w.cat->touchable());
-    EXPECT_NE(w.cat->theambientCaterpillargame1->animatable, plat::stage2d::kNoCall) << "the idle behaviour starts";
+    EXPECT_NE(w.cat->theambientCaterpillargame1->animatable, plat::kNoTimer) << "the idle behaviour starts";
     const plat::Point at =
         w.head().hotspotArea->localToGlobal({w.head().hotspotArea->pivotX(), w.head().hotspotArea->pivotY()});
     w.stage->injectTouch(0, plat::stage2d::TouchPhase::Began, at.x, at.y);
@@ -294,7 +294,7 @@ TEST(CaterpillarController, TheTapButtonOnTheHeadPressesGoOnTouchDown) {
     w.cat->addRemoveClickon(false);
     EXPECT_FALSE(w.cat->waitingForChild());
     EXPECT_FALSE(w.cat->touchable());
-    EXPECT_EQ(w.cat->theambientCaterpillargame1->animatable, plat::stage2d::kNoCall);
+    EXPECT_EQ(w.cat->theambientCaterpillargame1->animatable, plat::kNoTimer);
     w.stage->injectTouch(0, plat::stage2d::TouchPhase::Began, at.x, at.y);
     w.stage->injectTouch(0, plat::stage2d::TouchPhase::Ended, at.x, at.y);
     EXPECT_EQ(w.goPresses, 1);
@@ -311,7 +311,7 @@ TEST(CaterpillarController, TheSpokenInstructionTalksUntilItsVoiceEnds) {
     EXPECT_EQ(w.head().s_AnimationType, "talk");
     w.frames(60); // the recordings of the fixture last 300 ms
     EXPECT_EQ(w.head().s_AnimationType, "");
-    EXPECT_NE(w.cat->theambientCaterpillargame1->animatable, plat::stage2d::kNoCall)
+    EXPECT_NE(w.cat->theambientCaterpillargame1->animatable, plat::kNoTimer)
         << "the voice's end starts the idle steps";
 }
 

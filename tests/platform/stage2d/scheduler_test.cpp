@@ -24,9 +24,9 @@ TEST(DelayedCall, RunsOnceWithItsArgumentsAndCanBeCancelled) {
     Juggler j;
     std::vector<std::string> log;
     auto fn = [&](std::string s, int n) { log.push_back(s + std::to_string(n)); };
-    const CallId a = j.delayedCall(fn, 500ms, std::string("a"), 1);
-    const CallId b = j.delayedCall(fn, 500ms, std::string("b"), 2);
-    EXPECT_NE(a, kNoCall);
+    const plat::TimerId a = j.delayedCall(fn, 500ms, std::string("a"), 1);
+    const plat::TimerId b = j.delayedCall(fn, 500ms, std::string("b"), 2);
+    EXPECT_NE(a, plat::kNoTimer);
     EXPECT_NE(a, b);
     j.advanceTime(0.3);
     EXPECT_TRUE(log.empty());
@@ -49,7 +49,7 @@ TEST(DelayedCall, RepeatingCallsCarryLeftoverTimeAndStopAtTheirCount) {
     EXPECT_EQ(calls, 3);
 
     int forever = 0;
-    const CallId id = j.repeatCall([&] { ++forever; }, 20ms, 0);
+    const plat::TimerId id = j.repeatCall([&] { ++forever; }, 20ms, 0);
     for (int i = 0; i < 100; ++i) j.advanceTime(0.02);
     EXPECT_NEAR(forever, 100, 1);
     j.removeByID(id);
@@ -74,7 +74,7 @@ TEST(DelayedCall, NotANumberOrEndlessAdvancesPassNoTime) {
 TEST(DelayedCall, CallbackMayAddAndRemoveEntriesAndDestroyTheScheduler) {
     auto j = std::make_unique<Juggler>();
     int later = 0;
-    CallId second = kNoCall;
+    plat::TimerId second = plat::kNoTimer;
     j->delayedCall(
         [&] {
             j->delayedCall([&] { ++later; }, 100ms);
@@ -96,7 +96,7 @@ TEST(DelayedCall, CallbackMayAddAndRemoveEntriesAndDestroyTheScheduler) {
 TEST(DelayedCall, FinishNowCallsOnceAndDrops) {
     Juggler j;
     int calls = 0;
-    const CallId id = j.delayedCall([&] { ++calls; }, 10s);
+    const plat::TimerId id = j.delayedCall([&] { ++calls; }, 10s);
     EXPECT_TRUE(j.finishNow(id));
     EXPECT_EQ(calls, 1);
     j.advanceTime(20);
