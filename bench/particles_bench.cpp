@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "AllocationCount.h"
 #include "platform/particles/ParticleBatcher.h"
 #include "platform/particles/ProjectReader.h"
 #include "platform/storage/Folders.h"
@@ -74,8 +75,14 @@ void BM_ParticlesBatchFiveEffects(benchmark::State& state) {
         RunningEffects effects;
         std::vector<ParticleBatcher> batchers(effects.systems.size());
         const plat::Affine toScreen = plat::Affine::scaling(2, 2);
-        for (auto _ : state)
+        for (std::size_t i = 0; i < batchers.size(); ++i) batchers[i].build(*effects.systems[i], lookup, toScreen);
+        const std::size_t before = bench::allocations();
+        std::size_t n = 0;
+        for (auto _ : state) {
             for (std::size_t i = 0; i < batchers.size(); ++i) batchers[i].build(*effects.systems[i], lookup, toScreen);
+            ++n;
+        }
+        state.counters["allocs/frame"] = double(bench::allocations() - before) / double(n);
         std::size_t quads = 0;
         for (const auto& b : batchers) quads += b.quadCount();
         state.counters["quads"] = double(quads);

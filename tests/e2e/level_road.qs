@@ -2,8 +2,8 @@
 # caterpillar, a drag to the far segments, a press on a closed segment that opens nothing, then a
 # pick that opens level 6's maze; the game's back button (two taps) returns to the level menu
 # without unlocking; level 6 again (shot again: drawn from the pictures kept since the first
-# entry), left alone until the game's idle time-out returns to the level menu without unlocking
-# either; the back key in a game shows the exit dialog and a second press goes to the main menu;
+# entry), then a low-memory report (the kept pictures go, the game on screen keeps its own), left
+# alone until the game's idle time-out returns to the level menu without unlocking either; the back key in a game shows the exit dialog and a second press goes to the main menu;
 # the level menu's home button (two taps) returns to the main menu.
 # devices: tablet phone tallphone
 frames 1
@@ -35,6 +35,10 @@ tap-name mcCaterpillar/segment6
 until-label game 10000
 maze-until ready 40000
 screenshot 03b-game-again.png
+lifecycle low-memory
+expect-trace kept pictures dropped
+advance 500
+expect-not-blank
 until-label levelMenu 900000
 expect-setting maxLevel 6
 expect-setting newLevel false

@@ -163,6 +163,7 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         return {};
     case CommandKind::Lifecycle:
         if (c.name == "activate") app.activate();
+        else if (c.name == "low-memory") app.lowMemory.emit();
         else app.deactivate();
         runtime_.advance(0);
         return {};

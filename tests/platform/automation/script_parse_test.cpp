@@ -54,6 +54,7 @@ TEST(ScriptParse, EveryCommandWithItsArguments) {
         {"key home", CommandKind::Key, {}, "home", ""},
         {"lifecycle deactivate", CommandKind::Lifecycle, {}, "deactivate", ""},
         {"lifecycle activate", CommandKind::Lifecycle, {}, "activate", ""},
+        {"lifecycle low-memory", CommandKind::Lifecycle, {}, "low-memory", ""},
         {"invoke pennowickdrumlet://open", CommandKind::Invoke, {}, "", "pennowickdrumlet://open"},
         {"screenshot out/menu shot.png", CommandKind::Screenshot, {}, "", "out/menu shot.png"},
         {"dump-tree tree.txt", CommandKind::DumpTree, {}, "", "tree.txt"},
