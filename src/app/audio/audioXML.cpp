@@ -73,7 +73,7 @@ audioList loadAudioList(const plat::Folders& folders, plat::Trace& trace) {
 
 audioXML::audioXML(audioVariant variant, audioServices services, std::string theAudioName, audioList thexml)
     : variant_(variant), rules_(audioVariantRules::of(variant)), services_(std::move(services)),
-      soundFiles_(services_.folders), list_(std::move(thexml)) {
+      soundFiles_(services_.folders, &services_.runtime.clock()), list_(std::move(thexml)) {
     fadeinValue = rules_.crossStep;
     if (!list_ && variant_ == audioVariant::game && services_.assetXml) list_ = services_.assetXml(theAudioName);
 }
@@ -120,8 +120,8 @@ std::optional<audioEntry> audioXML::getAudioToPlay(const std::string& eventName,
 }
 
 plat::SoundPtr audioXML::getSound(const std::string& name, const std::string& stype) {
-    // Looked for anew on every call (in folders resolved once); a file that exists but does not
-    // decode counts as missing.
+    // Looked for in folders resolved once, at most once a second of the runtime's clock (see
+    // soundFileFinder); a file that exists but does not decode counts as missing.
     if (auto path = soundFiles_.find(services_.runtime.trace(), name)) {
         if (auto sound = services_.engine.open(*path)) return sound;
     }

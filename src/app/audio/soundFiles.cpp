@@ -34,9 +34,9 @@ std::optional<std::filesystem::path> fileIn(const std::filesystem::path& folder,
 }
 } // namespace
 
-soundFileFinder::soundFileFinder(const plat::Folders& folders)
+soundFileFinder::soundFileFinder(const plat::Folders& folders, const plat::Clock* clock)
     : storage_(resolved(folders.storageDir() / kStorageSounds)),
-      packaged_(resolved(folders.appDir() / kPackagedSounds)) {}
+      packaged_(resolved(folders.appDir() / kPackagedSounds)), recheck_(clock) {}
 
 std::optional<std::filesystem::path> soundFileFinder::find(plat::Trace& trace, const std::string& name) const {
     // A plain file name only: nothing that names a folder or a root (so no step out of one).
@@ -45,10 +45,14 @@ std::optional<std::filesystem::path> soundFileFinder::find(plat::Trace& trace, c
         trace.write("Refused audio file name \"" + name + "\" (it leaves its folder)");
         return std::nullopt;
     }
-    const std::string file = name + ".mp3";
-    if (auto p = fileIn(storage_, file)) return p;
+    auto seen = storageSeen_.find(name);
+    if (seen == storageSeen_.end() || recheck_.due(seen->second.takenUs)) {
+        if (seen == storageSeen_.end()) seen = storageSeen_.emplace(name, storageLook{}).first;
+        seen->second = storageLook{fileIn(storage_, name + ".mp3"), recheck_.now()};
+    }
+    if (seen->second.file) return seen->second.file;
     if (auto known = packagedFound_.find(name); known != packagedFound_.end()) return known->second;
-    auto p = fileIn(packaged_, file);
+    auto p = fileIn(packaged_, name + ".mp3");
     if (p) packagedFound_.emplace(name, *p);
     return p;
 }
@@ -59,8 +63,10 @@ std::optional<std::filesystem::path> findSoundFile(const plat::Folders& folders,
 }
 
 std::function<std::optional<std::filesystem::path>(const std::string& name)>
-frameSoundLocator(const plat::Folders& folders, plat::Trace& trace) {
-    return [finder = soundFileFinder(folders), &trace](const std::string& name) { return finder.find(trace, name); };
+frameSoundLocator(const plat::Folders& folders, plat::Trace& trace, const plat::Clock* clock) {
+    return [finder = soundFileFinder(folders, clock), &trace](const std::string& name) {
+        return finder.find(trace, name);
+    };
 }
 
 std::optional<std::filesystem::path> packagedSoundFile(const plat::Folders& folders, const std::string& file) {

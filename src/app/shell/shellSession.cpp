@@ -50,8 +50,8 @@ public:
           documents_(runtime_.loop(), env_) {
         if (s.layers) s.layers->add(&stage_, plat::layer_z::kTimeline);
         if (s.audio) {
-            frameSounds_ = std::make_unique<plat::FrameSounds>(*s.audio, runtime_.trace(),
-                                                               frameSoundLocator(*s.folders, runtime_.trace()));
+            frameSounds_ = std::make_unique<plat::FrameSounds>(
+                *s.audio, runtime_.trace(), frameSoundLocator(*s.folders, runtime_.trace(), &runtime_.clock()));
             attachFrameSounds(env_, *frameSounds_);
         }
         resizeForAndroid::resetStatics();

@@ -13,7 +13,7 @@ double clamp01(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0
 double plays(int loops) { return static_cast<double>(loops) + 1.0; }
 } // namespace
 
-AudioEngine::AudioEngine(Runtime& runtime) : runtime_(runtime) {
+AudioEngine::AudioEngine(Runtime& runtime) : runtime_(runtime), cache_(kDecodedBudgetBytes, &runtime.clock()) {
     globalVolume_ = clamp01(runtime.app().soundVolume());
     runtime.app().volumeChanged.add(this, [this](double v) { setGlobalVolume(v); });
 }

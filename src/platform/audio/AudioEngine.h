@@ -53,7 +53,8 @@ public:
 
     // Opens and decodes a whole file. Null when it is missing or cannot be decoded (the reason
     // goes to the trace); callers treat both as a missing file. A file opened before and not
-    // changed since gives the sound decoded then (see SoundCache).
+    // changed since gives the sound decoded then (see SoundCache; a file is looked at at most once
+    // a second of the runtime's clock).
     SoundPtr open(const std::filesystem::path& file);
     const SoundCache& decoded() const { return cache_; }
 
@@ -125,7 +126,7 @@ private:
     void armEndTimer(ChannelId id, Channel& c);
 
     Runtime& runtime_;
-    SoundCache cache_{kDecodedBudgetBytes};
+    SoundCache cache_;
     std::map<ChannelId, Channel> channels_;
     ChannelId nextId_ = 1;
     double globalVolume_ = 1;

@@ -8,7 +8,7 @@
 namespace plat {
 
 std::optional<SoundCache::Stamp> SoundCache::stampOf(const std::filesystem::path& file) {
-    // One stat for both (asked for each play of a cached sound).
+    // One stat for both.
     struct ::stat st {};
     if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     return Stamp{static_cast<std::uintmax_t>(st.st_size),
@@ -18,10 +18,14 @@ std::optional<SoundCache::Stamp> SoundCache::stampOf(const std::filesystem::path
 SoundPtr SoundCache::find(const std::filesystem::path& file) {
     auto it = index_.find(file.native());
     if (it == index_.end()) return nullptr;
-    const auto stamp = stampOf(file);
-    if (!stamp || !(*stamp == it->second->stamp)) {
-        erase(it->second);
-        return nullptr;
+    Entry& entry = *it->second;
+    if (recheck_.due(entry.checkedUs)) {
+        const auto stamp = stampOf(file);
+        if (!stamp || !(*stamp == entry.stamp)) {
+            erase(it->second);
+            return nullptr;
+        }
+        entry.checkedUs = recheck_.now();
     }
     recent_.splice(recent_.begin(), recent_, it->second);
     return recent_.front().sound;
@@ -33,7 +37,7 @@ void SoundCache::put(const std::filesystem::path& file, SoundPtr sound) {
     if (!sound || !stamp) return; // a file without a stamp could not be checked later
     // Every entry counts at least one byte, so sounds without decoded data still have a bound.
     const std::size_t bytes = std::max<std::size_t>(1, sound->decodedBytes());
-    recent_.push_front(Entry{file, *stamp, std::move(sound), bytes});
+    recent_.push_front(Entry{file, *stamp, recheck_.now(), std::move(sound), bytes});
     index_[file.native()] = recent_.begin();
     bytes_ += bytes;
     while (bytes_ > budget_ && recent_.size() > 1) erase(std::prev(recent_.end()));

@@ -4,6 +4,8 @@
 //
 // An entry serves only while its file keeps the size and modification time it had when it was
 // decoded: a downloaded replacement is decoded anew, and a file that is gone is asked for again.
+// With a clock, a file is looked at (one stat) at most once a second of it: a sound played many
+// times a second costs no system call, and a replacement is noticed within a second.
 // The least recently used entries are dropped once the decoded bytes pass the budget; a sound
 // that is still playing stays alive through its channel.
 #include <cstdint>
@@ -14,12 +16,14 @@
 #include <optional>
 
 #include "platform/audio/Sound.h"
+#include "platform/runtime/Recheck.h"
 
 namespace plat {
 
 class SoundCache {
 public:
-    explicit SoundCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
+    explicit SoundCache(std::size_t budgetBytes, const Clock* clock = nullptr)
+        : budget_(budgetBytes), recheck_(clock) {}
 
     // The cached sound of the file, or null when there is none or the file has changed.
     SoundPtr find(const std::filesystem::path& file);
@@ -39,6 +43,7 @@ private:
     struct Entry {
         std::filesystem::path file;
         Stamp stamp;
+        std::int64_t checkedUs; // when the stamp was last compared with the file's
         SoundPtr sound;
         std::size_t bytes;
     };
@@ -47,6 +52,7 @@ private:
     void erase(List::iterator it);
 
     std::size_t budget_;
+    Recheck recheck_;
     std::size_t bytes_ = 0;
     List recent_; // most recently used first
     std::unordered_map<std::string, List::iterator> index_; // by the file's path text

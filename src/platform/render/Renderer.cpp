@@ -23,14 +23,62 @@ void GpuTexture::dispose() {
 namespace {
 Uint8 to8(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-bool imageOpaque(const Pixmap& image) {
+// A rectangle of wholly opaque pixels of a picture: the run of them through its centre along the
+// middle row, grown row by row while it stays opaque; when that is less than half the picture,
+// the larger of it and the same along the middle column. Empty when the centre pixel is not
+// opaque. Not the largest such rectangle, but a panel with rounded corners gives all of it but the
+// corner rows.
+Rect opaqueInterior(const Pixmap& image) {
     SDL_Surface* s = image.surface();
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < s->w; ++x)
-            if (row[x * 4 + 3] != 255) return false;
-    }
-    return true;
+    const int w = s->w, h = s->h;
+    if (w <= 0 || h <= 0) return {};
+    const auto opaque = [s](int x, int y) {
+        return static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3] == 255;
+    };
+    const int cx = w / 2, cy = h / 2;
+    if (!opaque(cx, cy)) return {};
+    // Along the middle row when `rows`, else (the same, transposed) along the middle column.
+    const auto grown = [&](bool rows) {
+        const int n = rows ? w : h, m = rows ? h : w, c = rows ? cx : cy, k = rows ? cy : cx;
+        const auto at = [&](int i, int j) { return rows ? opaque(i, j) : opaque(j, i); };
+        int a0 = c, a1 = c + 1;
+        while (a0 > 0 && at(a0 - 1, k)) --a0;
+        while (a1 < n && at(a1, k)) ++a1;
+        const auto line = [&](int j) {
+            for (int i = a0; i < a1; ++i)
+                if (!at(i, j)) return false;
+            return true;
+        };
+        int b0 = k, b1 = k + 1;
+        while (b0 > 0 && line(b0 - 1)) --b0;
+        while (b1 < m && line(b1)) ++b1;
+        return rows ? Rect{double(a0), double(b0), double(a1 - a0), double(b1 - b0)}
+                    : Rect{double(b0), double(a0), double(b1 - b0), double(a1 - a0)};
+    };
+    const Rect byRow = grown(true);
+    // Half the picture or more: enough to cover with (and a second scan would cost as much again).
+    if (2 * byRow.w * byRow.h >= double(w) * h) return byRow;
+    const Rect byColumn = grown(false);
+    return byColumn.w * byColumn.h > byRow.w * byRow.h ? byColumn : byRow;
+}
+
+// The whole pixels inside a rectangle, less `margin` pixels on every side.
+Rect innerPixels(const Rect& r, double margin) {
+    const double x0 = std::ceil(r.x) + margin, y0 = std::ceil(r.y) + margin;
+    const double x1 = std::floor(r.right()) - margin, y1 = std::floor(r.bottom()) - margin;
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The smallest rectangle of whole pixels holding a rectangle.
+Rect wholePixels(const Rect& r) {
+    if (r.empty()) return r;
+    const double x0 = std::floor(r.x), y0 = std::floor(r.y);
+    return {x0, y0, std::ceil(r.right()) - x0, std::ceil(r.bottom()) - y0};
+}
+
+bool inside(const Rect& in, const Rect& out) {
+    return in.x >= out.x && in.y >= out.y && in.right() <= out.right() && in.bottom() <= out.bottom();
 }
 } // namespace
 
@@ -92,9 +140,10 @@ Renderer::~Renderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-GpuTexturePtr Renderer::made(SDL_Texture* t, int width, int height, bool opaque, bool target) {
+GpuTexturePtr Renderer::made(SDL_Texture* t, int width, int height, bool opaque, bool target, const Rect& opaqueArea) {
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     auto tex = std::make_shared<GpuTexture>(t, width, height, opaque, target);
+    tex->opaqueArea_ = opaque ? Rect{0, 0, double(width), double(height)} : opaqueArea;
     tex->version_ = nextVersion_++;
     return tex;
 }
@@ -103,7 +152,9 @@ GpuTexturePtr Renderer::upload(const Pixmap& image) {
     if (!image.valid()) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, image.surface());
     if (!t) return nullptr;
-    return made(t, image.width(), image.height(), imageOpaque(image), false);
+    const Rect interior = opaqueInterior(image);
+    const bool opaque = interior.w == image.width() && interior.h == image.height();
+    return made(t, image.width(), image.height(), opaque, false, interior);
 }
 
 GpuTexturePtr Renderer::createTarget(int width, int height, bool opaque) {
@@ -142,20 +193,24 @@ bool same(const Vertex& a, const Vertex& b) {
 }
 } // namespace
 
+bool Renderer::Recording::sameCommand(std::size_t i, const Recording& o, std::size_t j) const {
+    const Command& a = commands[i];
+    const Command& b = o.commands[j];
+    if (a.kind != b.kind || a.blend != b.blend || a.version != b.version || !same(a.rect, b.rect) ||
+        !same(a.transform, b.transform) || !same(a.color, b.color) || a.count != b.count ||
+        a.indexCount != b.indexCount)
+        return false;
+    for (std::size_t k = 0; k < a.count; ++k)
+        if (!same(vertices[a.first + k], o.vertices[b.first + k])) return false;
+    for (std::size_t k = 0; k < a.indexCount; ++k)
+        if (indices[a.firstIndex + k] != o.indices[b.firstIndex + k]) return false;
+    return true;
+}
+
 bool Renderer::Recording::operator==(const Recording& o) const {
     if (!same(background, o.background) || commands.size() != o.commands.size()) return false;
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-        const Command& a = commands[i];
-        const Command& b = o.commands[i];
-        if (a.kind != b.kind || a.blend != b.blend || a.version != b.version || !same(a.rect, b.rect) ||
-            !same(a.transform, b.transform) || !same(a.color, b.color) || a.count != b.count ||
-            a.indexCount != b.indexCount)
-            return false;
-        for (std::size_t k = 0; k < a.count; ++k)
-            if (!same(vertices[a.first + k], o.vertices[b.first + k])) return false;
-        for (std::size_t k = 0; k < a.indexCount; ++k)
-            if (indices[a.firstIndex + k] != o.indices[b.firstIndex + k]) return false;
-    }
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        if (!sameCommand(i, o, i)) return false;
     return true;
 }
 
@@ -169,16 +224,66 @@ void Renderer::beginRecording() {
 bool Renderer::endRecording(Color clear) {
     recording_ = false;
     current_.background = clear;
+    dropHidden();
     return !(current_ == shown_);
 }
 
-void Renderer::record(Command c, const Rect& box) {
+void Renderer::record(Command c, const Rect& box, const Rect* hides) {
     // A box grown to whole pixels: anti-aliased edges and SDL's rounding stay inside it.
     const Rect area = drawableArea();
     const double x0 = std::floor(box.x) - 1, y0 = std::floor(box.y) - 1;
     const double x1 = std::ceil(box.right()) + 1, y1 = std::ceil(box.bottom()) + 1;
     c.seen = Rect{x0, y0, x1 - x0, y1 - y0}.intersected(area);
+    // What it surely overwrites: whole pixels within its clip, a pixel in from each edge (the
+    // backends cut sub-pixel rectangles to whole pixels in ways of their own).
+    if (hides) c.cover = innerPixels(hides->intersected(area), 1);
     current_.commands.push_back(std::move(c));
+}
+
+void Renderer::dropHidden() {
+    std::vector<Command>& commands = current_.commands;
+    const auto isClip = [](const Command& c) {
+        return c.kind == Command::Kind::Clip || c.kind == Command::Kind::NoClip;
+    };
+    // From the top down, against the largest covers drawn above.
+    constexpr std::size_t kCovers = 8;
+    Rect covers[kCovers];
+    std::size_t coverCount = 0;
+    bool dropped = false;
+    for (std::size_t i = commands.size(); i-- > 0;) {
+        Command& c = commands[i];
+        if (isClip(c)) continue;
+        bool hidden = false;
+        for (std::size_t k = 0; k < coverCount && !hidden && !c.seen.empty(); ++k) hidden = inside(c.seen, covers[k]);
+        if (hidden) {
+            c.hold.reset();
+            c.texture = nullptr;
+            c.kind = Command::Kind::Hidden;
+            dropped = true;
+            continue;
+        }
+        if (c.cover.empty()) continue;
+        if (coverCount < kCovers) {
+            covers[coverCount++] = c.cover;
+            continue;
+        }
+        Rect* smallest = std::min_element(covers, covers + kCovers,
+                                          [](const Rect& a, const Rect& b) { return a.w * a.h < b.w * b.h; });
+        if (smallest->w * smallest->h < c.cover.w * c.cover.h) *smallest = c.cover;
+    }
+    if (!dropped) return;
+    // Clip changes set the whole clip state: of two in a row only the later one counts, and one
+    // that no draw follows counts for nothing.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        Command& c = commands[i];
+        if (c.kind == Command::Kind::Hidden) continue;
+        if (isClip(c) && kept > 0 && isClip(commands[kept - 1])) --kept;
+        if (kept != i) commands[kept] = std::move(c);
+        ++kept;
+    }
+    if (kept > 0 && isClip(commands[kept - 1])) --kept;
+    commands.erase(commands.begin() + static_cast<std::ptrdiff_t>(kept), commands.end());
 }
 
 namespace {
@@ -212,22 +317,30 @@ bool Renderer::changedAreas(std::vector<Rect>& out) const {
     out.clear();
     const Recording& a = current_;
     const Recording& b = shown_;
-    if (!same(a.background, b.background) || a.commands.size() != b.commands.size()) return false;
-    for (std::size_t i = 0; i < a.commands.size(); ++i) {
-        const Command& x = a.commands[i];
-        const Command& y = b.commands[i];
-        const bool clip = x.kind == Command::Kind::Clip || x.kind == Command::Kind::NoClip;
-        bool same = x.kind == y.kind && x.blend == y.blend && x.version == y.version && plat::same(x.rect, y.rect) &&
-                    plat::same(x.transform, y.transform) && plat::same(x.color, y.color) && x.count == y.count &&
-                    x.indexCount == y.indexCount;
-        for (std::size_t k = 0; same && k < x.count; ++k)
-            same = plat::same(a.vertices[x.first + k], b.vertices[y.first + k]);
-        for (std::size_t k = 0; same && k < x.indexCount; ++k)
-            same = a.indices[x.firstIndex + k] == b.indices[y.firstIndex + k];
-        if (same) continue;
-        if (clip) return false; // a clip that changed changes what every later draw shows
-        addArea(out, x.seen);
-        addArea(out, y.seen);
+    if (!same(a.background, b.background)) return false;
+    const auto isClip = [](const Command& c) {
+        return c.kind == Command::Kind::Clip || c.kind == Command::Kind::NoClip;
+    };
+    const std::size_t na = a.commands.size(), nb = b.commands.size();
+    if (na == nb) { // command by command
+        for (std::size_t i = 0; i < na; ++i) {
+            if (a.sameCommand(i, b, i)) continue;
+            if (isClip(a.commands[i])) return false; // a clip that changed changes what every later draw shows
+            addArea(out, wholePixels(a.commands[i].seen));
+            addArea(out, wholePixels(b.commands[i].seen));
+        }
+        return true;
+    }
+    // Draws came or went: what lies between the longest common start and end differs. The draws of
+    // the common end stand under the same clips as before unless a clip change lies between.
+    std::size_t start = 0, end = 0;
+    while (start < na && start < nb && a.sameCommand(start, b, start)) ++start;
+    while (end < na - start && end < nb - start && a.sameCommand(na - 1 - end, b, nb - 1 - end)) ++end;
+    for (const auto& [r, n] : {std::pair{&a, na}, std::pair{&b, nb}}) {
+        for (std::size_t i = start; i < n - end; ++i) {
+            if (isClip(r->commands[i])) return false;
+            addArea(out, wholePixels(r->commands[i].seen));
+        }
     }
     return true;
 }
@@ -298,6 +411,8 @@ void Renderer::replayCommands(const Rect& area) {
             clips_.assign(1, area);
             setClipRect(&area);
             break;
+        case Command::Kind::Hidden:
+            break;
         }
     }
 }
@@ -338,6 +453,7 @@ void Renderer::drawTexture(const GpuTexture& texture, const Rect& srcIn, const A
     const Rect box = m.mapRect({0, 0, src.w, src.h});
     if (outside(box)) return;
     if (recordingScreen()) {
+        const Rect hides = opaqueBox(texture, src, m, tint, blend);
         record(Command{Command::Kind::Texture,
                        blend,
                        texture.version(),
@@ -351,10 +467,26 @@ void Renderer::drawTexture(const GpuTexture& texture, const Rect& srcIn, const A
                        0,
                        0,
                        {}},
-               box);
+               box, hides.empty() ? nullptr : &hides);
         return;
     }
     drawTextureNow(texture, src, m, tint, blend);
+}
+
+Rect Renderer::opaqueBox(const GpuTexture& texture, const Rect& src, const Affine& m, Color tint, BlendMode blend) {
+    // Only the axis-aligned copy (not the triangles), from within the texture.
+    if (!(m.axisAligned() && m.a > 0 && m.d > 0)) return {};
+    if (src.x < 0 || src.y < 0 || src.right() > texture.width() || src.bottom() > texture.height()) return {};
+    Rect opaque;
+    if (blend == BlendMode::Opaque) {
+        opaque = src; // unblended: every pixel it lands on is overwritten
+    } else if (blend == BlendMode::Normal && tint.a >= 1.0f) {
+        opaque = texture.opaqueArea().intersected(src);
+        // Filtering mixes in the neighbouring texels at the rectangle's edges.
+        if (!texture.opaque()) opaque = Rect{opaque.x + 1, opaque.y + 1, opaque.w - 2, opaque.h - 2};
+    }
+    if (opaque.empty()) return {};
+    return m.mapRect({opaque.x - src.x, opaque.y - src.y, opaque.w, opaque.h});
 }
 
 void Renderer::drawTextureNow(const GpuTexture& texture, const Rect& src, const Affine& m, Color tint,
@@ -426,7 +558,10 @@ void Renderer::fillRect(const Rect& r, const Affine& m, Color color) {
     const Rect box = m.mapRect(r);
     if (outside(box)) return;
     if (recordingScreen()) {
-        record(Command{Command::Kind::Fill, BlendMode::Normal, 0, nullptr, nullptr, r, m, color, 0, 0, 0, 0, {}}, box);
+        // A fill at full alpha is drawn unblended: it overwrites its rectangle.
+        const bool hides = color.a >= 1.0f && m.axisAligned() && m.a > 0 && m.d > 0;
+        record(Command{Command::Kind::Fill, BlendMode::Normal, 0, nullptr, nullptr, r, m, color, 0, 0, 0, 0, {}}, box,
+               hides ? &box : nullptr);
         return;
     }
     fillRectNow(r, m, color);

@@ -32,7 +32,9 @@ class Trace;
 // A picture on the GPU (or in the software renderer). Drawing a disposed texture does nothing.
 // Textures are made by the renderer and held by shared pointers. Each carries a version the
 // renderer gives it when it is made and whenever it is drawn into, so a frame that shows the same
-// texture versions in the same places is known to look the same.
+// texture versions in the same places is known to look the same. A texture uploaded from a picture
+// also knows a rectangle of its pixels that are wholly opaque (the whole texture for an opaque
+// one), so a draw of it can hide what lies beneath.
 class GpuTexture : public std::enable_shared_from_this<GpuTexture> {
 public:
     GpuTexture(SDL_Texture* texture, int width, int height, bool opaque, bool target);
@@ -43,6 +45,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool opaque() const { return opaque_; }
+    // Texture pixels known to be wholly opaque (empty when none are known; the whole texture when
+    // it is opaque).
+    const Rect& opaqueArea() const { return opaqueArea_; }
     bool isTarget() const { return target_; }
     bool disposed() const { return texture_ == nullptr; }
     void dispose();
@@ -54,6 +59,7 @@ private:
     SDL_Texture* texture_;
     int width_, height_;
     bool opaque_, target_;
+    Rect opaqueArea_;
     std::uint64_t version_ = 0;
 };
 using GpuTexturePtr = std::shared_ptr<GpuTexture>;
@@ -115,9 +121,16 @@ public:
     // still happen at once). endRecording() says whether the list differs from the one last
     // replayed; replayRecording() presents it as one frame. The frame is kept in a texture of the
     // screen's size: a replay redraws only the parts of it that changed (the boxes of the
-    // commands that differ from the last frame's, old and new, merged into a few rectangles),
-    // then copies it to the screen; `whole` redraws all of it (an exposed or resized window, a
+    // commands that differ from the last frame's, old and new, or that came or went, merged into
+    // a few rectangles), then copies it to the screen; `whole` redraws all of it (an exposed or resized window, a
     // lost context). The textures a recording shows stay alive until the next one.
+    //
+    // A recorded draw that a later one hides wholly is dropped from the recording, so a part that
+    // moves under a cover changes nothing. Only draws that overwrite every pixel of a rectangle
+    // hide: an unblended axis-aligned fill, an axis-aligned draw of an opaque texture (or of the
+    // opaque rectangle of an uploaded picture) at full alpha, each within its clip and shrunk to
+    // the pixels it surely covers. Anything translucent, rotated, skewed, mirrored, added,
+    // multiplied or drawn as triangles hides nothing.
     void beginRecording();
     bool endRecording(Color clear);
     void replayRecording(bool whole = false);
@@ -178,8 +191,11 @@ private:
     // draw there shows, so it is neither drawn nor recorded.
     bool outside(const Rect& box) const;
     void setBlend(SDL_Texture* t, BlendMode blend);
-    GpuTexturePtr made(SDL_Texture* t, int width, int height, bool opaque, bool target);
+    GpuTexturePtr made(SDL_Texture* t, int width, int height, bool opaque, bool target, const Rect& opaqueArea = {});
     bool recordingScreen() const { return recording_ && !target_; }
+    // The part of a texture draw's box that it paints wholly opaque (empty for none).
+    static Rect opaqueBox(const GpuTexture& texture, const Rect& src, const Affine& toTarget, Color tint,
+                          BlendMode blend);
     void drawTextureNow(const GpuTexture& texture, const Rect& src, const Affine& toTarget, Color tint,
                         BlendMode blend);
     void fillRectNow(const Rect& local, const Affine& toTarget, Color color);
@@ -188,7 +204,7 @@ private:
 
     // One recorded draw or clip change.
     struct Command {
-        enum class Kind : std::uint8_t { Texture, Fill, Triangles, Clip, NoClip };
+        enum class Kind : std::uint8_t { Texture, Fill, Triangles, Clip, NoClip, Hidden };
         Kind kind;
         BlendMode blend;
         std::uint64_t version; // of the texture (0 without)
@@ -199,10 +215,15 @@ private:
         Color color; // Texture: tint; Fill: colour
         std::size_t first, count, firstIndex, indexCount; // Triangles: ranges of the pools
         Rect seen; // the pixels it may touch: its box within its clip and the screen
+        Rect cover = {}; // the pixels it surely overwrites wholly (empty for none)
     };
-    void record(Command c, const Rect& box);
+    // `hides`: the part of the box the draw paints wholly opaque (null for none).
+    void record(Command c, const Rect& box, const Rect* hides = nullptr);
+    // Drops the draws that later draws hide wholly, and clip changes that no draw follows.
+    void dropHidden();
     void replayCommands(const Rect& area);
-    // The parts that differ between the recording and the frame on screen (false: all of it).
+    // The parts that differ between the recording and the frame on screen (false: all of it). When
+    // draws came or went, the parts of those between the two lists' common start and common end.
     bool changedAreas(std::vector<Rect>& out) const;
     struct Recording {
         Color background;
@@ -210,6 +231,8 @@ private:
         std::vector<Vertex> vertices;
         std::vector<int> indices;
         void clear();
+        // Whether command i of this recording draws what command j of the other does.
+        bool sameCommand(std::size_t i, const Recording& o, std::size_t j) const;
         bool operator==(const Recording& o) const;
     };
 

@@ -282,10 +282,11 @@ TEST_F(Player, FileLookupStorageFirstThenPackagedThenFallbacks) {
     EXPECT_EQ(done, 1);
 }
 
-// The sound folders are resolved once, the files looked for on every play: a downloaded copy
-// that arrives after the packaged one was played is taken; a file that is a symbolic link is
-// taken only while it leads inside its folder.
-TEST_F(Player, FilesAreLookedForOnEveryPlayAndLinksMustStayInside) {
+// The sound folders are resolved once, the files looked at once a second: a downloaded copy
+// that arrives after the packaged one was played is taken, and a downloaded copy that an update
+// replaces is played anew, from the next look on; a file that is a symbolic link is taken only
+// while it leads inside its folder.
+TEST_F(Player, DownloadedFilesAreTakenWithinASecondAndLinksMustStayInside) {
     auto p = player(audioVariant::menu, list(R"(<event eventname="P"><audio file="pop"/></event>)"
                                              R"(<event eventname="In"><audio file="inside"/></event>)"
                                              R"(<event eventname="Out"><audio file="outside"/></event>)"));
@@ -293,8 +294,14 @@ TEST_F(Player, FilesAreLookedForOnEveryPlayAndLinksMustStayInside) {
     EXPECT_NE(engine.plays().back().file.string().find("app/assets/glint/audio/game2/audio/pop.mp3"),
               std::string::npos);
     downloaded("pop", 120);
+    rt.advance(1000);
     p->playSound("P", "sfx");
     EXPECT_NE(engine.plays().back().file.string().find("storage/assets/audio/pop.mp3"), std::string::npos);
+    EXPECT_EQ(p->getTotalTime("sfx"), 120);
+    downloaded("pop", 1200); // an update replaces it
+    rt.advance(1000);
+    p->playSound("P", "sfx");
+    EXPECT_EQ(p->getTotalTime("sfx"), 1200) << "the replaced file is decoded anew";
 
     namespace fs = std::filesystem;
     const fs::path sounds = root / "storage/assets/audio";

@@ -182,11 +182,13 @@ TEST(VirtualBackend, DecodesAFileOnceUntilItChanges) {
     EXPECT_EQ(engine.open(file)->lengthMs(), 300);
     EXPECT_EQ(engine.open(file)->lengthMs(), 300);
     EXPECT_EQ(decodes, 1);
-    write("abcdef"); // a downloaded replacement
+    write("abcdef"); // a downloaded replacement, noticed at the next look (files are looked at once a second)
+    rt.advance(1000);
     EXPECT_EQ(engine.open(file)->lengthMs(), 600);
     EXPECT_EQ(decodes, 2);
     std::filesystem::remove(file);
     rt.trace().setEchoToStderr(false);
+    rt.advance(1000);
     EXPECT_FALSE(engine.open(file)); // gone: asked again, and it fails
     EXPECT_EQ(decodes, 3);
 }

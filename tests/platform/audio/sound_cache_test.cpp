@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/audio/SoundCache.h"
+#include "platform/runtime/Clock.h"
 #include "support/ScratchFolder.h"
 
 using namespace plat;
@@ -50,6 +51,30 @@ TEST_F(Cache, AnEntryServesWhileItsFileIsUnchanged) {
     // A file that is not there cannot be checked later, so it is not kept.
     cache.put(dir / "missing.mp3", sized(dir / "missing.mp3", 10));
     EXPECT_EQ(cache.entries(), 0u);
+}
+
+// With a clock, a file is looked at once a second of it: plays in between make no system call,
+// and a replaced or removed file is noticed at the next look.
+TEST_F(Cache, WithAClockAFileIsLookedAtOnceASecond) {
+    VirtualClock clock;
+    SoundCache cache(1000, &clock);
+    const auto a = file("a.mp3");
+    const SoundPtr sound = sized(a, 10);
+    cache.put(a, sound);
+    file("a.mp3", "a longer replacement");
+    clock.advanceMs(999);
+    EXPECT_EQ(cache.find(a), sound) << "looked at less than a second ago";
+    clock.advanceMs(1);
+    EXPECT_EQ(cache.find(a), nullptr) << "the replacement is decoded anew";
+    const SoundPtr replacement = sized(a, 10);
+    cache.put(a, replacement);
+    clock.advanceMs(1500);
+    EXPECT_EQ(cache.find(a), replacement) << "unchanged at the next look";
+    std::filesystem::remove(a);
+    clock.advanceMs(500);
+    EXPECT_EQ(cache.find(a), replacement);
+    clock.advanceMs(500);
+    EXPECT_EQ(cache.find(a), nullptr) << "gone at the next look";
 }
 
 TEST_F(Cache, TheLeastRecentlyUsedGoWhenTheBudgetIsPassed) {

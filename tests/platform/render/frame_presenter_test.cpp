@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/render/FramePresenter.h"
 #include "platform/render/Renderer.h"
@@ -49,6 +50,31 @@ struct Screen {
         const std::uint64_t before = presenter.presentedFrames();
         rt.advance(ms, true);
         return presenter.presentedFrames() - before;
+    }
+    // A green square in the GPU stage's layer (made and started at the first), masked to a
+    // rectangle at its corner when `maskW` is given.
+    std::shared_ptr<stage2d::Image> gpuPicture(int side, double x, double y, double maskW = 0, double maskH = 0) {
+        if (!gpu) {
+            gpu = stage2d::Stage::create(rt, 160, 100);
+            gpu->install(&layers);
+            gpu->start();
+        }
+        Pixmap px(side, side);
+        px.fill(Color{0, 1, 0, 1});
+        auto pic = std::make_shared<stage2d::Image>(stage2d::Texture::fromImage(std::move(px), 1.0));
+        pic->setPosition(x, y);
+        if (maskW > 0) pic->setMask(std::make_shared<stage2d::Quad>(maskW, maskH));
+        gpu->addChild(pic);
+        return pic;
+    }
+    // What the window shows is the whole frame drawn at once (offscreen), pixel for pixel.
+    void expectShowsWhatIsDrawnAtOnce(const std::string& what) {
+        const Pixmap shown = renderer->readPixels();
+        const Pixmap direct = renderer->renderToImage(160, 100, Color{0, 0, 0, 1}, [&] { layers.draw(*renderer); });
+        ASSERT_EQ(direct.width(), shown.width());
+        for (int y = 0; y < direct.height(); ++y)
+            for (int x = 0; x < direct.width(); ++x)
+                ASSERT_EQ(shown.pixel(x, y), direct.pixel(x, y)) << what << " at " << x << "," << y;
     }
     std::shared_ptr<timeline::Shape> box(double x) {
         auto s = std::make_shared<timeline::Shape>();
@@ -109,16 +135,7 @@ TEST(FramePresenter, AMovingScreenPresentsEachFrameThatChanged) {
              s.stage.addChild(s.env.createClip("blink"));
          },
          9, 10},
-        {"a layer that comes",
-         [](Screen& s) {
-             s.gpu = stage2d::Stage::create(s.rt, 160, 100);
-             Pixmap px(4, 4);
-             px.fill(Color{0, 1, 0, 1});
-             s.gpu->addChild(std::make_shared<stage2d::Image>(stage2d::Texture::fromImage(std::move(px), 1.0)));
-             s.gpu->install(&s.layers);
-             s.gpu->start();
-         },
-         1, 1},
+        {"a layer that comes", [](Screen& s) { s.gpuPicture(4, 0, 0); }, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,15 +160,7 @@ TEST(FramePresenter, ARecordedFrameDrawsWhatDrawingAtOnceDraws) {
     auto invisible = s.box(90);
     invisible->setAlpha(0.001); // rounds to no alpha: not drawn at all, still there
     // Below them the GPU stage, with a masked (clipped) picture.
-    s.gpu = stage2d::Stage::create(s.rt, 160, 100);
-    Pixmap px(40, 40);
-    px.fill(Color{0, 1, 0, 1});
-    auto pic = std::make_shared<stage2d::Image>(stage2d::Texture::fromImage(std::move(px), 1.0));
-    pic->setPosition(100, 50);
-    pic->setMask(std::make_shared<stage2d::Quad>(20, 25));
-    s.gpu->addChild(pic);
-    s.gpu->install(&s.layers);
-    s.gpu->start();
+    s.gpuPicture(40, 100, 50, 20, 25);
     s.renderer->beginFrame(Color{0, 0, 0, 1});
     s.layers.draw(*s.renderer);
     const Pixmap direct = s.renderer->readPixels();
@@ -187,13 +196,7 @@ TEST(FramePresenter, OnlyThePartThatChangedIsRedrawnAndTheFrameStaysRight) {
         const plat::Rect r = s.renderer->lastRedrawn()[0];
         EXPECT_LE(r.w, 30 + 7 + 4) << "the mover's old and new boxes, not the whole frame";
         EXPECT_LE(r.h, 10 + 4);
-        const Pixmap shown = s.renderer->readPixels();
-        s.renderer->beginFrame(Color{0, 0, 0, 1});
-        s.layers.draw(*s.renderer);
-        const Pixmap direct = s.renderer->readPixels();
-        for (int y = 0; y < direct.height(); ++y)
-            for (int x = 0; x < direct.width(); ++x)
-                ASSERT_EQ(shown.pixel(x, y), direct.pixel(x, y)) << "step " << step << " at " << x << "," << y;
+        s.expectShowsWhatIsDrawnAtOnce("step " + std::to_string(step));
     }
     s.presenter.redrawNext(); // an exposed window: all of it again
     ASSERT_TRUE(s.presenter.frame());
@@ -208,6 +211,87 @@ TEST(FramePresenter, OnlyThePartThatChangedIsRedrawnAndTheFrameStaysRight) {
     far->setX(125);
     ASSERT_TRUE(s.presenter.frame());
     EXPECT_EQ(s.renderer->lastRedrawn().size(), 2u);
+    // Something that comes, and goes: only its box is redrawn (the draws after it are the same).
+    auto extra = s.box(100);
+    extra->setY(50);
+    s.stage.addChildAt(extra, 1); // between `below` and the mover
+    for (const char* what : {"comes", "goes"}) {
+        ASSERT_TRUE(s.presenter.frame()) << what;
+        ASSERT_EQ(s.renderer->lastRedrawn().size(), 1u) << what;
+        const plat::Rect r = s.renderer->lastRedrawn()[0];
+        EXPECT_LE(r.w, 30 + 4) << what;
+        EXPECT_LE(r.h, 10 + 4) << what;
+        s.expectShowsWhatIsDrawnAtOnce(what);
+        s.stage.removeChild(extra.get());
+    }
+}
+
+// An opaque panel from code: a plain fill, or a picture clear at its rounded corners.
+std::shared_ptr<timeline::DisplayObject> addPanel(Screen& s, Rect r, bool round = false) {
+    auto p = std::make_shared<timeline::Shape>();
+    if (round) p->drawRoundRect(r, 12, Color::rgb(0xeeddaa));
+    else p->drawRect(r, Color::rgb(0xeeddaa));
+    s.stage.addChild(p);
+    return p;
+}
+
+// A part that moves under an opaque cover changes nothing on screen: the frames present nothing.
+// Anything that could let it show through (a translucent or rotated cover, a cover over only part
+// of it, no cover) presents its frames; a cover in a layer above hides what moves below.
+TEST(FramePresenter, APartMovingUnderAnOpaqueCoverPresentsNothing) {
+    struct Case {
+        const char* what;
+        bool covered; // else no cover
+        Rect panel; // over the mover's path (x 40..90, y 40..50) unless it says otherwise
+        bool round = false;
+        double alpha = 1, rotation = 0;
+        bool presents = false;
+    };
+    const Case cases[] = {
+        {"an opaque fill", true, {20, 20, 120, 60}},
+        {"an opaque picture with rounded corners", true, {20, 20, 120, 60}, true},
+        {"no cover", false, {}, false, 1, 0, true},
+        {"a cover over half of it", true, {0, 20, 60, 60}, false, 1, 0, true},
+        {"a translucent cover", true, {20, 20, 120, 60}, false, 0.95, 0, true},
+        {"a rotated cover", true, {20, 20, 120, 60}, false, 1, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen s;
+        auto mover = s.box(40);
+        mover->setY(40);
+        std::shared_ptr<timeline::DisplayObject> cover;
+        if (c.covered) {
+            cover = addPanel(s, c.panel, c.round);
+            cover->setAlpha(c.alpha);
+            cover->setRotation(c.rotation); // about the stage's corner: 2 degrees still cover the path
+        }
+        s.presentedDuring(300);
+        ASSERT_EQ(s.presentedDuring(500), 0u);
+        s.stage.tweens().start(mover, timeline::TweenProperty::X, 60, 1.0, timeline::Ease::Linear);
+        const std::uint64_t n = s.presentedDuring(1000);
+        if (c.presents) EXPECT_GE(n, 5u);
+        else EXPECT_EQ(n, 0u);
+        // What shows is the whole frame drawn at once, also once the cover goes.
+        for (int step = 0; step < 2; ++step) {
+            if (step == 1 && cover) s.stage.removeChild(cover.get());
+            s.presentedDuring(200);
+            s.expectShowsWhatIsDrawnAtOnce(step == 0 ? "covered" : "uncovered");
+        }
+    }
+    // Across layers: a masked (clipped) picture moving in the GPU stage, under an opaque panel of
+    // the timeline above; its clip moves with it.
+    Screen s;
+    auto pic = s.gpuPicture(10, 50, 40, 8, 8);
+    addPanel(s, {20, 20, 120, 60});
+    s.presentedDuring(300);
+    ASSERT_EQ(s.presentedDuring(500), 0u);
+    for (int step = 1; step <= 5; ++step) {
+        pic->setPosition(50 + step, 40);
+        EXPECT_FALSE(s.presenter.frame()) << "step " << step;
+    }
+    pic->setPosition(5, 5); // out from under it
+    EXPECT_TRUE(s.presenter.frame());
 }
 
 } // namespace
