@@ -30,35 +30,32 @@ Uint8 to8(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 // corner rows.
 Rect opaqueInterior(const Pixmap& image) {
     SDL_Surface* s = image.surface();
-    const int w = s->w, h = s->h;
+    const int w = s->w, h = s->h, pitch = s->pitch;
     if (w <= 0 || h <= 0) return {};
-    const auto opaque = [s](int x, int y) {
-        return static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3] == 255;
+    const auto* alpha = static_cast<const Uint8*>(s->pixels) + 3; // of pixel (0, 0); 4 bytes a pixel
+    const auto opaque = [&](int x, int y) { return alpha[y * pitch + x * 4] == 255; };
+    // Whether a row (column) is opaque from a0 to a1: a run of alpha bytes `step` apart.
+    const auto run = [](const Uint8* p, int n, int step) {
+        for (int i = 0; i < n; ++i, p += step)
+            if (*p != 255) return false;
+        return true;
     };
     const int cx = w / 2, cy = h / 2;
     if (!opaque(cx, cy)) return {};
-    // Along the middle row when `rows`, else (the same, transposed) along the middle column.
-    const auto grown = [&](bool rows) {
-        const int n = rows ? w : h, m = rows ? h : w, c = rows ? cx : cy, k = rows ? cy : cx;
-        const auto at = [&](int i, int j) { return rows ? opaque(i, j) : opaque(j, i); };
-        int a0 = c, a1 = c + 1;
-        while (a0 > 0 && at(a0 - 1, k)) --a0;
-        while (a1 < n && at(a1, k)) ++a1;
-        const auto line = [&](int j) {
-            for (int i = a0; i < a1; ++i)
-                if (!at(i, j)) return false;
-            return true;
-        };
-        int b0 = k, b1 = k + 1;
-        while (b0 > 0 && line(b0 - 1)) --b0;
-        while (b1 < m && line(b1)) ++b1;
-        return rows ? Rect{double(a0), double(b0), double(a1 - a0), double(b1 - b0)}
-                    : Rect{double(b0), double(a0), double(b1 - b0), double(a1 - a0)};
-    };
-    const Rect byRow = grown(true);
+    int x0 = cx, x1 = cx + 1, y0 = cy, y1 = cy + 1;
+    while (x0 > 0 && opaque(x0 - 1, cy)) --x0;
+    while (x1 < w && opaque(x1, cy)) ++x1;
+    while (y0 > 0 && run(alpha + (y0 - 1) * pitch + x0 * 4, x1 - x0, 4)) --y0;
+    while (y1 < h && run(alpha + y1 * pitch + x0 * 4, x1 - x0, 4)) ++y1;
+    const Rect byRow{double(x0), double(y0), double(x1 - x0), double(y1 - y0)};
     // Half the picture or more: enough to cover with (and a second scan would cost as much again).
-    if (2 * byRow.w * byRow.h >= double(w) * h) return byRow;
-    const Rect byColumn = grown(false);
+    if (2.0 * byRow.w * byRow.h >= double(w) * h) return byRow;
+    x0 = cx, x1 = cx + 1, y0 = cy, y1 = cy + 1;
+    while (y0 > 0 && opaque(cx, y0 - 1)) --y0;
+    while (y1 < h && opaque(cx, y1)) ++y1;
+    while (x0 > 0 && run(alpha + y0 * pitch + (x0 - 1) * 4, y1 - y0, pitch)) --x0;
+    while (x1 < w && run(alpha + y0 * pitch + x1 * 4, y1 - y0, pitch)) ++x1;
+    const Rect byColumn{double(x0), double(y0), double(x1 - x0), double(y1 - y0)};
     return byColumn.w * byColumn.h > byRow.w * byRow.h ? byColumn : byRow;
 }
 

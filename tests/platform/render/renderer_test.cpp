@@ -208,6 +208,41 @@ TEST(Renderer, ASourceRegionDrawsOnlyThatPartOfTheTexture) {
     EXPECT_EQ(frame.pixel(21, 29), kBg);
 }
 
+// An uploaded picture knows a rectangle of it that is wholly opaque: all of an opaque one, the
+// part of a panel between its clear corners, nothing when its centre is clear.
+TEST(Renderer, AnUploadedPictureKnowsItsOpaqueRectangle) {
+    struct Case {
+        const char* what;
+        bool (*clear)(int x, int y); // pixels of a 20 x 10 picture that are not opaque
+        Rect area;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"opaque", [](int, int) { return false; }, {0, 0, 20, 10}, true},
+        {"clear corners", [](int x, int y) { return (x < 2 || x > 17) && (y < 2 || y > 7); }, {0, 2, 20, 6}, false},
+        {"a clear edge", [](int x, int) { return x == 19; }, {0, 0, 19, 10}, false},
+        {"a faint column", [](int x, int) { return x == 6; }, {7, 0, 13, 10}, false},
+        {"a clear centre", [](int x, int y) { return x == 10 && y == 5; }, {}, false},
+    };
+    auto r = Renderer::createHeadless(8, 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pixmap img(20, 10);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x) img.setPixel(x, y, c.clear(x, y) ? 0xff0000fe : 0xff0000ff);
+        const GpuTexturePtr t = r->upload(img);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->opaque(), c.opaque);
+        const Rect a = t->opaqueArea();
+        EXPECT_EQ(a.empty(), c.area.empty());
+        if (c.area.empty()) continue;
+        EXPECT_EQ(a.x, c.area.x);
+        EXPECT_EQ(a.y, c.area.y);
+        EXPECT_EQ(a.w, c.area.w);
+        EXPECT_EQ(a.h, c.area.h);
+    }
+}
+
 TEST(Renderer, ColouredTrianglesAndRectsFollowTheirTransformAndClip) {
     auto r = Renderer::createHeadless(40, 40);
     r->beginFrame(Color::rgb(0));
