@@ -18,6 +18,7 @@
 #include "app/maze/tilesMazeController.h"
 #include "app/shell/resizeForAndroid.h"
 #include "app/stage/fixture.h"
+#include "app/maze/maze_pictures.h"
 
 namespace gametest {
 
@@ -31,22 +32,9 @@ inline std::string atlasXml(const std::vector<std::string>& names) {
 }
 
 inline std::vector<std::string> pictureNames() {
-    std::vector<std::string> n = {"tile10000",
-                                  "tile20000",
-                                  "tile20001",
-                                  "tile20002",
-                                  "tileoriginTile0000",
-                                  "tiledestinationTile0000",
-                                  "tiledestinationTile0001",
-                                  "leafpile0000",
-                                  "helpbuttonlib0001",
-                                  "helpbuttonlib0002",
-                                  "bgtile"};
-    for (int i = 0; i < 12; ++i) n.push_back("leafpile00" + std::string(i < 10 ? "0" : "") + std::to_string(i));
-    for (const auto& c : commandTable) {
-        n.push_back(c.tileIcon);
-        n.push_back(std::string(c.panelIcon) + "0000");
-    }
+    std::vector<std::string> n = mazepictures::sceneNames();
+    const auto& icons = mazepictures::commandIconNames();
+    n.insert(n.end(), icons.begin(), icons.end());
     return n;
 }
 

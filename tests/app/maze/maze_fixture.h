@@ -36,6 +36,7 @@
 #include "platform/stage2d/Stage.h"
 #include "platform/storage/Folders.h"
 #include "support/ScratchFolder.h"
+#include "app/maze/maze_pictures.h"
 
 namespace mazetest {
 
@@ -97,28 +98,6 @@ struct Effects : particleRegistry {
     }
 };
 
-// Texture names every maze of these tests may show.
-inline const std::vector<std::string>& textureNames() {
-    static const std::vector<std::string> names = {"tile10000",
-                                                   "tile20000",
-                                                   "tile20001",
-                                                   "tile20002",
-                                                   "tileoriginTile0000",
-                                                   "tiledestinationTile0000",
-                                                   "tiledestinationTile0001",
-                                                   "tree0000",
-                                                   "pond0000",
-                                                   "Fish10000",
-                                                   "Fish10001",
-                                                   "leafpile0000",
-                                                   "tunnelMouth",
-                                                   "rock0000",
-                                                   "helpbuttonlib0001",
-                                                   "helpbuttonlib0002",
-                                                   "bgtile"};
-    return names;
-}
-
 struct MazeWorld : mazeGame {
     testsupport::ScratchFolder scratch;
     plat::VirtualClock clock;
@@ -150,11 +129,8 @@ struct MazeWorld : mazeGame {
         glintResizer::b_iphonex = false;
         Scaffold_Mobile::scaleupdownfix = 1;
         Scaffold_Mobile::xOffset = Scaffold_Mobile::yOffset = 0;
-        for (const auto& n : textureNames()) addTexture(n, 160, 160);
-        for (const auto& c : commandTable) {
-            addTexture(c.tileIcon, 120, 120);
-            addTexture(std::string(c.panelIcon) + "0000", 120, 120);
-        }
+        for (const auto& n : mazepictures::sceneNames()) addTexture(n, 160, 160);
+        for (const auto& n : mazepictures::commandIconNames()) addTexture(n, 120, 120);
         stage->addChild(screen);
         stage->start();
         const auto root = scratch.path();
