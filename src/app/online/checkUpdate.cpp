@@ -5,7 +5,7 @@
 #include <pugixml.hpp>
 
 #include "app/online/storageFiles.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "app/online/xmlText.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/FileSystem.h"
