@@ -109,6 +109,7 @@ private:
     bool gotoCalled_ = false;
     plat::TimerId startRetry_ = plat::kNoTimer;
     plat::TimerId growCall_ = plat::kNoTimer;
+    plat::Lifetime life_; // guards the calls handed to the schedulers
 };
 
 } // namespace quorbit
