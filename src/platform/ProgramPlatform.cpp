@@ -1,5 +1,6 @@
 #include "platform/ProgramPlatform.h"
 
+#include <cstdio>
 #include <algorithm>
 #include <string>
 #include <system_error>
@@ -102,7 +103,14 @@ void ProgramPlatform::prepareStorage(const ProgramOptions& o, std::uint64_t seed
     std::filesystem::create_directories(folders_.storageDir(), ec);
     if (ec) trace.write("storage: cannot create " + folders_.storageDir().string() + ": " + ec.message());
     const auto file = folders_.storageDir() / "trace.log";
-    if (!trace.setFile(file.string())) trace.write("trace: cannot write " + file.string() + "; tracing to stderr only");
+    trace.setFileTimeStamps(true);
+    if (!trace.setFile(file.string())) {
+        trace.write("trace: cannot write " + file.string() + "; tracing to stderr only");
+    } else if (mode == Mode::Window) {
+        // The window's terminal stays quiet: the debug trace goes to the file only.
+        std::fprintf(stderr, "quorbit: the debug trace goes to %s\n", file.string().c_str());
+        trace.setEchoToStderr(false);
+    }
     const DeviceProfile& d = runtime_.device();
     trace.write("quorbit: start " + std::string(mode == Mode::Automation ? "headless" : "window") + ", device " +
                 d.name + " " + std::to_string(d.screenWidth) + "x" + std::to_string(d.screenHeight) + ", language " +

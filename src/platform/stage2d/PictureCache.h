@@ -97,7 +97,10 @@ private:
         std::filesystem::file_time_type modified;
         std::uintmax_t fileSize = 0;
         bool known = false;
-        bool sameAs(const FileState& o) const { return known && o.known && modified == o.modified && fileSize == o.fileSize; }
+        // The one freshness check: a picture made from `o` is still the picture of this file.
+        bool sameAs(const FileState& o) const {
+            return known && o.known && modified == o.modified && fileSize == o.fileSize;
+        }
     };
     static FileState stateOf(const std::filesystem::path& file);
     // A file being decoded ahead: the worker fills it in, the loop takes it.
@@ -113,9 +116,7 @@ private:
     std::shared_ptr<SharedPicture> keep(const FileState& state, Pixmap pixels);
 
     struct Entry {
-        std::string path;
-        std::filesystem::file_time_type modified;
-        std::uintmax_t fileSize = 0;
+        FileState state; // the file as it was when its picture was made
         std::shared_ptr<SharedPicture> picture;
         std::size_t bytes = 0;
     };

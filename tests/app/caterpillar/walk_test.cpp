@@ -311,8 +311,7 @@ TEST(CaterpillarController, TheSpokenInstructionTalksUntilItsVoiceEnds) {
     EXPECT_EQ(w.head().s_AnimationType, "talk");
     w.frames(60); // the recordings of the fixture last 300 ms
     EXPECT_EQ(w.head().s_AnimationType, "");
-    EXPECT_NE(w.cat->theambientCaterpillargame1->animatable, plat::kNoTimer)
-        << "the voice's end starts the idle steps";
+    EXPECT_NE(w.cat->theambientCaterpillargame1->animatable, plat::kNoTimer) << "the voice's end starts the idle steps";
 }
 
 TEST(CaterpillarController, NothingFiresAfterDestroy) {

@@ -67,7 +67,8 @@ TEST(PictureCache, ASecondVisitDecodesAndUploadsNothing) {
     CacheFixture f;
     writePng(f.dir / "game/a.png", 8, 4, kGreen);
     writePng(f.dir / "game/b.png", 4, 4, kBlue);
-    std::ofstream(f.dir / "game/b.xml") << R"(<TextureAtlas imagePath="b.png"><SubTexture name="b1" x="0" y="0" width="2" height="2"/></TextureAtlas>)";
+    std::ofstream(f.dir / "game/b.xml")
+        << R"(<TextureAtlas imagePath="b.png"><SubTexture name="b1" x="0" y="0" width="2" height="2"/></TextureAtlas>)";
 
     auto first = f.visit(f.dir / "game");
     EXPECT_EQ(f.decodes, 2);

@@ -224,7 +224,8 @@ TEST(ArtCacheBudget, KeptRastersDropTheLeastRecentlyUsedFirst) {
     auto renderer = plat::Renderer::createHeadless(64, 64);
     ArtCache cache(2 * 16 * 16);
     const auto svg = [](const char* colour) {
-        return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill=")") +
+        return std::string(
+                   R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill=")") +
                colour + R"("/></svg>)";
     };
     const auto draw = [&](const char* colour) {
