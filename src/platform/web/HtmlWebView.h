@@ -85,9 +85,11 @@ private:
     struct Page;
 
     void navigate(const Entry& entry);
-    void commit(std::unique_ptr<Page> page);
+    // Lays the page out and shows it, or reports `fail` with why it cannot be shown.
+    void commit(std::unique_ptr<Page> page, const std::function<void(const std::string&)>& fail);
     void follow(const std::string& url);
-    void layout(Page& page);
+    // Lays the page out when it must be (anew); "" or why it cannot be shown.
+    std::string layout(Page& page);
     void scheduleSettle();
     void checkComplete();
     void drawContent(Renderer& renderer, Point at, const Rect& area);

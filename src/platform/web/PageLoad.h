@@ -5,8 +5,9 @@
 // Limits keep a hostile or broken page from taking the program down: the page text is at most
 // 4 MiB, a stylesheet 1 MiB, a picture 8 MiB and 4096 x 4096 pixels; at most 16 stylesheets and
 // 64 pictures are fetched per page; elements nest at most 256 deep (the layout's cost grows with
-// the square of the depth: 15000 nested tags took half a minute). Pictures must be PNG or JPEG. What goes beyond a limit, or
-// fails, is traced and left out; only the page text itself can fail the load.
+// the square of the depth: 15000 nested tags took half a minute), and one layout makes at most so
+// many boxes and table cells. Pictures must be PNG or JPEG. What goes beyond a limit, or fails, is
+// traced and left out; only the page text itself can fail the load.
 //
 // Reports come on later loop turns. Destroying the load (or cancel()) abandons every request.
 #include <functional>
@@ -35,12 +36,21 @@ struct PageLimits {
     int stylesheets = 16;
     int pictures = 64;
     int elementDepth = 256;
+    // What one layout may make: boxes (elements, words and spaces) and cells of table grids.
+    // Both bound the layout's time and memory (docs/web-view.md has the figures).
+    std::size_t boxes = 200000;
+    std::size_t tableCells = 100000;
+    // Floating and positioned boxes (each is placed against the others: the cost is their square).
+    std::size_t placedBoxes = 2000;
 };
 
-// Why a page text is refused ("" when it is fine): too long, not text (NUL bytes), or its
-// elements nested deeper than the limit (as the HTML parser builds them: an unclosed tag opens
-// an element that holds everything after it).
+// Why a page text is refused ("" when it is fine): too long, not text (NUL bytes), its elements
+// nested deeper than the limit (as the HTML parser builds them: an unclosed tag opens an element
+// that holds everything after it), or more boxes or table cells than one layout may make. The
+// look is one pass over the text (PageScan.h).
 std::string pageTextProblem(const std::string& body, const PageLimits& limits);
+// The same, and when the page is fine its table spans are held to HTML's limits in `body`.
+std::string preparePage(std::string& body, const PageLimits& limits);
 // Decodes a picture the view may show: PNG or JPEG within the limits; invalid otherwise, with
 // the reason in `why`.
 Pixmap decodePicture(const std::string& bytes, const PageLimits& limits, std::string* why = nullptr);
