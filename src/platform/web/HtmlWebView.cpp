@@ -153,11 +153,14 @@ void HtmlWebView::navigate(const Entry& entry) {
     page->location = entry.location;
     page->scrollToFragment = std::string(web::fragmentOf(entry.location));
     Page* raw = page.get();
-    page->load = std::make_unique<web::PageLoad>(env_->runtime.loop(), env_->http, &env_->runtime.trace(), [this, raw] {
-        // A stylesheet changes the whole document; a picture its layout. Both: make it anew.
-        raw->dirty = true;
-        scheduleSettle();
-    });
+    page->load = std::make_unique<web::PageLoad>(
+        env_->runtime.loop(), env_->http, &env_->runtime.trace(),
+        [this, raw] {
+            // A stylesheet changes the whole document; a picture its layout. Both: make it anew.
+            raw->dirty = true;
+            scheduleSettle();
+        },
+        env_->limits);
     page->canvas = std::make_unique<web::PageCanvas>(env_->fonts, *page->load, env_->pixelRatio);
     page->canvas->setBaseUrl(entry.location);
     page->canvas->onAnchor = [this](const std::string& url) {
@@ -183,8 +186,10 @@ void HtmlWebView::navigate(const Entry& entry) {
         std::weak_ptr<bool> alive = alive_;
         env_->runtime.loop().post([this, alive, raw, fail] {
             if (auto a = alive.lock(); !a || !*a || pending_.get() != raw) return;
-            const std::string problem = web::preparePage(raw->html, web::PageLimits{});
+            web::PageScan scan;
+            const std::string problem = web::preparePage(raw->html, env_->limits, &scan);
             if (!problem.empty()) return fail("the page could not be shown: " + problem);
+            raw->load->setPageSize(scan.elements, scan.styleRules);
             commit(std::move(pending_), fail);
         });
         return;
@@ -267,7 +272,7 @@ std::string HtmlWebView::layout(Page& page) {
         page.canvas->setBaseUrl(page.location);
         page.doc = litehtml::document::createFromUTF8(page.html.c_str(), page.canvas.get(), css_.get());
         page.paint = {};
-        const web::PageLimits limits;
+        const web::PageLimits& limits = env_->limits;
         if (page.doc && placedBoxes(page.doc->root(), limits.placedBoxes) > limits.placedBoxes) {
             page.doc.reset();
             page.painter->clear();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/render/DisplayLayer.h"
+#include "platform/web/PageLoad.h"
 #include "platform/web/WebView.h"
 
 namespace litehtml {
@@ -36,6 +37,7 @@ struct WebViewEnv {
     FontLibrary* fonts = nullptr;
     Renderer* renderer = nullptr; // for snapshots; may be set later (drawing gets its own)
     double pixelRatio = 1.0;
+    web::PageLimits limits = {}; // what a page may bring and make
 };
 
 class HtmlWebView final : public WebView, public DisplayLayer {

@@ -22,10 +22,15 @@ std::string problemOf(const std::string& body, const PageLimits& limits, PageSca
     PageScan scan = scanPage(body, limits.elementDepth);
     if (scan.depth > limits.elementDepth)
         return "the page's elements nest deeper than " + std::to_string(limits.elementDepth);
-    if (scan.boxes > limits.boxes)
-        return "the page would be laid out in more than " + std::to_string(limits.boxes) + " boxes";
+    if (scan.elements * kElementWork + scan.textBoxes > limits.layoutWork)
+        return "the page has more elements and words than one layout may take (" + std::to_string(scan.elements) +
+               " elements, " + std::to_string(scan.textBoxes) + " words and spaces; at most " +
+               std::to_string(limits.layoutWork) + " with an element counting " + std::to_string(kElementWork) + ")";
     if (scan.tableCells > limits.tableCells)
         return "the page's tables would have more than " + std::to_string(limits.tableCells) + " cells";
+    if (scan.elements * scan.styleRules > limits.styleMatches)
+        return "the page has more style rules than its " + std::to_string(scan.elements) +
+               " elements may be matched against (" + std::to_string(scan.styleRules) + ")";
     if (scanned) *scanned = std::move(scan);
     return "";
 }
@@ -36,10 +41,11 @@ std::string pageTextProblem(const std::string& body, const PageLimits& limits) {
     return problemOf(body, limits, nullptr);
 }
 
-std::string preparePage(std::string& body, const PageLimits& limits) {
+std::string preparePage(std::string& body, const PageLimits& limits, PageScan* scanned) {
     PageScan scan;
     std::string problem = problemOf(body, limits, &scan);
     if (problem.empty() && !scan.clamped.empty()) body = std::move(scan.clamped);
+    if (scanned) *scanned = std::move(scan);
     return problem;
 }
 
@@ -135,11 +141,13 @@ void PageLoad::fetchPage(const std::string& url, std::function<void(std::string)
             onError("the page " + url + " could not be loaded");
             return;
         }
-        const std::string problem = preparePage(*body, limits_);
+        PageScan scan;
+        const std::string problem = preparePage(*body, limits_, &scan);
         if (!problem.empty()) {
             onError(problem);
             return;
         }
+        setPageSize(scan.elements, scan.styleRules);
         onPage(std::move(*body));
     });
 }
@@ -164,9 +172,18 @@ const std::string* PageLoad::stylesheet(const std::string& url) {
     sheet.request = fetch(url, [this, url](std::optional<std::string> body) {
         Sheet& s = sheets_[url];
         s.done = true;
-        if (body && body->size() <= limits_.stylesheetBytes && body->find('\0') == std::string::npos)
+        const std::size_t rules = body ? styleRulesOf(*body) : 0;
+        if (body && (body->size() > limits_.stylesheetBytes || body->find('\0') != std::string::npos)) {
+            if (trace_) trace_->write("web view: stylesheet " + url + " left out (too large or not text)");
+        } else if (body && elements_ * (styleRules_ + rules) > limits_.styleMatches) {
+            if (trace_)
+                trace_->write("web view: stylesheet " + url + " left out (" + std::to_string(rules) +
+                              " rules more than the page's " + std::to_string(elements_) +
+                              " elements may be matched against)");
+        } else if (body) {
+            styleRules_ += rules;
             s.text = std::move(*body);
-        else if (body && trace_) trace_->write("web view: stylesheet " + url + " left out (too large or not text)");
+        }
         finishedOne();
     });
     return nullptr;

@@ -20,6 +20,7 @@
 #include "platform/render/Pixmap.h"
 #include "platform/render/Renderer.h"
 #include "platform/web/PageCanvas.h"
+#include "platform/web/PageScan.h"
 
 namespace plat {
 class EventLoop;
@@ -27,6 +28,8 @@ class Trace;
 } // namespace plat
 
 namespace plat::web {
+
+inline constexpr std::size_t kElementWork = 7;
 
 struct PageLimits {
     std::size_t pageBytes = 4u << 20;
@@ -36,21 +39,26 @@ struct PageLimits {
     int stylesheets = 16;
     int pictures = 64;
     int elementDepth = 256;
-    // What one layout may make: boxes (elements, words and spaces) and cells of table grids.
-    // Both bound the layout's time and memory (docs/web-view.md has the figures).
-    std::size_t boxes = 200000;
-    std::size_t tableCells = 100000;
+    // What one layout may take, in units of a word's box: an element costs kElementWork (its
+    // style is parsed and matched, its box made); and the cells of table grids. Both bound the
+    // layout's time and memory (docs/web-view.md has the figures).
+    std::size_t layoutWork = 100000;
+    std::size_t tableCells = 400000;
     // Floating and positioned boxes (each is placed against the others: the cost is their square).
-    std::size_t placedBoxes = 2000;
+    std::size_t placedBoxes = 3000;
+    // Style rules times elements: each rule of the page's style elements and stylesheets is
+    // matched against every element. A stylesheet that would pass it is left out.
+    std::size_t styleMatches = 3000000;
 };
 
 // Why a page text is refused ("" when it is fine): too long, not text (NUL bytes), its elements
 // nested deeper than the limit (as the HTML parser builds them: an unclosed tag opens an element
-// that holds everything after it), or more boxes or table cells than one layout may make. The
+// that holds everything after it), or more work or table cells than one layout may take. The
 // look is one pass over the text (PageScan.h).
 std::string pageTextProblem(const std::string& body, const PageLimits& limits);
-// The same, and when the page is fine its table spans are held to HTML's limits in `body`.
-std::string preparePage(std::string& body, const PageLimits& limits);
+// The same, and when the page is fine its table spans are held to HTML's limits in `body` (and
+// `scan` gets what the look found).
+std::string preparePage(std::string& body, const PageLimits& limits, PageScan* scan = nullptr);
 // Decodes a picture the view may show: PNG or JPEG within the limits; invalid otherwise, with
 // the reason in `why`.
 Pixmap decodePicture(const std::string& bytes, const PageLimits& limits, std::string* why = nullptr);
@@ -71,6 +79,12 @@ public:
     void pictureSize(const std::string& url, int& width, int& height) override;
     // The picture as a texture (made on first use); null while it has not arrived or failed.
     const GpuTexture* pictureTexture(Renderer& renderer, const std::string& url);
+
+    // The page's elements and its own style rules, which every stylesheet's rules add to.
+    void setPageSize(std::size_t elements, std::size_t styleRules) {
+        elements_ = elements;
+        styleRules_ = styleRules;
+    }
 
     // No stylesheet or picture is still on its way.
     bool settled() const { return pending_ == 0; }
@@ -101,6 +115,7 @@ private:
     std::map<std::string, Sheet> sheets_;
     std::map<std::string, Picture> pictures_;
     int pending_ = 0;
+    std::size_t elements_ = 0, styleRules_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -95,14 +95,17 @@ public:
                     i = end;
                     startTag(name, selfClosing);
                     inWord = inSpace = false;
-                    if (isRawText(name)) i = skipRawText(i, name);
-                    else if (name == "plaintext") i = s_.size();
+                    if (isRawText(name)) {
+                        const std::size_t end = skipRawText(i, name);
+                        if (name == "style") out_.styleRules += styleRulesOf(s_.substr(i, end - i));
+                        i = end;
+                    } else if (name == "plaintext") i = s_.size();
                     continue;
                 }
             }
             // Text: a box per word and per run of spaces.
             const bool space = std::isspace(static_cast<unsigned char>(c)) != 0;
-            if (space ? !inSpace : !inWord) ++out_.boxes;
+            if (space ? !inSpace : !inWord) ++out_.textBoxes;
             inSpace = space;
             inWord = !space;
             ++i;
@@ -133,7 +136,7 @@ private:
         }
         if (name == "svg" || name == "math") ++foreign_;
         open_.push_back(std::move(o));
-        ++out_.boxes;
+        ++out_.elements;
         deepen();
     }
 
@@ -204,7 +207,7 @@ private:
             if (name == "td" || name == "th") cell(*table);
         }
         if (isVoid(name) || (selfClosing && foreign_ > 0)) {
-            ++out_.boxes;
+            ++out_.elements;
             out_.depth = std::max(out_.depth, int(open_.size()) + 3);
             return;
         }
@@ -320,5 +323,7 @@ private:
 } // namespace
 
 PageScan scanPage(std::string_view html, int depthLimit) { return Scanner(html, depthLimit).run(); }
+
+std::size_t styleRulesOf(std::string_view css) { return std::size_t(std::count(css.begin(), css.end(), '{')); }
 
 } // namespace plat::web

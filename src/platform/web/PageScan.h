@@ -18,9 +18,11 @@ struct PageScan {
     // The deepest nesting of elements, the root element counting 1.
     int depth = 0;
     // Elements, and the words and spaces of text between them (the layout makes a box of each).
-    std::size_t boxes = 0;
+    std::size_t elements = 0, textBoxes = 0;
     // Cells of the grids the page's tables make: per table its rows times its columns.
     std::size_t tableCells = 0;
+    // Rules of the page's own style elements (each is matched against every element).
+    std::size_t styleRules = 0;
     // The page with its spans held to colspan 1..1000 and rowspan 1..65534; empty when no span
     // had to change (the page itself is then laid out).
     std::string clamped;
@@ -31,5 +33,7 @@ inline constexpr int kMaxRowspan = 65534;
 
 // Stops counting the depth once it passes `depthLimit` (the page is refused then anyway).
 PageScan scanPage(std::string_view html, int depthLimit);
+// The rules of a stylesheet, counted by their opening braces.
+std::size_t styleRulesOf(std::string_view css);
 
 } // namespace plat::web

@@ -69,8 +69,10 @@ TEST(PageScan, FindsTheNestingTheParserBuilds) {
 }
 
 TEST(PageScan, CountsBoxesAndTableCellsAndHoldsSpansToTheirLimits) {
-    const auto small = scanPage("<p>two words</p>", 256);
-    EXPECT_EQ(small.boxes, 4u); // p, "two", " ", "words"
+    const auto small = scanPage("<p>two words</p><style>p{color:red} b{}</style>", 256);
+    EXPECT_EQ(small.elements, 2u); // p, style
+    EXPECT_EQ(small.textBoxes, 3u); // "two", " ", "words"
+    EXPECT_EQ(small.styleRules, 2u);
     EXPECT_TRUE(small.clamped.empty());
     struct row {
         std::string page;
@@ -97,15 +99,21 @@ TEST(PageScan, CountsBoxesAndTableCellsAndHoldsSpansToTheirLimits) {
 
 TEST(PageScan, ThePageChecksRefuseWhatOneLayoutMayNotMakeAndHoldTheSpans) {
     plat::web::PageLimits limits;
-    limits.boxes = 100;
+    limits.layoutWork = 100;
     limits.tableCells = 50;
+    limits.styleMatches = 20;
     std::string words;
     for (int i = 0; i < 60; ++i) words += "w ";
-    EXPECT_NE(plat::web::pageTextProblem(words, limits).find("more than 100 boxes"), std::string::npos);
+    EXPECT_NE(plat::web::pageTextProblem(words, limits).find("more elements and words than one layout may take"),
+              std::string::npos);
+    EXPECT_EQ(plat::web::pageTextProblem("<b>x</b><b>y</b>", limits), "");
+    EXPECT_NE(plat::web::pageTextProblem("<style>a{}b{}c{}d{}e{}</style><p>x<p>y<p>z<p>w", limits).find("style rules"),
+              std::string::npos);
     EXPECT_NE(plat::web::pageTextProblem("<table><tr><td colspan=60>x</table>", limits).find("more than 50 cells"),
               std::string::npos);
     std::string page = "<table><tr><td colspan=5000>x</table>";
     limits.tableCells = 1000;
+    limits.layoutWork = 1000;
     EXPECT_EQ(plat::web::preparePage(page, limits), "");
     EXPECT_EQ(page, "<table><tr><td colspan=1000>x</table>");
 }

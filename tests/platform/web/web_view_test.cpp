@@ -367,13 +367,13 @@ TEST_F(WebViewOnLoopback, PagesTooCostlyToLayOutAreRefusedWithTheirReason) {
     std::string spans = "<table><tr><td colspan=1000000 rowspan=65534>x</td></tr>";
     for (int i = 0; i < 40; ++i) spans += "<tr><td colspan=65534>y</td></tr>";
     std::string floats;
-    for (int i = 0; i < 2500; ++i) floats += "<span style='float:left'>f</span>";
+    for (int i = 0; i < 3100; ++i) floats += "<span style='float:left'>f</span>";
     std::string runs;
-    for (int i = 0; i < 120000; ++i) runs += "<b>r</b>";
+    for (int i = 0; i < 20000; ++i) runs += "<b>r</b>";
     const std::pair<std::string, std::string> pages[] = {
         {spans + "</table>", "tables would have more than"},
-        {floats, "more than 2000 floating or positioned boxes"},
-        {runs, "more than 200000 boxes"},
+        {floats, "more than 3000 floating or positioned boxes"},
+        {runs, "more elements and words than one layout may take"},
     };
     for (const auto& [page, why] : pages) {
         events.clear();
@@ -389,6 +389,33 @@ TEST_F(WebViewOnLoopback, PagesTooCostlyToLayOutAreRefusedWithTheirReason) {
         ASSERT_TRUE(waitForEvent("complete")) << page;
         EXPECT_FALSE(frame().isUniform()) << page;
     }
+}
+
+// A stylesheet whose rules would be matched against the page's elements more often than a layout
+// may take is left out (traced); the page shows without it.
+TEST_F(WebViewOnLoopback, AStylesheetTooCostlyForThePageIsLeftOut) {
+    WebViewEnv env{rt};
+    env.http = &http;
+    env.fonts = &fonts;
+    env.limits.styleMatches = 100;
+    HtmlWebViewFactory small(env);
+    auto view = small.create();
+    view->setViewPort(Rect{0, 0, 400, 600});
+    bool complete = false;
+    view->complete.add(this, [&] { complete = true; });
+    std::string rules;
+    for (int i = 0; i < 30; ++i) rules += ".r" + std::to_string(i) + "{color:red}";
+    server.serve("/many.css", {200, rules, {}, "text/css"});
+    server.serve("/few.css", {200, "p{color:blue}", {}, "text/css"});
+    server.serve("/styled.html", {200,
+                                  "<link rel='stylesheet' href='/many.css'><link rel='stylesheet' href='/few.css'>"
+                                  "<p>a</p><p>b</p>",
+                                  {},
+                                  "text/html"});
+    view->loadUrl(url("/styled.html"));
+    ASSERT_TRUE(waitFor([&] { return complete; }));
+    EXPECT_TRUE(rt.trace().contains("stylesheet " + url("/many.css") + " left out"));
+    EXPECT_FALSE(rt.trace().contains("stylesheet " + url("/few.css") + " left out"));
 }
 
 // Character entities are text, and an anchor without an address is no link.
