@@ -127,6 +127,7 @@ private:
     void drive(bool on);
     void later(plat::Duration delay, std::function<void()> fn);
     void giveUp(const std::string& why);
+    void endMazeRun();
     std::function<void()> guarded(std::function<void()> fn);
 
     Root& root_;

@@ -149,6 +149,14 @@ void dragItemLayoutAnimator::displayHelp(std::function<void()> callback, bool ke
     callback();
 }
 
+void dragItemLayoutAnimator::stop() {
+    life_.renew();
+    if (game_ && slide_) game_->animationClock().removeByID(slide_);
+    slide_ = plat::kNoTimer;
+    done_ = nullptr;
+    index_ = -1;
+}
+
 void dragItemLayoutAnimator::destroy() {
     life_.end();
     if (game_ && slide_) game_->animationClock().removeByID(slide_);

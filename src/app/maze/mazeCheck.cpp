@@ -5,6 +5,7 @@
 
 #include "app/maze/cellOptions.h"
 #include "app/maze/commandTable.h"
+#include "app/maze/mazeCurriculum.h"
 #include "app/maze/mazeLevels.h"
 #include "platform/runtime/WholeNumber.h"
 
@@ -223,6 +224,7 @@ struct checker {
         cellPictures(cells);
         rep.solution = solveMaze(cells, panel);
         if (!rep.solution.found) error(who + ": no solution: " + rep.solution.why);
+        for (const auto& e : teachingErrors(cells, names, rep.solution, who)) error(e);
         level.mazes.push_back(rep);
     }
 
@@ -294,6 +296,7 @@ struct checker {
                     level.shortest = int(m.solution.steps.size());
             report.levels.push_back(std::move(level));
         }
+        for (const auto& e : layoutErrors(report.levels)) error(e);
         if (options.requireAllLevels)
             for (int i = 1; i <= 13; ++i)
                 if (!levelIds.count(i)) error("level " + std::to_string(i) + " is missing");

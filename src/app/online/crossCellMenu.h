@@ -48,11 +48,11 @@ struct adFitting {
     // 580 x 80 and 480 x 320; portrait: 390 x 104 and 320 x 480.
     static box pictureBox(int index, bool portraitDesign);
     enum class kind { banner, centredLarge };
-    // 1. the picture scaled by min(box w / its w, box h / its h); 2. v = stage h / design h,
-    // u = min(v, stage w / design w); 3. the clip's y x v, preH = its height x v; 4. the clip
-    // scaled by u; 5. y + (preH - picture h x u) / 2; 6. the banner once more by the same
-    // (portrait: (preH + 2v - picture h x u) / 2); 7. the large ad scaled to the stage's height
-    // (its width on a portrait stage) and centred.
+    // The picture is scaled to fit its box (min(box w / its w, box h / its h)). With v = stage h /
+    // design h and u = min(v, stage w / design w), the clip's y is scaled by v (preH = its height x
+    // v), the clip itself by u, and its y moves down by (preH - picture h x u) / 2, the banner's
+    // by the same once more (portrait: (preH + 2v - picture h x u) / 2). The large ad is then
+    // scaled to the stage's height (its width on a portrait stage) and centred.
     static void fit(plat::timeline::DisplayObject& clip, plat::timeline::DisplayObject& picture, box b, kind k);
 };
 
