@@ -152,7 +152,7 @@ TEST(MazeCheck, ValuesTheGameReadsItsOwnWayAreWarningsAndIdsOutsideIntAreRefused
         {zero, "numtoComplete \"0\" is not above 0 (it reads as 3)"},
         {levelFile("", g, "forward=\"1\" left=\"1\" jump=\"1\""), "the tool \"jump\" names no command (it is ignored)"},
         {levelFile(
-             R"(<maze id='16' screenRow='1' screenCol='3' platform='5' type='demo'><tools forward="1"/><data>[[["path","tileoriginTile","","right","forward",true,true],["path","gaph","","right","forward",false],["path","tiledestinationTile","","right","forward",true,false,true,false,"",2]]]</data></maze>)",
+             R"(<maze id='16' screenRow='1' screenCol='4' platform='5' type='demo'><tools forward="1"/><data>[[["path","tileoriginTile","","right","forward",true,true],["path","roadh","","right","forward",true],["path","gaph","","right","forward",false],["path","tiledestinationTile","","right","forward",true,false,true]]]</data></maze>)",
              g),
          "platform \"5\" is none of 0, 2, 3 (the maze is never chosen)"},
     };
