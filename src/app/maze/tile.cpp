@@ -7,11 +7,11 @@
 
 #include "app/audio/audioXML.h"
 #include "app/caterpillar/caterPillarController.h"
-#include "app/maze/cellOptions.h"
+#include "app/common/cellOptions.h"
 #include "app/maze/commandTable.h"
 #include "app/maze/dragDropController.h"
 #include "app/maze/dragItem.h"
-#include "app/maze/mazeGame.h"
+#include "app/caterpillar/mazeGame.h"
 #include "app/maze/tilesMazeController.h"
 #include "app/stage/Scaffold_Mobile.h"
 #include "app/stage/glintResizer.h"
@@ -51,10 +51,12 @@ double turnOf(const std::string& h) {
 } // namespace
 
 tile::tile(tilesMazeController* grid, const nlohmann::json& cell, mazeGame* game)
-    : thetileInfo(std::make_unique<tileInfo>(cell, game ? game->assets() : nullptr)), theContainer(make<Sprite>()),
+    : caterpillarTile(std::make_unique<tileInfo>(cell, game ? game->assets() : nullptr)), theContainer(make<Sprite>()),
       options(*thetileInfo), grid_(grid), game_(game) {}
 
 tile::~tile() { destroy(); }
+
+std::string tile::dragItemID() const { return thedragItem ? thedragItem->theID : ""; }
 
 Juggler* tile::clock() const { return game_ ? &game_->animationClock() : nullptr; }
 

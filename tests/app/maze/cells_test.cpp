@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/maze/cellOptions.h"
-#include "app/maze/tileInfo.h"
+#include "app/common/cellOptions.h"
+#include "app/common/tileInfo.h"
 
 using quorbit::tileInfo;
 using json = nlohmann::json;
