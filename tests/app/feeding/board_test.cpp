@@ -185,35 +185,6 @@ TEST(Clumps, FilledClumpsMeasureLikeFiveAndColoursFollowTheTable) {
     EXPECT_EQ(one->leaveslst[4]->currentFrame(), 6) << "an unknown name changes nothing";
 }
 
-// Every leaf of a clump shows nearly all of its blade, so that a child can count them: of points
-// spread over a leaf's blade past its base (where the leaves of a clump meet), at most a tenth
-// lie under the leaves drawn above it. The leaf is modelled as the art draws it
-// (tools/atlas/FeedingLeaves.cpp): a blade from the stem point (96.16 %, 79.18 % of the
-// picture) to the tip (7 %, 10 %) after a stalk of 8 % of that length, its half-width
-// 0.25 sin(pi u^0.85)^0.9 of the blade's length at u along it.
-struct leafShape {
-    plat::Point stem, axis; // axis: stem to tip
-    double len = 0;
-    explicit leafShape(const plat::Rect& r)
-        : stem{r.x + 0.9616 * r.w, r.y + 0.7918 * r.h}, axis{r.x + 0.07 * r.w - stem.x, r.y + 0.1 * r.h - stem.y},
-          len(std::hypot(axis.x, axis.y)) {}
-    double blade() const { return 0.92 * len; }
-    static double halfWidth(double u) { return 0.25 * std::pow(std::sin(std::numbers::pi * std::pow(u, 0.85)), 0.9); }
-    // The point at u along the blade and `side` (-1..1) of its half-width across.
-    plat::Point at(double u, double side) const {
-        const double along = 0.08 * len + u * blade(), across = side * halfWidth(u) * blade();
-        const double ux = axis.x / len, uy = axis.y / len;
-        return {stem.x + along * ux - across * uy, stem.y + along * uy + across * ux};
-    }
-    bool covers(plat::Point p) const {
-        const double ux = axis.x / len, uy = axis.y / len;
-        const double along = (p.x - stem.x) * ux + (p.y - stem.y) * uy;
-        const double across = std::abs((p.x - stem.x) * uy - (p.y - stem.y) * ux);
-        const double u = (along - 0.08 * len) / blade();
-        return u > 0 && u < 1 && across <= halfWidth(u) * blade();
-    }
-};
-
 TEST(Clumps, EveryLeafOfAClumpShowsNearlyAllOfItsBlade) {
     for (auto [w, h] : {std::pair{480, 320}, {1280, 800}, {2436, 1125}}) {
         FeedingFixture f(w, h, 1);
@@ -224,23 +195,9 @@ TEST(Clumps, EveryLeafOfAClumpShowsNearlyAllOfItsBlade) {
                 if (clump->getChildAt(i)->visible()) shown.push_back(clump->getChildAt(i).get());
             ASSERT_EQ(int(shown.size()), n);
             for (std::size_t i = 0; i < shown.size(); ++i) {
-                const leafShape leaf(shown[i]->localBounds());
-                const plat::Affine toClump = shown[i]->getTransformationMatrix(clump.get());
-                int points = 0, covered = 0;
-                for (double u = 0.2; u < 0.96; u += 0.05)
-                    for (double side = -0.9; side < 0.91; side += 0.3) {
-                        const plat::Point p = toClump.apply(leaf.at(u, side));
-                        ++points;
-                        for (std::size_t j = i + 1; j < shown.size(); ++j) {
-                            const leafShape above(shown[j]->localBounds());
-                            if (above.covers(shown[j]->getTransformationMatrix(clump.get()).inverted().apply(p))) {
-                                ++covered;
-                                break;
-                            }
-                        }
-                    }
-                EXPECT_LE(covered, points / 10) << w << "x" << h << ": in a clump of " << n << ", " << shown[i]->name()
-                                                << " is covered at " << covered << " of its " << points << " points";
+                const std::vector<DisplayObject*> above(shown.begin() + long(i) + 1, shown.end());
+                EXPECT_LE(coveredShare(*shown[i], above), 0.1)
+                    << w << "x" << h << ": in a clump of " << n << ", " << shown[i]->name();
             }
         }
     }

@@ -139,4 +139,42 @@ TEST(FeedingScreens, TheBoardHoldsEveryQuestionInsideItsFrame) {
     }
 }
 
+// On the tree, the clumps of a round leave every leaf countable: no leaf lies more than a fifth
+// under the leaves of the clumps drawn above it (levels 1 to 4, every round, the three profiles).
+TEST(FeedingScreens, EveryLeafOnTheTreeCanBeCounted) {
+    for (const Profile& p : kProfiles)
+        for (int level = 1; level <= 4; ++level) {
+            FeedingFixture f(p.w, p.h, level, true);
+            f.play();
+            for (int round = 1; round <= 3; ++round) {
+                SCOPED_TRACE(std::string(p.name) + " level " + std::to_string(level) + " round " +
+                             std::to_string(round));
+                ASSERT_TRUE(f.runUntil([&] { return f.ctl().CURRENTROUND == round - 1 && f.leavesReady(); }));
+                // Every shown leaf, in drawing order.
+                std::vector<std::pair<DisplayObject*, int>> leaves; // leaf, its place
+                std::vector<foodItem*> items;
+                for (auto& it : f.feeder().lstFoodItems) items.push_back(it.get());
+                std::sort(items.begin(), items.end(), [](const foodItem* a, const foodItem* b) {
+                    const Container* scene = a->containerWithNumber->parent();
+                    return scene->getChildIndex(a->containerWithNumber.get()) <
+                           scene->getChildIndex(b->containerWithNumber.get());
+                });
+                for (auto& it : items)
+                    for (int i = 0; i < it->theclumbofLeaves->numChildren(); ++i)
+                        if (DisplayObject* leaf = it->theclumbofLeaves->getChildAt(i).get(); leaf->visible())
+                            leaves.emplace_back(leaf, it->vineID);
+                for (std::size_t i = 0; i < leaves.size(); ++i) {
+                    std::vector<DisplayObject*> above;
+                    for (std::size_t j = i + 1; j < leaves.size(); ++j)
+                        if (leaves[j].second != leaves[i].second) above.push_back(leaves[j].first);
+                    EXPECT_LE(coveredShare(*leaves[i].first, above), 0.2)
+                        << leaves[i].first->name() << " of place " << leaves[i].second;
+                }
+                const auto wanted = f.acceptable();
+                ASSERT_FALSE(wanted.empty());
+                f.feedToHead(*wanted.front());
+            }
+        }
+}
+
 } // namespace
