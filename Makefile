@@ -1,5 +1,5 @@
 # The two commands that matter: `make run` plays the game, `make test` runs every test suite.
-.PHONY: setup build game run test test-release bench release fuzz clean e2e-references format-check
+.PHONY: setup build game run test test-release bench release fuzz screenshots clean e2e-references format-check
 
 # At most 8 compile jobs: the machines this runs on are shared.
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 8 ] && n=8; echo $$n)
@@ -55,6 +55,10 @@ e2e-references: setup
 # Every tracked C++ source as the repository's .clang-format has it.
 format-check:
 	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
+# The README's pictures (docs/screenshots/*.png), made by the game's automation mode.
+screenshots: build
+	@bash scripts/screenshots build/debug/src/quorbit
 
 clean:
 	rm -rf build
