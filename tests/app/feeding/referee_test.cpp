@@ -54,7 +54,9 @@ void expectLayout(const roundRecord& r, const caterpillarFeeder& feeder, const s
             } else {
                 EXPECT_EQ(l.number, r.num + int(i) - targets + 1);
             }
-            if (!r.color.empty() && target) EXPECT_EQ(l.colour, r.color);
+            if (!r.color.empty() && target) {
+                EXPECT_EQ(l.colour, r.color);
+            }
         }
     }
     if (clumps) {
