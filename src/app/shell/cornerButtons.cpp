@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/shell/Tallyhub/eventNames.h"
+#include "app/shell/Tallyhub/trackUsageApps.h"
 #include "app/shell/globalSettings.h"
 #include "app/shell/main.h"
 #include "app/shell/resizeForAndroid.h"
@@ -39,7 +41,11 @@ void layerClip::setShown(bool shown) { showDocument(controller_, shown); }
 cornerButton::cornerButton(scrdocServices& services, plat::timeline::Container& container, std::string clipName,
                            bool isHome, std::function<void()> loaded, std::function<void()> action)
     : timelinemc(services, this), themainMC_(container), view_(*this, std::move(clipName)),
-      rule_(services.runtime.loop(), view_, std::move(action)), isHome_(isHome), loaded_(std::move(loaded)) {
+      rule_(services.runtime.loop(), view_, std::move(action),
+            [] {
+                if (main::TallyhubTracker) main::TallyhubTracker->customevent(eventNames::Home_button);
+            }),
+      isHome_(isHome), loaded_(std::move(loaded)) {
     using P = labelParam;
     operations().add("animationCompleted", {}, [this](const labelArgs&) { animationCompleted(); });
     operations().add("gotoFrame", {P::integer("frame")}, [this](const labelArgs& a) { gotoFrame(a.integer(0)); });
