@@ -37,7 +37,7 @@ long alertsOpen(const ScriptedExtension& alerts, long answered) {
 } // namespace
 
 std::filesystem::path ProgramPlatform::sharedObjectFolder(const Folders& folders) {
-    return folders.storageDir() / "sharedobjects";
+    return folders.storageDir() / kSharedObjectFolder;
 }
 
 ProgramPlatform::ProgramPlatform(const ProgramOptions& o, Clock& clock, std::uint64_t seed, Mode mode)

@@ -11,6 +11,7 @@
 #include "app/online/checkUpdate.h"
 #include "app/online/crossCell/updatingCrossSells.h"
 #include "app/online/playtipsloader.h"
+#include "app/online/storageFiles.h"
 #include "app/shell/Tallyhub/eventNames.h"
 #include "app/shell/Tallyhub/trackUsageApps.h"
 #include "app/shell/contentLanguage.h"
@@ -91,6 +92,11 @@ main::main(shellContext& context, std::shared_ptr<plat::timeline::Clip> timeline
     }
     app.activated.add(this, [this] { activateListener(); });
     app.deactivated.add(this, [this] { deactivateListener(); });
+    // Partial copies of an update an earlier run did not finish go before anything is saved: on
+    // a full disk they would otherwise take the room every save needs (the next check fetches
+    // them again anyway).
+    if (plat::FileSystem* files = ctx_.services.files; files && !checkUpdate::removePartialCopies(*files))
+        trace("partial copies of an earlier update cannot be removed");
     loadData();
     runMigrations();
     globalSettings::launchNum = launchCounter::atStart(globalSettings::launchNum);
@@ -319,7 +325,6 @@ void main::frame5() {
 }
 
 void main::startLogo() {
-    constexpr const char* kStorageLogo = "assets/pw_logolandscape.scrdoc";
     constexpr const char* kPackagedLogo = "assets/pwintros/us/pw_logolandscape.scrdoc";
     const plat::Folders& folders = *ctx_.services.folders;
     std::vector<plat::scrdoc::LoadCandidate> candidates;
@@ -363,15 +368,19 @@ void main::loadAudioXML() {
     plat::FileSystem* files = ctx_.services.files;
     if (!files || !ctx_.services.audio || audioRead_) return;
     trace("menu audio list: reading");
-    const bool downloaded = files->exists(plat::FolderRoot::Storage, "assets/audio.xml");
+    // Only a file counts as a downloaded list (a folder of that name is not one).
+    const bool downloaded = files->isFile(plat::FolderRoot::Storage, kStorageAudioList);
     const plat::LifeToken alive = life_.token();
     audioRead_ = files->readText(downloaded ? plat::FolderRoot::Storage : plat::FolderRoot::App,
-                                 downloaded ? "assets/audio.xml" : "assets/glint/audio/game2/audio.xml",
+                                 downloaded ? kStorageAudioList : "assets/glint/audio/game2/audio.xml",
                                  [this, alive](plat::TextReadResult r) {
                                      if (!alive) return;
                                      audioRead_ = 0;
                                      if (!r.ok) {
+                                         // The menus still get a player: each of its sounds then
+                                         // reports its end on the next frame.
                                          trace("menu audio list cannot be read: " + r.error);
+                                         makeAudioPlayer(nullptr);
                                          return;
                                      }
                                      audioXmlLoaded(r.text);
@@ -379,8 +388,10 @@ void main::loadAudioXML() {
 }
 
 void main::audioXmlLoaded(const std::string& text) {
-    audioList list = parseAudioList(text, ctx_.services.runtime->trace(), "menu audio list");
-    if (!list) return;
+    makeAudioPlayer(parseAudioList(text, ctx_.services.runtime->trace(), "menu audio list"));
+}
+
+void main::makeAudioPlayer(std::shared_ptr<const pugi::xml_document> list) {
     if (audioPlayer_) { // a list read twice: the screens keep the player they were handed
         startBGAudio();
         return;
