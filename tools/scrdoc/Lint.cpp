@@ -8,7 +8,7 @@
 
 #include <pugixml.hpp>
 
-#include "app/shell/scrdocLoader/labelCommand.h"
+#include "app/common/scrdocLoader/labelCommand.h"
 #include "platform/storage/Folders.h"
 #include "platform/timeline/SymbolLibrary.h"
 #include "platform/timeline/scrdoc/DocumentReader.h"

@@ -11,7 +11,7 @@
 #include "app/feeding/randomIncidentalAnimations.h"
 #include "app/feeding/scoreBoard.h"
 #include "app/feeding/treeviewAnimation.h"
-#include "app/shell/Tallyhub/eventNames.h"
+#include "app/common/Tallyhub/eventNames.h"
 #include "app/stage/GameCombined.h"
 #include "app/stage/Root.h"
 #include "app/stage/glintResizer.h"

@@ -62,7 +62,7 @@ Juggler& Game1::animationClock() { return root_.juggler(); }
 const AssetStore* Game1::assets() { return root_.store(); }
 audioXML* Game1::audio() { return destroyed_ ? nullptr : root_.audio(); }
 particleRegistry* Game1::particles() { return destroyed_ ? nullptr : root_.particles(); }
-commandsHelp* Game1::help() { return destroyed_ ? nullptr : Root::thecommandsHelp; }
+commandHelpOverlay* Game1::help() { return destroyed_ ? nullptr : Root::thecommandsHelp; }
 const stageSettings& Game1::settings() { return root_.settings(); }
 plat::Random& Game1::random() { return root_.services().runtime.random(); }
 plat::Trace& Game1::trace() { return root_.services().runtime.trace(); }
@@ -435,7 +435,9 @@ void Game1::onButtonTriggeredAfterAudio() {
     drive(true);
 }
 
-std::optional<std::string> Game1::caterPillarMakeDecision(tile* t, const std::string& previousHeading) {
+std::optional<std::string> Game1::caterPillarMakeDecision(caterpillarTile* entered,
+                                                          const std::string& previousHeading) {
+    tile* t = static_cast<tile*>(entered); // the caterpillar walks this screen's grid
     theincorrectTile = nullptr;
     b_levelEnded = false;
     caterPillarController* cat = thecaterPillarController_.get();
@@ -556,7 +558,7 @@ void Game1::resetCaterpillar(caterPillarSegment*) {
         loadLevel();
         return;
     }
-    tile* failed = theincorrectTile ? theincorrectTile : cat->thetile;
+    tile* failed = theincorrectTile ? theincorrectTile : static_cast<tile*>(cat->thetile);
     if (thetilesMazeController_) thetilesMazeController_->reset();
     cat->reset();
     if (thetilesMazeController_) thetilesMazeController_->removeincorrectTiles(failed);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/maze/cellOptions.h"
+#include "app/common/cellOptions.h"
 #include "app/maze/commandTable.h"
 #include "app/maze/mazeCurriculum.h"
 #include "app/maze/mazeLevels.h"
@@ -326,6 +326,12 @@ void printReport(const mazeCheckReport& report, std::ostream& out) {
     }
     for (const auto& e : report.errors) out << "error: " << e << "\n";
     out << (report.ok() ? "ok\n" : std::to_string(report.errors.size()) + " errors\n");
+}
+
+std::string downloadedLevelsFault(const std::string& text) {
+    const mazeCheckReport report = checkLevelsText(text);
+    if (report.ok()) return "";
+    return std::to_string(report.errors.size()) + " faults, the first: " + report.errors.front();
 }
 
 } // namespace quorbit

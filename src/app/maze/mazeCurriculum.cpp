@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <map>
 
-#include "app/maze/cellOptions.h"
+#include "app/common/cellOptions.h"
 #include "app/maze/commandTable.h"
 #include "app/maze/mazeCheck.h"
-#include "app/maze/tileInfo.h"
+#include "app/common/tileInfo.h"
 
 namespace quorbit {
 

@@ -16,8 +16,8 @@
 
 #include "app/audio/lipsMouth.h"
 #include "app/menus/frameHook.h"
-#include "app/shell/scrdocLoader/callBackTimeline.h"
-#include "app/shell/scrdocLoader/timelinemc.h"
+#include "app/common/scrdocLoader/callBackTimeline.h"
+#include "app/common/scrdocLoader/timelinemc.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/runtime/Lifetime.h"
 

@@ -3,7 +3,7 @@
 #include <pugixml.hpp>
 
 #include "app/online/xmlText.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/FileSystem.h"
 

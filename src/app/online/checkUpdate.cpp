@@ -8,7 +8,7 @@
 
 #include "app/online/alertManager.h"
 #include "app/online/storageFiles.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "app/online/xmlText.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/FileSystem.h"

@@ -44,7 +44,7 @@
 
 #include "app/online/onlineServices.h"
 #include "app/online/progressClip.h"
-#include "app/shell/CustomEvent.h"
+#include "app/common/CustomEvent.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/EventLoop.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/online/onlineSettings.h"
+#include "app/common/onlineSettings.h"
 #include "platform/net/BodyCaps.h"
 #include "platform/storage/FileSystem.h"
 

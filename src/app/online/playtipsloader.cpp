@@ -4,10 +4,10 @@
 
 #include "app/online/downloader.h"
 #include "app/online/onlineServices.h"
-#include "app/online/onlineSettings.h"
+#include "app/common/onlineSettings.h"
 #include "app/online/updateManager.h"
 #include "app/online/xmlText.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "platform/storage/FileSystem.h"
 
 namespace quorbit {

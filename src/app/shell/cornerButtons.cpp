@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/shell/Tallyhub/eventNames.h"
-#include "app/shell/Tallyhub/trackUsageApps.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/Tallyhub/eventNames.h"
+#include "app/common/Tallyhub/trackUsageApps.h"
+#include "app/common/globalSettings.h"
+#include "app/common/resizeForAndroid.h"
+#include "app/common/scrdocLoader/scrdocLayer.h"
 #include "app/shell/main.h"
-#include "app/shell/resizeForAndroid.h"
-#include "app/shell/scrdocLoader/scrdocLayer.h"
 #include "platform/timeline/scrdoc/DocumentLoader.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/timeline/Clip.h"

@@ -12,21 +12,21 @@
 #include "app/online/crossCell/updatingCrossSells.h"
 #include "app/online/playtipsloader.h"
 #include "app/online/storageFiles.h"
-#include "app/shell/Tallyhub/eventNames.h"
-#include "app/shell/Tallyhub/trackUsageApps.h"
+#include "app/common/Tallyhub/eventNames.h"
+#include "app/common/Tallyhub/trackUsageApps.h"
 #include "app/shell/contentLanguage.h"
 #include "app/shell/displayPreloadImage.h"
 #include "app/shell/cornerButtons.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "app/shell/keyRule.h"
 #include "app/shell/mainParts.h"
 #include "app/shell/onlineBridge.h"
 #include "app/shell/partnerQuery.h"
 #include "app/shell/playLogo.h"
-#include "app/shell/resizeForAndroid.h"
+#include "app/common/resizeForAndroid.h"
 #include "app/shell/saveRetrieveDetails.h"
-#include "app/shell/scrdocLoader/scrdocServices.h"
-#include "app/shell/showversionInfoFromScroller.h"
+#include "app/common/scrdocLoader/scrdocServices.h"
+#include "app/menus/showversionInfoFromScroller.h"
 #include "app/shell/startupCounters.h"
 #include "app/shell/titleTimeout.h"
 #include "app/shell/updateHandOff.h"
@@ -62,7 +62,7 @@ main::main(shellContext& context, std::shared_ptr<plat::timeline::Clip> timeline
                                                                    return calendarMonth{d.month - 1, d.year};
                                                                },
                                                                [this] { reloadForLanguage(); }, &ctx_.online,
-                                                               ctx_.services.webViews});
+                                                               ctx_.services.webViews, &impl_->menuShell});
     registerFrames();
     // With cross-sells off no ads updater is made: the start-up wait does not wait for ads.
     updatingCrossSells::adXmlText.clear();

@@ -5,7 +5,7 @@
 #include <pugixml.hpp>
 #include <string_view>
 
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "app/shell/main.h"
 #include "platform/runtime/Trace.h"
 

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include "app/online/alertManager.h"
-#include "app/online/onlineSettings.h"
+#include "app/common/onlineSettings.h"
 #include "app/online/playtipsloader.h"
 #include "app/shell/cornerButtons.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "app/shell/main.h"
 #include "app/shell/shellSession.h"
-#include "app/shell/showversionInfoFromScroller.h"
+#include "app/menus/showversionInfoFromScroller.h"
 #include "app/shell/titleTimeout.h"
 #include "platform/Services.h"
 #include "platform/automation/AutomationHooks.h"

@@ -6,7 +6,7 @@
 #include "app/online/onlineServices.h"
 #include "app/online/updateManager.h"
 #include "app/online/xmlText.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/FileSystem.h"
 
