@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/caterpillar/caterPillarController.h"
-#include "app/maze/mazeGame.h"
+#include "app/caterpillar/mazeGame.h"
 #include "app/maze/tile.h"
 #include "app/maze/tilesMazeController.h"
 #include "app/stage/glintResizer.h"
@@ -129,7 +129,7 @@ struct BenchMaze : mazeGame {
     }
 
     void onButtonTriggered() override {}
-    std::optional<std::string> caterPillarMakeDecision(tile* t, const std::string&) override {
+    std::optional<std::string> caterPillarMakeDecision(caterpillarTile* t, const std::string&) override {
         const std::string exit = t->getDirection();
         return exit != cat->getCurrentDirection() ? std::optional<std::string>(exit) : std::nullopt;
     }
@@ -143,7 +143,7 @@ struct BenchMaze : mazeGame {
     const plat::stage2d::AssetStore* assets() override { return &store; }
     audioXML* audio() override { return nullptr; }
     particleRegistry* particles() override { return nullptr; }
-    commandsHelp* help() override { return nullptr; }
+    commandHelpOverlay* help() override { return nullptr; }
     const stageSettings& settings() override { throw std::logic_error("no settings"); }
     plat::Random& random() override { return rnd; }
     plat::Trace& trace() override { return rt.trace(); }

@@ -21,7 +21,7 @@
 #include "app/maze/mazeLevels.h"
 #include "app/maze/readXmlLevelData.h"
 #include "app/maze/tilesMazeController.h"
-#include "app/shell/resizeForAndroid.h"
+#include "app/common/resizeForAndroid.h"
 #include "app/stage/GameCombined.h"
 #include "app/stage/Root.h"
 #include "app/stage/Scaffold_Mobile.h"

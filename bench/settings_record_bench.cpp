@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "app/shell/saveRetrieveDetails.h"
 #include "platform/runtime/Trace.h"
 #include "platform/storage/FileWriter.h"

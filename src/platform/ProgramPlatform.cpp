@@ -28,7 +28,7 @@ constexpr int kPaceMs = 4;
 } // namespace
 
 std::filesystem::path ProgramPlatform::sharedObjectFolder(const Folders& folders) {
-    return folders.storageDir() / "sharedobjects";
+    return folders.storageDir() / kSharedObjectFolder;
 }
 
 ProgramPlatform::ProgramPlatform(const ProgramOptions& o, Clock& clock, std::uint64_t seed, Mode mode)

@@ -1,7 +1,9 @@
-// The platform layer is one library per module, declared in src/CMakeLists.txt with the modules
-// and outside libraries it links. These tests hold the sources to those declarations: a module
-// includes the headers of its own module and of the modules it declares (directly or through
-// them), and the headers of an outside library only when it links that library.
+// Both layers are one library per module (folder), declared in src/CMakeLists.txt with the modules
+// and outside libraries it links: quorbit_platform_module for src/platform, quorbit_app_module for
+// src/app. These tests hold the sources to those declarations: a module includes the headers of
+// its own module and of the modules it declares (directly or through them), and the headers of an
+// outside library only when it links that library. An app module may include any platform header
+// (every app module links the platform); a platform module includes nothing of the app.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,10 +26,18 @@ struct Module {
     std::set<std::string> libs; // declared, direct
 };
 
-// The quorbit_platform_module(name MODULES ... LIBS ...) lines of src/CMakeLists.txt.
-std::map<std::string, Module> declaredModules() {
+// One layer: its folder, the prefix of its include paths and the CMake call that declares a module.
+struct Layer {
+    std::string folder; // "platform"
+    std::string call; // "quorbit_platform_module"
+};
+const Layer kPlatform{"platform", "quorbit_platform_module"};
+const Layer kApp{"app", "quorbit_app_module"};
+
+// The <call>(name MODULES ... LIBS ...) lines of src/CMakeLists.txt.
+std::map<std::string, Module> declaredModules(const Layer& layer) {
     std::ifstream in(kRoot / "src/CMakeLists.txt");
-    const std::regex call(R"(^quorbit_platform_module\(([a-z0-9]+)(.*)\)\s*$)");
+    const std::regex call("^" + layer.call + R"(\(([a-z0-9]+)(.*)\)\s*$)");
     std::map<std::string, Module> out;
     std::string line;
     while (std::getline(in, line)) {
@@ -92,58 +102,83 @@ std::vector<Include> includesOf(const fs::path& folder) {
     return out;
 }
 
-} // namespace
-
-TEST(Layering, EveryPlatformFolderIsADeclaredModule) {
-    const auto modules = declaredModules();
-    ASSERT_GE(modules.size(), 10u) << "the module lines of src/CMakeLists.txt were not found";
-    for (const auto& e : fs::directory_iterator(kRoot / "src/platform")) {
-        if (!e.is_directory()) continue;
-        EXPECT_TRUE(modules.count(e.path().filename().string()))
-            << "src/platform/" << e.path().filename().string() << " is not a module of src/CMakeLists.txt";
-    }
-    for (const auto& [name, m] : modules) {
-        EXPECT_TRUE(fs::is_directory(kRoot / "src/platform" / name)) << name << " is declared but has no folder";
-        for (const auto& dep : m.modules) EXPECT_TRUE(modules.count(dep)) << name << " declares unknown module " << dep;
-    }
-}
-
-TEST(Layering, ModulesIncludeOnlyWhatTheyDeclare) {
-    const auto all = declaredModules();
+// The faults of one layer's sources against its declarations, one line each.
+std::vector<std::string> includeFaults(const Layer& layer) {
+    std::vector<std::string> faults;
+    const auto all = declaredModules(layer);
     for (const auto& [name, mod] : all) {
         std::set<std::string> modules, libs;
         reach(all, name, modules, libs);
-        for (const Include& inc : includesOf(kRoot / "src/platform" / name)) {
+        for (const Include& inc : includesOf(kRoot / "src" / layer.folder / name)) {
             const std::string where = fs::relative(inc.file, kRoot).string() + ":" + std::to_string(inc.line);
             if (inc.quoted) {
-                ASSERT_EQ(inc.target.rfind("platform/", 0), 0u) << where << " includes " << inc.target;
-                const std::string rest = inc.target.substr(9);
-                const auto slash = rest.find('/');
-                EXPECT_NE(slash, std::string::npos)
-                    << where << ": a module does not include the program's own headers (" << inc.target << ")";
-                if (slash == std::string::npos) continue;
-                const std::string used = rest.substr(0, slash);
-                EXPECT_TRUE(modules.count(used))
-                    << where << ": module " << name << " includes " << inc.target << " but does not declare " << used;
+                if (layer.folder == "app" && inc.target.rfind("platform/", 0) == 0) continue;
+                const std::string prefix = layer.folder + "/";
+                const auto slash = inc.target.find('/', prefix.size());
+                if (inc.target.rfind(prefix, 0) != 0 || slash == std::string::npos) {
+                    faults.push_back(where + ": module " + name + " includes \"" + inc.target +
+                                     "\", which is no header of a module of its layer");
+                    continue;
+                }
+                const std::string used = inc.target.substr(prefix.size(), slash - prefix.size());
+                if (!modules.count(used))
+                    faults.push_back(where + ": module " + name + " includes " + inc.target + " but does not declare " +
+                                     used);
                 continue;
             }
             for (const auto& [header, lib] : kLibraryHeaders) {
                 if (inc.target.rfind(header, 0) != 0) continue;
-                EXPECT_TRUE(libs.count(lib))
-                    << where << ": module " << name << " includes <" << inc.target << "> but does not link " << lib;
+                if (!libs.count(lib))
+                    faults.push_back(where + ": module " + name + " includes <" + inc.target + "> but does not link " +
+                                     lib);
             }
+        }
+    }
+    return faults;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\n";
+    return out;
+}
+
+} // namespace
+
+TEST(Layering, EveryFolderIsADeclaredModule) {
+    for (const Layer& layer : {kPlatform, kApp}) {
+        const auto modules = declaredModules(layer);
+        ASSERT_FALSE(modules.empty()) << "the " << layer.call << " lines of src/CMakeLists.txt were not found";
+        for (const auto& e : fs::directory_iterator(kRoot / "src" / layer.folder)) {
+            if (!e.is_directory()) continue;
+            EXPECT_TRUE(modules.count(e.path().filename().string()))
+                << "src/" << layer.folder << "/" << e.path().filename().string()
+                << " is not a module of src/CMakeLists.txt";
+        }
+        for (const auto& [name, m] : modules) {
+            EXPECT_TRUE(fs::is_directory(kRoot / "src" / layer.folder / name))
+                << name << " is declared but has no folder";
+            for (const auto& dep : m.modules)
+                EXPECT_TRUE(modules.count(dep)) << name << " declares unknown module " << dep;
         }
     }
 }
 
+TEST(Layering, ModulesIncludeOnlyWhatTheyDeclare) {
+    for (const Layer& layer : {kPlatform, kApp}) EXPECT_EQ(joined(includeFaults(layer)), "") << layer.folder;
+}
+
 // The modules form layers: no module reaches itself through what it declares.
 TEST(Layering, ModulesDoNotDependOnEachOtherInACircle) {
-    const auto all = declaredModules();
-    for (const auto& [name, mod] : all) {
-        for (const auto& dep : mod.modules) {
-            std::set<std::string> modules, libs;
-            reach(all, dep, modules, libs);
-            EXPECT_FALSE(modules.count(name)) << name << " depends on itself through " << dep;
+    for (const Layer& layer : {kPlatform, kApp}) {
+        const auto all = declaredModules(layer);
+        for (const auto& [name, mod] : all) {
+            for (const auto& dep : mod.modules) {
+                std::set<std::string> modules, libs;
+                reach(all, dep, modules, libs);
+                EXPECT_FALSE(modules.count(name))
+                    << layer.folder << ": " << name << " depends on itself through " << dep;
+            }
         }
     }
 }

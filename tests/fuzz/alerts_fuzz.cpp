@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 #include "app/online/alertManager.h"
 #include "app/online/onlineFixture.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     onlinetest::OnlineServicesWorld w;

@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 #include "app/online/crossCell/updatingCrossSells.h"
 #include "app/online/onlineFixture.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 
 using namespace std::chrono_literals;
 

@@ -3,9 +3,9 @@
 // then the terms-version rule.
 #include "FuzzSupport.h"
 #include "app/online/onlineFixture.h"
-#include "app/online/onlineSettings.h"
+#include "app/common/onlineSettings.h"
 #include "app/online/playtipsloader.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 
 using namespace std::chrono_literals;
 

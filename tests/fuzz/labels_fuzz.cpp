@@ -6,8 +6,8 @@
 // unloading) and two of a screen's own, then plays a few frames with its per-frame check.
 #include "FuzzSupport.h"
 #include "app/screens/screen_fixture.h"
-#include "app/shell/scrdocLoader/callBackTimeline.h"
-#include "app/shell/scrdocLoader/timelinemc.h"
+#include "app/common/scrdocLoader/callBackTimeline.h"
+#include "app/common/scrdocLoader/timelinemc.h"
 #include "platform/timeline/Clip.h"
 
 namespace {

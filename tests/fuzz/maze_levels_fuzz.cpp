@@ -11,7 +11,7 @@
 #include "app/maze/mazeCheck.h"
 #include "app/maze/mazeLevels.h"
 #include "app/maze/readXmlLevelData.h"
-#include "app/shell/resizeForAndroid.h"
+#include "app/common/resizeForAndroid.h"
 
 namespace {
 

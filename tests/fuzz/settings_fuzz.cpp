@@ -2,7 +2,7 @@
 // must encode and decode again to the same data; then the store reads it as "appinfo", the
 // settings record is restored from it, saved and read back by a new start.
 #include "FuzzSupport.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "app/shell/saveRetrieveDetails.h"
 #include "platform/runtime/Trace.h"
 #include "platform/storage/FileWriter.h"

@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "app/online/checkUpdate.h"
-#include "app/online/onlineSettings.h"
+#include "app/common/onlineSettings.h"
 #include "app/online/onlineFixture.h"
 #include "app/online/xmlText.h"
 

@@ -144,13 +144,14 @@ public:
         return r > 0 ? static_cast<std::size_t>(r) : 0;
     }
 
-    void write(const char* p, std::size_t n) {
+    bool write(const char* p, std::size_t n) {
         while (n > 0) {
             const long w = ssl_ ? SSL_write(ssl_, p, static_cast<int>(n)) : ::send(fd_, p, n, MSG_NOSIGNAL);
-            if (w <= 0) return;
+            if (w <= 0) return false;
             p += w;
             n -= static_cast<std::size_t>(w);
         }
+        return true;
     }
 
 private:
@@ -261,11 +262,16 @@ void LoopbackHttpServer::handle(Connection& c) {
     }
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
-    head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    const std::uint64_t length = reply.repeatTo ? reply.repeatTo : reply.body.size();
+    if (reply.announce) head += "Content-Length: " + std::to_string(length) + "\r\n";
     head += "Connection: close\r\n\r\n";
     c.write(head.data(), head.size());
-    const std::size_t n = reply.cutAfter ? std::min(*reply.cutAfter, reply.body.size()) : reply.body.size();
-    c.write(reply.body.data(), n);
+    std::uint64_t left = reply.cutAfter ? std::min<std::uint64_t>(*reply.cutAfter, length) : length;
+    while (left > 0 && !reply.body.empty()) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, reply.body.size()));
+        if (!c.write(reply.body.data(), n)) return; // the client has gone
+        left -= n;
+    }
 }
 
 bool pumpRealUntil(plat::Runtime& rt, const std::function<bool()>& done, const std::function<void(int)>& wait,

@@ -5,8 +5,8 @@
 //
 // Replies are set per path (the query part is ignored): a status, a body, and optionally a cut:
 // the server announces the whole body's length but closes the connection after `cutAfter`
-// bytes (a server that drops mid-file). An unknown path answers 404. Every request's path and
-// query are recorded.
+// bytes (a server that drops mid-file), a body repeated up to a length, no announced length.
+// An unknown path answers 404. Every request's path and query are recorded.
 //
 // With a Tls description the server speaks HTTPS only, with a fresh self-signed certificate made
 // at construction for the given subject alternative name ("IP:127.0.0.1" by default, or another
@@ -14,6 +14,7 @@
 // to trust it.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,6 +37,11 @@ public:
         std::string body;
         std::optional<std::size_t> cutAfter;
         std::string contentType = "application/octet-stream";
+        // When set, the body is sent over and over until this many bytes have gone (or the client
+        // has gone): a large body without holding it.
+        std::uint64_t repeatTo = 0;
+        // False: no Content-Length; the end of the body is the end of the connection.
+        bool announce = true;
     };
 
     struct Tls {

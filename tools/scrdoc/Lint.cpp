@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/shell/scrdocLoader/labelCommand.h"
+#include "app/common/scrdocLoader/labelCommand.h"
 #include "platform/timeline/SymbolLibrary.h"
 #include "platform/timeline/scrdoc/DocumentReader.h"
 

@@ -222,24 +222,26 @@ std::optional<audioEntry> audioXML::playSound(const std::string& sEvent, const s
                                               audioCallback functCallBack, bool b_randomise, int iIndexAudio,
                                               bool b_forLipsync, int iloopCnt) {
     const int k = kindIndex(stype);
-    // 1. Stop the kind as clearaudio does (for "*" every kind; on the game player a new music
-    // also ends a pending fade step); no callback runs.
+    // A new sound first stops what its kind plays, as clearaudio does (for "*" every kind; on the
+    // game player a new music also ends a pending fade step); the stopped sound's callback never
+    // runs.
     if (k >= 0 || stype == channelKind::ALL) clearaudio(stype);
-    // 2. Look the event up. 3. The music switch refuses the variant's music names.
+    // An unknown event, and a music the music switch refuses, play nothing.
     const std::vector<audioEntry>* entries = entriesOf(sEvent);
     if (refused(sEvent)) return unplayable(k, std::move(functCallBack));
     if (!entries) {
         services_.runtime.trace().write("Could not find Event sound " + sEvent);
         return unplayable(k, std::move(functCallBack));
     }
-    // 5. Choose. 6. Lip sync asks without playing.
+    // Choose the entry; the lip sync only asks which entry it would be, without playing it.
     auto entry = getAudioToPlay(sEvent, b_randomise, iIndexAudio, entries);
     if (!entry) return unplayable(k, std::move(functCallBack));
     if (b_forLipsync) return entry;
-    // 7. Volume.
+    // The entry's volume, under the player's volume levels.
     int percent = 0;
     double volume = playVolume(entry->volume, &percent);
-    // 8. By kind.
+    // Music loops and has no callback; effects and voices play once (or their loop count) and
+    // report their end.
     if (k < 0) return entry; // any other kind text plays nothing
     kindState& s = kinds_[k];
     if (k == 0) {

@@ -132,7 +132,9 @@ public:
     }
     void destroy();
 
-    // State the Part names (read by the owner and by tests).
+    // Volume levels in percent: the current music's, the music's level to come back to after a
+    // show track, the show track's cross-fade step (negative while it fades back), and the last
+    // effect's and voice's (read by the owner and by tests).
     int MusicVolumeLevel = 100;
     int orginalMusicLevel = 100;
     double fadeinValue = 0.02;

@@ -6,10 +6,9 @@
 #include "app/audio/audioXML.h"
 #include "app/caterpillar/caterpillarTurn.h"
 #include "app/caterpillar/segmentFrames.h"
-#include "app/maze/cellOptions.h"
-#include "app/maze/mazeGame.h"
-#include "app/maze/tile.h"
-#include "app/maze/tilesMazeController.h"
+#include "app/common/cellOptions.h"
+#include "app/caterpillar/mazeGame.h"
+#include "app/caterpillar/caterpillarMaze.h"
 #include "app/stage/kinoletButton.h"
 #include "app/stage/particleRegistry.h"
 #include "platform/runtime/Trace.h"
@@ -18,7 +17,7 @@ namespace quorbit {
 
 using namespace plat::stage2d;
 
-caterPillarController::caterPillarController(mazeGame& game, int bodyLength, tilesMazeController& maze,
+caterPillarController::caterPillarController(mazeGame& game, int bodyLength, caterpillarMaze& maze,
                                              std::vector<std::string> headings)
     : thegame(&game), theMaze(&maze), numOfSegments(std::clamp(bodyLength, 0, MAXSEGMENTS) + 2),
       lstDirections(std::move(headings)) {
@@ -43,7 +42,7 @@ void caterPillarController::setSpeed(int speed) {
     thecaterPillarSpeed = std::make_shared<caterPillarSpeed>(iSpeed);
 }
 
-tile* caterPillarController::startTile() const {
+caterpillarTile* caterPillarController::startTile() const {
     if (!theMaze || !theMaze->startPosition) return nullptr;
     return theMaze->getTileFromMaze(int(theMaze->startPosition->x), int(theMaze->startPosition->y));
 }
@@ -52,7 +51,7 @@ void caterPillarController::buildCaterPillar() {
     if (destroyed_ || !theMaze) return;
     lstTileTweens = tilesTweenList{};
     ipreviousTileDirection.clear();
-    tile* start = startTile();
+    caterpillarTile* start = startTile();
     if (!start) {
         // The maze game refuses a maze without a start tile; a caterpillar given one anyway
         // stays unbuilt, so it never moves or asks anything.
@@ -60,7 +59,7 @@ void caterPillarController::buildCaterPillar() {
         return;
     }
     std::string startHeading = start->getDirection();
-    if (!heading::isHeading(startHeading)) startHeading = tilesMazeController::RIGHT_DIRECTION;
+    if (!heading::isHeading(startHeading)) startHeading = caterpillarMaze::RIGHT_DIRECTION;
     const double x0 = start->xposCenter, y0 = start->yposCenter;
     if (!shadowSprite) {
         shadowSprite = make<Sprite>();
@@ -73,7 +72,7 @@ void caterPillarController::buildCaterPillar() {
     }
     setPosition(0, 0);
     setVisible(true);
-    setScale(tilesMazeController::mazeScale);
+    setScale(caterpillarMaze::mazeScale);
     idirection = startHeading;
     icurrentCellX = start->getCellXPos();
     icurrentCellY = start->getCellYPos();
@@ -105,8 +104,9 @@ void caterPillarController::buildCaterPillar() {
     }
     headlightsSprite->setName("headlightContainer");
     if (thecaterpillarLightBeams) thecaterpillarLightBeams->destroy();
-    thecaterpillarLightBeams = std::make_unique<caterpillarLightBeams>(
-        *lstSegments.front(), *thegame, "HeadlightsBlacktest", headlightsSprite, theMaze->x(), theMaze->y());
+    thecaterpillarLightBeams =
+        std::make_unique<caterpillarLightBeams>(*lstSegments.front(), *thegame, "HeadlightsBlacktest", headlightsSprite,
+                                                theMaze->display().x(), theMaze->display().y());
     if (b_intro) moveBackATile();
 }
 
@@ -120,17 +120,18 @@ void caterPillarController::moveBackATile() {
     icurrentCellY -= int(back.y);
 }
 
-void caterPillarController::initTweenTilelist(double x0, double y0, const std::string& towards, tile* start) {
+void caterPillarController::initTweenTilelist(double x0, double y0, const std::string& towards,
+                                              caterpillarTile* start) {
     lstTileTweens = tilesTweenList{};
     const double size = theMaze->tileWidthHeight;
     const double n = double(lstSegments.size());
-    int count = int(std::floor(n * partdist * tilesMazeController::mazeScale / (size > 0 ? size : 40) + 2 + 0.5));
+    int count = int(std::floor(n * partdist * caterpillarMaze::mazeScale / (size > 0 ? size : 40) + 2 + 0.5));
     if (b_intro) ++count;
     const plat::Point dir = stepOfHeading(towards);
     for (int i = count - 1; i >= 0; --i) {
         const double x = x0 - dir.x * size * i, y = y0 - dir.y * size * i;
         double cx = 0, cy = 0, r = 0;
-        if (tile* t = theMaze->getTile(x, y)) {
+        if (caterpillarTile* t = theMaze->getTile(x, y)) {
             cx = t->xposCenter, cy = t->yposCenter, r = t->tileradiusturn;
         } else {
             const imaginaryTile cell = theMaze->addImaginaryTile(x, y, "down", start);
@@ -151,7 +152,7 @@ void caterPillarController::startCaterPillar() {
     startWalkAnimation();
 }
 
-plat::Point caterPillarController::entryPoint(const tile& t, const std::string& towards) const {
+plat::Point caterPillarController::entryPoint(const caterpillarTile& t, const std::string& towards) const {
     const double r = t.tileradiusturn;
     const plat::Point d = stepOfHeading(towards);
     return {t.xposCenter - d.x * r, t.yposCenter - d.y * r};
@@ -169,7 +170,7 @@ void caterPillarController::renderFrame(double adjustment) {
     thecaterPillarSpeed->updateSpeed(adjustment);
     caterPillarSegment& head = *lstSegments.front();
     if (!head.theSegmentMC) return;
-    const double s = tilesMazeController::mazeScale;
+    const double s = caterpillarMaze::mazeScale;
     const double hx = head.theSegmentMC->x() * s, hy = head.theSegmentMC->y() * s;
     ipreviousTileDirection = idirection;
     std::string newHeading = idirection;
@@ -181,7 +182,7 @@ void caterPillarController::renderFrame(double adjustment) {
         plat::Point entry{hx, hy};
         if (thetile) entry = entryPoint(*thetile, idirection);
         if (thetile && (thetile->getCellXPos() != icurrentCellX || thetile->getCellYPos() != icurrentCellY)) {
-            tile* entered = thetile;
+            caterpillarTile* entered = thetile;
             if (!entered->getfilledin() || entered->getIsDestination()) {
                 const std::optional<std::string> turn = game.caterPillarMakeDecision(entered, ipreviousTileDirection);
                 if (!alive || destroyed_) return;
@@ -244,7 +245,7 @@ void caterPillarController::renderFrame(double adjustment) {
     if (game.b_levelEnded) {
         caterPillarSegment& tail = *lstSegments.back();
         if (tail.theSegmentMC) {
-            tile* under = theMaze->getTile(tail.theSegmentMC->x() * s, tail.theSegmentMC->y() * s);
+            caterpillarTile* under = theMaze->getTile(tail.theSegmentMC->x() * s, tail.theSegmentMC->y() * s);
             if (under && under->getIsDestination() && tail.currentTime >= 0.9) {
                 game.resetCaterpillar(&tail);
                 return;
@@ -277,11 +278,11 @@ void caterPillarController::reset(bool destroying) {
 }
 
 void caterPillarController::initcaterpillar() {
-    tile* start = startTile();
+    caterpillarTile* start = startTile();
     if (!start || lstSegments.empty()) return;
     ipreviousTileDirection.clear();
     idirection = start->getDirection();
-    if (!heading::isHeading(idirection)) idirection = tilesMazeController::RIGHT_DIRECTION;
+    if (!heading::isHeading(idirection)) idirection = caterpillarMaze::RIGHT_DIRECTION;
     icurrentCellX = start->getCellXPos();
     icurrentCellY = start->getCellYPos();
     caterPillarSegment* head = lstSegments.front().get();

@@ -47,8 +47,8 @@ class audioXML;
 class kinoletButton;
 class mazeGame;
 class particleRegistry;
-class tile;
-class tilesMazeController;
+class caterpillarTile;
+class caterpillarMaze;
 
 class caterPillarController : public plat::stage2d::Sprite {
 public:
@@ -58,7 +58,7 @@ public:
 
     // The body length (clamped to 0..8: it comes from the levels file, a downloaded copy
     // included) gives that many body parts between head and tail. The headings are only kept.
-    caterPillarController(mazeGame& game, int bodyLength, tilesMazeController& maze, std::vector<std::string> headings);
+    caterPillarController(mazeGame& game, int bodyLength, caterpillarMaze& maze, std::vector<std::string> headings);
     ~caterPillarController() override;
 
     void setSpeed(int speed);
@@ -121,7 +121,7 @@ public:
     const char* typeName() const override { return "caterPillarController"; }
 
     mazeGame* thegame;
-    tilesMazeController* theMaze;
+    caterpillarMaze* theMaze;
     int numOfSegments;
     std::vector<std::shared_ptr<caterPillarSegment>> lstSegments;
     int iSpeed = 3;
@@ -130,8 +130,8 @@ public:
     std::string idirection = "right";
     std::string ipreviousTileDirection;
     int icurrentCellX = 0, icurrentCellY = 0;
-    tile* thetile = nullptr;
-    tile* previoustilenotnull = nullptr;
+    caterpillarTile* thetile = nullptr;
+    caterpillarTile* previoustilenotnull = nullptr;
     bool b_start = false;
     bool b_render = false;
     bool b_intro = true;
@@ -151,12 +151,12 @@ public:
     static constexpr std::chrono::seconds kShowMargin{3};
 
 private:
-    tile* startTile() const;
+    caterpillarTile* startTile() const;
     void initcaterpillar();
-    void initTweenTilelist(double x0, double y0, const std::string& heading, tile* start);
+    void initTweenTilelist(double x0, double y0, const std::string& heading, caterpillarTile* start);
     void moveBackATile();
     bool addImageryTileaftertheDestination(double x, double y, imaginaryTile& cell);
-    plat::Point entryPoint(const tile& t, const std::string& heading) const;
+    plat::Point entryPoint(const caterpillarTile& t, const std::string& heading) const;
     void cancelShowFallback();
     void showWithEffect(const std::string& music, const std::string& effect, double seconds, segmentCallback callback);
 

@@ -5,9 +5,8 @@
 #include "app/caterpillar/caterPillarController.h"
 #include "app/caterpillar/caterpillarTurn.h"
 #include "app/caterpillar/segmentFrames.h"
-#include "app/maze/mazeGame.h"
-#include "app/maze/tile.h"
-#include "app/maze/tilesMazeController.h"
+#include "app/caterpillar/mazeGame.h"
+#include "app/caterpillar/caterpillarMaze.h"
 #include "app/stage/glintResizer.h"
 #include "app/stage/particleRegistry.h"
 #include "app/stage/utils.h"
@@ -193,7 +192,7 @@ void caterPillarController::playspecialpartyConfetti(int id) {
     if (candidates.empty() || !random()) return;
     plat::Random& r = *random();
     caterPillarSegment* part = utils::randomiseObjects(candidates, utils::from(r)).front();
-    const double s = tilesMazeController::mazeScale;
+    const double s = caterpillarMaze::mazeScale;
     createParticles("specialpartyConfetti" + std::to_string(id), nullptr, part->theSegmentMC->x() * s,
                     part->theSegmentMC->y() * s, 1.5 * effectScale(), 0);
 }
@@ -203,7 +202,7 @@ std::shared_ptr<DisplayObject> caterPillarController::createParticles(const std:
                                                                       double y, double scale, double seconds) {
     particleRegistry* r = particles();
     if (!r || !theMaze) return nullptr;
-    return r->createParticles(name, *theMaze, x, y, seconds, std::move(callback), scale);
+    return r->createParticles(name, theMaze->display(), x, y, seconds, std::move(callback), scale);
 }
 
 void caterPillarController::removeOverLayAnimation() {

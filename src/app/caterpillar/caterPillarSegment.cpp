@@ -7,10 +7,9 @@
 #include "app/caterpillar/caterPillarController.h"
 #include "app/caterpillar/caterpillarTurn.h"
 #include "app/caterpillar/segmentFrames.h"
-#include "app/maze/cellOptions.h"
-#include "app/maze/mazeGame.h"
-#include "app/maze/tile.h"
-#include "app/maze/tilesMazeController.h"
+#include "app/common/cellOptions.h"
+#include "app/caterpillar/mazeGame.h"
+#include "app/caterpillar/caterpillarMaze.h"
 #include "app/stage/glintResizer.h"
 #include "app/stage/particleRegistry.h"
 #include "platform/stage2d/AssetStore.h"
@@ -22,9 +21,9 @@ using namespace plat::stage2d;
 constexpr double kPi = std::numbers::pi;
 
 double rotationOfHeading(const std::string& heading) {
-    if (heading == tilesMazeController::UP_DIRECTION) return 3 * kPi / 2;
-    if (heading == tilesMazeController::LEFT_DIRECTION) return kPi;
-    if (heading == tilesMazeController::DOWN_DIRECTION) return kPi / 2;
+    if (heading == caterpillarMaze::UP_DIRECTION) return 3 * kPi / 2;
+    if (heading == caterpillarMaze::LEFT_DIRECTION) return kPi;
+    if (heading == caterpillarMaze::DOWN_DIRECTION) return kPi / 2;
     return 0;
 }
 
@@ -59,9 +58,7 @@ caterPillarSegment::caterPillarSegment(mazeGame& game, caterPillarController& co
 
 caterPillarSegment::~caterPillarSegment() { destroy(); }
 
-double caterPillarSegment::mazeScale() const {
-    return tilesMazeController::mazeScale > 0 ? tilesMazeController::mazeScale : 1;
-}
+double caterPillarSegment::mazeScale() const { return caterpillarMaze::mazeScale > 0 ? caterpillarMaze::mazeScale : 1; }
 
 void caterPillarSegment::createtheSegment(std::shared_ptr<Sprite> lowerLayer, std::shared_ptr<Sprite> topLayer) {
     lower_ = std::move(lowerLayer);
@@ -96,10 +93,10 @@ void caterPillarSegment::createtheSegment(std::shared_ptr<Sprite> lowerLayer, st
     }
 }
 
-void caterPillarSegment::init(double x, double y, double gap, caterPillarSegment* head, tile* startTile) {
+void caterPillarSegment::init(double x, double y, double gap, caterPillarSegment* head, caterpillarTile* startTile) {
     b_dontCheckTileBugNextTile = nullptr;
     if (!theSegmentMC) return;
-    tilesMazeController* maze = theCaterPillarController->theMaze;
+    caterpillarMaze* maze = theCaterPillarController->theMaze;
     const double s = mazeScale();
     if (preceedingSegment && preceedingSegment->theSegmentMC) {
         theHeadFollower = head;
@@ -116,24 +113,24 @@ void caterPillarSegment::init(double x, double y, double gap, caterPillarSegment
     // Progress on the cell under the part: how far it has come in from the cell's entry edge.
     const double px = theSegmentMC->x() * s, py = theSegmentMC->y() * s;
     double left = 0, top = 0, size = 0;
-    if (tile* t = maze ? maze->getTile(px, py) : nullptr) {
+    if (caterpillarTile* t = maze ? maze->getTile(px, py) : nullptr) {
         left = t->xposFromCornor, top = t->yposFromCornor, size = 2 * t->tileradiusturn;
     } else if (maze) {
         const imaginaryTile cell = maze->addImaginaryTile(px, py, "down", startTile);
         left = cell.left, top = cell.top, size = cell.size;
     }
     if (size > 0) {
-        if (initDirection == tilesMazeController::UP_DIRECTION) currentTime = (top + size - py) / size;
-        else if (initDirection == tilesMazeController::LEFT_DIRECTION) currentTime = (left + size - px) / size;
-        else if (initDirection == tilesMazeController::DOWN_DIRECTION) currentTime = (py - top) / size;
+        if (initDirection == caterpillarMaze::UP_DIRECTION) currentTime = (top + size - py) / size;
+        else if (initDirection == caterpillarMaze::LEFT_DIRECTION) currentTime = (left + size - px) / size;
+        else if (initDirection == caterpillarMaze::DOWN_DIRECTION) currentTime = (py - top) / size;
         else currentTime = (px - left) / size;
     }
     faceAlong(rotationOfHeading(initDirection));
     placeFollowers();
 }
 
-void caterPillarSegment::setDirection(const std::string& heading, const std::string&, tile* thetile, double entryX,
-                                      double entryY, const std::optional<imaginaryTile>& cell) {
+void caterPillarSegment::setDirection(const std::string& heading, const std::string&, caterpillarTile* thetile,
+                                      double entryX, double entryY, const std::optional<imaginaryTile>& cell) {
     bool swim = false, eat = false, special = false, climb = false, headlights = false;
     const bool dig = thetile && thetile->thetileInfo && thetile->thetileInfo->b_dig;
     if (!game_->b_levelEnded) {
@@ -159,7 +156,7 @@ void caterPillarSegment::setDirection(const std::string& heading, const std::str
     const plat::Point dir = stepOfHeading(heading);
     const plat::Point exit{cx + dir.x * half, cy + dir.y * half};
     // Heading up or down the guard is the next tile; left or right the tile just entered.
-    tilesMazeController* maze = theCaterPillarController->theMaze;
+    caterpillarMaze* maze = theCaterPillarController->theMaze;
     const plat::Point guard =
         (dir.y != 0) ? plat::Point{exit.x, exit.y + dir.y * 6} : plat::Point{exit.x - dir.x * 6, exit.y};
     b_dontCheckTileBugNextTile = maze ? maze->getTile(guard.x, guard.y) : nullptr;
@@ -322,7 +319,7 @@ void caterPillarSegment::setScaleValOfSegments(double factor) {
 
 bool caterPillarSegment::addOverLayAnimation(const std::string& name, bool onTile, bool repeat, bool keepLastFrame,
                                              bool onlyIfNew, double sizeFactor, bool onTop, callback endCallback,
-                                             bool sameContainer, tile* onTileOf) {
+                                             bool sameContainer, caterpillarTile* onTileOf) {
     if (onlyIfNew && !lstOverLayAnimations.empty() && lstOverLayAnimations.front().name == name) return false;
     if (!theSegmentMC) return false;
     const AssetStore* store = game_->assets();
@@ -342,7 +339,7 @@ bool caterPillarSegment::addOverLayAnimation(const std::string& name, bool onTil
         record.container = make<Sprite>();
         record.container->setTouchable(false);
     }
-    const tile* where = onTileOf ? onTileOf : tilePosition;
+    const caterpillarTile* where = onTileOf ? onTileOf : tilePosition;
     record.where = onTile ? where : nullptr;
     if (Juggler* j = theCaterPillarController->clock()) j->add(clip, this);
     if (!repeat) clip->completed.add(this, [this, c = clip.get()] { overlayCompleted(c); });
@@ -352,9 +349,9 @@ bool caterPillarSegment::addOverLayAnimation(const std::string& name, bool onTil
     record.container->addChild(clip);
     if (!sameContainer || !record.container->parent()) (onTop ? top_ : lower_)->addChild(record.container);
     const double s = mazeScale();
-    const tile* head = theCaterPillarController->lstSegments.empty()
-                           ? nullptr
-                           : theCaterPillarController->lstSegments.front()->tilePosition;
+    const caterpillarTile* head = theCaterPillarController->lstSegments.empty()
+                                      ? nullptr
+                                      : theCaterPillarController->lstSegments.front()->tilePosition;
     const double radius = head ? head->tileradiusturn : (where ? where->tileradiusturn : 20 * s);
     if (onTile) {
         if (w > 0) clip->setScale(2 * radius / w / s);
@@ -405,7 +402,7 @@ void caterPillarSegment::dropOverlay(std::size_t index) {
     o.clip->dispose();
 }
 
-void caterPillarSegment::removeOverLayAnimation(const std::string& name, const tile* onTile) {
+void caterPillarSegment::removeOverLayAnimation(const std::string& name, const caterpillarTile* onTile) {
     for (std::size_t i = 0; i < lstOverLayAnimations.size();) {
         const overlay& o = lstOverLayAnimations[i];
         const bool match = name == "*" || (o.name == name && (!onTile || o.where == onTile));

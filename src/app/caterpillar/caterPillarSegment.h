@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/caterpillar/segmentKind.h"
-#include "app/maze/tilesMazeController.h"
+#include "app/caterpillar/caterpillarMaze.h"
 #include "platform/render/Geometry.h"
 #include "platform/runtime/Lifetime.h"
 #include "platform/stage2d/Container.h"
@@ -32,7 +32,7 @@ namespace quorbit {
 class caterPillarController;
 class caterpillarTurn;
 class mazeGame;
-class tile;
+class caterpillarTile;
 
 class caterPillarSegment {
 public:
@@ -58,14 +58,14 @@ public:
                           std::shared_ptr<plat::stage2d::Sprite> topLayer);
     // On its place at the start tile: (x, y) the start tile's centre in maze pixels; gap in
     // caterpillar units behind the part ahead.
-    void init(double x, double y, double gap, caterPillarSegment* head, tile* startTile);
+    void init(double x, double y, double gap, caterPillarSegment* head, caterpillarTile* startTile);
     // Head only: the head has entered a new cell (entry point in maze pixels; an off-grid cell
     // when it is off the maze). Lays the cell's path piece.
-    void setDirection(const std::string& heading, const std::string& previousHeading, tile* thetile, double entryX,
-                      double entryY, const std::optional<imaginaryTile>& cell = std::nullopt);
+    void setDirection(const std::string& heading, const std::string& previousHeading, caterpillarTile* thetile,
+                      double entryX, double entryY, const std::optional<imaginaryTile>& cell = std::nullopt);
     // Every frame step: piece and progress from the tween list, move and turn.
     void render();
-    tile* getDontCheckTileBugTile() const { return b_dontCheckTileBugNextTile; }
+    caterpillarTile* getDontCheckTileBugTile() const { return b_dontCheckTileBugNextTile; }
     void clearDontCheckTileBugTile() { b_dontCheckTileBugNextTile = nullptr; }
 
     // Explicit frames count from 1; a named animation takes its frames from the table. A caller
@@ -81,9 +81,9 @@ public:
     bool addOverLayAnimation(const std::string& name, bool onTile = false, bool repeat = false,
                              bool keepLastFrame = false, bool onlyIfNew = false, double sizeFactor = -1,
                              bool onTop = false, callback endCallback = nullptr, bool sameContainer = false,
-                             tile* onTileOf = nullptr);
+                             caterpillarTile* onTileOf = nullptr);
     // "*": every overlay; a name: the first of that name (and on that tile, when one is given).
-    void removeOverLayAnimation(const std::string& name = "*", const tile* onTile = nullptr);
+    void removeOverLayAnimation(const std::string& name = "*", const caterpillarTile* onTile = nullptr);
     bool hasOverlay(const std::string& name) const;
     void destroy();
 
@@ -94,12 +94,12 @@ public:
     bool b_lastSegment;
     caterPillarController* theCaterPillarController;
     std::string initDirection, iDirection;
-    tile* tilePosition = nullptr; // head only
+    caterpillarTile* tilePosition = nullptr; // head only
     std::shared_ptr<caterpillarTurn> theCaterpillarTurning;
     double currentTime = 0;
     double timeDistance = 0;
     caterPillarSegment* theHeadFollower = nullptr;
-    tile* b_dontCheckTileBugNextTile = nullptr;
+    caterpillarTile* b_dontCheckTileBugNextTile = nullptr;
     bool b_iseating = false; // head only
     double orgHeightwithinTile;
     double scalevalueSegment = 1;
@@ -114,7 +114,7 @@ public:
         bool onTile = false, keepLastFrame = false;
         callback endCallback;
         std::shared_ptr<plat::stage2d::Sprite> container;
-        const tile* where = nullptr;
+        const caterpillarTile* where = nullptr;
     };
     std::vector<overlay> lstOverLayAnimations;
 

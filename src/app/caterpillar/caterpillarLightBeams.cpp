@@ -1,8 +1,8 @@
 #include "app/caterpillar/caterpillarLightBeams.h"
 
 #include "app/audio/audioXML.h"
-#include "app/maze/mazeGame.h"
-#include "app/maze/tilesMazeController.h"
+#include "app/caterpillar/mazeGame.h"
+#include "app/caterpillar/caterpillarMaze.h"
 #include "platform/stage2d/Image.h"
 
 namespace quorbit {
@@ -19,7 +19,7 @@ void caterpillarLightBeams::turnOnHeadLights(std::function<void()> done) {
     danceCallBack = nullptr;
     funcCallBack = std::move(done);
     fadeOutScreen(false, [this](Tween& t) { renderFadeCallBackUpdate(t); });
-    if (auto tunnels = tilesMazeController::tileTunnel) {
+    if (auto tunnels = caterpillarMaze::tileTunnel) {
         if (!filterGreen) filterGreen = std::make_shared<ColorMatrixFilter>();
         filterGreen->reset();
         for (auto& image : *tunnels)
@@ -28,7 +28,7 @@ void caterpillarLightBeams::turnOnHeadLights(std::function<void()> done) {
 }
 
 void caterpillarLightBeams::renderFadeCallBackUpdate(Tween& tween) {
-    if (!tilesMazeController::tileTunnel || !filterGreen) return;
+    if (!caterpillarMaze::tileTunnel || !filterGreen) return;
     filterGreen->reset();
     filterGreen->tint(0x000000, fadeValue * tween.progress());
 }
@@ -71,7 +71,7 @@ void caterpillarLightBeams::renderBeam() { fadeScreenwithShape::renderBeam(); }
 
 void caterpillarLightBeams::filterOffTunnels() {
     if (filterGreen) filterGreen->reset();
-    if (auto tunnels = tilesMazeController::tileTunnel)
+    if (auto tunnels = caterpillarMaze::tileTunnel)
         for (auto& image : *tunnels)
             if (image && image->filter() == filterGreen) image->setFilter(nullptr);
 }

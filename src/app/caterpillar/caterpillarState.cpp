@@ -4,7 +4,7 @@
 
 #include "app/caterpillar/caterPillarController.h"
 #include "app/caterpillar/caterpillarTurn.h"
-#include "app/maze/tile.h"
+#include "app/caterpillar/caterpillarMaze.h"
 
 namespace quorbit {
 

@@ -5,13 +5,12 @@
 #include "app/caterpillar/caterPillarSegment.h"
 #include "app/caterpillar/caterPillarSpeed.h"
 #include "app/caterpillar/segmentFrames.h"
-#include "app/maze/mazeGame.h"
-#include "app/maze/dragItem.h"
-#include "app/maze/tile.h"
+#include "app/caterpillar/mazeGame.h"
+#include "app/caterpillar/caterpillarMaze.h"
 
 namespace quorbit {
 
-tile* caterpillarTurn::digintile = nullptr;
+caterpillarTile* caterpillarTurn::digintile = nullptr;
 int caterpillarTurn::b_SwimStatus = 0;
 int caterpillarTurn::b_ClimbStatus = 0;
 bool caterpillarTurn::b_digStatus = false;
@@ -61,7 +60,7 @@ void caterpillarTurn::startTurning(caterPillarSegment* head, plat::Point a, plat
     if (b_climb) b_ClimbStatus = 1;
     if (b_swim) b_SwimStatus = 1;
 
-    tile* here = head->tilePosition;
+    caterpillarTile* here = head->tilePosition;
     const bool commandTile = here && !here->getfilledin();
     const std::string& type = head->s_AnimationType;
     if (type == "dig" && commandTile && !controller_->game().b_levelEnded && b_digStatus) {
@@ -88,7 +87,7 @@ void caterpillarTurn::startTurning(caterPillarSegment* head, plat::Point a, plat
         controller_->stopWalkAnimation();
         controller_->stopCaterpillar();
         varyspeed = 0;
-        const std::string show = here->thedragItem ? here->thedragItem->theID : "";
+        const std::string show = here->dragItemID();
         controller_->playAnimation(show,
                                    guarded([](caterpillarTurn& p, caterPillarSegment* s) { p.specialCompleted(s); }));
         return;
@@ -146,7 +145,7 @@ void caterpillarTurn::startTurning(caterPillarSegment* head, plat::Point a, plat
             }
             digintile = here;
             iNumDigAnimations = 0;
-            if (here && here->theAnimateTileOntop) {
+            if (here && here->hasTopAnimation()) {
                 ++iNumDigAnimations;
                 here->playAnimation(5, 11, 11, guarded([](caterpillarTurn& p) { p.holedug(nullptr); }));
             }

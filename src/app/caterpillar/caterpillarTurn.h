@@ -25,7 +25,7 @@ namespace quorbit {
 class caterPillarController;
 class caterPillarSegment;
 class caterPillarSpeed;
-class tile;
+class caterpillarTile;
 
 class caterpillarTurn : public std::enable_shared_from_this<caterpillarTurn> {
 public:
@@ -67,7 +67,7 @@ public:
     bool b_dirtFellIn = false;
 
     // Shared action state.
-    static tile* digintile;
+    static caterpillarTile* digintile;
     static int b_SwimStatus;
     static int b_ClimbStatus;
     static bool b_digStatus;

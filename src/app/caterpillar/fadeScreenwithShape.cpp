@@ -5,8 +5,8 @@
 #include <numbers>
 
 #include "app/caterpillar/caterPillarSegment.h"
-#include "app/maze/mazeGame.h"
-#include "app/maze/tilesMazeController.h"
+#include "app/caterpillar/mazeGame.h"
+#include "app/caterpillar/caterpillarMaze.h"
 #include "app/stage/Scaffold_Mobile.h"
 #include "app/stage/glintResizer.h"
 #include "platform/stage2d/AssetStore.h"
@@ -19,7 +19,7 @@ namespace quorbit {
 using namespace plat::stage2d;
 
 namespace {
-double mazeScale() { return tilesMazeController::mazeScale > 0 ? tilesMazeController::mazeScale : 1; }
+double mazeScale() { return caterpillarMaze::mazeScale > 0 ? caterpillarMaze::mazeScale : 1; }
 } // namespace
 
 fadeScreenwithShape::fadeScreenwithShape(caterPillarSegment& head, mazeGame& game, const std::string& lightTexture,

@@ -11,7 +11,7 @@
 #include "app/feeding/randomIncidentalAnimations.h"
 #include "app/feeding/scoreBoard.h"
 #include "app/feeding/treeviewAnimation.h"
-#include "app/shell/Tallyhub/eventNames.h"
+#include "app/common/Tallyhub/eventNames.h"
 #include "app/stage/GameCombined.h"
 #include "app/stage/Root.h"
 #include "app/stage/glintResizer.h"
@@ -100,32 +100,32 @@ void game2Controller::layOutCorners() {
 void game2Controller::buildScene() {
     if (!thegame) return;
     const AssetStore* store = assets();
-    // 2. The meadow.
+    // The meadow, fitted to the screen.
     background = sceneImage(store, "Background");
     thegame->addChild(background);
     layOutBackground();
-    // 3-5. The caterpillar, with the incidental layer between its shadow and its body.
+    // The caterpillar, with the incidental layer between its shadow and its body.
     thequorbit = std::make_unique<quorbit>(*this);
     dragFlyLayer = make<Sprite>();
     dragFlyLayer->setName("dragFlyLayer");
     dragFlyLayer->setTouchable(false);
     thegame->addChild(dragFlyLayer);
     thequorbit->addbodyHead();
-    // 6. The tree and the vine.
+    // The tree and the vine.
     thetreeviewAnimation = make<treeviewAnimation>(*this);
     thegame->addChild(thetreeviewAnimation);
-    // 7. The palms.
+    // The palms behind and in front.
     palms = sceneClip(store, "Palms", 12);
     palmsForeground = sceneImage(store, "Palmsforegrnd");
     thegame->addChild(palms);
     thegame->addChild(palmsForeground);
     glintResizer::expandToScreen(*palms, kPalms, firstFrame(*palms));
     glintResizer::expandToScreen(*palmsForeground, kPalms, palmsForeground->texture().get());
-    // 8. The beetle.
+    // The beetle.
     beetle = sceneClip(store, "BeetleWithShadow", 12);
     thegame->addChild(beetle);
     glintResizer::expandToScreen(*beetle, kBeetle, firstFrame(*beetle));
-    // 9. The bush.
+    // The bush, its foreground part first; then the corner pieces are laid out.
     bushForeground = sceneImage(store, "Bushforegrnd");
     bush = sceneClip(store, "Bush", 12);
     thegame->addChild(bushForeground);
@@ -133,17 +133,17 @@ void game2Controller::buildScene() {
     glintResizer::expandToScreen(*bushForeground, kBush, bushForeground->texture().get());
     glintResizer::expandToScreen(*bush, kBush, firstFrame(*bush));
     layOutCorners();
-    // 10. The mushroom.
+    // The mushroom.
     mushroom = sceneClip(store, "Mushroom2", 12);
     thegame->addChild(mushroom);
     glintResizer::expandToScreen(*mushroom, kMushroom, firstFrame(*mushroom));
-    // 11-13. The board, the feeder and the top layer.
+    // The score board, the leaf feeder and the layer above everything.
     thescoreBoard = std::make_unique<scoreBoard>(*this);
     thefoodItems = std::make_unique<caterpillarFeeder>(*this, *thequorbit);
     mcLayerOnTop = make<Sprite>();
     mcLayerOnTop->setName("mcLayerOnTop");
     thegame->addChild(mcLayerOnTop);
-    // 14. The incidentals, in their order.
+    // The incidental animations, in the order they take turns.
     therandomIncidentalAnimations = std::make_unique<randomIncidentalAnimations>(*this);
     auto& inc = *therandomIncidentalAnimations;
     inc.addincidentalAnimation("palms", palms, 3, 33, 0, "", -1, -1, -1, -1, true);
@@ -152,7 +152,8 @@ void game2Controller::buildScene() {
         inc.addincidentalAnimation(fly, nullptr, 2, 81, 0, fly);
     inc.addincidentalAnimation("beetle", beetle, 6, 111, 0, "", 114, 206, 207, 319);
     inc.addincidentalAnimation("mushroom", mushroom, 3, 25, 0);
-    // 15-19. The level's rounds; round 1 laid out hidden and locked, the caterpillar idling silently.
+    // The level's rounds; the first round laid out hidden and locked, the caterpillar idling
+    // silently until the game starts.
     themakeDecisions = std::make_unique<makeDecisions>(thescoreBoard.get(), this);
     if (themakeDecisions->lstFoodItemsToAccept.empty())
         trace().write("feeding game: no rounds for level " + std::to_string(gameLevel()));

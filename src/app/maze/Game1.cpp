@@ -62,7 +62,7 @@ Juggler& Game1::animationClock() { return root_.juggler(); }
 const AssetStore* Game1::assets() { return root_.store(); }
 audioXML* Game1::audio() { return destroyed_ ? nullptr : root_.audio(); }
 particleRegistry* Game1::particles() { return destroyed_ ? nullptr : root_.particles(); }
-commandsHelp* Game1::help() { return destroyed_ ? nullptr : Root::thecommandsHelp; }
+commandHelpOverlay* Game1::help() { return destroyed_ ? nullptr : Root::thecommandsHelp; }
 const stageSettings& Game1::settings() { return root_.settings(); }
 plat::Random& Game1::random() { return root_.services().runtime.random(); }
 plat::Trace& Game1::trace() { return root_.services().runtime.trace(); }
@@ -119,7 +119,8 @@ void Game1::init() {
     if (initialised_ || destroyed_) return;
     initialised_ = true;
     addedToStage.removeOwner(this);
-    // 1 to 5: regions, reader, background, panel background, help button.
+    // The regions and the mask, the reader, the background, the panel's background and the help
+    // button.
     regions();
     reader_ = std::make_unique<readXmlLevelData>(*this);
     lstTilesBackground = glintResizer::addBgTiles("bgtile", *this, 4);
@@ -140,7 +141,7 @@ void Game1::init() {
     addChild(helpButton_);
     helpButton_->addEvents(true);
 
-    // 6 and 7: the level and its first maze.
+    // The level's mazes and round count, and its first maze.
     try {
         icurrentLevel = settings().gameLevel();
         reader_->setMazeRoundData(icurrentLevel);
@@ -156,7 +157,8 @@ void Game1::init() {
         return;
     }
 
-    // 8 to 10: the panel, layering and mask, input off.
+    // The command panel with its items, the grid and help button on top, the grid masked; input
+    // off and every item hidden until the round starts.
     thedragDropController_ = std::make_unique<dragDropController>(*this, panelRect_);
     for (const auto& c : commandTable)
         thedragDropController_->addDragItem(c.id, c.panelIcon, {0, 0, kItemUnits, kItemUnits});
@@ -167,7 +169,8 @@ void Game1::init() {
     disableEnableEvents(false);
     thedragDropController_->showTools({}, 1);
 
-    // 11 to 14.
+    // The music, the round's start half a second later, the maze id for the testers and the help
+    // button's rule.
     if (audioXML* a = audio()) a->playSound("Mus_Maze_Background", audioXML::BACKGROUNDMUSIC);
     later(500ms, [this] { startRound(); });
     if (settings().showVersionInfo() && GameCombined::theQAScreen)
@@ -338,6 +341,7 @@ void Game1::jumpToMaze(int mazeId, bool wholeLevel) {
     if (destroyed_ || levelDone_ || !reader_) return;
     if (thecaterPillarController_) thecaterPillarController_->stopCaterpillar();
     drive(false);
+    endMazeRun();
     if (thedragDropController_) thedragDropController_->b_showNewToolsOnce = true;
     const int level = reader_->getLevelFromMaze(mazeId);
     if (wholeLevel) reader_->selectWholeLevel(level);
@@ -348,6 +352,23 @@ void Game1::jumpToMaze(int mazeId, bool wholeLevel) {
     if (ilevelRound >= 1 && ilevelRound <= int(lstRoundNum.size())) lstRoundNum[std::size_t(ilevelRound - 1)] = pos;
     --ilevelRound;
     loadLevel();
+}
+
+// Whatever the maze on screen still waits for is dropped: its voice and every completion it is
+// waiting for (a voice, the red flash or light-up, the slide-in, the help overlay, the start of
+// its round), and the state of its run, so that the maze built next starts clean.
+void Game1::endMazeRun() {
+    life_.renew();
+    for (auto id : pending_) root_.juggler().removeByID(id);
+    pending_.clear();
+    if (audioXML* a = audio()) a->clearaudio(audioXML::voiceOver);
+    if (thedragDropController_ && thedragDropController_->thedragitemlayoutAnimator)
+        thedragDropController_->thedragitemlayoutAnimator->stop();
+    b_levelEnded = false;
+    theincorrectTile = nullptr;
+    flashHandled_ = false;
+    savefordigatend.clear();
+    inumIncorrect = 0;
 }
 
 void Game1::helpButtonTriggered() {
@@ -414,7 +435,9 @@ void Game1::onButtonTriggeredAfterAudio() {
     drive(true);
 }
 
-std::optional<std::string> Game1::caterPillarMakeDecision(tile* t, const std::string& previousHeading) {
+std::optional<std::string> Game1::caterPillarMakeDecision(caterpillarTile* entered,
+                                                          const std::string& previousHeading) {
+    tile* t = static_cast<tile*>(entered); // the caterpillar walks this screen's grid
     theincorrectTile = nullptr;
     b_levelEnded = false;
     caterPillarController* cat = thecaterPillarController_.get();
@@ -535,7 +558,7 @@ void Game1::resetCaterpillar(caterPillarSegment*) {
         loadLevel();
         return;
     }
-    tile* failed = theincorrectTile ? theincorrectTile : cat->thetile;
+    tile* failed = theincorrectTile ? theincorrectTile : static_cast<tile*>(cat->thetile);
     if (thetilesMazeController_) thetilesMazeController_->reset();
     cat->reset();
     if (thetilesMazeController_) thetilesMazeController_->removeincorrectTiles(failed);

@@ -22,7 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/maze/mazeGame.h"
+#include "app/caterpillar/mazeGame.h"
 #include "app/stage/gameInterface.h"
 #include "platform/render/Geometry.h"
 #include "platform/runtime/Lifetime.h"
@@ -37,6 +37,7 @@ class caterPillarController;
 class dragDropController;
 class gamebutton;
 class readXmlLevelData;
+class tile;
 class tilesMazeController;
 
 class Game1 : public mazeScene, public mazeGame {
@@ -72,7 +73,8 @@ public:
     void onButtonTriggered() override;
     void onButtonTriggeredAfterAudio();
     void EnterFrame(double passed);
-    std::optional<std::string> caterPillarMakeDecision(tile* thetile, const std::string& previousHeading) override;
+    std::optional<std::string> caterPillarMakeDecision(caterpillarTile* thetile,
+                                                       const std::string& previousHeading) override;
     void mazeDone();
     void mazeDoneAfterAudio();
     void continueOn();
@@ -91,7 +93,7 @@ public:
     const plat::stage2d::AssetStore* assets() override;
     audioXML* audio() override;
     particleRegistry* particles() override;
-    commandsHelp* help() override;
+    commandHelpOverlay* help() override;
     const stageSettings& settings() override;
     plat::Random& random() override;
     plat::Trace& trace() override;
@@ -127,6 +129,7 @@ private:
     void drive(bool on);
     void later(plat::Duration delay, std::function<void()> fn);
     void giveUp(const std::string& why);
+    void endMazeRun();
     std::function<void()> guarded(std::function<void()> fn);
 
     Root& root_;

@@ -5,7 +5,7 @@
 #include "app/maze/dragItem.h"
 #include "app/maze/dragItemLayoutAnimator.h"
 #include "app/maze/dropAreaMaze.h"
-#include "app/maze/mazeGame.h"
+#include "app/caterpillar/mazeGame.h"
 #include "platform/stage2d/AssetStore.h"
 #include "platform/stage2d/Container.h"
 

@@ -4,7 +4,7 @@
 #include "app/caterpillar/caterPillarController.h"
 #include "app/maze/commandTable.h"
 #include "app/maze/dragDropController.h"
-#include "app/maze/mazeGame.h"
+#include "app/caterpillar/mazeGame.h"
 #include "app/stage/glintResizer.h"
 #include "platform/stage2d/AssetStore.h"
 #include "platform/stage2d/Container.h"

@@ -4,8 +4,7 @@
 #include "app/caterpillar/caterPillarController.h"
 #include "app/maze/dragDropController.h"
 #include "app/maze/dragItem.h"
-#include "app/maze/mazeGame.h"
-#include "app/menus/commandsHelp.h"
+#include "app/caterpillar/mazeGame.h"
 #include "app/stage/glintResizer.h"
 #include "app/stage/particleRegistry.h"
 #include "app/stage/stageHost.h"
@@ -129,7 +128,7 @@ void dragItemLayoutAnimator::displayHelp(std::function<void()> callback, bool ke
         callback = [this, alive = life_.token()] {
             if (alive) tweenCompleted();
         };
-    commandsHelp* help = game_->help();
+    commandHelpOverlay* help = game_->help();
     const stageSettings& s = game_->settings();
     const bool furthest = s.maxLevel() == s.gameLevel() && !s.gameCompleted();
     if (help && (keepOpen || furthest)) {
@@ -147,6 +146,14 @@ void dragItemLayoutAnimator::displayHelp(std::function<void()> callback, bool ke
         return;
     }
     callback();
+}
+
+void dragItemLayoutAnimator::stop() {
+    life_.renew();
+    if (game_ && slide_) game_->animationClock().removeByID(slide_);
+    slide_ = plat::kNoTimer;
+    done_ = nullptr;
+    index_ = -1;
 }
 
 void dragItemLayoutAnimator::destroy() {

@@ -32,6 +32,9 @@ public:
     // The help movie at `slabelforhelp` (the slide-in continues with the landing step when no
     // callback is given).
     void displayHelp(std::function<void()> callback = nullptr, bool keepOpen = false);
+    // Ends a slide-in under way without its completion: the slide stops where it is, and neither
+    // the introduction's voice, sparkle or help movie nor the done callback goes on with it.
+    void stop();
     void destroy();
 
     // The help movie of a command ("assets/help" + id + ".scrdoc", "assets/helpspecial.scrdoc").

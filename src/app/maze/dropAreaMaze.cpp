@@ -4,7 +4,7 @@
 
 #include "app/audio/audioXML.h"
 #include "app/maze/dragDropController.h"
-#include "app/maze/mazeGame.h"
+#include "app/caterpillar/mazeGame.h"
 #include "app/maze/tile.h"
 #include "app/maze/tilesMazeController.h"
 #include "platform/stage2d/MovieClip.h"

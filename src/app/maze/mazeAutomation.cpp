@@ -170,6 +170,13 @@ ExtensionResult until(const std::vector<std::string>& args) {
                 return g && g->b_enable && !g->levelEnded();
             },
             ms, "maze ready for the child");
+    if (what == "target")
+        return ExtensionResult::wait(
+            [] {
+                Game1* g = runningMaze();
+                return g && g->b_levelEnded;
+            },
+            ms, "caterpillar on the target");
     if (what == "feeding")
         return ExtensionResult::wait(
             [] {
@@ -178,7 +185,7 @@ ExtensionResult until(const std::vector<std::string>& args) {
                        f->currentPhase() != GameCombined::phase::maze;
             },
             ms, "request for the feeding game");
-    return ExtensionResult::fail("\"" + what + "\" is not one of ready, feeding");
+    return ExtensionResult::fail("\"" + what + "\" is not one of ready, target, feeding");
 }
 
 } // namespace

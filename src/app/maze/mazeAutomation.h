@@ -9,7 +9,8 @@
 //   maze-expect TEXT         some maze-state line holds TEXT
 //   maze-go                  a finger presses and releases the target tile
 //   maze-open ID             the maze with that id becomes the current round (the tester's jump)
-//   maze-until ready|feeding MS   frames run until the child may act / the feeding game is asked for
+//   maze-until ready|target|feeding MS   frames run until the child may act / the caterpillar
+//                            is on the target / the feeding game is asked for
 // and the maze's state in dump-tree (lines starting with "maze-state").
 #include "platform/automation/ScriptExtensions.h"
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/maze/cellOptions.h"
+#include "app/common/cellOptions.h"
 #include "app/maze/commandTable.h"
+#include "app/maze/mazeCurriculum.h"
 #include "app/maze/mazeLevels.h"
 
 namespace quorbit {
@@ -184,6 +185,7 @@ struct checker {
         textures(cells, who, sequences, singles, needFrames);
         rep.solution = solveMaze(cells, panel);
         if (!rep.solution.found) error(who + ": no solution: " + rep.solution.why);
+        for (const auto& e : teachingErrors(cells, names, rep.solution, who)) error(e);
         level.mazes.push_back(rep);
     }
 
@@ -253,6 +255,7 @@ struct checker {
                     level.shortest = int(m.solution.steps.size());
             report.levels.push_back(std::move(level));
         }
+        for (const auto& e : layoutErrors(report.levels)) error(e);
         if (options.requireAllLevels)
             for (int i = 1; i <= 13; ++i)
                 if (!levelIds.count(i)) error("level " + std::to_string(i) + " is missing");
@@ -323,6 +326,12 @@ void printReport(const mazeCheckReport& report, std::ostream& out) {
     }
     for (const auto& e : report.errors) out << "error: " << e << "\n";
     out << (report.ok() ? "ok\n" : std::to_string(report.errors.size()) + " errors\n");
+}
+
+std::string downloadedLevelsFault(const std::string& text) {
+    const mazeCheckReport report = checkLevelsText(text);
+    if (report.ok()) return "";
+    return std::to_string(report.errors.size()) + " faults, the first: " + report.errors.front();
 }
 
 } // namespace quorbit

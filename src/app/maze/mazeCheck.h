@@ -54,6 +54,9 @@ mazeCheckReport checkLevelsFile(const pugi::xml_document& doc, const mazeCheckOp
 // Reads and checks the text of a file (a parse error is an error of the report).
 mazeCheckReport checkLevelsText(const std::string& text, const mazeCheckOptions& options = {});
 
+// Why a downloaded levels file is refused ("N faults, the first: ..."); empty when it passes.
+std::string downloadedLevelsFault(const std::string& text);
+
 // The report as `quorbit-maze check` prints it: one line per maze with its solution (gap ->
 // command), one per level with its shortest solution, then the errors.
 void printReport(const mazeCheckReport& report, std::ostream& out);

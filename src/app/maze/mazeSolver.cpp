@@ -5,7 +5,7 @@
 #include <set>
 #include <tuple>
 
-#include "app/maze/cellOptions.h"
+#include "app/common/cellOptions.h"
 #include "app/maze/commandTable.h"
 
 namespace quorbit {

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/maze/tileInfo.h"
+#include "app/common/tileInfo.h"
 
 namespace quorbit {
 

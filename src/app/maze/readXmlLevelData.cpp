@@ -1,8 +1,8 @@
 #include "app/maze/readXmlLevelData.h"
 
 #include "app/maze/Game1.h"
-#include "app/maze/mazeGame.h"
-#include "app/shell/resizeForAndroid.h"
+#include "app/caterpillar/mazeGame.h"
+#include "app/common/resizeForAndroid.h"
 #include "app/stage/stageHost.h"
 #include "app/stage/utils.h"
 #include "platform/stage2d/AssetStore.h"

@@ -10,7 +10,7 @@
 #include "app/maze/commandTable.h"
 #include "app/maze/dragDropController.h"
 #include "app/maze/dragItem.h"
-#include "app/maze/mazeGame.h"
+#include "app/caterpillar/mazeGame.h"
 #include "app/maze/tilesMazeController.h"
 #include "app/stage/Scaffold_Mobile.h"
 #include "app/stage/glintResizer.h"
@@ -50,10 +50,12 @@ double turnOf(const std::string& h) {
 } // namespace
 
 tile::tile(tilesMazeController* grid, const nlohmann::json& cell, mazeGame* game)
-    : thetileInfo(std::make_unique<tileInfo>(cell, game ? game->assets() : nullptr)), theContainer(make<Sprite>()),
+    : caterpillarTile(std::make_unique<tileInfo>(cell, game ? game->assets() : nullptr)), theContainer(make<Sprite>()),
       options(*thetileInfo), grid_(grid), game_(game) {}
 
 tile::~tile() { destroy(); }
+
+std::string tile::dragItemID() const { return thedragItem ? thedragItem->theID : ""; }
 
 Juggler* tile::clock() const { return game_ ? &game_->animationClock() : nullptr; }
 

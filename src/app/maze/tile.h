@@ -17,8 +17,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/maze/cellOptions.h"
-#include "app/maze/tileInfo.h"
+#include "app/common/cellOptions.h"
+#include "app/caterpillar/caterpillarMaze.h"
+#include "app/common/tileInfo.h"
 #include "platform/render/Geometry.h"
 #include "platform/stage2d/Container.h"
 #include "platform/stage2d/Juggler.h"
@@ -36,7 +37,7 @@ class kinoletButton;
 class mazeGame;
 class tilesMazeController;
 
-class tile {
+class tile : public caterpillarTile {
 public:
     // Parses the cell (an integer cell was replaced by the grid already).
     tile(tilesMazeController* grid, const nlohmann::json& cell, mazeGame* game);
@@ -60,19 +61,18 @@ public:
     void setHintVisible(bool visible = true);
     void showHint(bool show = true);
     const std::string& getType() const { return thetileInfo->type; }
-    int getCellXPos() const;
-    int getCellYPos() const;
+    int getCellXPos() const override;
+    int getCellYPos() const override;
     bool getIsStartPosition() const { return thetileInfo->b_startPosition; }
     // The exit of the chosen option.
-    std::string getDirection() const;
-    bool getfilledin() const { return thetileInfo->b_Fillin; }
-    bool getIsDestination() const { return thetileInfo->bDestination; }
+    std::string getDirection() const override;
     // Places a command (null removes it).
     void setDragItemOnTile(dragItem* item);
     int getFrameToDisplayOnTile(const std::string& id);
     void rotateArrow(const std::string& id, double angle, bool = false);
     void removeArrow();
-    void setArrowVisible(bool visible = true);
+    void setArrowVisible(bool visible = true) override;
+    bool hasTopAnimation() const override { return theAnimateTileOntop != nullptr; }
     void clearArrowTween();
     void addRemoveClickon(bool on = true);
     void tileRelease(plat::stage2d::TouchEvent* e);
@@ -87,19 +87,16 @@ public:
     void displayOverCaterpillar();
     void reset();
     void disableTile(bool disable = true);
-    void playAnimation(int startFrame, int endFrame, int stillFrame, std::function<void()> callback = nullptr);
+    void playAnimation(int startFrame, int endFrame, int stillFrame, std::function<void()> callback = nullptr) override;
+    std::string dragItemID() const override;
     void moniterAnimation();
     void clearAnimation();
     void destroy();
 
-    std::unique_ptr<tileInfo> thetileInfo;
     std::shared_ptr<plat::stage2d::Sprite> theContainer;
     std::shared_ptr<plat::stage2d::MovieClip> theTile;
     std::shared_ptr<plat::stage2d::MovieClip> theAnimateTileOntop;
     std::shared_ptr<plat::stage2d::Image> tunnelTile;
-    double xposFromCornor = 0, yposFromCornor = 0;
-    double xposCenter = 0, yposCenter = 0;
-    double tileradiusturn = 0;
     cellOptions options;
     std::size_t iOptionsDirection = 0;
     std::string scurrentLabelDirection;
@@ -107,7 +104,6 @@ public:
     bool b_disableTile = false;
     bool bClickToPlayAnimation = false;
     dragItem* dragItemFromTile = nullptr;
-    std::optional<std::string> thebodyTubeDirection; // written by the caterpillar
     // The command icon and the hint (null while there is none).
     std::shared_ptr<plat::stage2d::Image> arrowSprite;
     std::shared_ptr<plat::stage2d::Image> thehintsprite;

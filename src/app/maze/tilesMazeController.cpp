@@ -4,15 +4,12 @@
 #include <cmath>
 
 #include "app/caterpillar/caterPillarController.h"
-#include "app/maze/mazeGame.h"
+#include "app/caterpillar/mazeGame.h"
 #include "app/maze/tile.h"
 #include "platform/stage2d/Image.h"
 #include "platform/stage2d/MovieClip.h"
 
 namespace quorbit {
-
-double tilesMazeController::mazeScale = 1;
-std::shared_ptr<std::vector<std::shared_ptr<plat::stage2d::Image>>> tilesMazeController::tileTunnel;
 
 tilesMazeController::tilesMazeController(plat::Rect area, mazeGame* game, std::function<void()> callback)
     : thearea_(area), thegame_(game), callback_(std::move(callback)) {
@@ -209,7 +206,8 @@ void tilesMazeController::addCaterPillar(std::shared_ptr<caterPillarController> 
     if (theCaterPillar_) addChild(theCaterPillar_);
 }
 
-imaginaryTile tilesMazeController::addImaginaryTile(double x, double y, const std::string& label, const tile*) {
+imaginaryTile tilesMazeController::addImaginaryTile(double x, double y, const std::string& label,
+                                                    const caterpillarTile*) {
     const double s = tileWidthHeight > 0 ? tileWidthHeight : 1;
     const double left = std::floor(x / s) * s, top = std::floor(y / s) * s;
     if (auto found = getImaginaryTile(left, top, true)) return *found;

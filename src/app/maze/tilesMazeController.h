@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/caterpillar/caterpillarMaze.h"
+#include "app/maze/tile.h"
 #include "platform/render/Geometry.h"
 #include "platform/stage2d/Container.h"
 
@@ -30,25 +32,9 @@ class dragItem;
 class mazeGame;
 class tile;
 
-// An off-grid cell: left, top (maze pixels, whole multiples of the cell size), size and a label.
-struct imaginaryTile {
-    double left = 0;
-    double top = 0;
-    double size = 0;
-    std::string label;
-};
-
-class tilesMazeController : public plat::stage2d::Sprite {
+// The headings, mazeScale and tileTunnel are the caterpillar's view's (caterpillarMaze).
+class tilesMazeController : public plat::stage2d::Sprite, public caterpillarMaze {
 public:
-    static constexpr const char* UP_DIRECTION = "up";
-    static constexpr const char* DOWN_DIRECTION = "down";
-    static constexpr const char* LEFT_DIRECTION = "left";
-    static constexpr const char* RIGHT_DIRECTION = "right";
-    // The tile size of the maze built last divided by 40 (1 before the first build).
-    static double mazeScale;
-    // The tunnel images of the current maze in reading order; null after destroy().
-    static std::shared_ptr<std::vector<std::shared_ptr<plat::stage2d::Image>>> tileTunnel;
-
     // The area is in the coordinates of the game scene (the grid's parent).
     tilesMazeController(plat::Rect area, mazeGame* game, std::function<void()> callback = nullptr);
     ~tilesMazeController() override;
@@ -65,14 +51,14 @@ public:
     void scrollScreen() {}
     // (row, column) under a position, unchecked.
     std::pair<int, int> getTilePosition(double x, double y) const;
-    tile* getTile(double x, double y) const;
+    tile* getTile(double x, double y) const override;
     void removeDragItemFromMaze(dragItem* item);
     dragItem* getDragItemFromCell(int column, int row) const;
     bool setDragItemtoCell(int column, int row, dragItem* item);
-    tile* getTileFromMaze(int column, int row) const;
+    tile* getTileFromMaze(int column, int row) const override;
     void startGame() {}
     void pause(bool paused = false);
-    void addEvents(bool on = true);
+    void addEvents(bool on = true) override;
     void displayOverCaterpillar();
     void displayTilesOntop(bool all = true);
     bool areAllTubesCorrect() const { return true; }
@@ -88,16 +74,15 @@ public:
     void playEndTargetSparkles();
     void reset();
     void addCaterPillar(std::shared_ptr<caterPillarController> caterpillar);
-    imaginaryTile addImaginaryTile(double x, double y, const std::string& label, const tile* = nullptr);
-    std::optional<imaginaryTile> getImaginaryTile(double x, double y, bool exact = false) const;
+    imaginaryTile addImaginaryTile(double x, double y, const std::string& label,
+                                   const caterpillarTile* = nullptr) override;
+    std::optional<imaginaryTile> getImaginaryTile(double x, double y, bool exact = false) const override;
+    plat::stage2d::Container& display() override { return *this; }
     void destroy();
 
     const plat::Rect& thearea() const { return thearea_; }
     mazeGame* thegame() const { return thegame_; }
-    double tileWidthHeight = 0;
     double mazePosX = 0, mazePosY = 0;
-    // Column (x) and row (y) of the start tile.
-    std::optional<plat::Point> startPosition;
     caterPillarController* theCaterPillar() const { return theCaterPillar_.get(); }
     const std::vector<imaginaryTile>& lstImaginaryTiles() const { return lstImaginaryTiles_; }
     int numRows() const { return int(mazeLayout_.size()); }

@@ -2,9 +2,8 @@
 
 #include "app/menus/menuServices.h"
 #include "app/online/alertManager.h"
-#include "app/shell/Tallyhub/eventNames.h"
-#include "app/shell/Tallyhub/trackUsageApps.h"
-#include "app/shell/main.h"
+#include "app/common/Tallyhub/eventNames.h"
+#include "app/common/Tallyhub/trackUsageApps.h"
 #include "app/stage/utils.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/timeline/Clip.h"
@@ -55,14 +54,14 @@ void prepareGateKeys(Clip& gateClip) {
 
 // ---------------------------------------------------------------- challenge
 
-generateNumbers::generateNumbers(std::shared_ptr<TextField> numTxt, std::function<double()> random)
-    : numTxt_(std::move(numTxt)), random_(std::move(random)) {}
+generateNumbers::generateNumbers(std::shared_ptr<TextField> numTxt, std::function<double()> random, menuShell* shell)
+    : numTxt_(std::move(numTxt)), random_(std::move(random)), shell_(shell) {}
 
 std::string generateNumbers::generate() {
     static const char* const builtIn[10] = {"ZERO", "ONE", "TWO",   "THREE", "FOUR",
                                             "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
-    auto word = [](int digit) -> std::string {
-        if (main::myAlert) return main::myAlert->numberWord(digit);
+    auto word = [this](int digit) -> std::string {
+        if (alertManager* alerts = shell_ ? shell_->myAlert() : nullptr) return alerts->numberWord(digit);
         return builtIn[digit];
     };
     lstSTRNumber.clear();
@@ -117,8 +116,8 @@ void babygate::showBabyGate(babygateCallback* webview, babygateCallback* website
     if (txtEntry) txtEntry->setText("");
     const int look = storeLook ? 3 : 1;
     if (thisMC->currentFrame() != look && look <= thisMC->totalFrames()) thisMC->gotoAndStop(look);
-    thegenerate_ = std::make_unique<generateNumbers>(thisMC->childByNameAs<TextField>("numTxt"),
-                                                     [this] { return services_.random(); });
+    thegenerate_ = std::make_unique<generateNumbers>(
+        thisMC->childByNameAs<TextField>("numTxt"), [this] { return services_.random(); }, &services_.shell());
     code = thegenerate_->generate();
     listen(true);
     thisMC->setVisible(true);
@@ -129,7 +128,7 @@ void babygate::checkInput(plat::timeline::DisplayEvent& e) {
     const std::string name = e.target ? e.target->name() : std::string();
     const gateKey key = gateKey::of(name);
     if (key.what == gateKey::kind::none) return;
-    main::playSfx(std::string("button"));
+    services_.shell().playSfx(std::string("button"));
     if (key.what == gateKey::kind::close) {
         endGate(gateResult::failed, true);
         return;
@@ -160,7 +159,8 @@ void babygate::endGate(int result, bool byClose) {
             callwaitToExit(result);
         });
     }
-    if (main::TallyhubTracker) main::TallyhubTracker->customevent(eventNames::Baby_gate_exit, result);
+    if (services_.shell().TallyhubTracker())
+        services_.shell().TallyhubTracker()->customevent(eventNames::Baby_gate_exit, result);
 }
 
 void babygate::callwaitToExit(int result) {

@@ -33,6 +33,7 @@ struct DisplayEvent;
 namespace quorbit {
 
 struct menuServices;
+class menuShell;
 
 // The gate's results.
 namespace gateResult {
@@ -60,7 +61,9 @@ public:
 class generateNumbers {
 public:
     static constexpr int TotalNumberToGenerate = 3;
-    generateNumbers(std::shared_ptr<plat::timeline::TextField> numTxt, std::function<double()> random);
+    // The words of the digits come from the shell's alert manager when there is one.
+    generateNumbers(std::shared_ptr<plat::timeline::TextField> numTxt, std::function<double()> random,
+                    menuShell* shell = nullptr);
     // Draws a new challenge, puts its words into the field and returns the code ("417").
     std::string generate();
     void destroy() {}
@@ -72,6 +75,7 @@ public:
 private:
     std::shared_ptr<plat::timeline::TextField> numTxt_;
     std::function<double()> random_;
+    menuShell* shell_;
 };
 
 class babygate {

@@ -4,7 +4,7 @@
 
 #include "app/audio/audioXML.h"
 #include "app/menus/menuServices.h"
-#include "app/shell/resizeForAndroid.h"
+#include "app/common/resizeForAndroid.h"
 #include "app/stage/Root.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/timeline/Clip.h"

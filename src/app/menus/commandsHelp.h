@@ -16,9 +16,10 @@
 #include <memory>
 #include <string>
 
-#include "app/shell/gbutton.h"
-#include "app/shell/scrdocLoader/callBackTimeline.h"
-#include "app/shell/scrdocLoader/timelinemc.h"
+#include "app/common/gbutton.h"
+#include "app/common/scrdocLoader/callBackTimeline.h"
+#include "app/common/scrdocLoader/timelinemc.h"
+#include "app/stage/stageHost.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/runtime/Lifetime.h"
@@ -96,7 +97,10 @@ private:
     plat::Lifetime life_;
 };
 
-class commandsHelp final : public timelinemc, public callBackTimeline, public gbuttonController {
+class commandsHelp final : public timelinemc,
+                           public callBackTimeline,
+                           public gbuttonController,
+                           public commandHelpOverlay {
 public:
     static constexpr const char* kDocument = "assets/commandsHelp.scrdoc";
 
@@ -109,7 +113,7 @@ public:
     void scrdocFailed(timelinemc& controller, const std::string& reason) override;
     void resizeComponent();
     void showHelp(const std::string& path, bool show = true, std::function<void()> onDone = {},
-                  bool doNotClose = false);
+                  bool doNotClose = false) override;
     void exitClicked(gbutton& button, plat::timeline::DisplayEvent& e);
     void buttonCallBack(gbutton& button, plat::timeline::DisplayEvent& e) override { exitClicked(button, e); }
     bool callButtonMethod(const std::string& method, gbutton& button, plat::timeline::DisplayEvent& e) override;

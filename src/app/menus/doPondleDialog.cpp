@@ -2,9 +2,8 @@
 
 #include "app/menus/babygate.h"
 #include "app/menus/menuServices.h"
-#include "app/shell/globalSettings.h"
-#include "app/shell/main.h"
-#include "app/shell/resizeForAndroid.h"
+#include "app/common/globalSettings.h"
+#include "app/common/resizeForAndroid.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/timeline/Clip.h"
 #include "platform/timeline/DisplayEvent.h"
@@ -37,8 +36,9 @@ BabyGate::BabyGate(menuServices& services, const std::shared_ptr<Clip>& menuRoot
     txtEntry_ = thisMC->childByNameAs<plat::timeline::TextField>("txtEntry");
     if (txtEntry_) txtEntry_->setText("");
     listen(true);
-    generateNumbers challenge(thisMC->childByNameAs<plat::timeline::TextField>("numTxt"),
-                              [this] { return services_.random(); });
+    generateNumbers challenge(
+        thisMC->childByNameAs<plat::timeline::TextField>("numTxt"), [this] { return services_.random(); },
+        &services_.shell());
     code = challenge.generate();
 }
 
@@ -57,7 +57,7 @@ void BabyGate::listen(bool on) {
 void BabyGate::checkInput(plat::timeline::DisplayEvent& e) {
     const gateKey key = gateKey::of(e.target ? e.target->name() : std::string());
     if (key.what == gateKey::kind::none) return;
-    main::playSfx(std::string("button"));
+    services_.shell().playSfx(std::string("button"));
     if (key.what == gateKey::kind::close) {
         closeMe(partnerGateResult::closed);
         return;

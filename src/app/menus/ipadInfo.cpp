@@ -4,13 +4,12 @@
 
 #include "app/menus/menuServices.h"
 #include "app/menus/tabController.h"
-#include "app/online/crossCellMenu.h"
+#include "app/menus/crossCellMenu.h"
 #include "app/online/playtipsloader.h"
-#include "app/shell/Tallyhub/eventNames.h"
-#include "app/shell/Tallyhub/trackUsageApps.h"
-#include "app/shell/globalSettings.h"
-#include "app/shell/main.h"
-#include "app/shell/resizeForAndroid.h"
+#include "app/common/Tallyhub/eventNames.h"
+#include "app/common/Tallyhub/trackUsageApps.h"
+#include "app/common/globalSettings.h"
+#include "app/common/resizeForAndroid.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/timeline/Clip.h"
 
@@ -48,9 +47,9 @@ void ipadInfo::setup() {
             first = false;
             globalSettings::b_firstTimeStarted = false;
             b_showParentTipsWhenclose = false;
-            main::saveData();
+            services_.shell().saveData();
         }
-        if (!main::b_isIPAD) globalSettings::b_firstTimeStarted = false;
+        if (!services_.shell().b_isIPAD()) globalSettings::b_firstTimeStarted = false;
         if (globalSettings::b_firstTimeStarted) {
             b_showParentTipsWhenclose = true;
         } else if (first) {
@@ -60,7 +59,7 @@ void ipadInfo::setup() {
         }
         if (first) {
             globalSettings::b_firstTimeStarted = playtipsloader::b_resetStartupVariable;
-            main::saveData();
+            services_.shell().saveData();
         }
         if (globalSettings::bShowPondle) {
             globalSettings::bShowPondle = false;
@@ -91,11 +90,12 @@ void ipadInfo::showDialog() {
     if (destroyed_ || !controller_) return;
     isOpen = !isOpen;
     if (isOpen) {
-        if (main::TallyhubTracker) main::TallyhubTracker->customevent(eventNames::info_button);
+        if (trackUsageApps* tracker = services_.shell().TallyhubTracker())
+            tracker->customevent(eventNames::info_button);
         // No page to show (every tab empty): the pages stay closed, so the next press opens.
         if (!controller_->showTab(1)) {
             isOpen = false;
-            main::showScreenShot(false);
+            services_.shell().showScreenShot(false);
         }
         return;
     }

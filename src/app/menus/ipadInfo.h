@@ -18,8 +18,8 @@
 #include <memory>
 #include <string>
 
-#include "app/online/stageWebViewObj.h"
-#include "app/shell/gbutton.h"
+#include "app/menus/stageWebViewObj.h"
+#include "app/common/gbutton.h"
 #include "platform/runtime/Lifetime.h"
 #include "platform/runtime/Scheduler.h"
 

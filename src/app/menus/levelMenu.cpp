@@ -8,9 +8,8 @@
 #include "app/audio/lipsManager.h"
 #include "app/menus/menuServices.h"
 #include "app/online/alertManager.h"
-#include "app/shell/globalSettings.h"
-#include "app/shell/main.h"
-#include "app/shell/resizeForAndroid.h"
+#include "app/common/globalSettings.h"
+#include "app/common/resizeForAndroid.h"
 #include "platform/timeline/Clip.h"
 #include "platform/timeline/DisplayEvent.h"
 #include "platform/timeline/Stage.h"
@@ -95,7 +94,7 @@ void levelMenu::scrdocLoaded(timelinemc&) {
     if (cat) caterpillarx = cat->x();
     if (globalSettings::b_showVersionInfo) {
         globalSettings::maxLevel = int(totalLevels);
-        main::saveData();
+        services_.shell().saveData();
     }
     loaded_ = true;
     if (auto cb = std::move(callBackFuncWhenLoaded_)) {
@@ -109,7 +108,7 @@ void levelMenu::scrdocLoaded(timelinemc&) {
             c->gotoAndStop(1);
             c->setVisible(false);
         }
-    if (main::myAlert) main::myAlert->showProgress(false);
+    if (services_.shell().myAlert()) services_.shell().myAlert()->showProgress(false);
     for (const char* n : {"mcRiver", "mcBush1", "mcBush2"})
         if (auto c = child(n)) c->gotoAndStop(1);
     bGotoLevel = false;

@@ -16,8 +16,8 @@
 
 #include "app/audio/lipsMouth.h"
 #include "app/menus/frameHook.h"
-#include "app/shell/scrdocLoader/callBackTimeline.h"
-#include "app/shell/scrdocLoader/timelinemc.h"
+#include "app/common/scrdocLoader/callBackTimeline.h"
+#include "app/common/scrdocLoader/timelinemc.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/runtime/Lifetime.h"
 
@@ -67,7 +67,8 @@ public:
     bool goBackForAndroid();
     void destroy() override;
 
-    // State the Part names (read by tests and the shell).
+    // The menu's state: the caterpillar's drag, the voices played, the level picked and the
+    // timers (read by tests and the shell).
     double caterpillarx = 0;
     double startposx = 0, startx = 0;
     bool bDragged = false;

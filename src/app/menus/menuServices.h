@@ -1,12 +1,13 @@
 #pragma once
-// What the menu screens are handed besides the shell's static services (settings record, screen
-// cover, analytics hook, alert manager, sound effects, idle timer): the loaded-screen services,
-// the timeline stage they show on, the system's link opener and the local calendar month. Not
+// What the menu screens are handed: the loaded-screen services, the timeline stage they show on,
+// the system's link opener, the local calendar month, and the shell's services (settings record,
+// screen cover, analytics hook, alert manager, sound effects, idle timer) through menuShell. Not
 // owned; it must outlive every screen made with it.
 #include <functional>
+#include <optional>
 #include <string>
 
-#include "app/shell/scrdocLoader/scrdocServices.h"
+#include "app/common/scrdocLoader/scrdocServices.h"
 
 namespace plat {
 class UrlOpener;
@@ -16,11 +17,39 @@ class EventLoop;
 } // namespace plat
 namespace plat::timeline {
 class Stage;
-}
+class BitmapData;
+class Clip;
+} // namespace plat::timeline
 
 namespace quorbit {
 
 struct onlineServices;
+class alertManager;
+class trackUsageApps;
+class playtipsloader;
+class updatingCrossSells;
+class showversionInfoFromScroller;
+
+// The shell `main` as the menu screens reach it: its static services and operations. The shell
+// answers from its statics (mainMenuShell); every service may be absent (null).
+class menuShell {
+public:
+    virtual ~menuShell() = default;
+    // The screen cover: a snapshot of the app display (show), or away (false).
+    virtual void showScreenShot(bool show) = 0;
+    // Paints a picture into the cover that is up (nothing without one).
+    virtual void paintOnCover(const plat::timeline::BitmapData* bitmap, double x, double y) = 0;
+    virtual void saveData() = 0;
+    virtual void playSfx(const std::optional<std::string>& label) = 0;
+    virtual void startTimeoutFromMenus() = 0;
+    virtual alertManager* myAlert() = 0;
+    virtual trackUsageApps* TallyhubTracker() = 0;
+    virtual playtipsloader* theplaytipsloader() = 0;
+    virtual updatingCrossSells* theupdatingCrossSells() = 0;
+    virtual showversionInfoFromScroller* theshowversionInfo() = 0;
+    virtual bool b_isIPAD() = 0;
+    virtual bool isLandscape() = 0;
+};
 
 // A local calendar month: month 0 (January) to 11, and the four-digit year.
 struct calendarMonth {
@@ -42,6 +71,8 @@ struct menuServices {
     onlineServices* online = nullptr;
     // Makes the in-app web views; null: no page is shown (a traced no-op).
     plat::WebViewFactory* webViews = nullptr;
+    // The shell's services; null: none are present and the operations do nothing.
+    menuShell* shellCalls = nullptr;
 
     plat::EventLoop& loop() const;
     plat::FramePump& frames() const;
@@ -50,6 +81,7 @@ struct menuServices {
     // Hands an address to the system; false (with a trace) when it was not handed on.
     bool openLink(const std::string& url) const;
     calendarMonth currentMonth() const { return today ? today() : calendarMonth{}; }
+    menuShell& shell() const;
 };
 
 } // namespace quorbit

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/shell/gbutton.h"
+#include "app/common/gbutton.h"
 
 namespace quorbit {
 

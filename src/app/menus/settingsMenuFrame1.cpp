@@ -6,9 +6,9 @@
 #include "app/menus/ipadInfo.h"
 #include "app/menus/settingsMenus.h"
 #include "app/online/alertManager.h"
-#include "app/shell/globalSettings.h"
-#include "app/shell/main.h"
-#include "app/shell/resizeForAndroid.h"
+#include "app/common/globalSettings.h"
+#include "app/menus/menuServices.h"
+#include "app/common/resizeForAndroid.h"
 #include "platform/timeline/Clip.h"
 #include "platform/timeline/Container.h"
 #include "platform/timeline/Stage.h"
@@ -54,34 +54,34 @@ std::string ageStep::nextAge(const std::string& age, int months) {
     return std::to_string(a);
 }
 
-bool ageStep::run(calendarMonth now) {
+bool ageStep::run(calendarMonth now, menuShell* shell) {
     if (!due(globalSettings::autoPlay_levels, globalSettings::b_varnelSelected, globalSettings::theDate, now))
         return false;
     const int d = monthsSince(globalSettings::theDate, now);
     globalSettings::theDate = stamp(now);
     globalSettings::Age = nextAge(globalSettings::Age, d);
-    main::saveData();
+    if (shell) shell->saveData();
     return true;
 }
 
 // ---------------------------------------------------------------- maker website
 
-showwebsite::showwebsite(babygate* gate, crossCellMenu* panel,
+showwebsite::showwebsite(menuShell& shell, babygate* gate, crossCellMenu* panel,
                          std::shared_ptr<plat::timeline::DisplayObject> stageEvents)
-    : gate_(gate), panel_(panel), stageEvents_(stageEvents) {}
+    : shell_(shell), gate_(gate), panel_(panel), stageEvents_(stageEvents) {}
 
 showwebsite::~showwebsite() { destroy(); }
 
 void showwebsite::show() {
-    if (main::myAlert) main::myAlert->showProgress(false);
+    if (shell_.myAlert()) shell_.myAlert()->showProgress(false);
     if (auto e = stageEvents_.lock()) e->setVisible(false);
-    if (panel_) panel_->showWebLink(main::myAlert ? main::myAlert->adURL : std::string(), nullptr, false, this);
+    if (panel_) panel_->showWebLink(shell_.myAlert() ? shell_.myAlert()->adURL : std::string(), nullptr, false, this);
 }
 
 void showwebsite::onGateClose(int result) {
     if (gate_) gate_->destroy();
     if (result == gateResult::passed && panel_)
-        panel_->showWebLink(main::myAlert ? main::myAlert->adURL : std::string(), nullptr, true, this);
+        panel_->showWebLink(shell_.myAlert() ? shell_.myAlert()->adURL : std::string(), nullptr, true, this);
 }
 
 void showwebsite::destroy() {
@@ -101,7 +101,7 @@ settingsMenuFrame1::settingsMenuFrame1(menuServices& services, std::shared_ptr<C
     : services_(services), thismc_(std::move(root)), theCallBack_(controller), mcStageEvents_(stageEvents),
       thebabygate_(gate), pondleCallback_(std::move(partner)) {
     if (thismc_) thismc_->stop();
-    ageStep::run(services_.currentMonth());
+    ageStep::run(services_.currentMonth(), &services_.shell());
     resizeComponent();
     initme();
 }
@@ -117,7 +117,7 @@ std::shared_ptr<Clip> settingsMenuFrame1::child(const std::string& name) const {
 
 void settingsMenuFrame1::resizeComponent() {
     const double w = services_.stage.stageWidth(), h = services_.stage.stageHeight();
-    const bool wide = main::isLandscape;
+    const bool wide = services_.shell().isLandscape();
     resizeForAndroid::stageWidth = wide ? std::max(w, h) : std::min(w, h);
     resizeForAndroid::stageHeight = wide ? std::min(w, h) : std::max(w, h);
     for (const char* n : {"playGame1", "theTabs", "but_retShelf"}) resizeForAndroid::expandToScreen(child(n).get());
@@ -158,7 +158,7 @@ void settingsMenuFrame1::initme() {
     };
     maker_ = wrap("pwicon", std::string("button"));
     addEvents(true);
-    website_ = std::make_unique<showwebsite>(thebabygate_, panel_.get(), mcStageEvents_.lock());
+    website_ = std::make_unique<showwebsite>(services_.shell(), thebabygate_, panel_.get(), mcStageEvents_.lock());
 }
 
 void settingsMenuFrame1::armPlayAndInfo(bool arm) {
@@ -177,7 +177,7 @@ void settingsMenuFrame1::addEvents(bool arm) {
 void settingsMenuFrame1::buttonCallBack(gbutton& button, plat::timeline::DisplayEvent&) {
     if (destroyed_) return;
     if (&button == play_.get()) {
-        main::showScreenShot(true);
+        services_.shell().showScreenShot(true);
         settingsMenus* controller = theCallBack_;
         destroy();
         if (controller) controller->gotoGame();

@@ -14,8 +14,8 @@
 
 #include "app/menus/babygate.h"
 #include "app/menus/menuServices.h"
-#include "app/online/crossCellMenu.h"
-#include "app/shell/gbutton.h"
+#include "app/menus/crossCellMenu.h"
+#include "app/common/gbutton.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/runtime/Lifetime.h"
 
@@ -40,14 +40,16 @@ struct ageStep {
     static bool due(const std::string& autoPlay, bool programmeChosen, const std::string& storedStamp,
                     calendarMonth now);
     static std::string nextAge(const std::string& age, int months);
-    // Runs the step on the settings store; true when it changed (and saved) the settings.
-    static bool run(calendarMonth now);
+    // Runs the step on the settings store; true when it changed the settings (saved through the
+    // shell, when one is given).
+    static bool run(calendarMonth now, menuShell* shell = nullptr);
 };
 
 // The maker icon's handler: the maker's apps page in the web view, behind the web view's gate.
 class showwebsite final : public babygateCallback, public webViewOwner {
 public:
-    showwebsite(babygate* gate, crossCellMenu* panel, std::shared_ptr<plat::timeline::DisplayObject> stageEvents);
+    showwebsite(menuShell& shell, babygate* gate, crossCellMenu* panel,
+                std::shared_ptr<plat::timeline::DisplayObject> stageEvents);
     ~showwebsite() override;
     void show();
     void setVisible(bool) override {}
@@ -56,6 +58,7 @@ public:
     void destroy();
 
 private:
+    menuShell& shell_;
     babygate* gate_;
     crossCellMenu* panel_;
     std::weak_ptr<plat::timeline::DisplayObject> stageEvents_;

@@ -2,11 +2,10 @@
 
 #include "app/menus/menuServices.h"
 #include "app/menus/settingsMenus.h"
-#include "app/shell/Tallyhub/eventNames.h"
-#include "app/shell/Tallyhub/trackUsageApps.h"
-#include "app/shell/globalSettings.h"
-#include "app/shell/main.h"
-#include "app/shell/resizeForAndroid.h"
+#include "app/common/Tallyhub/eventNames.h"
+#include "app/common/Tallyhub/trackUsageApps.h"
+#include "app/common/globalSettings.h"
+#include "app/common/resizeForAndroid.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/timeline/Clip.h"
 #include "platform/timeline/Container.h"
@@ -19,8 +18,8 @@ using plat::timeline::Clip;
 using plat::timeline::PointerType;
 
 namespace {
-void report(const std::string& event, bool on) {
-    if (main::TallyhubTracker) main::TallyhubTracker->customevent(event, on ? 1 : 0);
+void report(menuServices& s, const std::string& event, bool on) {
+    if (trackUsageApps* tracker = s.shell().TallyhubTracker()) tracker->customevent(event, on ? 1 : 0);
 }
 void setVolume(menuServices& s, double v) { s.screens.runtime.app().setSoundVolume(v); }
 } // namespace
@@ -49,8 +48,8 @@ void menuToggle::enableEvent(bool arm) {
 }
 
 void menuToggle::rollover() {
-    main::playSfx(theSound);
-    main::startTimeoutFromMenus();
+    services_.shell().playSfx(theSound);
+    services_.shell().startTimeoutFromMenus();
 }
 
 void menuToggle::destroy() { enableEvent(false); }
@@ -58,7 +57,7 @@ void menuToggle::destroy() { enableEvent(false); }
 backgroundMusicOption::backgroundMusicOption(menuServices& services, std::shared_ptr<Clip> clip,
                                              settingsMenus* controller)
     : menuToggle(services, std::move(clip)), controller_(controller), nextFrame_(services.frames()) {
-    main::startTimeoutFromMenus();
+    services_.shell().startTimeoutFromMenus();
     nextFrame_.nextFrame([this] { initme(); });
 }
 
@@ -79,12 +78,12 @@ void backgroundMusicOption::initme() {
 }
 
 void backgroundMusicOption::clickEvent() {
-    main::startTimeoutFromMenus();
+    services_.shell().startTimeoutFromMenus();
     isON = !isON;
     show(isON ? "on" : "off");
-    report(eventNames::Background_music, isON);
+    report(services_, eventNames::Background_music, isON);
     globalSettings::BG_Ground_Music_ON = isON;
-    main::saveData();
+    services_.shell().saveData();
     if (controller_) controller_->bgMusicChange();
 }
 
@@ -106,7 +105,7 @@ void backgroundMusicOption::destroy() {
 muteOption::muteOption(menuServices& services, std::shared_ptr<Clip> clip, backgroundMusicOption* music)
     : menuToggle(services, std::move(clip)), music_(music) {
     enableEvent(true);
-    main::startTimeoutFromMenus();
+    services_.shell().startTimeoutFromMenus();
     initme();
 }
 
@@ -127,21 +126,21 @@ void muteOption::clickEvent() {
     if (isON) {
         setVolume(services_, 1);
         show("on");
-        report(eventNames::sound, true);
+        report(services_, eventNames::sound, true);
     } else {
-        report(eventNames::sound, false);
+        report(services_, eventNames::sound, false);
         setVolume(services_, 0);
         show("off");
     }
     globalSettings::b_MuteAudio = !isON;
-    main::startTimeoutFromMenus();
+    services_.shell().startTimeoutFromMenus();
     if (music_) music_->callFromMuteButton();
-    main::saveData();
+    services_.shell().saveData();
 }
 
 homeOption::homeOption(menuServices& services, std::shared_ptr<Clip> clip) : menuToggle(services, std::move(clip)) {
     enableEvent(true);
-    main::startTimeoutFromMenus();
+    services_.shell().startTimeoutFromMenus();
     initme();
 }
 
@@ -152,17 +151,17 @@ void homeOption::initme() {
 
 void homeOption::clickEvent() {
     isON = !isON;
-    main::startTimeoutFromMenus();
+    services_.shell().startTimeoutFromMenus();
     show(isON ? "on" : "off");
-    report(eventNames::Home_button_OnOff, isON);
+    report(services_, eventNames::Home_button_OnOff, isON);
     globalSettings::b_showHomeButton = isON;
-    main::saveData();
+    services_.shell().saveData();
 }
 
 // ---------------------------------------------------------------- programme panel
 
 varnelInfo::varnelInfo(menuServices& services, std::shared_ptr<Clip> panel, settingsMenuFrame2* page)
-    : panel_(std::move(panel)), page_(page) {
+    : services_(services), panel_(std::move(panel)), page_(page) {
     if (!panel_) return;
     panel_->setVisible(false);
     if (auto ok = panel_->childByNameAs<Clip>("mcOK")) {
@@ -176,7 +175,8 @@ varnelInfo::~varnelInfo() { destroy(); }
 void varnelInfo::showVarnelInfo(bool show) {
     if (panel_) panel_->setVisible(show);
     b_show = show;
-    if (show && main::TallyhubTracker) main::TallyhubTracker->customevent(eventNames::Varnel_Info);
+    if (show && services_.shell().TallyhubTracker())
+        services_.shell().TallyhubTracker()->customevent(eventNames::Varnel_Info);
 }
 
 void varnelInfo::enableEvent(bool arm) {
@@ -251,7 +251,7 @@ void settingsMenuFrame2::showVarnelInfo(bool show) {
     if (panel_) panel_->showVarnelInfo(show);
     if (!show && !globalSettings::b_varnelSelected) {
         globalSettings::b_varnelSelected = true;
-        main::saveData();
+        services_.shell().saveData();
     }
 }
 

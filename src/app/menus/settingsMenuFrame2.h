@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/menus/frameHook.h"
-#include "app/shell/gbutton.h"
+#include "app/common/gbutton.h"
 
 namespace plat::timeline {
 class Clip;
@@ -105,6 +105,7 @@ public:
     bool b_show = false;
 
 private:
+    menuServices& services_;
     std::shared_ptr<plat::timeline::Clip> panel_;
     settingsMenuFrame2* page_;
     std::unique_ptr<gbutton> ok_;

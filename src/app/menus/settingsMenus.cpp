@@ -6,9 +6,8 @@
 #include "app/menus/menuServices.h"
 #include "app/menus/settingsMenuFrame1.h"
 #include "app/menus/settingsMenuFrame2.h"
-#include "app/shell/main.h"
-#include "app/shell/resizeForAndroid.h"
-#include "app/shell/showversionInfoFromScroller.h"
+#include "app/common/resizeForAndroid.h"
+#include "app/menus/showversionInfoFromScroller.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/timeline/Clip.h"
 #include "platform/timeline/DisplayEnv.h"
@@ -95,7 +94,7 @@ void settingsMenus::scrdocLoaded(timelinemc&) {
         cb();
         if (!alive || destroyed()) return;
     }
-    main::showScreenShot(false);
+    services_.shell().showScreenShot(false);
     for (const std::string& n : ambientClips()) {
         auto clip = child(n);
         if (!clip) continue;
@@ -171,7 +170,7 @@ void settingsMenus::showMenuScreen(int screen) {
         thismc->gotoAndStop("secondScreen");
         second_ = std::make_unique<settingsMenuFrame2>(services_, thismc, this, mainClip.get(), mcStageEvents_.lock());
     }
-    main::showScreenShot(false);
+    services_.shell().showScreenShot(false);
 }
 
 void settingsMenus::gotoGame() {
@@ -187,7 +186,7 @@ void settingsMenus::bgMusicChange() {
 }
 
 void settingsMenus::reloadForLanguage() {
-    main::showScreenShot(true);
+    services_.shell().showScreenShot(true);
     services_.loop().cancel(reloadTimer_);
     const plat::LifeToken alive = life_.token();
     reloadTimer_ = services_.loop().setTimeout(30ms, [this, alive] {
@@ -213,7 +212,7 @@ bool settingsMenus::goBackForAndroid() {
 
 void settingsMenus::destroy() {
     if (destroyed()) return;
-    if (main::theshowversionInfo) main::theshowversionInfo->reset();
+    if (services_.shell().theshowversionInfo()) services_.shell().theshowversionInfo()->reset();
     retireScreens();
     if (gate_) gate_->destroy();
     gate_.reset();

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/menus/frameHook.h"
-#include "app/shell/scrdocLoader/callBackTimeline.h"
-#include "app/shell/scrdocLoader/timelinemc.h"
+#include "app/common/scrdocLoader/callBackTimeline.h"
+#include "app/common/scrdocLoader/timelinemc.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/runtime/Lifetime.h"
 

@@ -4,12 +4,10 @@
 #include <cctype>
 
 #include "app/menus/menuServices.h"
-#include "app/online/crossCellMenu.h"
-#include "app/shell/Tallyhub/eventNames.h"
-#include "app/shell/Tallyhub/trackUsageApps.h"
-#include "app/shell/displayPreloadImage.h"
-#include "app/shell/main.h"
-#include "app/shell/showversionInfoFromScroller.h"
+#include "app/menus/crossCellMenu.h"
+#include "app/common/Tallyhub/eventNames.h"
+#include "app/common/Tallyhub/trackUsageApps.h"
+#include "app/menus/showversionInfoFromScroller.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/runtime/FramePump.h"
 #include "platform/timeline/Bitmap.h"
@@ -119,9 +117,9 @@ void stageWebViewForTabs::setViewPort(const plat::Rect& area) {
             view_->setViewPort(std::nullopt);
         }
     }
-    if (main::theshowversionInfo && thetabs) {
+    if (services_.shell().theshowversionInfo() && thetabs) {
         Container* root = thetabs->parent();
-        main::theshowversionInfo->init(root, thetabs);
+        services_.shell().theshowversionInfo()->init(root, thetabs);
     }
 }
 
@@ -152,7 +150,7 @@ void stageWebViewForTabs::showHtml(const std::string& textOrAddress, bool show, 
     }
     b_show = false;
     takeScreenGrab();
-    main::showScreenShot(true);
+    services_.shell().showScreenShot(true);
     auto n = std::make_shared<int>(0);
     everyFrame(kHide, [this, n] {
         if (++*n == 1) {
@@ -163,7 +161,7 @@ void stageWebViewForTabs::showHtml(const std::string& textOrAddress, bool show, 
         remove(kHide);
         if (view_) view_->setViewPort(std::nullopt);
         removeScreenGrab();
-        main::showScreenShot(false);
+        services_.shell().showScreenShot(false);
     });
 }
 
@@ -175,7 +173,7 @@ void stageWebViewForTabs::onComplete() {
         remove(kShow);
         b_loadingContent = false;
         if (view_) view_->setViewPort(b_show && viewRect_ ? *viewRect_ : strip());
-        main::showScreenShot(false);
+        services_.shell().showScreenShot(false);
         removeScreenGrab();
     });
 }
@@ -193,8 +191,8 @@ void stageWebViewForTabs::openURLLink(const std::string& address) {
     takeScreenGrab();
     const std::string l = lower(address);
     if ((l.find("privacy-statement-summary") != std::string::npos || l.find("privacystatement") != std::string::npos) &&
-        main::TallyhubTracker)
-        main::TallyhubTracker->customevent(eventNames::Privacy_statement_link);
+        services_.shell().TallyhubTracker())
+        services_.shell().TallyhubTracker()->customevent(eventNames::Privacy_statement_link);
     everyFrame(kLink, [this] {
         remove(kLink);
         if (view_) view_->setViewPort(std::nullopt);
@@ -241,8 +239,8 @@ void stageWebViewForTabs::takeScreenGrab() {
 }
 
 void stageWebViewForTabs::paintSnapshotIntoCover() {
-    if (!snapshot_ || !snapshot_->data() || !main::thedisplayPreloadImage) return;
-    main::thedisplayPreloadImage->appendDraw(snapshot_->data().get(), snapshotAt_.x, snapshotAt_.y);
+    if (!snapshot_ || !snapshot_->data()) return;
+    services_.shell().paintOnCover(snapshot_->data().get(), snapshotAt_.x, snapshotAt_.y);
 }
 
 void stageWebViewForTabs::removeScreenGrab() {
@@ -263,7 +261,7 @@ void stageWebViewForTabs::destroy() {
     thetabs.reset();
     if (panel_ && panel_->webController()) panel_->webController()->forgetCaller(this);
     panel_ = nullptr;
-    if (main::theshowversionInfo) main::theshowversionInfo->reset();
+    if (services_.shell().theshowversionInfo()) services_.shell().theshowversionInfo()->reset();
 }
 
 } // namespace quorbit

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "app/online/stageWebViewObj.h"
+#include "app/menus/stageWebViewObj.h"
 #include "platform/render/Geometry.h"
 #include "platform/runtime/Lifetime.h"
 

@@ -1,7 +1,7 @@
 #include "app/menus/tabControl.h"
 
 #include "app/menus/stageWebViewForTabs.h"
-#include "app/shell/resizeForAndroid.h"
+#include "app/common/resizeForAndroid.h"
 #include "platform/timeline/Clip.h"
 #include "platform/timeline/TextField.h"
 

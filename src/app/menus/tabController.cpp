@@ -12,10 +12,9 @@
 #include "app/menus/tabgButton.h"
 #include "app/online/alertManager.h"
 #include "app/online/playtipsloader.h"
-#include "app/shell/Tallyhub/eventNames.h"
-#include "app/shell/Tallyhub/trackUsageApps.h"
-#include "app/shell/globalSettings.h"
-#include "app/shell/main.h"
+#include "app/common/Tallyhub/eventNames.h"
+#include "app/common/Tallyhub/trackUsageApps.h"
+#include "app/common/globalSettings.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/timeline/Clip.h"
 #include "platform/timeline/TextField.h"
@@ -110,7 +109,7 @@ bool tabController::showTab(int page, bool noGrab) {
     if (destroyed_ || !themc_) return false;
     if (!noGrab) {
         if (shown_ && webView_) webView_->takeScreenGrab();
-        main::showScreenShot(true);
+        services_.shell().showScreenShot(true);
     }
     if (clouds_) clouds_->stop();
     clearTabs();
@@ -118,7 +117,7 @@ bool tabController::showTab(int page, bool noGrab) {
     pugi::xml_node entry = tab(entryId);
     const std::string heading = valueOf(entry, "name");
     if (page == informationPage::firstTab && hasNoPage(entry)) {
-        if (ipadOnly(entry) && !main::b_isIPAD) {
+        if (ipadOnly(entry) && !services_.shell().b_isIPAD()) {
             page = informationPage::thirdTab;
             entryId = 3;
         } else {
@@ -134,8 +133,9 @@ bool tabController::showTab(int page, bool noGrab) {
     if (shown_) shown_->destroy();
     shown_.reset();
     themc_->gotoAndStop(informationPage::frameOf(page));
-    const std::string prepared =
-        main::theplaytipsloader ? main::theplaytipsloader->getAssets("tab" + std::to_string(page)) : "";
+    const std::string prepared = services_.shell().theplaytipsloader()
+                                     ? services_.shell().theplaytipsloader()->getAssets("tab" + std::to_string(page))
+                                     : "";
     shown_ = std::make_unique<tabControl>(page, *themc_, valueOf(entry, "content"), prepared, webView_.get(), noGrab);
     addTabs();
     for (std::size_t i = 0; i < tabs_.size(); ++i) {
@@ -168,8 +168,8 @@ bool tabController::showTab(int page, bool noGrab) {
     declineOk_ = valueOf(terms, "licenceDeclineAlertOK");
     privacyLink_ = valueOf(terms, "privacyLink");
     if (auto box = themc_->childByNameAs<plat::timeline::TextField>("theTextBox")) box->setText(heading);
-    if (page == informationPage::thirdTab && main::TallyhubTracker)
-        main::TallyhubTracker->customevent(eventNames::PrivacyAndLegal_tab);
+    if (page == informationPage::thirdTab && services_.shell().TallyhubTracker())
+        services_.shell().TallyhubTracker()->customevent(eventNames::PrivacyAndLegal_tab);
     addEvents(true);
     return true;
 }
@@ -235,15 +235,17 @@ void tabController::tabCallBack(gbutton& button, plat::timeline::DisplayEvent&) 
     }
     if (&button == accept_.get()) {
         globalSettings::AcceptLicence = 1;
-        main::saveData();
+        services_.shell().saveData();
         pages_.hideLegalStatement();
         return;
     }
     if (&button == decline_.get()) {
-        if (main::TallyhubTracker) main::TallyhubTracker->customevent(eventNames::EULA_decline);
-        if (main::myAlert)
-            main::myAlert->showCustomMessage(declineTitle_, declineMessage_, declineOk_,
-                                             life_.guard([this](int id) { nativeAlert_closeEventHandler(id); }));
+        if (services_.shell().TallyhubTracker())
+            services_.shell().TallyhubTracker()->customevent(eventNames::EULA_decline);
+        if (services_.shell().myAlert())
+            services_.shell().myAlert()->showCustomMessage(
+                declineTitle_, declineMessage_, declineOk_,
+                life_.guard([this](int id) { nativeAlert_closeEventHandler(id); }));
         return;
     }
     if (&button == privacy_.get()) onHyperLinkEvent();

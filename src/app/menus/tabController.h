@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/gbutton.h"
+#include "app/common/gbutton.h"
 #include "platform/runtime/Lifetime.h"
 
 namespace pugi {

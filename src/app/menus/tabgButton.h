@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/shell/gbutton.h"
+#include "app/common/gbutton.h"
 
 namespace plat::timeline {
 class Clip;

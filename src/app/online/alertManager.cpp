@@ -3,7 +3,7 @@
 #include <pugixml.hpp>
 
 #include "app/online/xmlText.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/FileSystem.h"
 
@@ -13,7 +13,6 @@ namespace quorbit {
 
 namespace {
 constexpr auto kLoadDeadline = 2s;
-const char* const kAlertsFile = "assets/alerts.xml";
 
 // The ids applied from the file, in the order they are applied; "ok" also sets the connection
 // alert's button right after the connection texts.
@@ -103,24 +102,27 @@ void alertManager::loadFromXML() {
     const plat::FolderRoot root =
         fs && fs->isFile(plat::FolderRoot::Storage, kAlertsFile) ? plat::FolderRoot::Storage : plat::FolderRoot::App;
     reading_ = true;
-    onlineReadText(services_, root, kAlertsFile, [this, alive = life_.token()](plat::TextReadResult r) {
-        if (!alive || !reading_) return; // abandoned
-        reading_ = false;
-        b_loading = false;
-        if (!r.ok) {
-            rawText_.clear();
-            onlineTrace(services_, "alertManager: alerts file not read: " + r.error);
-            return;
-        }
-        pugi::xml_document doc;
-        if (!doc.load_buffer(r.text.data(), r.text.size())) {
-            rawText_.clear(); // not well-formed: counts as no file
-            onlineTrace(services_, "alertManager: alerts file is not well-formed XML; built-in texts stay");
-            return;
-        }
-        rawText_ = std::move(r.text);
-        applyStrings(doc);
-    });
+    onlineReadText(
+        services_, root, kAlertsFile,
+        [this, alive = life_.token()](plat::TextReadResult r) {
+            if (!alive || !reading_) return; // abandoned
+            reading_ = false;
+            b_loading = false;
+            if (!r.ok) {
+                rawText_.clear();
+                onlineTrace(services_, "alertManager: alerts file not read: " + r.error);
+                return;
+            }
+            pugi::xml_document doc;
+            if (!doc.load_buffer(r.text.data(), r.text.size())) {
+                rawText_.clear(); // not well-formed: counts as no file
+                onlineTrace(services_, "alertManager: alerts file is not well-formed XML; built-in texts stay");
+                return;
+            }
+            rawText_ = std::move(r.text);
+            applyStrings(doc);
+        },
+        services_.caps.alertsFile);
 }
 
 void alertManager::endLoad() {

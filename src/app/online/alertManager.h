@@ -41,6 +41,9 @@ public:
 
 class alertManager {
 public:
+    // The alerts file (the storage copy when one exists, else the packaged one).
+    static constexpr const char* kAlertsFile = "assets/alerts.xml";
+
     explicit alertManager(onlineServices& services);
     ~alertManager();
     alertManager(const alertManager&) = delete;

@@ -1,14 +1,18 @@
 #include "app/online/checkUpdate.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include <pugixml.hpp>
 
+#include "app/online/alertManager.h"
 #include "app/online/storageFiles.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "app/online/xmlText.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/FileSystem.h"
+#include "platform/storage/SharedObjectStore.h"
 #include "platform/timeline/Container.h"
 
 using namespace std::chrono_literals;
@@ -67,6 +71,10 @@ std::string checkUpdate::partialCopy(std::size_t index) {
     return std::string(kPartialFolder) + "/" + std::to_string(index);
 }
 
+bool checkUpdate::removePartialCopies(const plat::FileSystem& files) {
+    return removeStorageFolder(files, kPartialFolder);
+}
+
 void checkUpdate::onProbe(bool reachable) {
     if (!reachable) {
         if (services_.track) services_.track("Internet_error");
@@ -90,7 +98,7 @@ void checkUpdate::requestManifest() {
         trace("checkUpdate: manifest request failed: " + error);
         finish(updateResultCode::failed);
     };
-    request_ = services_.http->get(url, std::move(h));
+    request_ = services_.http->get(url, std::move(h), services_.caps.manifest);
     if (request_ == plat::kRefused) {
         trace("checkUpdate: manifest request refused: " + services_.http->refusalText());
         finishLater(updateResultCode::refused);
@@ -133,7 +141,17 @@ void checkUpdate::plan(const std::vector<std::string>& names, const std::vector<
         return;
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::uint64_t ceiling = capOf(names[i]);
+        if (announced[i] > ceiling) {
+            trace("checkUpdate: manifest entry \"" + names[i] + "\" announces " + std::to_string(announced[i]) +
+                  " bytes, more than the " + std::to_string(ceiling) + " such a file may have; nothing is fetched");
+            finish(updateResultCode::incomplete);
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
         filestoDownload_.push_back(names[i]);
+        maxBytes_.push_back(announced[i]);
         totalsize_ += announced[i];
         sizes_.push_back(totalsize_);
     }
@@ -187,7 +205,8 @@ void checkUpdate::fetchNext() {
         request_ = plat::kRefused;
         onFileError(error);
     };
-    request_ = services_.http->stream(url, std::move(h));
+    // A file may not be longer than the manifest announces.
+    request_ = services_.http->stream(url, std::move(h), maxBytes_[filenum_]);
     if (request_ == plat::kRefused) {
         trace("checkUpdate: request for " + filestoDownload_[filenum_] + " refused: " + services_.http->refusalText());
         finishLater(updateResultCode::incomplete);
@@ -236,7 +255,7 @@ void checkUpdate::install() {
     plat::FileSystem& fs = *services_.files;
     for (std::size_t i = 0; i < filestoDownload_.size(); ++i) {
         const std::string& name = filestoDownload_[i];
-        const plat::IoResult c = fs.copy(plat::FolderRoot::Storage, partialCopy(i), name);
+        const plat::IoResult c = fs.move(partialCopy(i), name);
         if (!c) {
             // Files copied before this one stay; videosVersion stays, so the next start fetches
             // the whole list again.
@@ -244,12 +263,19 @@ void checkUpdate::install() {
             finish(updateResultCode::incomplete);
             return;
         }
-        removeStorageFile(fs, partialCopy(i));
     }
     removeStorageFolder(fs, kPartialFolder);
     globalSettings::videosVersion = filesVersion_;
     if (services_.saveData) services_.saveData();
     finish(updateResultCode::done);
+}
+
+std::uint64_t checkUpdate::capOf(const std::string& name) const {
+    const plat::BodyCaps& caps = services_.caps;
+    if (services_.files &&
+        resolvedStoragePath(*services_.files, name) == resolvedStoragePath(*services_.files, alertManager::kAlertsFile))
+        return std::min(caps.alertsFile, caps.contentFile);
+    return caps.contentFile;
 }
 
 void checkUpdate::cancel() {
@@ -263,26 +289,37 @@ void checkUpdate::deleteCopies() { removeStorageFolder(*services_.files, kPartia
 
 bool checkUpdate::entriesAreSafe(const std::vector<std::string>& names) {
     plat::FileSystem* fs = services_.files;
-    // Every entry must stay inside the storage folder, out of the partial copies' folder, and
-    // name a file of its own (two entries for one file would install one's bytes as the other's).
-    const std::string partials = fs ? resolvedStoragePath(*fs, kPartialFolder) : std::string();
+    // Every entry must stay inside the storage folder, out of the folders the program keeps for
+    // itself (the partial copies, the settings record), and name a file of its own (two entries
+    // for one file would install one's bytes as the other's). An install never changes what a
+    // name is: no entry may need a folder where the program reads a file, or put a file where a
+    // folder is (an entry that holds another entry's path is such a folder).
+    auto refuse = [this](const std::string& name, const char* why) {
+        trace("checkUpdate: manifest entry \"" + name + "\" " + why + "; nothing is fetched");
+        return false;
+    };
+    std::vector<std::string> reserved;
+    if (fs)
+        for (const char* folder : {kPartialFolder, plat::kSharedObjectFolder})
+            reserved.push_back(resolvedStoragePath(*fs, folder));
     std::set<std::string> seen;
+    std::set<std::string> entries, folders; // lexically normal names, and the folders they need
     for (const std::string& name : names) {
-        if (!fs || !confinedToStorage(*fs, name)) {
-            trace("checkUpdate: manifest entry \"" + name + "\" leaves the storage folder; nothing is fetched");
-            return false;
-        }
+        if (!fs || !confinedToStorage(*fs, name)) return refuse(name, "leaves the storage folder");
         const std::string where = resolvedStoragePath(*fs, name);
-        if (where == partials || where.starts_with(partials + "/")) {
-            trace("checkUpdate: manifest entry \"" + name + "\" lies in the update's own folder; nothing is fetched");
-            return false;
-        }
-        if (!seen.insert(where).second) {
-            trace("checkUpdate: manifest entry \"" + name +
-                  "\" names a file an earlier entry names; nothing is fetched");
-            return false;
+        for (const std::string& own : reserved)
+            if (where == own || where.starts_with(own + "/")) return refuse(name, "lies in a folder the program keeps");
+        if (!seen.insert(where).second) return refuse(name, "names a file an earlier entry names");
+        const std::filesystem::path normal = std::filesystem::path(name).lexically_normal();
+        if (isContentFolder(*fs, normal.string())) return refuse(name, "would put a file where a folder is");
+        entries.insert(normal.string());
+        for (std::filesystem::path up = normal.parent_path(); !up.empty(); up = up.parent_path()) {
+            if (readAsFile(*fs, up.string())) return refuse(name, "would put a folder where a file is read");
+            folders.insert(up.string());
         }
     }
+    for (const std::string& folder : folders)
+        if (entries.contains(folder)) return refuse(folder, "is also the folder of another entry");
     return true;
 }
 

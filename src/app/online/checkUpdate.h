@@ -44,10 +44,13 @@
 
 #include "app/online/onlineServices.h"
 #include "app/online/progressClip.h"
-#include "app/shell/CustomEvent.h"
+#include "app/common/CustomEvent.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/EventLoop.h"
 
+namespace plat {
+class FileSystem;
+}
 namespace plat::timeline {
 class Container;
 }
@@ -77,6 +80,10 @@ public:
     // The storage folder of the partial copies, and the partial copy of manifest entry `index`.
     static constexpr const char* kPartialFolder = "update-partial";
     static std::string partialCopy(std::size_t index);
+    // Removes the partial copies an earlier run left (a failed or killed check), now: the start
+    // does this before it saves anything, so that a leftover never takes the space a save needs.
+    // False when they could not be removed.
+    static bool removePartialCopies(const plat::FileSystem& files);
 
     checkUpdate(onlineServices& services, std::string sourcefolder, std::string xmlfile);
     ~checkUpdate();
@@ -118,12 +125,15 @@ private:
     void trace(const std::string& line) const;
     std::string target() const { return partialCopy(filenum_); }
     bool entriesAreSafe(const std::vector<std::string>& names);
+    // The most bytes the file of a manifest entry may have, whatever the manifest announces.
+    std::uint64_t capOf(const std::string& name) const;
 
     onlineServices& services_;
     std::string sourcefolder_;
     std::string xmlfile_;
     double filesVersion_ = 0;
     std::vector<std::string> filestoDownload_;
+    std::vector<std::uint64_t> maxBytes_; // the announced size of each file: no byte more is taken
     std::vector<std::uint64_t> sizes_{0};
     std::uint64_t totalsize_ = 0;
     std::size_t filenum_ = 0;

@@ -1,6 +1,7 @@
 #include "app/online/downloader.h"
 
 #include "app/online/onlineServices.h"
+#include "app/online/storageFiles.h"
 #include "app/online/updateCallBack.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/FileSystem.h"
@@ -28,8 +29,10 @@ bool plainName(const plat::FileSystem& fs, const std::string& name) {
 }
 } // namespace
 
-void downloader::download(const std::string& address, const std::string& id, bool allowed, bool force) {
+void downloader::download(const std::string& address, const std::string& id, std::uint64_t maxBytes, bool allowed,
+                          bool force) {
     id_ = id;
+    maxBytes_ = maxBytes;
     problem_ = false;
     thefilename_ = lastSegment(address);
     plat::FileSystem& fs = *services_.files;
@@ -57,7 +60,7 @@ void downloader::download(const std::string& address, const std::string& id, boo
             problem_ = true;
             owner_.problemError("downloader:onDownload_IOErrorHandler :: " + error, id_);
         };
-        request_ = services_.http->get(address, std::move(h));
+        request_ = services_.http->get(address, std::move(h), maxBytes);
         if (request_ == plat::kRefused)
             onlineTrace(services_, "downloader: request refused: " + services_.http->refusalText());
         return;
@@ -83,7 +86,12 @@ std::optional<std::string> downloader::getFileContents() const {
     if (thefilename_.empty() || !services_.files) return std::nullopt;
     const auto path = services_.files->folders().inStorage(kFolder + thefilename_);
     if (!path) return std::nullopt;
-    return plat::readFile(*path);
+    return plat::readFile(*path, maxBytes_);
+}
+
+void downloader::discard() {
+    if (thefilename_.empty() || !services_.files) return;
+    removeStorageFile(*services_.files, kFolder + thefilename_);
 }
 
 void downloader::stop() {

@@ -2,7 +2,7 @@
 // Fetches one remote file into the storage folder "adImages/" (under the address's last path
 // segment, a query part included) or reports the copy kept there.
 //
-// download(address, id, allowed, force): when the copy is missing or force is set, and allowed,
+// download(address, id, maxBytes, allowed, force): when the copy is missing or force is set, and allowed,
 // one GET of the address (a request still under way is abandoned first); otherwise
 // imageDownloaded(downloadFile, id) at once, inside the call. On completion the copy is replaced
 // (atomically) and marked as not to be backed up, then imageDownloaded; a copy that cannot be
@@ -14,6 +14,7 @@
 // The stored name comes from outside input: a last segment that is empty, "." or "..", or that
 // would not stay directly inside "adImages/", is refused; that download reports
 // "downloader:file name refused: " + the name on a later turn and writes nothing.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,9 +36,12 @@ public:
     downloader(const downloader&) = delete;
     downloader& operator=(const downloader&) = delete;
 
-    void download(const std::string& address, const std::string& id, bool allowed = true, bool force = false);
+    // At most maxBytes are taken: a larger body fails like any transfer and stores nothing.
+    void download(const std::string& address, const std::string& id, std::uint64_t maxBytes, bool allowed, bool force);
     // The stored copy read whole as text; none when it does not exist.
     std::optional<std::string> getFileContents() const;
+    // Removes the stored copy of the last download (one that turned out unusable).
+    void discard();
     // Abandons the request under way: no further report.
     void destroy();
 
@@ -57,6 +61,7 @@ private:
     downloadOwner& owner_;
     std::string thefilename_;
     std::string downloadFile_;
+    std::uint64_t maxBytes_ = 0;
     std::string id_;
     bool problem_ = false;
     plat::RequestId request_ = plat::kRefused;

@@ -4,7 +4,7 @@
 
 #include "app/online/onlineServices.h"
 #include "app/online/updateCallBack.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "platform/render/Pixmap.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/FileSystem.h"

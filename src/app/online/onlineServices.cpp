@@ -13,13 +13,13 @@ void onlineTrace(const onlineServices& services, const std::string& line) {
 }
 
 void onlineReadText(const onlineServices& services, plat::FolderRoot root, const std::string& relative,
-                    std::function<void(plat::TextReadResult)> done) {
+                    std::function<void(plat::TextReadResult)> done, std::uint64_t maxBytes) {
     if (services.readText) {
         services.readText(root, relative, std::move(done));
         return;
     }
     if (services.files) {
-        services.files->readText(root, relative, std::move(done));
+        services.files->readText(root, relative, std::move(done), maxBytes);
         return;
     }
     if (services.runtime)

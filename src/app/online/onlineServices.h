@@ -9,7 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "app/online/onlineSettings.h"
+#include "app/common/onlineSettings.h"
+#include "platform/net/BodyCaps.h"
 #include "platform/storage/FileSystem.h"
 
 namespace plat {
@@ -43,6 +44,8 @@ struct onlineServices {
     plat::Runtime* runtime = nullptr;
     plat::HttpClient* http = nullptr;
     plat::FileSystem* files = nullptr;
+    // The most bytes taken of each kind of body (tests set small ones).
+    plat::BodyCaps caps;
 
     // Writes the settings record (the shell's saveData).
     std::function<void()> saveData;
@@ -69,8 +72,9 @@ struct onlineServices {
 
 // Reads through services.readText, else services.files; a read that cannot start completes
 // (not ok) on a later turn.
+// A file larger than maxBytes is not read.
 void onlineReadText(const onlineServices& services, plat::FolderRoot root, const std::string& relative,
-                    std::function<void(plat::TextReadResult)> done);
+                    std::function<void(plat::TextReadResult)> done, std::uint64_t maxBytes = plat::kReadCeiling);
 
 // Writes a debug trace line (to the runtime's trace; nowhere without a runtime).
 void onlineTrace(const onlineServices& services, const std::string& line);

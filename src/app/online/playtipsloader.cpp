@@ -4,10 +4,10 @@
 
 #include "app/online/downloader.h"
 #include "app/online/onlineServices.h"
-#include "app/online/onlineSettings.h"
+#include "app/common/onlineSettings.h"
 #include "app/online/updateManager.h"
 #include "app/online/xmlText.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "platform/storage/FileSystem.h"
 
 namespace quorbit {
@@ -46,15 +46,17 @@ void playtipsloader::save() {
 void playtipsloader::readLocal(bool installed) {
     const std::uint64_t generation = ++readGeneration_;
     const plat::FolderRoot root = installed ? plat::FolderRoot::Storage : plat::FolderRoot::App;
-    onlineReadText(services_, root, kLocalCopy,
-                   [this, alive = life_.token(), generation, installed](plat::TextReadResult r) {
-                       if (!alive || generation != readGeneration_) return;
-                       const std::string which = installed ? "installed" : "packaged";
-                       pugi::xml_document doc;
-                       if (!r.ok) readFailure("the " + which + " information pages cannot be read: " + r.error);
-                       else if (!parses(r.text, doc)) readFailure("the " + which + " information pages are not XML");
-                       else readStep(r.text);
-                   });
+    onlineReadText(
+        services_, root, kLocalCopy,
+        [this, alive = life_.token(), generation, installed](plat::TextReadResult r) {
+            if (!alive || generation != readGeneration_) return;
+            const std::string which = installed ? "installed" : "packaged";
+            pugi::xml_document doc;
+            if (!r.ok) readFailure("the " + which + " information pages cannot be read: " + r.error);
+            else if (!parses(r.text, doc)) readFailure("the " + which + " information pages are not XML");
+            else readStep(r.text);
+        },
+        services_.caps.infoPages);
 }
 
 void playtipsloader::readStep(const std::string& text) {
@@ -80,7 +82,7 @@ void playtipsloader::readFailure(const std::string& why) {
 
 void playtipsloader::downloadXML() {
     if (!downloader_) return;
-    downloader_->download(infoPagesURL(), downloadId::infoPages, true, true);
+    downloader_->download(infoPagesURL(), downloadId::infoPages, services_.caps.infoPages, true, true);
 }
 
 void playtipsloader::imageDownloaded(const std::string&, const std::string& id) {
@@ -95,7 +97,8 @@ void playtipsloader::imageDownloaded(const std::string&, const std::string& id) 
         format = numberOf(root.attribute("xmlFormatVersion").value());
     } else {
         // The previous text is put back (or, with none, the packaged copy read afresh); the
-        // steps below then find no format.
+        // steps below then find no format. The useless copy does not stay in storage.
+        downloader_->discard();
         problemStep("downloader:downloaded file could not be saved");
     }
     const double wanted = globalSettings::Language == "us" ? 3 : 2;

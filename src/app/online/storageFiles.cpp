@@ -21,6 +21,23 @@ std::string resolvedStoragePath(const plat::FileSystem& files, std::string_view 
     return p.string();
 }
 
+bool readAsFile(const plat::FileSystem& files, std::string_view relative) {
+    const std::string normal = std::filesystem::path(relative).lexically_normal().string();
+    for (const char* name : kStorageOnlyFiles)
+        if (normal == name) return true;
+    std::error_code ec;
+    for (const auto& p : {files.folders().inStorage(relative), files.folders().inApp(relative)})
+        if (p && std::filesystem::is_regular_file(*p, ec)) return true;
+    return false;
+}
+
+bool isContentFolder(const plat::FileSystem& files, std::string_view relative) {
+    std::error_code ec;
+    for (const auto& p : {files.folders().inStorage(relative), files.folders().inApp(relative)})
+        if (p && std::filesystem::is_directory(*p, ec)) return true;
+    return false;
+}
+
 bool removeStorageFolder(const plat::FileSystem& files, std::string_view relative) {
     const auto path = files.folders().inStorage(relative);
     if (!path) return false;

@@ -11,6 +11,18 @@ class FileSystem;
 
 namespace quorbit {
 
+// Storage files the program reads whose packaged counterparts have other names (every other
+// storage copy it reads has the name of its packaged file).
+inline constexpr const char* kStorageAudioList = "assets/audio.xml";
+inline constexpr const char* kStorageLogo = "assets/pw_logolandscape.scrdoc";
+inline constexpr const char* kStorageOnlyFiles[] = {kStorageAudioList, kStorageLogo};
+
+// True when the program reads `relative` as a file: a file in the storage folder or the
+// application folder, or one of kStorageOnlyFiles (also while missing).
+bool readAsFile(const plat::FileSystem& files, std::string_view relative);
+// True when `relative` is a folder in the storage folder or the application folder.
+bool isContentFolder(const plat::FileSystem& files, std::string_view relative);
+
 // True when `relative` names a place inside the storage folder: not empty, not absolute, no "..",
 // no backslash, nothing that resolves outside the folder.
 bool confinedToStorage(const plat::FileSystem& files, std::string_view relative);

@@ -2,6 +2,7 @@
 
 #include "app/online/downloader.h"
 #include "app/online/imageLoader.h"
+#include "app/online/onlineServices.h"
 #include "platform/timeline/DisplayObject.h"
 
 namespace quorbit {
@@ -13,7 +14,7 @@ updateManager::~updateManager() { destroy(true); }
 
 void updateManager::downloadImage(const std::string& address, bool force, const std::string& id) {
     lstdownloaders_.push_back(std::make_unique<downloader>(services_, *this));
-    lstdownloaders_.back()->download(address, id, true, force);
+    lstdownloaders_.back()->download(address, id, services_.caps.adPicture, true, force);
 }
 
 void updateManager::imageDownloaded(const std::string& location, const std::string& id) {

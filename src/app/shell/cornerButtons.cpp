@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "app/shell/main.h"
-#include "app/shell/resizeForAndroid.h"
+#include "app/common/resizeForAndroid.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/timeline/Clip.h"
 #include "platform/timeline/DisplayEvent.h"

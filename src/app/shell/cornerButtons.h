@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/shell/cornerButtonRule.h"
-#include "app/shell/scrdocLoader/callBackTimeline.h"
-#include "app/shell/scrdocLoader/timelinemc.h"
+#include "app/common/scrdocLoader/callBackTimeline.h"
+#include "app/common/scrdocLoader/timelinemc.h"
 
 namespace plat::timeline {
 class Container;

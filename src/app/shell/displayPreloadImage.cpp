@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/shell/main.h"
-#include "app/shell/resizeForAndroid.h"
+#include "app/common/resizeForAndroid.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/timeline/Bitmap.h"
 #include "platform/timeline/BitmapData.h"

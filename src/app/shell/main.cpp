@@ -11,21 +11,22 @@
 #include "app/online/checkUpdate.h"
 #include "app/online/crossCell/updatingCrossSells.h"
 #include "app/online/playtipsloader.h"
-#include "app/shell/Tallyhub/eventNames.h"
-#include "app/shell/Tallyhub/trackUsageApps.h"
+#include "app/online/storageFiles.h"
+#include "app/common/Tallyhub/eventNames.h"
+#include "app/common/Tallyhub/trackUsageApps.h"
 #include "app/shell/contentLanguage.h"
 #include "app/shell/displayPreloadImage.h"
 #include "app/shell/cornerButtons.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "app/shell/keyRule.h"
 #include "app/shell/mainParts.h"
 #include "app/shell/onlineBridge.h"
 #include "app/shell/partnerQuery.h"
 #include "app/shell/playLogo.h"
-#include "app/shell/resizeForAndroid.h"
+#include "app/common/resizeForAndroid.h"
 #include "app/shell/saveRetrieveDetails.h"
-#include "app/shell/scrdocLoader/scrdocServices.h"
-#include "app/shell/showversionInfoFromScroller.h"
+#include "app/common/scrdocLoader/scrdocServices.h"
+#include "app/menus/showversionInfoFromScroller.h"
 #include "app/shell/startupCounters.h"
 #include "app/shell/titleTimeout.h"
 #include "app/shell/updateHandOff.h"
@@ -61,7 +62,7 @@ main::main(shellContext& context, std::shared_ptr<plat::timeline::Clip> timeline
                                                                    return calendarMonth{d.month - 1, d.year};
                                                                },
                                                                [this] { reloadForLanguage(); }, &ctx_.online,
-                                                               ctx_.services.webViews});
+                                                               ctx_.services.webViews, &impl_->menuShell});
     registerFrames();
     // With cross-sells off no ads updater is made: the start-up wait does not wait for ads.
     updatingCrossSells::adXmlText.clear();
@@ -91,6 +92,11 @@ main::main(shellContext& context, std::shared_ptr<plat::timeline::Clip> timeline
     }
     app.activated.add(this, [this] { activateListener(); });
     app.deactivated.add(this, [this] { deactivateListener(); });
+    // Partial copies of an update an earlier run did not finish go before anything is saved: on
+    // a full disk they would otherwise take the room every save needs (the next check fetches
+    // them again anyway).
+    if (plat::FileSystem* files = ctx_.services.files; files && !checkUpdate::removePartialCopies(*files))
+        trace("partial copies of an earlier update cannot be removed");
     loadData();
     runMigrations();
     globalSettings::launchNum = launchCounter::atStart(globalSettings::launchNum);
@@ -319,7 +325,6 @@ void main::frame5() {
 }
 
 void main::startLogo() {
-    constexpr const char* kStorageLogo = "assets/pw_logolandscape.scrdoc";
     constexpr const char* kPackagedLogo = "assets/pwintros/us/pw_logolandscape.scrdoc";
     const plat::Folders& folders = *ctx_.services.folders;
     std::vector<plat::scrdoc::LoadCandidate> candidates;
@@ -363,15 +368,19 @@ void main::loadAudioXML() {
     plat::FileSystem* files = ctx_.services.files;
     if (!files || !ctx_.services.audio || audioRead_) return;
     trace("menu audio list: reading");
-    const bool downloaded = files->exists(plat::FolderRoot::Storage, "assets/audio.xml");
+    // Only a file counts as a downloaded list (a folder of that name is not one).
+    const bool downloaded = files->isFile(plat::FolderRoot::Storage, kStorageAudioList);
     const plat::LifeToken alive = life_.token();
     audioRead_ = files->readText(downloaded ? plat::FolderRoot::Storage : plat::FolderRoot::App,
-                                 downloaded ? "assets/audio.xml" : "assets/glint/audio/game2/audio.xml",
+                                 downloaded ? kStorageAudioList : "assets/glint/audio/game2/audio.xml",
                                  [this, alive](plat::TextReadResult r) {
                                      if (!alive) return;
                                      audioRead_ = 0;
                                      if (!r.ok) {
+                                         // The menus still get a player: each of its sounds then
+                                         // reports its end on the next frame.
                                          trace("menu audio list cannot be read: " + r.error);
+                                         makeAudioPlayer(nullptr);
                                          return;
                                      }
                                      audioXmlLoaded(r.text);
@@ -379,8 +388,10 @@ void main::loadAudioXML() {
 }
 
 void main::audioXmlLoaded(const std::string& text) {
-    audioList list = parseAudioList(text, ctx_.services.runtime->trace(), "menu audio list");
-    if (!list) return;
+    makeAudioPlayer(parseAudioList(text, ctx_.services.runtime->trace(), "menu audio list"));
+}
+
+void main::makeAudioPlayer(std::shared_ptr<const pugi::xml_document> list) {
     if (audioPlayer_) { // a list read twice: the screens keep the player they were handed
         startBGAudio();
         return;

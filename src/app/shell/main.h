@@ -20,6 +20,9 @@
 #include "app/shell/updateHandOff.h"
 #include "platform/runtime/Lifetime.h"
 
+namespace pugi {
+class xml_document;
+}
 namespace plat {
 struct Services;
 class KeyPress;
@@ -267,6 +270,8 @@ private:
     void copyStageSize();
     void listenForNextFrame(bool on);
     void audioXmlLoaded(const std::string& text);
+    // The menu audio player over a list (none: every sound reports its end on the next frame).
+    void makeAudioPlayer(std::shared_ptr<const pugi::xml_document> list);
     void startBGAudio();
     void fitMainTimeline();
     std::shared_ptr<plat::timeline::DisplayObject> cancelButton() const;

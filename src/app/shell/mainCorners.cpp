@@ -2,7 +2,7 @@
 // button, the game the back button; the first of them to load arms the exit dialog and starts the
 // per-frame label check of these small screens; their confirmed presses lead back to the menus.
 #include "app/shell/cornerButtons.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "app/shell/main.h"
 #include "app/shell/mainParts.h"
 #include "app/shell/titleTimeout.h"

@@ -8,10 +8,11 @@
 #include "app/menus/doPondleDialog.h"
 #include "app/menus/levelMenu.h"
 #include "app/menus/menuServices.h"
+#include "app/shell/mainMenuShell.h"
 #include "app/menus/settingsMenus.h"
 #include "app/stage/Scaffold_Mobile.h"
 #include "app/stage/stageHost.h"
-#include "app/shell/Tallyhub/trackUsageApps.h"
+#include "app/common/Tallyhub/trackUsageApps.h"
 #include "app/shell/cornerButtons.h"
 #include "app/shell/displayPreloadImage.h"
 #include "app/shell/main.h"
@@ -59,6 +60,7 @@ public:
 
 struct main::impl {
     explicit impl(shellContext&) {}
+    mainMenuShell menuShell;
     std::unique_ptr<menuServices> menus;
     std::unique_ptr<settingsMenus> mainMenu;
     std::unique_ptr<levelMenu> levels;

@@ -3,7 +3,7 @@
 // writes the settings store (globalSettings) itself and keeps only its own addresses in
 // onlineSettings, so there is nothing to copy today; the shell calls these where a copy would
 // belong, so that a future online-only setting has its place.
-#include "app/online/onlineSettings.h"
+#include "app/common/onlineSettings.h"
 
 namespace quorbit::onlineBridge {
 

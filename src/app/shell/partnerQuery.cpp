@@ -38,7 +38,8 @@ void partnerQuery::send() {
                                           [this](const std::string& error) {
                                               request_ = plat::kRefused;
                                               trace_("partner query failed: " + error);
-                                          }});
+                                          }},
+                       endpoints_.answerCap);
     if (request_ == plat::kRefused) trace_("partner query not started: " + http_.refusalText());
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/net/BodyCaps.h"
 #include "platform/net/HttpClient.h"
 #include "platform/storage/FileSystem.h"
 
@@ -27,6 +28,8 @@ namespace quorbit {
 struct partnerEndpoints {
     std::string production = "https://partner.quorbit.example/graphql";
     std::string staging = "https://partner-staging.quorbit.example/graphql";
+    // The most bytes taken of the answer.
+    std::uint64_t answerCap = plat::BodyCaps{}.partnerAnswer;
 };
 
 class partnerQuery {

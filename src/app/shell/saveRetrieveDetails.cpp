@@ -5,7 +5,7 @@
 #include <pugixml.hpp>
 #include <string_view>
 
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "app/shell/main.h"
 #include "platform/runtime/Trace.h"
 
@@ -55,8 +55,10 @@ constexpr std::array<std::string_view, 32> kSaveOrder = {
     "pondleVariable",
 };
 
-// The first load steps, by the plain rule.
-constexpr std::array<std::string_view, 11> kStep1 = {
+// The settings read by the plain rule, in the order the load takes them: the child's and the
+// device's own settings first, then those read after the cached texts, then those read after the
+// migration marker.
+constexpr std::array<std::string_view, 11> kFirstPlain = {
     "theDate",
     "autoPlay_levels",
     "UserName",
@@ -69,11 +71,11 @@ constexpr std::array<std::string_view, 11> kStep1 = {
     "Language",
     "videosVersion",
 };
-constexpr std::array<std::string_view, 6> kStep4 = {
+constexpr std::array<std::string_view, 6> kAfterCachedTexts = {
     "b_showVersionInfo", "AcceptLicence",    "licenceVersion",
     "irandLevel3Scene",  "b_varnelSelected", "KindleDeviceModelsForcameraUpdated",
 };
-constexpr std::array<std::string_view, 7> kStep6 = {
+constexpr std::array<std::string_view, 7> kAfterMarker = {
     "b_resetSettingsVersionNewVariable",
     "b_showUSLanguage",
     "b_forceLoadingFromInsideApp",
@@ -174,31 +176,31 @@ bool saveRetrieveDetails::playTipsTextAccepted(const std::string& text) {
 }
 
 void saveRetrieveDetails::setDataObject() {
-    // 1. Plain settings, Age with its clamp.
-    for (std::string_view key : kStep1) plain(key);
+    // The child's and the device's own settings; the age is clamped to its range.
+    for (std::string_view key : kFirstPlain) plain(key);
     loadAge();
 
-    // 2-3. The cached texts by their format versions; their versions only with them.
+    // The cached ads and play tips, each only in the format version this program reads; the
+    // version stamp of a text is taken only together with the text.
     const std::optional<std::string> ads = storedText(kAdXmlText);
     if (loadCachedText(kAdXmlText, ads && adXmlTextAccepted(*ads, globalSettings::Language), adXmlText_))
         plain("adUpdated");
     const std::optional<std::string> tips = storedText(kPlayTipsText);
     if (loadCachedText(kPlayTipsText, tips && playTipsTextAccepted(*tips), playTipsText_)) plain("playTipsUpdated");
 
-    // 4. Plain settings.
-    for (std::string_view key : kStep4) plain(key);
+    for (std::string_view key : kAfterCachedTexts) plain(key);
 
-    // 5. The migration marker never goes down.
+    // The settings migration marker never goes down: an older record cannot lower it.
     if (const plat::Value* v = theDataObject.find("b_resetSettingsVersion"); v && !v->isNull()) {
         const std::optional<std::int32_t> stored = settingConversion::toInt(*v);
         if (stored && *stored >= globalSettings::b_resetSettingsVersion)
             globalSettings::b_resetSettingsVersion = *stored;
     }
 
-    // 6. Plain settings.
-    for (std::string_view key : kStep6) plain(key);
+    for (std::string_view key : kAfterMarker) plain(key);
 
-    // 7. One-time migration: a finished level 13 from before gameCompleted existed.
+    // A one-time migration: a record that finished level 13 before gameCompleted existed counts
+    // as a completed game and gets its celebration.
     auto recordFlag = [this](std::string_view key) -> std::optional<bool> {
         const plat::Value* v = theDataObject.find(key);
         if (!v || v->isNull()) return std::nullopt;
@@ -212,10 +214,10 @@ void saveRetrieveDetails::setDataObject() {
         theDataObject.set(kMarker, plat::Value::flag(false));
     }
 
-    // 8. gameCompleted follows the record (absent gives false).
+    // gameCompleted follows the record (absent gives false).
     globalSettings::gameCompleted = recordFlag("gameCompleted").value_or(false);
 
-    // 9.
+    // The partner promotion's variant.
     plain("pondleVariable");
 }
 

@@ -15,7 +15,7 @@ using plat::stage2d::AssetStore;
 std::shared_ptr<AssetStore> Root::assets_;
 audioXML* Root::audioManager_ = nullptr;
 GameCombined* Root::theGameCombined = nullptr;
-commandsHelp* Root::thecommandsHelp = nullptr;
+commandHelpOverlay* Root::thecommandsHelp = nullptr;
 
 Root::Root(gameStageServices services, plat::stage2d::Stage& stage) : services_(std::move(services)), stage_(stage) {
     setName("Root");

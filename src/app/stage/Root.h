@@ -34,7 +34,7 @@ public:
     static plat::stage2d::AssetStore* assets() { return assets_.get(); }
     static audioXML* audioManager() { return audioManager_; }
     static GameCombined* theGameCombined;
-    static commandsHelp* thecommandsHelp;
+    static commandHelpOverlay* thecommandsHelp;
 
     void start(std::shared_ptr<plat::stage2d::AssetStore> assets, int thegame, stageShell* thenative2DStage = nullptr,
                Scaffold_Mobile* theScaffold = nullptr);

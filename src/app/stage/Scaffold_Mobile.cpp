@@ -7,7 +7,6 @@
 #include <string>
 #include <system_error>
 
-#include "app/maze/mazeCheck.h"
 #include "app/stage/Root.h"
 #include "app/stage/glintResizer.h"
 #include "platform/runtime/Runtime.h"
@@ -35,7 +34,9 @@ int Scaffold_Mobile::StageHeight = 480;
 namespace {
 // A downloaded maze levels file is taken only when it passes the content check; otherwise the
 // packaged file serves (a broken download must not break every level).
-bool acceptDownloadedMazes(const plat::Folders& folders, std::string_view relative, plat::Trace& trace) {
+bool acceptDownloadedMazes(const plat::Folders& folders, std::string_view relative, plat::Trace& trace,
+                           const std::function<std::string(const std::string&)>& fault) {
+    if (!fault) return true;
     const auto p = folders.inStorage(relative);
     std::ifstream in(*p, std::ios::binary);
     std::ostringstream text;
@@ -44,10 +45,9 @@ bool acceptDownloadedMazes(const plat::Folders& folders, std::string_view relati
         trace.write("maze levels file: the downloaded copy cannot be read; the packaged one is used");
         return false;
     }
-    const mazeCheckReport report = checkLevelsText(text.str());
-    if (report.ok()) return true;
-    trace.write("maze levels file: the downloaded copy is refused (" + std::to_string(report.errors.size()) +
-                " faults, the first: " + report.errors.front() + "); the packaged one is used");
+    const std::string why = fault(text.str());
+    if (why.empty()) return true;
+    trace.write("maze levels file: the downloaded copy is refused (" + why + "); the packaged one is used");
     return false;
 }
 
@@ -91,7 +91,7 @@ std::pair<int, double> Scaffold_Mobile::folderFor(double vw, double vh) {
 }
 
 Scaffold_Mobile::Scaffold_Mobile(gameStageServices services, int stageWidth, int stageHeight, bool, bool, int gameNum,
-                                 commandsHelp* thecommandshelp)
+                                 commandHelpOverlay* thecommandshelp)
     : GameNum(gameNum), services_(std::move(services)), commandsHelp_(thecommandshelp) {
     plat::Runtime& rt = services_.runtime;
     timeoutforDestroy = 500ms;
@@ -167,7 +167,7 @@ void Scaffold_Mobile::loadAssets(int folderScale, std::function<void(AssetStore&
         const char* mazes = "assets/glint/textures/game1/mazes.xml";
         const bool storageMazes = !services_.settings.forceLoadingFromInsideApp() &&
                                   services_.settings.videosVersion() != 1 && folders.existsInStorage(mazes) &&
-                                  acceptDownloadedMazes(folders, mazes, rt.trace());
+                                  acceptDownloadedMazes(folders, mazes, rt.trace(), services_.games.mazeLevelsFault);
         store->enqueue(folders, storageMazes ? FolderRoot::Storage : FolderRoot::App, mazes);
         if (folders.existsInStorage("assets/audio.xml"))
             store->enqueue(folders, FolderRoot::Storage, "assets/audio.xml");

@@ -38,7 +38,7 @@ public:
     static int StageWidth, StageHeight;
 
     Scaffold_Mobile(gameStageServices services, int stageWidth = 480, int stageHeight = 320, bool b_Portrait = false,
-                    bool b_showStats = false, int GameNum = 1, commandsHelp* thecommandshelp = nullptr);
+                    bool b_showStats = false, int GameNum = 1, commandHelpOverlay* thecommandshelp = nullptr);
     ~Scaffold_Mobile();
     Scaffold_Mobile(const Scaffold_Mobile&) = delete;
     Scaffold_Mobile& operator=(const Scaffold_Mobile&) = delete;
@@ -67,7 +67,7 @@ public:
     plat::stage2d::Stage* mGlint() const { return glint_.get(); }
     Root* root() const { return root_.get(); }
     stageShell& thestage() const { return services_.shell; }
-    commandsHelp* thecommandshelp() const { return commandsHelp_; }
+    commandHelpOverlay* thecommandshelp() const { return commandsHelp_; }
     int GameNum = 1;
     int W = 0, H = 0;
 
@@ -76,7 +76,7 @@ private:
     void followActivation(bool on);
 
     gameStageServices services_;
-    commandsHelp* commandsHelp_;
+    commandHelpOverlay* commandsHelp_;
     std::shared_ptr<plat::stage2d::Stage> glint_;
     std::shared_ptr<Root> root_;
     bool destroying_ = false, destroyed_ = false;

@@ -1,11 +1,20 @@
 #pragma once
 // What the game stage needs of the shell and of the settings store, as two narrow interfaces:
 // the shell (`main`) implements stageShell, the settings store stageSettings. Tests use fakes.
+#include <functional>
 #include <string>
 
 #include "platform/render/Pixmap.h"
 
 namespace quorbit {
+
+// The command help overlay as the games see it (the menus' commandsHelp): shows the help movie of
+// `path` (show false: flies it out); onDone runs once, after the fly-out.
+class commandHelpOverlay {
+public:
+    virtual ~commandHelpOverlay() = default;
+    virtual void showHelp(const std::string& path, bool show, std::function<void()> onDone, bool doNotClose) = 0;
+};
 
 class stageShell {
 public:

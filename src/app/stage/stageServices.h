@@ -4,6 +4,7 @@
 // that part of the level is skipped: no game scene, or no effects).
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/stage/gameInterface.h"
 #include "app/stage/particleRegistry.h"
@@ -30,6 +31,9 @@ struct gameFactories {
     std::function<std::shared_ptr<mazeScene>(Root&)> game1;
     std::function<std::shared_ptr<feedingScene>(Root&)> game2;
     std::function<std::unique_ptr<particleRegistry>(Root&)> particles;
+    // The content check of a downloaded maze levels file: empty when the copy may be used, else
+    // the reason it is refused. Unset: a downloaded copy is used unchecked.
+    std::function<std::string(const std::string& text)> mazeLevelsFault;
     // The stage's own registry (stageParticles) as the maker of effects.
     static std::function<std::unique_ptr<particleRegistry>(Root&)> standardParticles();
 };

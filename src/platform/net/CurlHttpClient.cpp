@@ -39,6 +39,7 @@ struct CurlHttpClient::Transfer {
     std::string body; // buffered body, or chunks not yet handed to onData
     std::uint64_t bytes = 0;
     std::uint64_t announced = 0;
+    bool tooLarge = false; // the body went over request.maxBytes: stopped, nothing kept
     char errorText[CURL_ERROR_SIZE] = {0};
 
     ~Transfer() {
@@ -69,6 +70,11 @@ std::size_t CurlHttpClient::onBody(char* data, std::size_t size, std::size_t n, 
         curl_off_t cl = -1;
         curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &cl);
         t->announced = cl > 0 ? static_cast<std::uint64_t>(cl) : 0;
+    }
+    if (overCap(t->request.maxBytes, t->announced, t->bytes, len)) {
+        t->tooLarge = true;
+        t->body.clear();
+        return 0; // ends the transfer with a write error
     }
     t->body.append(data, len);
     t->bytes += len;
@@ -117,6 +123,9 @@ RequestId CurlHttpClient::start(HttpRequest request, HttpHandlers handlers) {
     curl_easy_setopt(e, CURLOPT_USERAGENT, options_.userAgent.c_str());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlHttpClient::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    // libcurl refuses an announced length over the cap before any byte (0 would mean no limit);
+    // onBody holds the cap for bodies that announce nothing or send more.
+    if (request.maxBytes > 0) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
     if (request.method == HttpRequest::Method::Post) {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
@@ -228,7 +237,9 @@ void CurlHttpClient::finish(RequestId id, int curlCode) {
         t->announced = cl > 0 ? static_cast<std::uint64_t>(cl) : 0;
     }
     std::optional<std::string> error;
-    if (curlCode == CURLE_HTTP_RETURNED_ERROR) {
+    if (t->tooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
+        error = bodyTooLarge(t->request.maxBytes);
+    } else if (curlCode == CURLE_HTTP_RETURNED_ERROR) {
         error = completionError(static_cast<int>(status), t->bytes, t->announced);
         if (!error) error = "HTTP error";
     } else if (curlCode != CURLE_OK) {

@@ -78,7 +78,7 @@ RequestId FakeHttpClient::start(HttpRequest request, HttpHandlers handlers) {
         refusal_ = "refused by script: " + request.url;
         return kRefused;
     }
-    calls_.push_back(FakeCall{request.method, request.url, request.body, request.streaming});
+    calls_.push_back(FakeCall{request.method, request.url, request.body, request.streaming, request.maxBytes});
     const RequestId id = nextId_++;
     live_[id];
     schedule(id, std::move(request), std::move(handlers), reply);
@@ -100,6 +100,7 @@ void FakeHttpClient::schedule(RequestId id, HttpRequest request, HttpHandlers ha
     for (auto& c : reply.chunks) total += c.size();
     const std::uint64_t announced = reply.announced.value_or(total);
     const bool streaming = request.streaming;
+    const std::uint64_t cap = request.maxBytes;
     const int status = reply.status;
     auto body = std::make_shared<std::string>();
     Duration at = reply.delay;
@@ -108,9 +109,15 @@ void FakeHttpClient::schedule(RequestId id, HttpRequest request, HttpHandlers ha
     if (status < 400) {
         for (std::size_t i = 0; i < n; ++i) {
             live.timers.push_back(
-                loop_.setTimeout(at, [this, id, h, body, streaming, announced, chunk = reply.chunks[i]] {
+                loop_.setTimeout(at, [this, id, h, body, streaming, announced, cap, chunk = reply.chunks[i]] {
                     auto it = live_.find(id);
                     if (it == live_.end()) return;
+                    if (overCap(cap, announced, it->second.sent, chunk.size())) {
+                        // The transport stops a body over its cap where it goes over.
+                        end(id);
+                        if (h->onError) h->onError(bodyTooLarge(cap));
+                        return;
+                    }
                     it->second.sent += chunk.size();
                     const std::uint64_t sent = it->second.sent;
                     if (streaming) {
@@ -123,11 +130,15 @@ void FakeHttpClient::schedule(RequestId id, HttpRequest request, HttpHandlers ha
             if (i + 1 < n) at += reply.chunkGap;
         }
     }
-    live.timers.push_back(loop_.setTimeout(at, [this, id, h, body, streaming, announced, status] {
+    live.timers.push_back(loop_.setTimeout(at, [this, id, h, body, streaming, announced, cap, status] {
         auto it = live_.find(id);
         if (it == live_.end()) return;
         const std::uint64_t sent = it->second.sent;
         end(id);
+        if (status < 400 && overCap(cap, announced, sent, 0)) {
+            if (h->onError) h->onError(bodyTooLarge(cap));
+            return;
+        }
         if (auto err = completionError(status, sent, announced)) {
             if (h->onError) h->onError(*err);
             return;

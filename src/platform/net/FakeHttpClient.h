@@ -13,7 +13,9 @@
 //   refused - start() returns kRefused
 // An address without a script answers with HTTP status 404 at once (on a later turn). The same rules as the
 // real transport apply (HttpClient.h): reports come later, never within start(); nothing is
-// reported after cancel(); the completion rule of completionError() decides onDone vs onError.
+// reported after cancel(); the completion rule of completionError() decides onDone vs onError;
+// a body over the request's maxBytes ends in onError when the chunk that goes over (or, for a
+// larger announced length, the first chunk) is due.
 #include <map>
 #include <optional>
 #include <string>
@@ -47,6 +49,7 @@ struct FakeCall {
     std::string url; // as requested, query included
     std::string body;
     bool streaming;
+    std::uint64_t maxBytes;
 };
 
 class FakeHttpClient final : public HttpClient {

@@ -5,21 +5,24 @@
 
 namespace plat {
 
-RequestId HttpClient::get(const std::string& url, HttpHandlers h) {
+RequestId HttpClient::get(const std::string& url, HttpHandlers h, std::uint64_t maxBytes) {
     HttpRequest r;
     r.url = url;
+    r.maxBytes = maxBytes;
     return start(std::move(r), std::move(h));
 }
 
-RequestId HttpClient::stream(const std::string& url, HttpHandlers h) {
+RequestId HttpClient::stream(const std::string& url, HttpHandlers h, std::uint64_t maxBytes) {
     HttpRequest r;
     r.url = url;
     r.streaming = true;
+    r.maxBytes = maxBytes;
     return start(std::move(r), std::move(h));
 }
 
-RequestId HttpClient::postJson(const std::string& url, std::string json, HttpHandlers h) {
+RequestId HttpClient::postJson(const std::string& url, std::string json, HttpHandlers h, std::uint64_t maxBytes) {
     HttpRequest r;
+    r.maxBytes = maxBytes;
     r.method = HttpRequest::Method::Post;
     r.url = url;
     r.body = std::move(json);
@@ -32,6 +35,14 @@ std::optional<std::string> completionError(int status, std::uint64_t bytes, std:
     if (announced > 0 && bytes < announced)
         return "transfer ended short: " + std::to_string(bytes) + " of " + std::to_string(announced) + " bytes";
     return std::nullopt;
+}
+
+std::string bodyTooLarge(std::uint64_t maxBytes) {
+    return "the body is larger than " + std::to_string(maxBytes) + " bytes";
+}
+
+bool overCap(std::uint64_t maxBytes, std::uint64_t announced, std::uint64_t bytes, std::uint64_t more) {
+    return announced > maxBytes || bytes > maxBytes || more > maxBytes - bytes;
 }
 
 namespace {

@@ -12,7 +12,10 @@
 //     For a buffered request the body is in the response; for a streaming one it is empty.
 //   - onError: anything else after a successful start: no connection, a dropped connection, an
 //     HTTP status of 400 or above, a transfer that ends short of its announced length, a TLS
-//     certificate that does not verify.
+//     certificate that does not verify, a body larger than the request's maxBytes.
+// Every request carries the most body bytes it takes (maxBytes, from BodyCaps). A server that
+// announces more, or sends more, ends the transfer there with onError (bodyTooLarge()); a
+// buffered body is then dropped, and a streaming one gets no chunk beyond the cap.
 // Exactly one of onDone / onError ends each started request, unless it was cancelled first:
 // after cancel() nothing more is reported. Handlers may start or cancel requests (their own
 // included) and may destroy objects that own other requests.
@@ -47,6 +50,7 @@ struct HttpRequest {
     std::string body; // POST only
     std::string contentType; // POST only
     bool streaming = false; // body delivered through onData, not kept
+    std::uint64_t maxBytes = 0; // the most body bytes taken; more is an error (0: no body at all)
 };
 
 class HttpClient {
@@ -65,17 +69,23 @@ public:
     virtual RequestId probe(const std::string& url, std::function<void(bool reachable)> onReport) = 0;
     virtual void cancelProbe(RequestId id) = 0;
 
-    // GET with the whole body in the response (text, XML or bytes: the body is raw bytes).
-    RequestId get(const std::string& url, HttpHandlers h);
-    // GET with the body delivered through onData as it arrives.
-    RequestId stream(const std::string& url, HttpHandlers h);
-    // POST of a JSON text, answer body buffered.
-    RequestId postJson(const std::string& url, std::string json, HttpHandlers h);
+    // GET with the whole body (at most maxBytes) in the response (text, XML or bytes: the body is
+    // raw bytes).
+    RequestId get(const std::string& url, HttpHandlers h, std::uint64_t maxBytes);
+    // GET with the body (at most maxBytes) delivered through onData as it arrives.
+    RequestId stream(const std::string& url, HttpHandlers h, std::uint64_t maxBytes);
+    // POST of a JSON text, answer body (at most maxBytes) buffered.
+    RequestId postJson(const std::string& url, std::string json, HttpHandlers h, std::uint64_t maxBytes);
 };
 
 // The rule every transport applies when a transfer ends without a transport error: an error
 // text when the status is 400 or above or fewer bytes arrived than announced; none when fine.
 std::optional<std::string> completionError(int status, std::uint64_t bytes, std::uint64_t announced);
+// The error of a body over its cap: announced (when the server announced more) or received so far.
+std::string bodyTooLarge(std::uint64_t maxBytes);
+// True when a body that announced `announced` bytes (0: none) and has `bytes` so far, plus a
+// piece of `more`, goes over the cap.
+bool overCap(std::uint64_t maxBytes, std::uint64_t announced, std::uint64_t bytes, std::uint64_t more);
 
 // Address helpers.
 // "https://host:8443/a/b?x" -> "https://host:8443/"; "" when the address has no scheme and host.

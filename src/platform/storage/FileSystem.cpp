@@ -118,14 +118,18 @@ void FileSystem::cancel(FileJobId id) {
     if (id > 0 && id < shared_->nextId) shared_->cancelled.insert(id);
 }
 
-FileJobId FileSystem::readText(FolderRoot root, std::string_view relative, std::function<void(TextReadResult)> done) {
+FileJobId FileSystem::readText(FolderRoot root, std::string_view relative, std::function<void(TextReadResult)> done,
+                               std::uint64_t maxBytes) {
     auto path = folders_.resolve(root, relative);
     std::string rel(relative);
-    return submit([path, rel, done = std::move(done)]() mutable -> std::function<void()> {
+    return submit([path, rel, maxBytes, done = std::move(done)]() mutable -> std::function<void()> {
         TextReadResult r;
+        std::error_code ec;
         if (!path) {
             r.error = refused(rel).error;
-        } else if (auto data = readFile(*path)) {
+        } else if (const auto size = fs::file_size(*path, ec); !ec && size > maxBytes) {
+            r.error = "cannot read " + rel + ": larger than " + std::to_string(maxBytes) + " bytes";
+        } else if (auto data = readFile(*path, maxBytes)) {
             r.ok = true;
             r.text = std::move(*data);
         } else {
@@ -137,14 +141,18 @@ FileJobId FileSystem::readText(FolderRoot root, std::string_view relative, std::
     });
 }
 
-FileJobId FileSystem::readBytes(FolderRoot root, std::string_view relative, std::function<void(BytesReadResult)> done) {
-    return readText(root, relative, [done = std::move(done)](TextReadResult t) {
-        BytesReadResult r;
-        r.ok = t.ok;
-        r.error = std::move(t.error);
-        r.bytes.assign(t.text.begin(), t.text.end());
-        if (done) done(std::move(r));
-    });
+FileJobId FileSystem::readBytes(FolderRoot root, std::string_view relative, std::function<void(BytesReadResult)> done,
+                                std::uint64_t maxBytes) {
+    return readText(
+        root, relative,
+        [done = std::move(done)](TextReadResult t) {
+            BytesReadResult r;
+            r.ok = t.ok;
+            r.error = std::move(t.error);
+            r.bytes.assign(t.text.begin(), t.text.end());
+            if (done) done(std::move(r));
+        },
+        maxBytes);
 }
 
 std::optional<fs::path> FileSystem::inStorageBelowRoot(std::string_view relative) const {
@@ -175,9 +183,17 @@ IoResult FileSystem::copy(FolderRoot fromRoot, std::string_view fromRelative, st
     if (!from) return refused(fromRelative);
     auto to = inStorageBelowRoot(toRelative);
     if (!to) return refused(toRelative);
-    auto data = readFile(*from);
-    if (!data) return IoResult::failure("cannot read " + std::string(fromRelative));
-    return writer_.replaceFile(*to, *data);
+    return writer_.replaceFileFrom(*to, *from);
+}
+
+IoResult FileSystem::move(std::string_view fromRelative, std::string_view toRelative) {
+    auto from = inStorageBelowRoot(fromRelative);
+    if (!from) return refused(fromRelative);
+    auto to = inStorageBelowRoot(toRelative);
+    if (!to) return refused(toRelative);
+    std::error_code ec;
+    if (!fs::is_regular_file(*from, ec)) return IoResult::failure("cannot read " + std::string(fromRelative));
+    return writer_.moveFile(*from, *to);
 }
 
 FileJobId FileSystem::removeRecursively(std::string_view relative, std::function<void(IoResult)> done) {

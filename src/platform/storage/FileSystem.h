@@ -5,8 +5,9 @@
 //
 // - Reads are asynchronous: the file is read on the worker thread and the completion always runs
 //   as a later event on the loop, never inside the call (also when the path is refused).
-// - write(), append() and copy() run now and write into the storage folder only; write() and
-//   copy() replace their target atomically (see FileWriter). Missing parent folders are made.
+// - write(), append(), copy() and move() run now and write into the storage folder only; write(),
+//   copy() and move() replace their target atomically (see FileWriter). Missing parent folders
+//   are made.
 // - removeRecursively() is a job: the folder is first renamed out of the way at once (so nothing
 //   reads half-deleted content or finds it in its place), then deleted on the worker thread; the
 //   completion is a later loop event. The storage root itself cannot be removed.
@@ -65,12 +66,18 @@ public:
     bool exists(FolderRoot root, std::string_view relative) const;
     bool isFile(FolderRoot root, std::string_view relative) const;
 
-    FileJobId readText(FolderRoot root, std::string_view relative, std::function<void(TextReadResult)> done);
-    FileJobId readBytes(FolderRoot root, std::string_view relative, std::function<void(BytesReadResult)> done);
+    // A file larger than maxBytes is not read (not ok, with the reason).
+    FileJobId readText(FolderRoot root, std::string_view relative, std::function<void(TextReadResult)> done,
+                       std::uint64_t maxBytes = kReadCeiling);
+    FileJobId readBytes(FolderRoot root, std::string_view relative, std::function<void(BytesReadResult)> done,
+                        std::uint64_t maxBytes = kReadCeiling);
 
     IoResult write(std::string_view relative, std::string_view bytes);
     IoResult append(std::string_view relative, std::string_view bytes);
+    // Copies a block at a time (a file of any size in small memory).
     IoResult copy(FolderRoot fromRoot, std::string_view fromRelative, std::string_view toRelative);
+    // Renames a storage file over another storage path (atomic; no byte is read).
+    IoResult move(std::string_view fromRelative, std::string_view toRelative);
 
     FileJobId removeRecursively(std::string_view relative, std::function<void(IoResult)> done);
     FileJobId runJob(std::function<std::function<void()>()> work) { return submit(std::move(work)); }

@@ -39,6 +39,11 @@ public:
     FileWriter& operator=(const FileWriter&) = delete;
 
     IoResult replaceFile(const std::filesystem::path& target, std::string_view bytes);
+    // The same with the bytes of another file, copied a block at a time (any size, small memory).
+    IoResult replaceFileFrom(const std::filesystem::path& target, const std::filesystem::path& source);
+    // Renames a file over another on the same file system (parents made), atomically, and flushes
+    // the folder. The Rename step's fault applies.
+    IoResult moveFile(const std::filesystem::path& from, const std::filesystem::path& to);
     // Appends to a file (created when missing, parents too) and flushes it.
     IoResult appendFile(const std::filesystem::path& target, std::string_view bytes);
 
@@ -47,6 +52,8 @@ public:
 
 private:
     int fault(Step s) const { return hook_ ? hook_(s) : 0; }
+    // Writes a temporary file through `fill`, flushes it and renames it over the target.
+    IoResult replaceWith(const std::filesystem::path& target, const std::function<IoResult(int fd)>& fill);
     FaultHook hook_;
 };
 

@@ -40,13 +40,28 @@ std::optional<fs::path> confine(const fs::path& root, std::string_view relative)
     return joined;
 }
 
-std::optional<std::string> readFile(const fs::path& path) {
+std::optional<std::string> readFile(const fs::path& path, std::uint64_t maxBytes) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    const auto size = fs::file_size(path, ec);
+    if (ec || size > maxBytes) return std::nullopt;
     try {
         std::ifstream in(path, std::ios::binary);
         if (!in) return std::nullopt;
-        std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // Read at most one byte past the cap: a file that grew since its size was taken is refused
+        // without being read whole.
+        std::string data;
+        data.resize(static_cast<std::size_t>(size));
+        in.read(data.data(), static_cast<std::streamsize>(size));
+        if (in.bad()) return std::nullopt;
+        data.resize(static_cast<std::size_t>(in.gcount()));
+        if (static_cast<std::uint64_t>(data.size()) == size) {
+            char extra[4096];
+            while (in.read(extra, sizeof extra) || in.gcount() > 0) {
+                if (data.size() + static_cast<std::size_t>(in.gcount()) > maxBytes) return std::nullopt;
+                data.append(extra, static_cast<std::size_t>(in.gcount()));
+            }
+        }
         if (in.bad()) return std::nullopt;
         return data;
     } catch (const std::exception&) {

@@ -2,6 +2,7 @@
 // The program's two file roots: the read-only application folder (the packaged asset tree) and
 // the storage folder (downloads, the settings store, the trace file). Every path built from
 // outside input (manifest entries, audio-list file names, picture names) goes through confine().
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,8 +15,13 @@ namespace plat {
 // once existing symlinks are followed. The root itself need not exist yet.
 std::optional<std::filesystem::path> confine(const std::filesystem::path& root, std::string_view relative);
 
-// Reads a whole regular file; empty when it cannot be read (missing, a folder, an I/O error).
-std::optional<std::string> readFile(const std::filesystem::path& path);
+// The most bytes any reader takes of one file: several times the largest file the program ships
+// or installs (a larger file, whatever put it there, is not read).
+constexpr std::uint64_t kReadCeiling = 32ull * 1024 * 1024;
+
+// Reads a whole regular file; empty when it cannot be read (missing, a folder, an I/O error) or
+// holds more than maxBytes.
+std::optional<std::string> readFile(const std::filesystem::path& path, std::uint64_t maxBytes = kReadCeiling);
 
 // The two roots that relative paths are taken against.
 enum class FolderRoot { App, Storage };

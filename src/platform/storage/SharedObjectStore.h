@@ -28,6 +28,9 @@ namespace plat {
 
 class Trace;
 
+// The storage folder of the program's shared objects (the settings record among them).
+inline constexpr const char* kSharedObjectFolder = "sharedobjects";
+
 enum class SharedObjectStatus { Loaded, Missing, Unreadable };
 
 struct SharedObject {

@@ -96,7 +96,8 @@ void PageLoad::cancel() {
 }
 
 // One GET; `done` gets the body, or nothing when it failed (traced). Always later.
-RequestId PageLoad::fetch(const std::string& url, std::function<void(std::optional<std::string>)> done) {
+RequestId PageLoad::fetch(const std::string& url, std::uint64_t maxBytes,
+                          std::function<void(std::optional<std::string>)> done) {
     std::weak_ptr<bool> alive = alive_;
     auto later = [this, alive, done](std::optional<std::string> body) {
         loop_.post([alive, done, body = std::move(body)]() mutable {
@@ -123,7 +124,7 @@ RequestId PageLoad::fetch(const std::string& url, std::function<void(std::option
         if (trace_) trace_->write("web view: " + url + ": " + error);
         done(std::nullopt);
     };
-    const RequestId id = http_->get(url, std::move(h));
+    const RequestId id = http_->get(url, std::move(h), maxBytes);
     if (id == kRefused) {
         if (trace_) trace_->write("web view: " + url + " refused: " + http_->refusalText());
         later(std::nullopt);
@@ -140,7 +141,7 @@ void PageLoad::fetchPage(const std::string& url, std::function<void(std::string)
         });
         return;
     }
-    pageRequest_ = fetch(url, [this, onPage, onError, url](std::optional<std::string> body) {
+    pageRequest_ = fetch(url, limits_.pageBytes, [this, onPage, onError, url](std::optional<std::string> body) {
         pageRequest_ = kRefused;
         if (!body) {
             onError("the page " + url + " could not be loaded");
@@ -172,7 +173,7 @@ const std::string* PageLoad::stylesheet(const std::string& url) {
         return nullptr;
     }
     ++pending_;
-    sheet.request = fetch(url, [this, url](std::optional<std::string> body) {
+    sheet.request = fetch(url, limits_.stylesheetBytes, [this, url](std::optional<std::string> body) {
         Sheet& s = sheets_[url];
         s.done = true;
         if (body && body->size() <= limits_.stylesheetBytes && body->find('\0') == std::string::npos)
@@ -202,7 +203,7 @@ void PageLoad::pictureSize(const std::string& url, int& width, int& height) {
         return;
     }
     ++pending_;
-    picture.request = fetch(url, [this, url](std::optional<std::string> body) {
+    picture.request = fetch(url, limits_.pictureBytes, [this, url](std::optional<std::string> body) {
         Picture& p = pictures_[url];
         p.done = true;
         if (body) {

@@ -3,7 +3,8 @@
 // program's HTTP transport (http and https only, certificates verified by the transport).
 //
 // Limits keep a hostile or broken page from taking the program down: the page text is at most
-// 4 MiB, a stylesheet 1 MiB, a picture 8 MiB and 4096 x 4096 pixels; at most 16 stylesheets and
+// 4 MiB, a stylesheet 1 MiB, a picture 8 MiB (the transport stops each at its size while the
+// bytes arrive) and 4096 x 4096 pixels; at most 16 stylesheets and
 // 64 pictures are fetched per page; elements nest at most 256 deep (the layout's cost grows with
 // the square of the depth: 15000 nested tags took half a minute). Pictures must be PNG or JPEG. What goes beyond a limit, or
 // fails, is traced and left out; only the page text itself can fail the load.
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/net/BodyCaps.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/Pixmap.h"
 #include "platform/render/Renderer.h"
@@ -28,9 +30,10 @@ class Trace;
 namespace plat::web {
 
 struct PageLimits {
-    std::size_t pageBytes = 4u << 20;
-    std::size_t stylesheetBytes = 1u << 20;
-    std::size_t pictureBytes = 8u << 20;
+    // The transport stops a page, a stylesheet or a picture at these sizes while it arrives.
+    std::size_t pageBytes = BodyCaps{}.webPage;
+    std::size_t stylesheetBytes = BodyCaps{}.webStyleSheet;
+    std::size_t pictureBytes = BodyCaps{}.webPicture;
     int pictureSide = 4096;
     int stylesheets = 16;
     int pictures = 64;
@@ -79,7 +82,8 @@ private:
         Pixmap image;
         GpuTexturePtr texture;
     };
-    RequestId fetch(const std::string& url, std::function<void(std::optional<std::string>)> done);
+    RequestId fetch(const std::string& url, std::uint64_t maxBytes,
+                    std::function<void(std::optional<std::string>)> done);
     void finishedOne();
 
     EventLoop& loop_;

@@ -176,7 +176,9 @@ plat::Point CaterpillarWorld::mazePoint(const caterPillarSegment& s) const {
     return {s.theSegmentMC->x() * k, s.theSegmentMC->y() * k};
 }
 
-std::optional<std::string> CaterpillarWorld::caterPillarMakeDecision(tile* t, const std::string& previous) {
+std::optional<std::string> CaterpillarWorld::caterPillarMakeDecision(caterpillarTile* entered,
+                                                                     const std::string& previous) {
+    tile* t = static_cast<tile*>(entered);
     b_levelEnded = false;
     asked.emplace_back(t->getCellXPos(), t->getCellYPos());
     if (decide) return decide(t, previous);

@@ -68,7 +68,7 @@ struct CaterpillarWorld : MazeWorld {
     std::string lastDecision;
     plat::Pixmap picture(plat::Renderer& renderer) { return stage->drawToImage(renderer); }
 
-    std::optional<std::string> caterPillarMakeDecision(tile* t, const std::string& previous) override;
+    std::optional<std::string> caterPillarMakeDecision(caterpillarTile* t, const std::string& previous) override;
     // As the maze game: the walk-in's end stops the caterpillar.
     void startMazeintro() override {
         ++intros;

@@ -179,7 +179,7 @@ TEST_F(CaterpillarShows, TheLightUpRunsAlongTheMiddleThenFlashesAllTogether) {
         w.frames(1);
     }
     EXPECT_EQ(calls, 1);
-    // Parts 1, 2 and 3 start in turn (each when the one before is at frame 688), then all three
+    // Body parts 1, 2 and 3 start in turn (each when the one before is at frame 688), then all three
     // together at 12 frames a second; head and tail never light up.
     ASSERT_GE(starts.size(), 6u);
     EXPECT_EQ(starts[0].second, 1u);

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/maze/tileInfo.h"
+#include "app/common/tileInfo.h"
 
 using quorbit::tileInfo;
 using json = nlohmann::json;

@@ -157,6 +157,102 @@ TEST(MazeCheck, PicturesMustExistAndActionOverlaysHaveTheFramesThatArePlayed) {
     EXPECT_TRUE(mentions(check(levelFile("", bare, kEatTools)), "has no overlay to eat or dig"));
 }
 
+// A one-row path heading right, in the source's cell words: S the start, = plain, ? a gap, ?e eat,
+// ?c climb, ?d dig, ?* a show, E the target; under it a row of grass numbered `grass` (so that
+// grids with the same path differ).
+std::string rowMaze(int id, const std::string& type, const std::string& tools, const std::vector<std::string>& cells,
+                    int grass = 1) {
+    std::string path, under;
+    for (const auto& c : cells) {
+        const char a = c.size() > 1 ? c[1] : ' ';
+        std::string j;
+        if (c == "S") j = R"(["path","tileoriginTile","","right","forward",true,true])";
+        else if (c == "E") j = R"(["path","tiledestinationTile","","right","forward",true,false,true])";
+        else if (c == "=") j = R"(["path","roadh","","right","forward",true])";
+        else {
+            const std::string overlay = a == 'e' ? "leafpile" : a == 'd' ? "dirtmound" : a == 'c' ? "rock" : "";
+            auto flag = [&](char f) { return std::string(a == f ? "true" : "false"); };
+            j = R"(["path","gaph",")" + overlay + R"(","right","forward",false,false,false,false,"",1,false,)" +
+                flag('e') + "," + flag('d') + "," + flag('c') + ",false," + flag('*') + "]";
+        }
+        path += (path.empty() ? "" : ",") + j;
+        under += (under.empty() ? "" : ",") + std::to_string(grass);
+    }
+    return "<maze id='" + std::to_string(id) + "' screenRow='2' screenCol='" + std::to_string(cells.size()) +
+           "' platform='0' type='" + type + "'><tools " + tools + "/><data><![CDATA[[[" + path + "],[" + under +
+           "]]]]></data></maze>";
+}
+
+// A level whose first maze is `first` and whose two other mazes are plain forward rows of other
+// lengths (layouts of their own).
+std::string levelWith(const std::string& first, int level = 1) {
+    const int base = level * 100;
+    return "<level id='" + std::to_string(level) + "' numtoComplete='3' levelincompleted='2demo_1general'>" + first +
+           rowMaze(base + 2, "demo", "forward=\"1\"", {"S", "?", "?", "?", "?", "=", "E"}) +
+           rowMaze(base + 3, "general", "forward=\"1\"", {"S", "?", "=", "?", "?", "?", "?", "E"}) + "</level>";
+}
+
+TEST(MazeCheck, EveryMazeNeedsTheCommandItIntroducesAndShowsEveryAction) {
+    struct teaching {
+        const char* what;
+        std::string tools;
+        std::vector<std::string> cells;
+        std::string reason; // "" when the maze teaches
+    };
+    const std::vector<teaching> cases = {
+        {"an eat gap with a cell after it", "forward=\"1\" neweat=\"1\"", {"S", "?", "?e", "?", "E"}, ""},
+        {"no eat gap for the new eat",
+         "forward=\"1\" neweat=\"1\"",
+         {"S", "?", "?", "E"},
+         "introduces eat but is solved without it (forward, forward)"},
+        {"the older show in the panel",
+         "forward=\"1\" dance=\"1\" newsleep=\"1\"",
+         {"S", "?*", "?", "E"},
+         "introduces specialsleep but is solved without it (specialdance, forward)"},
+        {"only the new show", "forward=\"1\" newsleep=\"1\"", {"S", "?*", "?", "E"}, ""},
+        {"a show right before the target", "forward=\"1\" newsleep=\"1\"", {"S", "?", "?*", "E"}, ""},
+        {"eat right before the target",
+         "forward=\"1\" neweat=\"1\"",
+         {"S", "?", "?e", "E"},
+         "the eat gap (2, 0) is right before the target"},
+        {"climb right before the target",
+         "forward=\"1\" newclimb=\"1\"",
+         {"S", "?c", "E"},
+         "the climb gap (1, 0) is right before the target"},
+        {"dig right before the target",
+         "forward=\"1\" dig=\"1\"",
+         {"S", "?", "=", "?d", "E"},
+         "the dig gap (3, 0) is right before the target"},
+    };
+    for (const auto& c : cases) {
+        const mazeCheckReport r = check("<mazes>" + levelWith(rowMaze(101, "demo", c.tools, c.cells)) + "</mazes>");
+        if (c.reason.empty()) {
+            for (const auto& e : r.errors) ADD_FAILURE() << c.what << ": " << e;
+        } else {
+            EXPECT_TRUE(mentions(r, c.reason))
+                << c.what << ": wanted \"" << c.reason << "\", got " << (r.errors.empty() ? "none" : r.errors.front());
+        }
+    }
+}
+
+TEST(MazeCheck, AGapLayoutIsUsedTwiceAtMostAndNeverTwiceInALevel) {
+    const std::vector<std::string> cells = {"S", "?", "=", "?", "?", "E"};
+    auto first = [&](int level, int grass) { return rowMaze(level * 100 + 1, "demo", "forward=\"1\"", cells, grass); };
+    // Twice in the file, in two levels: fine.
+    mazeCheckReport r = check("<mazes>" + levelWith(first(1, 1), 1) + levelWith(first(2, 2), 2) + "</mazes>");
+    for (const auto& e : r.errors)
+        if (e.find("layout") != std::string::npos) ADD_FAILURE() << e;
+    // A third time.
+    r = check("<mazes>" + levelWith(first(1, 1), 1) + levelWith(first(2, 2), 2) + levelWith(first(3, 3), 3) +
+              "</mazes>");
+    EXPECT_TRUE(mentions(r, "the gap layout 6x2 (1, 0) (3, 0) (4, 0) is used 3 times (twice at most): level 1 maze "
+                            "101, level 2 maze 201, level 3 maze 301"));
+    // Twice within a level, with other grass and another command on a gap.
+    const std::string twin = rowMaze(104, "bonus", "forward=\"1\" eat=\"1\"", {"S", "?", "=", "?e", "?", "E"}, 4);
+    r = check("<mazes>" + levelWith(first(1, 1) + twin, 1) + "</mazes>");
+    EXPECT_TRUE(mentions(r, "level 1 maze 104 has the gap layout of maze 101"));
+}
+
 TEST(MazeCheck, ThePackagedFileNeedsEveryLevel) {
     mazeCheckOptions o;
     const mazeCheckReport r = checkLevelsText(levelFile("", kGoodFirst), o);

@@ -16,7 +16,7 @@
 #include "app/maze/dragItem.h"
 #include "app/maze/tile.h"
 #include "app/maze/tilesMazeController.h"
-#include "app/shell/resizeForAndroid.h"
+#include "app/common/resizeForAndroid.h"
 #include "app/stage/fixture.h"
 #include "app/maze/maze_pictures.h"
 

@@ -22,7 +22,7 @@
 #include "app/maze/dragItem.h"
 #include "app/maze/mazeLevels.h"
 #include "app/maze/mazeSolver.h"
-#include "app/maze/mazeGame.h"
+#include "app/caterpillar/mazeGame.h"
 #include "app/maze/tile.h"
 #include "app/maze/tilesMazeController.h"
 #include "app/stage/Scaffold_Mobile.h"
@@ -209,7 +209,7 @@ struct MazeWorld : mazeGame {
 
     // mazeGame.
     void onButtonTriggered() override { ++goPresses; }
-    std::optional<std::string> caterPillarMakeDecision(tile*, const std::string& h) override {
+    std::optional<std::string> caterPillarMakeDecision(caterpillarTile*, const std::string& h) override {
         decisions.push_back(h);
         return std::nullopt;
     }
@@ -223,7 +223,7 @@ struct MazeWorld : mazeGame {
     const AssetStore* assets() override { return &store; }
     audioXML* audio() override { return player.get(); }
     particleRegistry* particles() override { return &effects; }
-    commandsHelp* help() override { return nullptr; }
+    commandHelpOverlay* help() override { return nullptr; }
     const stageSettings& settings() override { return settingsValue; }
     plat::Random& random() override { return rnd; }
     plat::Trace& trace() override { return rt.trace(); }

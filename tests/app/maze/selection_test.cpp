@@ -7,7 +7,7 @@
 #include "app/maze/Game1.h"
 #include "app/maze/mazeLevels.h"
 #include "app/maze/readXmlLevelData.h"
-#include "app/shell/resizeForAndroid.h"
+#include "app/common/resizeForAndroid.h"
 #include "maze_fixture.h"
 
 using namespace mazetest;

@@ -7,7 +7,7 @@
 #include "app/menus/settingsMenus.h"
 #include "app/online/alertManager.h"
 #include "app/online/onlineServices.h"
-#include "app/online/onlineSettings.h"
+#include "app/common/onlineSettings.h"
 #include "menus_fixture.h"
 
 using namespace quorbit;
@@ -115,7 +115,8 @@ TEST(GateChallenge, WordsComeFromTheAlertManagerOfTheLanguage) {
     alerts.number7 = "SEPT";
     main::myAlert = &alerts;
     auto field = std::make_shared<plat::timeline::TextField>(env);
-    generateNumbers g(field, numbers({0.34, 0.0, 0.57}));
+    mainMenuShell shell;
+    generateNumbers g(field, numbers({0.34, 0.0, 0.57}), &shell);
     EXPECT_EQ(g.generate(), "417");
     EXPECT_EQ(field->text(), "QUATRE, UN, SEPT");
     main::myAlert = nullptr;

@@ -15,14 +15,15 @@
 #include "app/audio/audioXML.h"
 #include "app/online/alertManager.h"
 #include "app/online/onlineServices.h"
-#include "app/online/onlineSettings.h"
+#include "app/common/onlineSettings.h"
 #include "app/menus/menuServices.h"
-#include "app/shell/Tallyhub/trackUsageApps.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/Tallyhub/trackUsageApps.h"
+#include "app/common/globalSettings.h"
 #include "app/shell/main.h"
-#include "app/shell/resizeForAndroid.h"
+#include "app/shell/mainMenuShell.h"
+#include "app/common/resizeForAndroid.h"
 #include "app/shell/saveRetrieveDetails.h"
-#include "app/shell/scrdocLoader/scrdocServices.h"
+#include "app/common/scrdocLoader/scrdocServices.h"
 #include "platform/audio/VirtualAudioEngine.h"
 #include "platform/native/UrlOpener.h"
 #include "platform/runtime/Clock.h"
@@ -86,6 +87,7 @@ struct MenuWorld : ::testing::Test {
     int reloads = 0;
     quorbit::calendarMonth today{1, 2026};
     std::unique_ptr<quorbit::scrdocServices> screens;
+    quorbit::mainMenuShell shellCalls; // the shell's statics, as the running program has them
     std::unique_ptr<quorbit::menuServices> menus;
     std::shared_ptr<plat::timeline::Container> loader = std::make_shared<plat::timeline::Container>();
 
@@ -119,7 +121,7 @@ struct MenuWorld : ::testing::Test {
                                 [this](const std::optional<std::string>& l) { sfx.push_back(l.value_or("")); },
                                 {}}});
         menus = std::make_unique<quorbit::menuServices>(quorbit::menuServices{
-            *screens, stage, &urls, [this] { return today; }, [this] { ++reloads; }, nullptr, &webViews});
+            *screens, stage, &urls, [this] { return today; }, [this] { ++reloads; }, nullptr, &webViews, &shellCalls});
         stage.addChild(loader);
         stage.setFrameRate(12);
     }

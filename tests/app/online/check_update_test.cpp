@@ -38,7 +38,14 @@ std::vector<CodeCase> codeCases() {
         {"HttpStatusIsAFailure", true, FakeReply::httpStatus(500), 10, {10}},
         {"NoAnswer", true, FakeReply::silent(), 30010, {6}},
         {"LateAnswerIgnored", true, FakeReply::body(newerNoFiles, 30001ms), 30010, {6}},
-        {"AnswerJustInTime", true, FakeReply::body(newerNoFiles, 29999ms), 30009, {0}, 1, true, {"Download_new_content"}},
+        {"AnswerJustInTime",
+         true,
+         FakeReply::body(newerNoFiles, 29999ms),
+         30009,
+         {0},
+         1,
+         true,
+         {"Download_new_content"}},
         {"NotXml", true, FakeReply::body("<html><body>Welcome to the hotel wifi"), 10, {0}},
         {"SameVersion", true, FakeReply::body(manifestXml("1", {})), 10, {0}},
         {"LowerVersion", true, FakeReply::body(manifestXml("0.5", {})), 10, {0}},
@@ -179,7 +186,7 @@ TEST_F(Update, InstallsEveryFileChunkByChunkInOrderAndThenRaisesTheVersion) {
 // A file's partial copy used to be its name + "dup": "assets/xdup" listed before "assets/x" then
 // ended with x holding xdup's bytes and xdup deleted, reported as success.
 TEST_F(Update, ANameEndingInDupIsAFileOfItsOwn) {
-    manifest(FakeReply::body(manifestXml("2", {{"assets/xdup", "9"}, {"assets/x", "6"}})));
+    manifest(FakeReply::body(manifestXml("2", {{"assets/xdup", "12"}, {"assets/x", "9"}})));
     serve("assets/xdup", FakeReply::body("xdup's bytes"));
     serve("assets/x", FakeReply::body("x's bytes"));
     auto check = start();
@@ -371,4 +378,108 @@ TEST_F(Update, TheListenerMayDestroyTheCheck) {
     rt.advance(10);
     EXPECT_EQ(results, std::vector<int>{4});
     EXPECT_FALSE(check);
+}
+
+// An install never changes what a name is, and never touches what the program keeps for itself:
+// such a manifest ends with 3 before anything is fetched or written.
+TEST_F(Update, EntriesThatWouldChangeWhatANameIsInstallNothing) {
+    struct Case {
+        const char* name;
+        std::vector<ManifestFile> files;
+        std::function<void()> arrange;
+    };
+    const std::vector<Case> cases = {
+        // The menu audio list is read from storage by name even while no copy is there.
+        {"TheAudioListAsAFolder", {{"assets/audio.xml/x", "5"}}, {}},
+        {"AStoredFileAsAFolder", {{"assets/a.txt/b", "1"}}, [this] { writeStorage("assets/a.txt", "a"); }},
+        {"APackagedFileAsAFolder",
+         {{"assets/packaged.scrdoc/b", "1"}},
+         [this] { writeApp("assets/packaged.scrdoc", "p"); }},
+        {"AStoredFolderAsAFile", {{"assets/sub", "1"}}, [this] { writeStorage("assets/sub/x.txt", "x"); }},
+        {"APackagedFolderAsAFile", {{"assets/glint", "1"}}, [this] { writeApp("assets/glint/a.xml", "g"); }},
+        {"AnEntryInsideAnother", {{"assets/p", "1"}, {"assets/p/q", "1"}}, {}},
+        {"AnEntryInsideALaterOne", {{"assets/p/q", "1"}, {"assets/./p", "1"}}, {}},
+        {"TheSettingsRecord", {{"sharedobjects/appinfo.json", "2"}}, {}},
+        {"AnythingUnderTheSharedObjects", {{"assets/a.txt", "1"}, {"sharedobjects/other/x", "1"}}, {}},
+        {"TheSharedObjectsFolderItself", {{"sharedobjects", "1"}}, {}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(storage.path());
+        std::filesystem::remove_all(app.path() / "assets");
+        std::filesystem::create_directories(storage.path());
+        if (c.arrange) c.arrange();
+        results.clear();
+        manifest(FakeReply::body(manifestXml("2", c.files)));
+        for (const auto& f : c.files) serve(f.filename, FakeReply::body("x"));
+        const std::size_t before = http.calls().size();
+        auto check = start();
+        rt.advance(500);
+        EXPECT_EQ(results, std::vector<int>{3}) << c.name;
+        EXPECT_EQ(http.calls().size() - before, 1u) << c.name << ": only the manifest is fetched";
+        EXPECT_FALSE(inStorage("assets/audio.xml")) << c.name;
+        EXPECT_FALSE(inStorage("assets/p")) << c.name;
+        EXPECT_FALSE(inStorage("sharedobjects")) << c.name;
+        EXPECT_FALSE(dialog.created) << c.name;
+        EXPECT_EQ(globalSettings::videosVersion, 1) << c.name;
+    }
+}
+
+// Each body stops at its cap while it arrives: a file at most its announced size and the
+// per-file ceiling (the alerts file its own cap), the manifest at its cap. Nothing of a stopped
+// body is kept and nothing is installed.
+TEST_F(Update, EachBodyStopsAtItsCap) {
+    services.caps.manifest = 300;
+    services.caps.contentFile = 40;
+    services.caps.alertsFile = 20;
+    struct Case {
+        const char* name;
+        FakeReply manifestReply;
+        std::string file;
+        FakeReply fileReply;
+        int result;
+        bool installed;
+    };
+    auto unannounced = [](std::string body) {
+        FakeReply r = FakeReply::chunked({body.substr(0, 4), body.substr(4)}, 10ms);
+        r.announced = 0; // the server announces no length
+        return r;
+    };
+    const std::string padding(400, ' ');
+    const std::vector<Case> cases = {
+        {"AtTheAnnouncedSize", FakeReply::body(manifestXml("2", {{"assets/a.bin", "10"}})), "assets/a.bin",
+         FakeReply::body(std::string(10, 'a')), 0, true},
+        {"LongerThanAnnounced", FakeReply::body(manifestXml("2", {{"assets/a.bin", "10"}})), "assets/a.bin",
+         unannounced(std::string(11, 'a')), 3, false},
+        {"NoSizeAnnouncedTakesNoByte", FakeReply::body(manifestXml("2", {{"assets/a.bin", ""}})), "assets/a.bin",
+         unannounced("abcdef"), 3, false},
+        {"AnnouncedOverTheCeiling", FakeReply::body(manifestXml("2", {{"assets/a.bin", "41"}})), "assets/a.bin",
+         FakeReply::body(std::string(41, 'a')), 3, false},
+        {"TheAlertsFileOverItsCap", FakeReply::body(manifestXml("2", {{"assets/alerts.xml", "21"}})),
+         "assets/alerts.xml", FakeReply::body(std::string(21, 'a')), 3, false},
+        {"TheAlertsFileAtItsCap", FakeReply::body(manifestXml("2", {{"assets/alerts.xml", "20"}})), "assets/alerts.xml",
+         FakeReply::body(std::string(20, 'a')), 0, true},
+        {"AManifestOverItsCap", FakeReply::body(manifestXml("2", {{"assets/a.bin", "1"}}) + padding), "assets/a.bin",
+         FakeReply::body("a"), 10, false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(storage.path() / "assets");
+        globalSettings::videosVersion = 1;
+        results.clear();
+        manifest(c.manifestReply);
+        serve(c.file, c.fileReply);
+        auto check = start();
+        rt.advance(500);
+        EXPECT_EQ(results, std::vector<int>{c.result}) << c.name;
+        EXPECT_EQ(inStorage(c.file), c.installed) << c.name;
+        EXPECT_FALSE(inStorage(checkUpdate::kPartialFolder + std::string("/0"))) << c.name << ": nothing is kept";
+    }
+}
+
+// The start removes partial copies an earlier run left before it saves anything.
+TEST_F(Update, LeftoverPartialCopiesCanBeRemovedAtOnce) {
+    writeStorage(checkUpdate::partialCopy(0), std::string(4096, 'x'));
+    writeStorage(checkUpdate::partialCopy(3), "y");
+    EXPECT_TRUE(checkUpdate::removePartialCopies(files));
+    EXPECT_FALSE(inStorage(checkUpdate::kPartialFolder));
+    EXPECT_TRUE(checkUpdate::removePartialCopies(files)) << "nothing left is no failure";
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/online/crossCell/updatingCrossSells.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "onlineFixture.h"
 #include "platform/render/Pixmap.h"
 

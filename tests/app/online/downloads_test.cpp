@@ -17,6 +17,9 @@ using plat::FakeReply;
 
 namespace {
 
+// A cap no body of these tests comes near.
+constexpr std::uint64_t kRoomy = 1ull << 20;
+
 // Records every report an owner gets, as text.
 struct Recorder final : updateCallBack, downloadOwner, imageOwner, connectionOwner {
     std::vector<std::string> log;
@@ -57,14 +60,14 @@ TEST_F(Downloads, AKeptCopyIsReportedAtOnceUnlessForced) {
     downloader d(services, owner);
     const std::string url = "https://updates.quorbit.example/x/webupdates/info_google.xml";
     writeStorage("adImages/info_google.xml", "kept");
-    d.download(url, "100");
+    d.download(url, "100", kRoomy, true, false);
     EXPECT_EQ(owner.log, (Strings{"imageDownloaded 100 info_google.xml"})) << "inside the call";
     EXPECT_EQ(http.calls().size(), 0u);
     EXPECT_EQ(d.getFileContents().value_or(""), "kept");
 
     http.route(url, FakeReply::body("fresh", 20ms));
     owner.log.clear();
-    d.download(url, "100", true, true);
+    d.download(url, "100", kRoomy, true, true);
     EXPECT_TRUE(owner.log.empty());
     rt.advance(20);
     EXPECT_EQ(owner.log, (Strings{"imageDownloaded 100 info_google.xml"}));
@@ -73,7 +76,7 @@ TEST_F(Downloads, AKeptCopyIsReportedAtOnceUnlessForced) {
 
     // Not allowed: the (missing) copy is reported without a request.
     owner.log.clear();
-    d.download("https://x.example/a/missing.png", "tab1", false, true);
+    d.download("https://x.example/a/missing.png", "tab1", kRoomy, false, true);
     EXPECT_EQ(owner.log, (Strings{"imageDownloaded tab1 missing.png"}));
     EXPECT_EQ(http.calls().size(), 1u);
 }
@@ -93,7 +96,7 @@ TEST_F(Downloads, FailuresReportTheirMessagesAndARefusedRequestReportsNothing) {
     for (auto& r : rows) {
         owner.log.clear();
         http.route("https://x.example/p/pic.png", r.reply);
-        d.download("https://x.example/p/pic.png", "7", true, true);
+        d.download("https://x.example/p/pic.png", "7", kRoomy, true, true);
         rt.advance(100);
         EXPECT_EQ(owner.log, r.expect.empty() ? Strings{} : Strings{r.expect}) << r.name;
         EXPECT_FALSE(inStorage("adImages/pic.png")) << r.name;
@@ -104,7 +107,7 @@ TEST_F(Downloads, FailuresReportTheirMessagesAndARefusedRequestReportsNothing) {
     for (FakeReply reply : {FakeReply::httpStatus(404), cut}) {
         owner.log.clear();
         http.route("https://x.example/p/pic.png", reply);
-        d.download("https://x.example/p/pic.png", "7", true, true);
+        d.download("https://x.example/p/pic.png", "7", kRoomy, true, true);
         rt.advance(100);
         ASSERT_EQ(owner.log.size(), 1u);
         EXPECT_EQ(owner.log[0].rfind("problemError 7 downloader:onDownload_IOErrorHandler :: ", 0), 0u) << owner.log[0];
@@ -114,7 +117,7 @@ TEST_F(Downloads, FailuresReportTheirMessagesAndARefusedRequestReportsNothing) {
     owner.log.clear();
     http.route("https://x.example/p/pic.png", FakeReply::body("bytes"));
     writer.setFaultHook([](plat::FileWriter::Step s) { return s == plat::FileWriter::Step::CreateTemp ? EACCES : 0; });
-    d.download("https://x.example/p/pic.png", "7", true, true);
+    d.download("https://x.example/p/pic.png", "7", kRoomy, true, true);
     rt.advance(100);
     EXPECT_EQ(owner.log, (Strings{"problemError 7 downloader:downloaded file could not be saved"}));
 }
@@ -124,16 +127,16 @@ TEST_F(Downloads, StoredNamesComeFromTheLastSegmentAndStayInsideTheFolder) {
     downloader d(services, owner);
     http.route("https://a.example/one/pic.png", FakeReply::body("first"));
     http.route("https://b.example/two/pic.png", FakeReply::body("second"));
-    d.download("https://a.example/one/pic.png", "a", true, true);
+    d.download("https://a.example/one/pic.png", "a", kRoomy, true, true);
     rt.advance(1);
-    d.download("https://b.example/two/pic.png", "b", true, true);
+    d.download("https://b.example/two/pic.png", "b", kRoomy, true, true);
     rt.advance(1);
     EXPECT_EQ(storageFile("adImages/pic.png").value_or(""), "second") << "the same last segment shares one file";
     EXPECT_EQ(downloader::lastSegment("https://x.example/a/b.png?v=2"), "b.png?v=2") << "a query stays in the name";
 
     for (const char* url : {"https://x.example/a/..", "https://x.example/a/", "https://x.example/a/."}) {
         owner.log.clear();
-        d.download(url, "bad", true, true);
+        d.download(url, "bad", kRoomy, true, true);
         EXPECT_TRUE(owner.log.empty()) << "reported later: " << url;
         rt.advance(1);
         ASSERT_EQ(owner.log.size(), 1u) << url;
@@ -146,7 +149,7 @@ TEST_F(Downloads, DestroyAbandonsTheRequest) {
     Recorder owner;
     auto d = std::make_unique<downloader>(services, owner);
     http.route("https://x.example/a/f.xml", FakeReply::body("late", 100ms));
-    d->download("https://x.example/a/f.xml", "100", true, true);
+    d->download("https://x.example/a/f.xml", "100", kRoomy, true, true);
     d->destroy();
     rt.advance(200);
     EXPECT_TRUE(owner.log.empty());
@@ -288,4 +291,19 @@ TEST_F(Downloads, TheContentLoaderTellsItsOwner) {
     loader.destroy();
     rt.advance(1);
     EXPECT_EQ(log.size(), 2u) << "nothing after destroy";
+}
+
+// A body over the download's cap fails like any transfer: reported, nothing stored, and a copy
+// kept from before stays as it was.
+TEST_F(Downloads, ABodyOverItsCapIsAFailureAndStoresNothing) {
+    Recorder owner;
+    downloader d(services, owner);
+    writeStorage("adImages/list.xml", "<kept/>");
+    http.route("https://x.example/p/list.xml", FakeReply::chunked({"<abc", "def/>"}, 5ms));
+    d.download("https://x.example/p/list.xml", "101", 8, true, true);
+    rt.advance(100);
+    EXPECT_EQ(owner.log,
+              (Strings{"problemError 101 downloader:onDownload_IOErrorHandler :: " + plat::bodyTooLarge(8)}));
+    EXPECT_EQ(storageFile("adImages/list.xml").value_or(""), "<kept/>");
+    EXPECT_EQ(http.calls().back().maxBytes, 8u);
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/online/onlineServices.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "app/online/progressClip.h"
 #include "platform/net/FakeHttpClient.h"
 #include "platform/runtime/Runtime.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/online/onlineSettings.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/onlineSettings.h"
+#include "app/common/globalSettings.h"
 
 using namespace quorbit;
 

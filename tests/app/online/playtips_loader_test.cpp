@@ -82,13 +82,19 @@ TEST_F(Pages, ServerCopyAcceptanceTable) {
 
 TEST_F(Pages, AServerCopyThatDoesNotParseLeavesThePreviousTextInForce) {
     globalSettings::Language = "fr";
-    for (FakeReply reply : {FakeReply::body("<html>portal"), FakeReply::failure("reset"), FakeReply::httpStatus(500)}) {
+    services.caps.infoPages = 64;
+    // A copy over the cap is stopped while it arrives; neither it nor a copy that is not XML
+    // stays in storage.
+    const std::string oversized = pages("9", "2", "", "server") + std::string(64, ' ');
+    for (FakeReply reply : {FakeReply::body("<html>portal"), FakeReply::failure("reset"), FakeReply::httpStatus(500),
+                            FakeReply::chunked({oversized.substr(0, 40), oversized.substr(40)}, 5ms)}) {
         playtipsloader::playTipsText.clear();
         http.route(serverURL(), reply);
         auto l = make();
         rt.advance(100);
         EXPECT_EQ(inForce(), "packaged");
         EXPECT_EQ(globalSettings::playTipsUpdated, 1);
+        EXPECT_FALSE(inStorage("adImages/info_google.xml"));
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include "app/online/checkUpdate.h"
 #include "app/online/onlineServices.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/FileSystem.h"

@@ -4,7 +4,7 @@
 
 #include "app/shell/displayPreloadImage.h"
 #include "app/shell/main.h"
-#include "app/shell/resizeForAndroid.h"
+#include "app/common/resizeForAndroid.h"
 #include "platform/render/Renderer.h"
 #include "platform/timeline/BitmapData.h"
 #include "platform/timeline/Shape.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/shell/resizeForAndroid.h"
+#include "app/common/resizeForAndroid.h"
 #include "platform/runtime/Trace.h"
 #include "platform/timeline/Container.h"
 #include "platform/timeline/DisplayEnv.h"

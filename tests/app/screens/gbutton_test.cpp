@@ -2,7 +2,7 @@
 // return button's timers on the virtual clock.
 #include <gtest/gtest.h>
 
-#include "app/shell/gbutton.h"
+#include "app/common/gbutton.h"
 #include "platform/timeline/Clip.h"
 #include "platform/timeline/TextField.h"
 #include "platform/timeline/scrdoc/DocumentReader.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/shell/scrdocLoader/labelCommand.h"
-#include "app/shell/scrdocLoader/labelOperations.h"
+#include "app/common/scrdocLoader/labelCommand.h"
+#include "app/common/scrdocLoader/labelOperations.h"
 
 using namespace quorbit;
 namespace lv = quorbit::labelvalue;

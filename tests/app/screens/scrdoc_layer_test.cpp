@@ -2,9 +2,9 @@
 // label commands by name, unloading on the virtual clock, failures and destroy.
 #include <gtest/gtest.h>
 
-#include "app/shell/scrdocLoader/callBackTimeline.h"
-#include "app/shell/scrdocLoader/scrdocLayer.h"
-#include "app/shell/scrdocLoader/timelinemc.h"
+#include "app/common/scrdocLoader/callBackTimeline.h"
+#include "app/common/scrdocLoader/scrdocLayer.h"
+#include "app/common/scrdocLoader/timelinemc.h"
 #include "platform/timeline/Clip.h"
 #include "platform/timeline/scrdoc/DocumentLoader.h"
 #include "screen_fixture.h"

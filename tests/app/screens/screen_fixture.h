@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/shell/scrdocLoader/scrdocServices.h"
+#include "app/common/scrdocLoader/scrdocServices.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/Folders.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "app/shell/main.h"
 #include "app/shell/saveRetrieveDetails.h"
 #include "platform/runtime/Trace.h"

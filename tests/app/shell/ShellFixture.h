@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include "app/online/alertManager.h"
-#include "app/online/onlineSettings.h"
+#include "app/common/onlineSettings.h"
 #include "app/online/playtipsloader.h"
 #include "app/shell/cornerButtons.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "app/shell/main.h"
 #include "app/shell/shellSession.h"
-#include "app/shell/showversionInfoFromScroller.h"
+#include "app/menus/showversionInfoFromScroller.h"
 #include "app/shell/titleTimeout.h"
 #include "platform/Services.h"
 #include "platform/automation/AutomationHooks.h"
@@ -52,6 +52,8 @@ struct Shell : ::testing::Test {
     // With sound: the virtual backend and the packaged audio event list (its files are not
     // copied: every sound reports its end on the next frame).
     bool withAudio = false;
+    // Runs once the platform is built, just before the shell starts.
+    std::function<void()> beforeShell;
     std::unique_ptr<plat::VirtualAudioEngine> engine;
     plat::LayerStack layers;
     plat::AutomationHooks hooks;
@@ -135,6 +137,7 @@ struct Shell : ::testing::Test {
             services.audio = engine.get();
         }
         services.automation = &hooks;
+        if (beforeShell) beforeShell();
         session = startShell(services, options);
         for (int i = 0; i < 50 && !session->shell(); ++i) settle(10);
         ASSERT_NE(session->shell(), nullptr) << "the main timeline did not load";

@@ -4,7 +4,7 @@
 #include <limits>
 #include <set>
 
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "platform/storage/Value.h"
 
 using namespace quorbit;

@@ -116,3 +116,20 @@ TEST_F(PartnerQuery, FailuresAndLateAnswersChangeNothingAndDestroySilences) {
     EXPECT_TRUE(stored.empty());
     EXPECT_EQ(http.active(), 0u);
 }
+
+// The answer is taken only up to its cap: a longer one (a valid answer padded out) stops while it
+// arrives and changes nothing.
+TEST_F(PartnerQuery, AnAnswerOverItsCapChangesNothing) {
+    const std::string answer = R"({"data":{"pennowickzranddeprecation":{"response":"var_d"}}})";
+    for (const bool padded : {false, true}) {
+        partnerEndpoints capped = endpoints;
+        capped.answerCap = answer.size();
+        http.route("http://prod.test/graphql", plat::FakeReply::body(padded ? answer + " " : answer));
+        stored.clear();
+        partnerQuery q{files, http, rt.trace(), capped, [this](const std::string& v) { stored.push_back(v); }};
+        q.start();
+        settle();
+        EXPECT_EQ(stored, padded ? std::vector<std::string>{} : std::vector<std::string>{"var_d"}) << padded;
+        EXPECT_EQ(http.calls().back().maxBytes, answer.size());
+    }
+}

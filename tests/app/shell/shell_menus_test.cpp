@@ -236,3 +236,24 @@ TEST_F(ShellMenus, ALevelMenuAfterAGameKeepsItsAudioPlayerThroughTheStagesLateTe
     EXPECT_EQ(shell().theLevelMenu()->audioPlayer(), shell().audioPlayer());
     EXPECT_NE(shell().audioPlayer(), nullptr);
 }
+
+// Whatever the menu audio list is, the level menu gets a player and can be played: a folder
+// installed where the downloaded list belongs is no list (the packaged one is read), and with no
+// readable list at all the player has none (each of its sounds ends on the next frame).
+struct BrokenAudioList : ShellMenus, ::testing::WithParamInterface<bool> {};
+
+TEST_P(BrokenAudioList, TheLevelMenuStillGetsAPlayerAndTakesPresses) {
+    const bool packagedList = GetParam();
+    writeStorage("assets/audio.xml/x", "hostile");
+    withAudio = true;
+    if (!packagedList) beforeShell = [this] { fs::remove(app.path() / "assets/glint/audio/game2/audio.xml"); };
+    toLevelMenu(3);
+    for (int i = 0; i < 40 && !shell().theLevelMenu()->audioPlayer(); ++i) settle(20);
+    ASSERT_NE(shell().audioPlayer(), nullptr);
+    EXPECT_EQ(shell().theLevelMenu()->audioPlayer(), shell().audioPlayer());
+    settle(3000);
+    EXPECT_TRUE(shell().theLevelMenu()->inputArmed()) << "the caterpillar's segments take a press";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, BrokenAudioList, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "AFolderWhereTheListBelongs" : "NoReadableList"; });

@@ -5,7 +5,7 @@
 #include "app/shell/cornerButtonRule.h"
 #include "app/shell/logoFit.h"
 #include "app/shell/updateHandOff.h"
-#include "app/shell/versionInfoTaps.h"
+#include "app/menus/versionInfoTaps.h"
 #include "platform/runtime/Runtime.h"
 
 using namespace quorbit;

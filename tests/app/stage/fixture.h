@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/maze/mazeCheck.h"
 #include "app/stage/GameCombined.h"
 #include "app/stage/Root.h"
 #include "app/stage/Scaffold_Mobile.h"
@@ -196,6 +197,7 @@ struct StageFixture {
 
     gameStageServices services() {
         gameStageServices s{rt, folders, shell, settings, &audio, renderer.get(), nullptr, nullptr, {}};
+        s.games.mazeLevelsFault = downloadedLevelsFault; // the shell's check of downloaded mazes
         s.games.game1 = [this](Root&) {
             auto g = std::make_shared<FakeMaze>(log);
             maze = g.get();

@@ -16,6 +16,9 @@ using quorbit_test::LoopbackHttpServer;
 
 namespace {
 
+// A cap no body of these tests comes near.
+constexpr std::uint64_t kRoomy = 64ull << 20;
+
 struct Result {
     bool finished = false;
     std::string error;
@@ -67,7 +70,7 @@ TEST_F(CurlHttp, GetReturnsTheBodyByteForByte) {
     const std::string data = bytesOf(300000);
     server.serveBody("/blob.bin", data);
     Result r;
-    ASSERT_NE(http.get(server.base() + "/blob.bin?r=0.5", r.handlers()), kRefused);
+    ASSERT_NE(http.get(server.base() + "/blob.bin?r=0.5", r.handlers(), kRoomy), kRefused);
     EXPECT_FALSE(r.finished) << "never reported within start()";
     ASSERT_TRUE(waitFor([&] { return r.finished; }));
     EXPECT_EQ(r.error, "");
@@ -80,7 +83,7 @@ TEST_F(CurlHttp, StreamDeliversChunksWithProgressAndKeepsNoBody) {
     const std::string data = bytesOf(500000);
     server.serveBody("/big.bin", data);
     Result r;
-    http.stream(server.base() + "/big.bin", r.handlers());
+    http.stream(server.base() + "/big.bin", r.handlers(), kRoomy);
     ASSERT_TRUE(waitFor([&] { return r.finished; }));
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.streamed, data);
@@ -99,7 +102,7 @@ TEST_F(CurlHttp, ErrorsAfterAStartTable) {
     for (const std::string& url :
          {server.base() + "/missing-on-purpose", server.base() + "/broken", server.base() + "/cut", closed}) {
         Result r;
-        ASSERT_NE(http.stream(url, r.handlers()), kRefused) << url;
+        ASSERT_NE(http.stream(url, r.handlers(), kRoomy), kRefused) << url;
         ASSERT_TRUE(waitFor([&] { return r.finished; })) << url;
         EXPECT_FALSE(r.error.empty()) << url << " must be an error, not a completed transfer";
     }
@@ -108,7 +111,7 @@ TEST_F(CurlHttp, ErrorsAfterAStartTable) {
 TEST_F(CurlHttp, RefusedAtOnceIsNotAnError) {
     for (const char* url : {"ftp://127.0.0.1/x", "file:///etc/hostname", "not a url", "http://"}) {
         Result r;
-        EXPECT_EQ(http.get(url, r.handlers()), kRefused) << url;
+        EXPECT_EQ(http.get(url, r.handlers(), kRoomy), kRefused) << url;
         EXPECT_FALSE(http.refusalText().empty());
     }
     EXPECT_EQ(http.active(), 0u);
@@ -117,13 +120,13 @@ TEST_F(CurlHttp, RefusedAtOnceIsNotAnError) {
 TEST_F(CurlHttp, CancelStopsReportsAndPostSendsJson) {
     server.serveBody("/slow.bin", bytesOf(2000000));
     Result cancelled;
-    const RequestId id = http.stream(server.base() + "/slow.bin", cancelled.handlers());
+    const RequestId id = http.stream(server.base() + "/slow.bin", cancelled.handlers(), kRoomy);
     http.cancel(id);
     EXPECT_EQ(http.active(), 0u);
 
     server.serveBody("/graphql", "{\"data\":1}");
     Result post;
-    http.postJson(server.base() + "/graphql", "{\"query\":\"x\"}", post.handlers());
+    http.postJson(server.base() + "/graphql", "{\"query\":\"x\"}", post.handlers(), kRoomy);
     ASSERT_TRUE(waitFor([&] { return post.finished; }));
     EXPECT_EQ(post.body, "{\"data\":1}");
     EXPECT_FALSE(cancelled.finished);
@@ -169,7 +172,7 @@ TEST_F(CurlHttp, TlsCertificatesAreVerified) {
     };
     for (const auto& c : cases) {
         Result r;
-        ASSERT_NE(c.client->get(c.server->base() + "/a.txt", r.handlers()), kRefused) << c.what;
+        ASSERT_NE(c.client->get(c.server->base() + "/a.txt", r.handlers(), kRoomy), kRefused) << c.what;
         ASSERT_TRUE(waitFor(*c.client, [&] { return r.finished; })) << c.what;
         if (c.answers) {
             EXPECT_EQ(r.error, "") << c.what;
@@ -188,4 +191,44 @@ TEST_F(CurlHttp, TlsCertificatesAreVerified) {
     trusting.probe(named.base() + "/", [&](bool ok) { log.push_back(ok ? "trusted reachable" : "trusted not"); });
     ASSERT_TRUE(waitFor(trusting, [&] { return log.size() == 2; }));
     EXPECT_EQ(log, (std::vector<std::string>{"untrusted not", "trusted reachable"}));
+}
+
+// The cap holds while the bytes arrive, with and without an announced length, however long the
+// server would go on: the transfer stops with an error and keeps nothing.
+TEST_F(CurlHttp, ABodyOverItsCapStopsWhileItArrives) {
+    constexpr std::uint64_t cap = 100000;
+    const std::string piece = bytesOf(4096);
+    LoopbackHttpServer::Reply endless{200, piece, {}, "application/octet-stream", 1ull << 30};
+    LoopbackHttpServer::Reply unannounced = endless;
+    unannounced.announce = false;
+    LoopbackHttpServer::Reply atCap{200, bytesOf(cap), {}, "application/octet-stream"};
+    LoopbackHttpServer::Reply atCapUnannounced = atCap;
+    atCapUnannounced.announce = false;
+    server.serve("/endless", endless);
+    server.serve("/unannounced", unannounced);
+    server.serve("/at-cap", atCap);
+    server.serve("/at-cap-unannounced", atCapUnannounced);
+    struct Case {
+        const char* path;
+        bool streaming;
+        bool fails;
+    } cases[] = {
+        {"/endless", false, true},    {"/endless", true, true},  {"/unannounced", false, true},
+        {"/unannounced", true, true}, {"/at-cap", false, false}, {"/at-cap-unannounced", true, false},
+    };
+    for (const auto& c : cases) {
+        Result r;
+        const std::string url = server.base() + c.path;
+        ASSERT_NE(c.streaming ? http.stream(url, r.handlers(), cap) : http.get(url, r.handlers(), cap), kRefused);
+        ASSERT_TRUE(waitFor([&] { return r.finished; })) << c.path;
+        if (c.fails) {
+            EXPECT_EQ(r.error, bodyTooLarge(cap)) << c.path << (c.streaming ? " streamed" : "");
+            EXPECT_EQ(r.body, "") << c.path;
+        } else {
+            EXPECT_EQ(r.error, "") << c.path;
+            EXPECT_EQ((c.streaming ? r.streamed : r.body).size(), cap) << c.path;
+        }
+        EXPECT_LE(r.streamed.size(), cap) << c.path << ": no chunk beyond the cap is handed on";
+    }
+    EXPECT_EQ(http.active(), 0u);
 }

@@ -12,6 +12,9 @@ using namespace plat;
 
 namespace {
 
+// A cap no body of these tests comes near.
+constexpr std::uint64_t kRoomy = 64ull << 20;
+
 struct Outcome {
     std::vector<std::string> log;
     std::string body;
@@ -71,7 +74,7 @@ TEST(HttpRules, AddressHelpers) {
 TEST_F(FakeHttp, BodyArrivesAfterItsDelayNeverWithinStart) {
     http.route("http://s/a.xml", FakeReply::body("<a/>", 100ms));
     Outcome o;
-    const RequestId id = http.get("http://s/a.xml?r=0.1", o.handlers());
+    const RequestId id = http.get("http://s/a.xml?r=0.1", o.handlers(), kRoomy);
     ASSERT_NE(id, kRefused);
     EXPECT_TRUE(o.log.empty());
     rt.advance(99);
@@ -87,7 +90,7 @@ TEST_F(FakeHttp, BodyArrivesAfterItsDelayNeverWithinStart) {
 TEST_F(FakeHttp, StreamingDeliversChunksWithRunningCounts) {
     http.route("http://s/f.bin", FakeReply::chunked({"ab", "cde", "f"}, 10ms, 5ms));
     Outcome o;
-    http.stream("http://s/f.bin", o.handlers());
+    http.stream("http://s/f.bin", o.handlers(), kRoomy);
     rt.advance(5);
     EXPECT_EQ(o.log, (std::vector<std::string>{"data ab 2/6"}));
     rt.advance(20);
@@ -113,7 +116,7 @@ TEST_F(FakeHttp, OutcomeTable) {
     for (auto& c : cases) {
         http.route("http://s/t", c.reply);
         Outcome o;
-        ASSERT_NE(http.stream("http://s/t", o.handlers()), kRefused) << c.name;
+        ASSERT_NE(http.stream("http://s/t", o.handlers(), kRoomy), kRefused) << c.name;
         rt.advance(50);
         ASSERT_FALSE(o.log.empty()) << c.name;
         EXPECT_EQ(o.log.back(), c.expectLast) << c.name;
@@ -123,7 +126,7 @@ TEST_F(FakeHttp, OutcomeTable) {
 TEST_F(FakeHttp, ErrorStatusDeliversNoBodyPieces) {
     http.route("http://s/t", FakeReply::httpStatus(404));
     Outcome o;
-    http.stream("http://s/t", o.handlers());
+    http.stream("http://s/t", o.handlers(), kRoomy);
     rt.advance(1);
     EXPECT_EQ(o.log, (std::vector<std::string>{"error HTTP status 404"}));
 }
@@ -132,7 +135,7 @@ TEST_F(FakeHttp, RefusedAndBadAddressesAreRefusedAtOnceWithoutReports) {
     http.route("http://s/r", FakeReply::refused());
     for (const char* url : {"http://s/r", "ftp://s/x", "assets/x.xml", ""}) {
         Outcome o;
-        EXPECT_EQ(http.get(url, o.handlers()), kRefused) << url;
+        EXPECT_EQ(http.get(url, o.handlers(), kRoomy), kRefused) << url;
         EXPECT_FALSE(http.refusalText().empty()) << url;
         rt.advance(10);
         EXPECT_TRUE(o.log.empty()) << url;
@@ -144,8 +147,8 @@ TEST_F(FakeHttp, SilentNeverAnswersAndCancelStopsEverything) {
     http.route("http://s/hang", FakeReply::silent());
     http.route("http://s/slow", FakeReply::chunked({"a", "b"}, 100ms, 10ms));
     Outcome hang, slow;
-    const RequestId h = http.get("http://s/hang", hang.handlers());
-    const RequestId s = http.stream("http://s/slow", slow.handlers());
+    const RequestId h = http.get("http://s/hang", hang.handlers(), kRoomy);
+    const RequestId s = http.stream("http://s/slow", slow.handlers(), kRoomy);
     rt.advance(60000);
     EXPECT_TRUE(hang.log.empty());
     EXPECT_EQ(slow.log.size(), 3u);
@@ -153,7 +156,7 @@ TEST_F(FakeHttp, SilentNeverAnswersAndCancelStopsEverything) {
     EXPECT_EQ(http.active(), 0u);
     // Cancel mid-stream: nothing after.
     Outcome mid;
-    const RequestId m = http.stream("http://s/slow", mid.handlers());
+    const RequestId m = http.stream("http://s/slow", mid.handlers(), kRoomy);
     rt.advance(10);
     http.cancel(m);
     rt.advance(1000);
@@ -170,10 +173,10 @@ TEST_F(FakeHttp, HandlerMayCancelAnotherRequestAndStartANewOne) {
     HttpHandlers ha;
     ha.onDone = [&](HttpResponse&&) {
         http.cancel(idB);
-        http.get("http://s/a", c.handlers());
+        http.get("http://s/a", c.handlers(), kRoomy);
     };
-    http.get("http://s/a", ha);
-    idB = http.get("http://s/b", b.handlers());
+    http.get("http://s/a", ha, kRoomy);
+    idB = http.get("http://s/b", b.handlers(), kRoomy);
     rt.advance(10);
     EXPECT_TRUE(b.log.empty());
     rt.advance(10);
@@ -201,10 +204,59 @@ TEST_F(FakeHttp, ProbeTable) {
 TEST_F(FakeHttp, PostRecordsItsBody) {
     http.route("https://partner.example/graphql", FakeReply::body("{\"ok\":1}"));
     Outcome o;
-    http.postJson("https://partner.example/graphql", "{\"q\":2}", o.handlers());
+    http.postJson("https://partner.example/graphql", "{\"q\":2}", o.handlers(), kRoomy);
     rt.advance(1);
     ASSERT_EQ(http.calls().size(), 1u);
     EXPECT_EQ(http.calls()[0].method, HttpRequest::Method::Post);
     EXPECT_EQ(http.calls()[0].body, "{\"q\":2}");
     EXPECT_EQ(o.body, "{\"ok\":1}");
+}
+
+// The cap of a request holds while the body arrives: a body at the cap completes, one byte more
+// (or a larger announced length) ends in an error there, and no chunk beyond the cap is handed on.
+TEST_F(FakeHttp, ABodyOverItsCapStopsWhereItGoesOver) {
+    FakeReply announcedMore = FakeReply::chunked({"ab", "cd"}, 10ms);
+    announcedMore.announced = 9;
+    struct Case {
+        const char* name;
+        FakeReply reply;
+        bool streaming;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"AtTheCap", FakeReply::chunked({"abc", "def"}, 10ms), true, {"data abc 3/6", "data def 6/6", "done 200 6"}},
+        {"OneByteOverUnannounced",
+         [] {
+             FakeReply r = FakeReply::chunked({"abc", "defg"}, 10ms);
+             r.announced = 0;
+             return r;
+         }(),
+         true,
+         {"data abc 3/0", "error the body is larger than 6 bytes"}},
+        {"OneByteOverAnnounced",
+         FakeReply::chunked({"abc", "defg"}, 10ms),
+         true,
+         {"error the body is larger than 6 bytes"}},
+        {"AnnouncedOver", announcedMore, true, {"error the body is larger than 6 bytes"}},
+        {"BufferedOver", FakeReply::chunked({"abc", "defg"}, 10ms), false, {"error the body is larger than 6 bytes"}},
+        {"EmptyBodyAnnouncedOver",
+         [] {
+             FakeReply r = FakeReply::body("");
+             r.announced = 7;
+             return r;
+         }(),
+         false,
+         {"error the body is larger than 6 bytes"}},
+    };
+    for (auto& c : cases) {
+        http.route("http://s/capped", c.reply);
+        Outcome o;
+        ASSERT_NE(c.streaming ? http.stream("http://s/capped", o.handlers(), 6)
+                              : http.get("http://s/capped", o.handlers(), 6),
+                  kRefused);
+        rt.advance(100);
+        EXPECT_EQ(o.log, c.log) << c.name;
+        EXPECT_EQ(o.body, "") << c.name;
+        EXPECT_EQ(http.active(), 0u) << c.name;
+    }
+    EXPECT_EQ(http.calls().back().maxBytes, 6u);
 }

@@ -5,7 +5,7 @@
 
 #include "app/menus/fadepostionItemsSpinner.h"
 #include "app/menus/scroller/scrollbar.h"
-#include "app/shell/showversionInfoFromScroller.h"
+#include "app/menus/showversionInfoFromScroller.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/timeline/Clip.h"
 #include "platform/timeline/Stage.h"

@@ -6,7 +6,7 @@
 #include "app/online/onlineServices.h"
 #include "app/online/updateManager.h"
 #include "app/online/xmlText.h"
-#include "app/shell/globalSettings.h"
+#include "app/common/globalSettings.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/FileSystem.h"
 
@@ -60,24 +60,27 @@ void updatingCrossSells::save() {
 void updatingCrossSells::readLocal() {
     const bool stored = services_.files && services_.files->isFile(plat::FolderRoot::Storage, localCopy());
     const plat::FolderRoot root = stored ? plat::FolderRoot::Storage : plat::FolderRoot::App;
-    onlineReadText(services_, root, localCopy(), [this, alive = life_.token()](plat::TextReadResult r) {
-        if (!alive) return;
-        pugi::xml_document doc;
-        b_loaded = true;
-        if (!r.ok || !parses(r.text, doc)) {
-            onlineTrace(services_, "updatingCrossSells: the local ads file " + localCopy() +
-                                       (r.ok ? " is not XML" : " cannot be read: " + r.error));
-        } else if (adXmlText.empty()) {
-            text_ = r.text;
-        }
-        downloadXML();
-    });
+    onlineReadText(
+        services_, root, localCopy(),
+        [this, alive = life_.token()](plat::TextReadResult r) {
+            if (!alive) return;
+            pugi::xml_document doc;
+            b_loaded = true;
+            if (!r.ok || !parses(r.text, doc)) {
+                onlineTrace(services_, "updatingCrossSells: the local ads file " + localCopy() +
+                                           (r.ok ? " is not XML" : " cannot be read: " + r.error));
+            } else if (adXmlText.empty()) {
+                text_ = r.text;
+            }
+            downloadXML();
+        },
+        services_.caps.adsFile);
 }
 
 void updatingCrossSells::downloadXML() {
     problemDownloadingXML = false;
     b_loadInToList_ = true;
-    if (downloader_) downloader_->download(serverCopy(), downloadId::crossSells, true, true);
+    if (downloader_) downloader_->download(serverCopy(), downloadId::crossSells, services_.caps.adsFile, true, true);
 }
 
 void updatingCrossSells::imageDownloaded(const std::string&, const std::string& id) {
@@ -191,7 +194,8 @@ void updatingCrossSells::downloadingDone(const std::string& location, const std:
         if (deadline_ != plat::kNoTimer && services_.runtime) services_.runtime->loop().cancel(deadline_);
         deadline_ = plat::kNoTimer;
         // The records of this run stay; a newer copy is stored for the next start.
-        if (downloader_) downloader_->download(serverCopy(), downloadId::crossSells, true, true);
+        if (downloader_)
+            downloader_->download(serverCopy(), downloadId::crossSells, services_.caps.adsFile, true, true);
         b_loadInToList_ = false;
     }
 }
