@@ -44,6 +44,7 @@ constexpr double kGap = 8;
 constexpr double kButtonHeight = 30, kButtonGap = 14, kButtonMinWidth = 96;
 constexpr double kPressedScale = 0.93;
 constexpr float kVeilAlpha = 0.45f;
+constexpr double kFitHeight = 0.92; // of the stage, at most
 
 ShapeItem roundRect(const Rect& box, double radius, std::optional<Color> fill, std::optional<Color> stroke = {},
                     double strokeWidth = 1, double alpha = 1) {
@@ -197,8 +198,10 @@ void AlertOverlay::build(const std::string& title, const std::string& message,
         board->addChild(button);
     }
 
-    board->setScale(scale);
-    board->setPosition((w - kBoardWidth * scale) / 2, (h - boardHeight * scale) / 2);
+    // A message too long for the screen shrinks the whole board, so its buttons stay in reach.
+    const double fit = std::min(scale, kFitHeight * h / boardHeight);
+    board->setScale(fit);
+    board->setPosition((w - kBoardWidth * fit) / 2, (h - boardHeight * fit) / 2);
     stage_.addChild(board);
     buttons_ = count;
 }

@@ -173,6 +173,22 @@ TEST_F(Extensions, WhileAnAlertShowsTheLoopGoesOnAndNothingBelowIsTouched) {
     rt.pointers().removeLayer(&below);
 }
 
+// A message from the alerts file may be of any length: the board shrinks so that its buttons stay
+// on the screen, where a finger can reach them.
+TEST_F(Extensions, ALongMessageKeepsTheButtonsOnTheScreen) {
+    std::string message;
+    for (int i = 0; i < 80; ++i) message += "Please ask a grown-up to check the connection. ";
+    presenter.show("Title", message, {"OK", "Cancel"}, [](int) {});
+    const Rect screen{0, 0, double(rt.device().screenWidth), double(rt.device().screenHeight)};
+    for (const char* name : {"alertButton0", "alertButton1", "alertTitle"}) {
+        auto box = presenter.layer().findNamed(name);
+        ASSERT_TRUE(box) << name;
+        EXPECT_GE(box->y, screen.y) << name;
+        EXPECT_LE(box->y + box->h, screen.h) << name;
+        EXPECT_GT(box->w, 0) << name;
+    }
+}
+
 TEST_F(Extensions, ANewAlertReplacesTheOneShowingAndHidingAnswersNothing) {
     addDesktopExtensions(registry, rt.loop(), rt.trace(), presenter);
     auto ctx = registry.createContext("kelvane.AirAlert");
