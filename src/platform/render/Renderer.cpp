@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/runtime/Trace.h"
+#include "platform/runtime/WholeNumber.h"
 
 namespace plat {
 
@@ -373,13 +374,53 @@ void Renderer::replayRecording(bool whole) {
         }
         clips_.clear();
         setTarget(nullptr);
-        beginFrame(current_.background);
+        // The copy of the frame is the one pass over the whole screen: it overwrites every pixel
+        // of the stage's area, so only the letterbox bars around it are cleared.
+        fillBars(current_.background);
         drawTextureNow(*frame_, {0, 0, double(width_), double(height_)}, Affine{}, Color{1, 1, 1, 1},
                        BlendMode::Opaque);
         endFrame();
     }
     std::swap(current_, shown_);
     current_.clear();
+}
+
+std::vector<Rect> letterboxBars(int outputWidth, int outputHeight, int width, int height) {
+    if (outputWidth <= 0 || outputHeight <= 0 || width <= 0 || height <= 0) return {};
+    const double ow = outputWidth, oh = outputHeight;
+    const double want = double(width) / height, real = ow / oh;
+    if (std::fabs(want - real) < 0.0001) return {};
+    std::vector<Rect> bars;
+    // The stage's area as the renderer's logical size places it (centred, whole pixels), less a
+    // pixel on the sides that have bars: the copy of the frame overwrites that pixel anyway.
+    if (want > real) { // bars above and below
+        const double h = std::floor(height * (ow / width)), y = std::floor((oh - h) / 2);
+        if (y + 1 > 0) bars.push_back(Rect{0, 0, ow, y + 1});
+        if (oh - (y + h - 1) > 0) bars.push_back(Rect{0, y + h - 1, ow, oh - (y + h - 1)});
+    } else { // bars left and right
+        const double w = std::floor(width * (oh / height)), x = std::floor((ow - w) / 2);
+        if (x + 1 > 0) bars.push_back(Rect{0, 0, x + 1, oh});
+        if (ow - (x + w - 1) > 0) bars.push_back(Rect{x + w - 1, 0, ow - (x + w - 1), oh});
+    }
+    return bars;
+}
+
+void Renderer::fillBars(Color background) {
+    if (surface_) return; // a memory surface is the stage's size: no bars
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0) return;
+    const std::vector<Rect> bars = letterboxBars(ow, oh, width_, height_);
+    if (bars.empty()) return;
+    SDL_RenderSetLogicalSize(renderer_, 0, 0); // output pixels, the whole output
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, to8(background.r), to8(background.g), to8(background.b), to8(background.a));
+    for (const Rect& b : bars) {
+        const SDL_FRect r{float(b.x), float(b.y), float(b.w), float(b.h)};
+        SDL_RenderFillRectF(renderer_, &r);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetLogicalSize(renderer_, width_, height_);
 }
 
 void Renderer::replayCommands(const Rect& area) {
@@ -684,7 +725,9 @@ void Renderer::setClipRect(const Rect* clip) {
         return;
     }
     const Rect& c = *clip;
-    SDL_Rect r{int(std::floor(c.x)), int(std::floor(c.y)), int(std::ceil(c.w)), int(std::ceil(c.h))};
+    // A page's clip may lie far outside what an int holds (a box placed at 1e9 CSS pixels).
+    SDL_Rect r{clampedWhole<int>(std::floor(c.x)), clampedWhole<int>(std::floor(c.y)),
+               clampedWhole<int>(std::ceil(c.w)), clampedWhole<int>(std::ceil(c.h))};
     if (r.w <= 0 || r.h <= 0) r = SDL_Rect{-10, -10, 1, 1}; // clip everything
     SDL_RenderSetClipRect(renderer_, &r);
 }
@@ -707,7 +750,15 @@ Pixmap Renderer::readPixels() {
     }
     Pixmap out(w, h);
     if (!out.valid()) return out;
+    // SDL reads within the viewport: a window's whole output (bars and all) is read without the
+    // letterboxing.
+    const bool window = !target_ && !surface_;
+    if (window) SDL_RenderSetLogicalSize(renderer_, 0, 0);
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.surface()->pixels, out.surface()->pitch);
+    if (window) {
+        SDL_RenderSetLogicalSize(renderer_, width_, height_);
+        applyClip();
+    }
     return out;
 }
 

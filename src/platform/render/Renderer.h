@@ -122,8 +122,10 @@ public:
     // replayed; replayRecording() presents it as one frame. The frame is kept in a texture of the
     // screen's size: a replay redraws only the parts of it that changed (the boxes of the
     // commands that differ from the last frame's, old and new, or that came or went, merged into
-    // a few rectangles), then copies it to the screen; `whole` redraws all of it (an exposed or resized window, a
-    // lost context). The textures a recording shows stay alive until the next one.
+    // a few rectangles), then copies it to the screen, unblended: that copy is the one pass over
+    // the whole screen (a window's letterbox bars are the only part cleared, the copy covering
+    // the rest). `whole` redraws all of it (an exposed or resized window, a lost context). The
+    // textures a recording shows stay alive until the next one.
     //
     // A recorded draw that a later one hides wholly is dropped from the recording, so a part that
     // moves under a cover changes nothing. Only draws that overwrite every pixel of a rectangle
@@ -161,7 +163,8 @@ public:
     // when SDL reports it as such.
     std::string backendName() const;
 
-    // Reads back the current target (the frame, or the offscreen target).
+    // Reads back the current target (the frame, or the offscreen target); on a window, its whole
+    // output, letterbox bars included.
     Pixmap readPixels();
 
     // Draws `draw` into a fresh offscreen target of width x height cleared to `clear`, reads it
@@ -222,6 +225,8 @@ private:
     // Drops the draws that later draws hide wholly, and clip changes that no draw follows.
     void dropHidden();
     void replayCommands(const Rect& area);
+    // Clears the letterbox bars of a window's output around the stage's area.
+    void fillBars(Color background);
     // The parts that differ between the recording and the frame on screen (false: all of it). When
     // draws came or went, the parts of those between the two lists' common start and common end.
     bool changedAreas(std::vector<Rect>& out) const;
@@ -251,5 +256,10 @@ private:
     GpuTexturePtr frame_; // the frame on screen, kept to redraw only what changed
     std::vector<Rect> lastRedrawn_;
 };
+
+// The bars in output pixels around a width x height stage letterboxed into an output of
+// outputWidth x outputHeight (none when the shapes match), each reaching a pixel into the stage's
+// area so that no output pixel is left between a bar and the stage.
+std::vector<Rect> letterboxBars(int outputWidth, int outputHeight, int width, int height);
 
 } // namespace plat

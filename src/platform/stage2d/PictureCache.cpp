@@ -60,7 +60,16 @@ PictureCache::Result PictureCache::load(const fs::path& file) {
 
 std::shared_ptr<SharedPicture> PictureCache::keep(const FileState& st, Pixmap pixels) {
     const std::size_t bytes = std::size_t(pixels.width()) * std::size_t(pixels.height()) * 4;
-    auto picture = std::make_shared<SharedPicture>(std::move(pixels));
+    // Once uploaded, the picture is made again from its file when its GPU copy is lost.
+    SharedPicture::Remake remake;
+    if (st.known)
+        remake = [path = st.resolved, decoder = decoder_, decodes = decodes_]() -> Pixmap {
+            std::optional<std::string> data = readFile(path);
+            if (!data) return {};
+            ++*decodes;
+            return decoder(*data);
+        };
+    auto picture = std::make_shared<SharedPicture>(std::move(pixels), std::move(remake));
     if (!st.known || bytes > budget_) return picture;
     if (auto it = byPath_.find(st.key); it != byPath_.end()) drop(it->second);
     fitIn(bytes);

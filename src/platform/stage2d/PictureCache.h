@@ -9,8 +9,10 @@
 // larger than the whole budget is decoded but not kept. A budget of 0 keeps nothing.
 //
 // Each kept picture is a SharedPicture: the pixels and the one GPU copy that every texture
-// source made from it shares (so a revisit uploads nothing either). The GPU copies are not
-// counted in the budget; they are as large again on the GPU and go with their picture.
+// source made from it shares (so a revisit uploads nothing either). A picture lives once: when
+// its GPU copy is made, its pixels go, and a lost GPU copy (a lost context, a graphics reset) is
+// made from the file decoded again. The budget counts each kept picture's bytes once, whether
+// they are pixels or the GPU copy.
 // Dropping a picture here never disturbs a store still using it: its memory goes once the last
 // user lets go.
 //
@@ -97,7 +99,9 @@ private:
         std::filesystem::file_time_type modified;
         std::uintmax_t fileSize = 0;
         bool known = false;
-        bool sameAs(const FileState& o) const { return known && o.known && modified == o.modified && fileSize == o.fileSize; }
+        bool sameAs(const FileState& o) const {
+            return known && o.known && modified == o.modified && fileSize == o.fileSize;
+        }
     };
     static FileState stateOf(const std::filesystem::path& file);
     // A file being decoded ahead: the worker fills it in, the loop takes it.

@@ -6,8 +6,25 @@ TextureSource::TextureSource(Pixmap pixels, std::string name)
     : TextureSource(std::make_shared<SharedPicture>(std::move(pixels)), std::move(name)) {}
 
 TextureSource::TextureSource(std::shared_ptr<SharedPicture> picture, std::string name)
-    : picture_(std::move(picture)), name_(std::move(name)), width_(picture_ ? picture_->pixels.width() : 0),
-      height_(picture_ ? picture_->pixels.height() : 0) {}
+    : picture_(std::move(picture)), name_(std::move(name)), width_(picture_ ? picture_->width : 0),
+      height_(picture_ ? picture_->height : 0) {}
+
+const GpuTexturePtr& SharedPicture::upload(Renderer& r) {
+    dropGpuCopy();
+    if (!pixels.valid() && remake) {
+        pixels = remake();
+        if (!pixels.valid() || pixels.width() != width || pixels.height() != height) {
+            pixels = Pixmap();
+            remake = {}; // the file no longer gives this picture: not read again on every draw
+        }
+    }
+    if (pixels.valid()) gpu = r.upload(pixels);
+    if (gpu) {
+        renderer = &r;
+        if (remake) pixels = Pixmap(); // the picture lives once, on the GPU
+    }
+    return gpu;
+}
 
 const Pixmap& TextureSource::pixels() const {
     static const Pixmap none;
@@ -21,16 +38,13 @@ void TextureSource::dispose() {
 }
 
 const GpuTexture* TextureSource::gpu(Renderer& renderer, std::uint64_t generation) {
-    if (disposed_ || !picture_ || !picture_->pixels.valid()) return nullptr;
+    if (disposed_ || !picture_ || picture_->width <= 0 || picture_->height <= 0) return nullptr;
     if (gpu_ && renderer_ == &renderer && generation_ == generation) return gpu_.get();
     SharedPicture& shared = *picture_;
     // A copy this source made for this renderer in an earlier generation was lost with its
     // context: so was the shared one.
     if (gpu_ && renderer_ == &renderer && shared.gpu == gpu_) shared.dropGpuCopy();
-    if (!shared.gpu || shared.renderer != &renderer || shared.gpu->disposed()) {
-        shared.gpu = renderer.upload(shared.pixels);
-        shared.renderer = shared.gpu ? &renderer : nullptr;
-    }
+    if (!shared.gpu || shared.renderer != &renderer || shared.gpu->disposed()) shared.upload(renderer);
     gpu_ = shared.gpu;
     renderer_ = &renderer;
     generation_ = generation;

@@ -1,8 +1,9 @@
 #pragma once
 // Textures of the GPU stage.
 //
-// A TextureSource is one picture: its pixels stay in memory so that a lost GPU context can be
-// restored by uploading them again; the GPU copy is made lazily on the first draw with a renderer
+// A TextureSource is one picture: its pixels stay in memory until its GPU copy is made, and after
+// that too unless the picture can be made again from its file, so that a lost GPU context can be
+// restored by uploading it again; the GPU copy is made lazily on the first draw with a renderer
 // (tests without a renderer never upload). Disposing lets go of both; drawing a disposed source
 // draws nothing and is harmless. The pixels and the GPU copy live in a SharedPicture, which
 // several sources may hold (a picture the PictureCache keeps between visits): they share one
@@ -18,6 +19,7 @@
 // GPU copy made before is then stale and made again) and the context-created event that follows a
 // loss (never at start).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,14 +61,24 @@ private:
     bool lost_ = false;
 };
 
-// Pixels and the GPU copy made of them, shared by every texture source of the same picture.
+// Pixels and the GPU copy made of them, shared by every texture source of the same picture. A
+// picture that can be made again (decoded from its file: `remake`) lives once: when its GPU copy
+// is made, the pixels go, and a lost copy (a lost context, another renderer) is uploaded from the
+// picture made again. A picture that cannot (pixels made in memory) keeps its pixels.
 struct SharedPicture {
-    explicit SharedPicture(Pixmap p) : pixels(std::move(p)) {}
+    using Remake = std::function<Pixmap()>;
+    explicit SharedPicture(Pixmap p, Remake remake = {})
+        : width(p.width()), height(p.height()), pixels(std::move(p)), remake(std::move(remake)) {}
     void dropGpuCopy() {
         gpu.reset();
         renderer = nullptr;
     }
-    const Pixmap pixels;
+    // Makes the GPU copy for `r` (from the pixels, or from the picture made again); null when
+    // neither gives a picture of this size (then it is not tried again).
+    const GpuTexturePtr& upload(Renderer& r);
+    const int width, height;
+    Pixmap pixels; // empty while the GPU copy stands for a picture that can be made again
+    Remake remake;
     GpuTexturePtr gpu; // made for `renderer`
     Renderer* renderer = nullptr;
 };
@@ -88,6 +100,7 @@ public:
     // Null when disposed or when the upload fails.
     const GpuTexture* gpu(Renderer& renderer, std::uint64_t generation);
     bool uploadedFor(std::uint64_t generation) const { return gpu_ && generation_ == generation; }
+    // The pixels kept in memory (empty once uploaded when the picture can be made again).
     const Pixmap& pixels() const;
     const std::shared_ptr<SharedPicture>& picture() const { return picture_; }
 

@@ -26,9 +26,12 @@ GpuTexturePtr ArtCache::addVector(Renderer& renderer, const Key& key, const std:
 GpuTexturePtr ArtCache::image(Renderer& renderer, const std::shared_ptr<const Pixmap>& image) {
     if (!image || !image->valid()) return nullptr;
     const Key key{image.get(), 1.0, &renderer};
-    if (Entry* e = live(key)) return e->texture;
+    if (Entry* e = live(key)) {
+        markDrawn(key, *e);
+        return e->texture;
+    }
     GpuTexturePtr tex = renderer.upload(*image);
-    add(key, Entry{image, tex});
+    add(key, Entry{image, tex, frame_});
     return tex;
 }
 
@@ -84,12 +87,26 @@ ArtCache::Entry* ArtCache::live(const Key& key) {
 }
 
 void ArtCache::add(const Key& key, Entry entry) {
+    added_ = true;
     heldPixels_ += pixelsOf(entry);
     entries_.emplace(key, std::move(entry));
 }
 
 void ArtCache::prune(const Renderer* renderer) {
+    const bool drawnChanged = drawnCount_ != lastDrawnCount_ || drawnSum_ != lastDrawnSum_;
+    lastDrawnCount_ = drawnCount_;
+    lastDrawnSum_ = drawnSum_;
+    drawnCount_ = 0;
+    drawnSum_ = 0;
     ++frame_;
+    const bool shortOfRoom = heldPixels_ > kPixelBudget / 2 && frame_ - prunedFrame_ >= kPruneEveryFramesWhenShort;
+    const bool changed = drawnChanged || added_;
+    // The frame after a change walks as well: art let go of after the frame that stopped drawing it.
+    if (!changed && !settling_ && renderer == prunedFor_ && !shortOfRoom) return;
+    settling_ = changed;
+    added_ = false;
+    prunedFor_ = renderer;
+    prunedFrame_ = frame_;
     std::erase_if(entries_, [&](const auto& e) {
         const bool drop = e.second.art.expired() || e.first.renderer != renderer;
         if (drop) heldPixels_ -= pixelsOf(e.second);

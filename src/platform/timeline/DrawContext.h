@@ -5,7 +5,11 @@
 // Keys are shared pointers to the art (a shape item, the image, the text raster); an entry watches
 // its art without holding it (so rasters of one art at several scales do not keep each other), and
 // an entry whose art is gone is never taken for new art at the same address. prune() drops the
-// entries whose art is gone; the stage calls it after drawing.
+// entries whose art is gone; the stage calls it after drawing. It walks the entries only when the
+// frame may have let art go: a raster was made or the art drawn differs from the last frame's (in
+// that frame and the next), the renderer changed, or (past half the budget) 60 frames have gone by.
+// A still screen costs no walk; art that goes while nothing on screen changes gives its pixels back
+// at the next change.
 //
 // Vector art is kept per raster scale (instances drawn at different scales have their own); which
 // raster scale an instance draws with is its own choice (Shape keeps a plat::RasterScaleWatch per
@@ -117,13 +121,20 @@ private:
         if (!art) return nullptr;
         const Key key{art.get(), rasterScale, &renderer};
         if (Entry* e = live(key)) {
-            e->drawn = frame_;
+            markDrawn(key, *e);
             return e->texture;
         }
         makeRoomFor(key);
         return make(key);
     }
     void makeRoomFor(const Key& key);
+    // Counts an entry into this frame's drawn art (once a frame).
+    void markDrawn(const Key& key, Entry& e) {
+        if (e.drawn == frame_) return;
+        e.drawn = frame_;
+        ++drawnCount_;
+        drawnSum_ += KeyHash{}(key);
+    }
     GpuTexturePtr addVector(Renderer& renderer, const Key& key, const std::shared_ptr<const void>& art,
                             const Pixmap& raster);
     void add(const Key& key, Entry entry);
@@ -143,6 +154,14 @@ private:
     std::uint64_t rasters_ = 0;
     long long heldPixels_ = 0;
     std::uint64_t frame_ = 0;
+    // What decides whether prune() walks: this frame's drawn art (count and a sum of its keys'
+    // hashes) against the last frame's, entries added since the last walk, the renderer then.
+    std::size_t drawnCount_ = 0, lastDrawnCount_ = 0;
+    std::size_t drawnSum_ = 0, lastDrawnSum_ = 0;
+    bool added_ = false, settling_ = false;
+    const Renderer* prunedFor_ = nullptr;
+    std::uint64_t prunedFrame_ = 0;
+    static constexpr std::uint64_t kPruneEveryFramesWhenShort = 60;
     // Kept by content, most recently used first.
     long long keptBudget_;
     long long keptPixels_ = 0;

@@ -1,6 +1,7 @@
 // A window presents a frame only when something on screen changed: a still screen presents no
 // frames once it has settled, a moving one presents each of its frames. Run on the virtual clock
 // with the headless renderer standing in for the window's.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "platform/render/FramePresenter.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/stage2d/Image.h"
 #include "platform/stage2d/Quad.h"
@@ -292,6 +294,65 @@ TEST(FramePresenter, APartMovingUnderAnOpaqueCoverPresentsNothing) {
     }
     pic->setPosition(5, 5); // out from under it
     EXPECT_TRUE(s.presenter.frame());
+}
+
+// A window whose shape differs from the stage's shows the stage letterboxed: every presented frame
+// (a whole one, then ones where a small part moved) shows, pixel for pixel, the frame drawn at
+// once (offscreen) in the stage's area and the background in the bars around it, whatever the
+// window held before (a back buffer keeps nothing from one present to the next on some drivers).
+TEST(FramePresenter, AWindowShowsTheFrameAndClearedBarsWhateverItHeldBefore) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    struct Case {
+        int width, height; // the window's
+        int x, y; // where the stage's 160 x 100 pixels land in it
+    };
+    for (const Case& c : {Case{200, 100, 20, 0}, Case{201, 100, 20, 0}, Case{160, 141, 0, 20}, Case{160, 100, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        VirtualClock clock;
+        Runtime rt{clock, testsupport::screenProfile(160, 100)};
+        rt.trace().setEchoToStderr(false);
+        Window window("frame presenter test", 160, 100);
+        SDL_SetWindowSize(window.sdl(), c.width, c.height);
+        Renderer& r = window.renderer();
+        LayerStack layers;
+        const Color background{0, 0, 0, 1};
+        FramePresenter presenter{r, layers, background};
+        timeline::DisplayEnv env{rt.trace()};
+        timeline::Stage stage{rt, env};
+        layers.add(&stage, layer_z::kTimeline);
+        auto s = std::make_shared<timeline::Shape>();
+        s->drawRect({0, 0, 160, 100}, Color::rgb(0x3366cc)); // the whole stage
+        s->drawEllipse({20, 20, 30, 30}, Color::rgb(0xcc3300));
+        stage.addChild(s);
+        auto mover = std::make_shared<timeline::Shape>();
+        mover->drawRect({0, 0, 12, 12}, Color::rgb(0xffee00));
+        stage.addChild(mover);
+        const auto scribble = [&] { // what an undefined back buffer may hold
+            SDL_RenderSetLogicalSize(r.sdl(), 0, 0);
+            SDL_SetRenderDrawColor(r.sdl(), 255, 0, 255, 255);
+            SDL_RenderClear(r.sdl());
+            SDL_RenderSetLogicalSize(r.sdl(), 160, 100);
+        };
+        for (int step = 0; step < 3; ++step) {
+            mover->setX(60 + step * 9);
+            scribble();
+            ASSERT_TRUE(presenter.frame());
+            const Pixmap shown = r.readPixels();
+            const Pixmap direct = r.renderToImage(160, 100, background, [&] { layers.draw(r); });
+            ASSERT_EQ(shown.width(), c.width);
+            ASSERT_EQ(shown.height(), c.height);
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const bool stageArea = x >= c.x && x < c.x + 160 && y >= c.y && y < c.y + 100;
+                    // The window has no alpha channel of its own.
+                    ASSERT_EQ(shown.pixel(x, y), stageArea ? direct.pixel(x - c.x, y - c.y) | 0xffu : 0x000000ffu)
+                        << "step " << step << " at " << x << "," << y;
+                }
+        }
+        layers.remove(&stage);
+    }
+    SDL_ResetHint(SDL_HINT_RENDER_SCALE_QUALITY); // the window's smooth scaling, for the later cases
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace

@@ -61,13 +61,26 @@ struct CacheFixture {
         TextureRef t = s.getTexture(name);
         return t ? t->source()->gpu(*renderer, stage.stage->context()->generation()) : nullptr;
     }
+    // The pixel (1, 1) of a texture's GPU copy, as drawn.
+    unsigned shownPixel(const AssetStore& s, const char* name) {
+        const plat::GpuTexture* t = upload(s, name);
+        if (!t) return 0;
+        return renderer
+            ->renderToImage(
+                2, 2, plat::Color{0, 0, 0, 0},
+                [&] {
+                    renderer->drawTexture(*t, {}, plat::Affine{}, plat::Color{1, 1, 1, 1}, plat::BlendMode::Opaque);
+                })
+            .pixel(1, 1);
+    }
 };
 
 TEST(PictureCache, ASecondVisitDecodesAndUploadsNothing) {
     CacheFixture f;
     writePng(f.dir / "game/a.png", 8, 4, kGreen);
     writePng(f.dir / "game/b.png", 4, 4, kBlue);
-    std::ofstream(f.dir / "game/b.xml") << R"(<TextureAtlas imagePath="b.png"><SubTexture name="b1" x="0" y="0" width="2" height="2"/></TextureAtlas>)";
+    std::ofstream(f.dir / "game/b.xml")
+        << R"(<TextureAtlas imagePath="b.png"><SubTexture name="b1" x="0" y="0" width="2" height="2"/></TextureAtlas>)";
 
     auto first = f.visit(f.dir / "game");
     EXPECT_EQ(f.decodes, 2);
@@ -82,10 +95,10 @@ TEST(PictureCache, ASecondVisitDecodesAndUploadsNothing) {
     TextureRef a = second->getTexture("a"), b1 = second->getTexture("b1");
     ASSERT_TRUE(a && b1);
     EXPECT_FALSE(a->disposed()); // a disposal by the first store does not reach the kept picture
-    EXPECT_EQ(a->source()->pixels().pixel(1, 1), kGreenPx);
     EXPECT_EQ(b1->source()->pixels().pixel(1, 1), kBluePx);
     EXPECT_DOUBLE_EQ(a->width(), 8);
     EXPECT_EQ(f.upload(*second, "a"), gpuA); // the GPU copy is shared, not made again
+    EXPECT_EQ(f.shownPixel(*second, "a"), kGreenPx);
 }
 
 // A content update replaces files under the same path: whatever changed (size, time, the file
@@ -185,14 +198,18 @@ TEST(PictureCache, ADestroyedStoreLetsGoAndNothingFiresAfter) {
     EXPECT_EQ(f.decodes, 3); // a once, then b and c
 }
 
-// A lost context takes the shared GPU copy with it: the next draw uploads again, once for all
-// sources, and a graphics reset between visits (dropGpuCopies) has the next visit upload anew.
-TEST(PictureCache, ALostContextUploadsAgain) {
+// A picture lives once: with its GPU copy made it keeps no pixels. A lost context takes the
+// shared GPU copy with it: the next draw decodes the file again and uploads, once for all sources,
+// and a graphics reset between visits (dropGpuCopies) has the next visit do the same. A file that
+// no longer gives the picture draws nothing and is not read again on every draw.
+TEST(PictureCache, ALostContextDecodesTheFileAgainAndUploads) {
     CacheFixture f;
     writePng(f.dir / "p.png", 4, 4, kGreen);
     auto store = f.visit(f.dir / "p.png");
     const plat::GpuTexture* before = f.upload(*store, "p");
     ASSERT_TRUE(before);
+    EXPECT_FALSE(store->getTexture("p")->source()->pixels().valid()) << "no pixel copy beside the GPU copy";
+    EXPECT_EQ(f.decodes, 1);
     const std::weak_ptr<plat::GpuTexture> old = f.cache.load(f.dir / "p.png").picture->gpu;
     f.stage.stage->simulateContextLoss();
     f.stage.rt.advance(20);
@@ -200,13 +217,32 @@ TEST(PictureCache, ALostContextUploadsAgain) {
     ASSERT_TRUE(after);
     EXPECT_TRUE(old.expired()); // the lost copy is gone, not drawn again
     EXPECT_EQ(f.cache.load(f.dir / "p.png").picture->gpu.get(), after);
+    EXPECT_EQ(f.decodes, 2);
+    EXPECT_EQ(f.shownPixel(*store, "p"), kGreenPx);
 
     store->purge();
     f.cache.dropGpuCopies();
     EXPECT_FALSE(f.cache.load(f.dir / "p.png").picture->gpu);
     auto next = f.visit(f.dir / "p.png");
     EXPECT_TRUE(f.upload(*next, "p"));
-    EXPECT_EQ(f.decodes, 1);
+    EXPECT_EQ(f.decodes, 3);
+    EXPECT_EQ(f.shownPixel(*next, "p"), kGreenPx);
+
+    // The file gone (or turned into another picture) when the copy is lost.
+    for (const char* what : {"gone", "another size"}) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(f.upload(*next, "p"));
+        f.stage.stage->simulateContextLoss();
+        f.stage.rt.advance(20);
+        if (std::string(what) == "gone") fs::remove(f.dir / "p.png");
+        else writePng(f.dir / "p.png", 8, 8, kBlue);
+        const int decodes = f.decodes;
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.upload(*next, "p"));
+        EXPECT_LE(f.decodes, decodes + 1);
+        writePng(f.dir / "p.png", 4, 4, kGreen);
+        next->purge();
+        next = f.visit(f.dir / "p.png");
+    }
 }
 
 // Decoding ahead: the fixture's file worker can be held busy (a job waiting on `hold`), so a

@@ -224,7 +224,8 @@ TEST(ArtCacheBudget, KeptRastersDropTheLeastRecentlyUsedFirst) {
     auto renderer = plat::Renderer::createHeadless(64, 64);
     ArtCache cache(2 * 16 * 16);
     const auto svg = [](const char* colour) {
-        return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill=")") +
+        return std::string(
+                   R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill=")") +
                colour + R"("/></svg>)";
     };
     const auto draw = [&](const char* colour) {
@@ -285,6 +286,48 @@ TEST(ArtCacheBudget, HeldTexturesCountAgainstTheBudget) {
     other.reset();
     cache.prune(renderer.get());
     EXPECT_EQ(cache.heldPixels(), 0) << "nobody holds any of that art";
+}
+
+// Pruning walks the entries only on frames that may have let art go, yet art that goes is still
+// given back: art no longer drawn (let go of in that frame or the next), art replaced by new art,
+// and, on a still screen, art let go of later, at the next change.
+TEST(ArtCacheBudget, ArtThatGoesGivesItsPixelsBack) {
+    auto renderer = plat::Renderer::createHeadless(64, 64);
+    const auto tile = [](double) { return plat::Pixmap(16, 16); };
+    struct Case {
+        const char* what;
+        int releasedAfterFrames; // frames drawn without the art before it is let go of
+        bool replaced; // new art drawn in its place
+        bool changeAfter; // a new raster is drawn after it is let go of
+    };
+    for (const Case& c :
+         {Case{"let go of as it leaves the screen", 0, false, false},
+          Case{"let go of a frame after it left", 1, false, false}, Case{"replaced by new art", 0, true, false},
+          Case{"let go of on a still screen", 5, false, true}}) {
+        SCOPED_TRACE(c.what);
+        ArtCache cache;
+        auto stays = std::make_shared<int>(0);
+        auto goes = std::make_shared<int>(1);
+        std::shared_ptr<int> replacement;
+        bool onScreen = true;
+        const auto frame = [&] {
+            cache.vector(*renderer, stays, 1.0, tile);
+            if (onScreen) cache.vector(*renderer, goes, 1.0, tile);
+            if (replacement) cache.vector(*renderer, replacement, 1.0, tile);
+            cache.prune(renderer.get());
+        };
+        for (int i = 0; i < 3; ++i) frame();
+        onScreen = false;
+        if (c.replaced) replacement = std::make_shared<int>(2);
+        for (int i = 0; i < c.releasedAfterFrames; ++i) frame();
+        goes.reset();
+        for (int i = 0; i < 2; ++i) frame();
+        if (c.changeAfter) {
+            cache.vector(*renderer, std::make_shared<int>(3), 1.0, tile);
+            frame();
+        }
+        EXPECT_EQ(cache.heldPixels(), (replacement ? 2 : 1) * 16LL * 16);
+    }
 }
 
 } // namespace
