@@ -1,5 +1,5 @@
 # The two commands that matter: `make run` plays the game, `make test` runs every test suite.
-.PHONY: setup build run test test-release bench release fuzz clean
+.PHONY: setup build run test test-release bench release fuzz screenshots clean
 
 # At most 8 compile jobs: the machines this runs on are shared.
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 8 ] && n=8; echo $$n)
@@ -38,6 +38,10 @@ fuzz: setup
 
 bench: release
 	./build/release/bench/quorbit-bench $(ARGS)
+
+# The README's pictures (docs/screenshots/*.png), made by the game's automation mode.
+screenshots: build
+	@bash scripts/screenshots build/debug/src/quorbit
 
 clean:
 	rm -rf build

@@ -283,7 +283,8 @@ TEST_F(WebViewOnLoopback, FragmentLinksMoveWithinThePage) {
 }
 
 TEST_F(WebViewOnLoopback, WithoutAPageTheViewportShowsTheLoadOrItsFailure) {
-    // The signs sit in the middle of the viewport, grey on white; no page draws there.
+    // The loading dots sit in the middle of the viewport, grey on white; the failure sign fills it
+    // with its sky; no page draws either.
     auto signs = [this] {
         const Pixmap img = frame();
         int n = 0;
@@ -291,7 +292,9 @@ TEST_F(WebViewOnLoopback, WithoutAPageTheViewportShowsTheLoadOrItsFailure) {
             for (int x = 100; x < 300; ++x) {
                 const unsigned p = img.pixel(x, y);
                 const int r = int(p >> 24), g = int((p >> 16) & 0xff), b = int((p >> 8) & 0xff);
-                if (r == g && g == b && r > 60 && r < 230) ++n; // not the black outside
+                const bool grey = r == g && g == b && r > 60 && r < 230; // not the black outside
+                const bool sky = r == 0xbf && g == 0xe9 && b == 0xff;
+                if (grey || sky) ++n;
             }
         return n;
     };
@@ -314,7 +317,7 @@ TEST_F(WebViewOnLoopback, WithoutAPageTheViewportShowsTheLoadOrItsFailure) {
     EXPECT_GT(signs(), 100);
     ASSERT_TRUE(waitFor([&] { return failed; }));
     const int sign = signs();
-    EXPECT_GT(sign, 4 * loading) << "the sheet and its badge are larger than the dots";
+    EXPECT_GT(sign, 4 * loading) << "the sign is larger than the dots";
     // So does a refused address.
     failed = false;
     other->loadUrl("file:///etc/passwd");
