@@ -1,5 +1,5 @@
 # The two commands that matter: `make run` plays the game, `make test` runs every test suite.
-.PHONY: setup build run test test-release bench windowbench release fuzz clean
+.PHONY: setup build run test test-release bench windowbench release fuzz screenshots clean
 
 # At most 8 compile jobs: the machines this runs on are shared.
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 8 ] && n=8; echo $$n)
@@ -44,6 +44,10 @@ bench: release
 # phone's frame times (tools/windowbench/windowbench.py; needs Xvfb and xdotool).
 windowbench: release
 	python3 tools/windowbench/windowbench.py --build build/release $(ARGS)
+
+# The README's pictures (docs/screenshots/*.png), made by the game's automation mode.
+screenshots: build
+	@bash scripts/screenshots build/debug/src/quorbit
 
 clean:
 	rm -rf build

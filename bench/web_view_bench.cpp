@@ -1,7 +1,15 @@
 // Web view benchmarks on the largest packaged information page, at the tablet's page size:
 // laying it out and drawing it whole (budget: under 20 ms), and one frame of the shown page
-// while it scrolls (budget: under 2 ms).
+// while it scrolls (budget: under 2 ms); and over hostile and generated pages up to the size
+// limit (budget: each shown or refused within 1 s and 256 MB, no loop step over 250 ms).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -93,3 +101,122 @@ void BM_WebView_CheckLargestInfoPage(benchmark::State& state) {
 BENCHMARK(BM_WebView_CheckLargestInfoPage)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// Hostile and generated pages, each handed to a view as the information pages hand theirs: the
+// time from the hand-over until the page is shown or refused, the longest single loop step on
+// the way, whether it was shown, and the heap held once it has settled (the layout stays in
+// memory while the page shows). Run one page per process for its peak: the process's peak
+// resident size is reported as well.
+std::string hostile(const char* name) {
+    return readFile(std::string(QUORBIT_BENCH_SOURCE_DIR) + "/../tests/fuzz/regressions/web_page/" + name)
+        .value_or("<p>missing</p>");
+}
+
+std::string repeated(const std::string& piece, std::size_t bytes, const std::string& head = "",
+                     const std::string& tail = "") {
+    std::string out = head;
+    while (out.size() + piece.size() + tail.size() <= bytes) out += piece;
+    return out + tail;
+}
+
+std::string numbered(const char* format, int count) {
+    std::string out;
+    char buffer[256];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(buffer, sizeof buffer, format, i % 97, i);
+        out += buffer;
+    }
+    return out;
+}
+
+struct HostilePage {
+    const char* name;
+    std::function<std::string()> make;
+};
+
+const std::vector<HostilePage>& hostilePages() {
+    constexpr std::size_t kLimit = 4u << 20;
+    static const std::vector<HostilePage> pages = {
+        {"table-span-small", [] { return hostile("table-span-small.html"); }},
+        {"table-span-bomb", [] { return hostile("table-span-bomb.html"); }},
+        {"many-positioned-boxes", [] { return hostile("many-positioned-boxes.html"); }},
+        {"page-padding-out-of-int-range", [] { return hostile("page-padding-out-of-int-range.html"); }},
+        {"unclosed-div-25000", [] { return repeated("<div>", 25000 * 5); }},
+        {"unclosed-div-200000", [] { return repeated("<div>", 200000 * 5); }},
+        {"unclosed-div-4MiB", [] { return repeated("<div>", kLimit); }},
+        {"styled-runs-3MB", [] { return repeated("<b>r</b><i>s</i> ", 3000000); }},
+        {"styled-runs-at-budget", [] { return repeated("<b>r</b> ", 11000 * 9); }},
+        {"plain-text-4MiB", [] { return repeated("lorem ipsum dolor sit amet ", kLimit); }},
+        {"words-at-budget", [] { return repeated("word ", 49000 * 5, "<p>", "</p>"); }},
+        {"entities-4MiB", [] { return repeated("&amp;&lt;&#233;&#x263A;&nbsp;", kLimit, "<p>", "</p>"); }},
+        {"entities-at-budget", [] { return repeated("&amp;&#233; ", 49000 * 12, "<p>", "</p>"); }},
+        {"floats-at-budget", [] { return repeated("<span style='float:left'>f</span>", 1490 * 34); }},
+        {"positioned-at-budget",
+         [] { return numbered("<div style='position:absolute;left:%dpx;top:%dpx'>p</div>", 1490); }},
+        {"table-cells-at-budget",
+         [] { return "<table>" + repeated("<tr>" + repeated("<td>c", 100 * 5) + "</tr>", 120 * 509) + "</table>"; }},
+        {"table-grid-at-budget",
+         [] {
+             return "<table><tr><td colspan=1000 rowspan=399>x</td></tr>" + repeated("<tr><td>y</td></tr>", 398 * 18) +
+                    "</table>";
+         }},
+        {"style-rules-at-budget",
+         [] {
+             return "<style>" + numbered(".c%d.d%d{color:red}\n", 2990) + "</style>" +
+                    repeated("<p class='c1 d2'>x</p>", 995 * 22);
+         }},
+        {"style-rules-4MiB",
+         [] {
+             return "<style>" + numbered(".c%d.d%d{color:red}\n", 150000) + "</style>" + repeated("<p>x</p>", 1000 * 8);
+         }},
+        {"nested-at-limit", [] { return repeated("<div>", 254 * 5, "", "deep"); }},
+        {"paragraphs-4MiB", [] { return repeated("<p>A short paragraph of a few words.</p>\n", kLimit); }},
+    };
+    return pages;
+}
+
+void BM_WebView_HostilePage(benchmark::State& state) {
+    const HostilePage& p = hostilePages()[std::size_t(state.range(0))];
+    state.SetLabel(p.name);
+    const std::string html = p.make();
+    double worstStepMs = 0, heapMb = 0;
+    bool shown = false;
+    for (auto _ : state) {
+        VirtualClock clock;
+        Runtime rt{clock, DeviceProfile::defaultProfile()};
+        rt.trace().setEchoToStderr(false);
+        static FontLibrary fonts{std::string(QUORBIT_BENCH_APP_DIR) + "/assets/fonts", nullptr};
+        static std::unique_ptr<Renderer> renderer = Renderer::createHeadless(1280, 800);
+        WebViewEnv env{rt};
+        env.fonts = &fonts;
+        env.renderer = renderer.get();
+        env.pixelRatio = 2.5;
+        HtmlWebViewFactory factory(env);
+        std::unique_ptr<WebView> view = factory.create();
+        view->setViewPort(Rect{140, 120, kW, kH});
+        view->setOnStage(true);
+        bool done = false;
+        view->complete.add(&done, [&] { done = shown = true; });
+        view->error.add(&done, [&](const std::string&) {
+            done = true;
+            shown = false;
+        });
+        view->loadString(html);
+        for (int step = 0; step < 100 && !done; ++step) {
+            const auto t0 = std::chrono::steady_clock::now();
+            rt.advance(16);
+            static_cast<HtmlWebView*>(view.get())->draw(*renderer);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            worstStepMs = std::max(worstStepMs, ms);
+        }
+        heapMb = double(mallinfo2().uordblks) / (1 << 20);
+    }
+    struct rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    state.counters["page_kb"] = double(html.size()) / 1024;
+    state.counters["shown"] = shown ? 1 : 0;
+    state.counters["worst_step_ms"] = worstStepMs;
+    state.counters["heap_settled_mb"] = heapMb;
+    state.counters["peak_rss_mb"] = double(u.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_WebView_HostilePage)->DenseRange(0, 21)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,7 +1,8 @@
 """The level menu "assets/LevelUp.scrdoc": the caterpillar of 13 segments on a meadow by a river.
 
 mcCaterpillar's timeline (12 frames a second):
-  1..30        the first entry: the caterpillar crawls in, every segment asleep
+  1..30        the first entry: the caterpillar crawls in from the right, head first, every
+               segment asleep
   sparkleK     4 frames each (31..82): segment K lights up, segments before it are lit
   levelN       18 frames: segment N wakes (a shake, a pop and a burst of stars), then
   levelNstop   the resting pose with N open segments (stops)
@@ -28,6 +29,9 @@ REWARD = STOP2 + 1
 REWARD_LEN = 60
 FRAMES = REWARD + REWARD_LEN - 1
 DONE_DX = 200  # the completed poses stand this much further right (the celebration starts at x -200)
+# The first entry: the caterpillar crawls in from beyond the right edge, head first (the head is
+# its left end), and slows to its resting place.
+ENTRY_DX = 640
 
 HX, HY = 72, 228
 
@@ -241,7 +245,7 @@ def caterpillar(doc):
         keys = []
         for i, f in enumerate((1, 6, 11, 16, 21, 26, ENTRY)):
             t = (f - 1) / (ENTRY - 1)
-            dx = -470 * (1 - t) ** 1.6
+            dx = ENTRY_DX * (1 - t) ** 1.6
             dy = 0 if f == ENTRY else -4 * abs(math.sin(i * 1.3 + phase))
             keys.append((f, dx, dy, f < ENTRY))
         return keys

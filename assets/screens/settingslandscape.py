@@ -278,8 +278,10 @@ def tabs(doc):
     # the agreement pages' web view ends above their instruction
     doc.shape("agreementMask", [rect(0, 0, 400, 150, fill=WHITE, alpha=0)])
     doc.shape("privacyArt", [rect(40, 84, 400, 168, r=8, fill="#e3f2fd", stroke="#bbdefb", sw=1.5)])
-    doc.shape("legalArt", [rect(392, 56, 40, 24, r=6, fill="#c5e1a5", stroke=INK, sw=1.5),
-                           path("M402 74 L412 62 L422 74", 402, 62, 20, 12, fill="none", stroke=INK, sw=2)])
+    # a small shield with a tick beside the heading: the page's emblem (nothing to press)
+    doc.shape("legalArt", [path("M416 52 L430 57 L430 67 Q430 77 416 82 Q402 77 402 67 L402 57 Z", 402, 52, 28, 30,
+                                fill="#c5e1a5", stroke=INK, sw=1.5),
+                           path("M409 67 L414 72 L423 61", 409, 61, 14, 11, fill="none", stroke=art.LEAF_DARK, sw=2.5)])
     doc.shape("hotLeaf", art.leaf_items(0, 0, 16, -40, sw=1.5))
     m = {}
     for p in range(1, 6):
@@ -291,11 +293,15 @@ def tabs(doc):
     doc.text("pageHeading", "", width=300, height=26, size=18, color="#5d4037", bold=True, align="left")
     doc.text("instructionText", "", width=392, height=30, size=10, color=INK, bold=False, align="left", html=True,
              multiline=True, wrap=True)
-    for cls, color, w in (("tabFace", "#ffe082", 118), ("pageButtonFace", art.GRASS_LIGHT, 96),
+    for cls, color, w in (("tabFace", "#ffe082", 126), ("pageButtonFace", art.GRASS_LIGHT, 96),
                           ("acceptFace", "#66bb6a", 120), ("declineFace", "#e0e0e0", 96), ("linkFace", "#fff8e1", 120)):
         doc.shape(cls, [rect(-w / 2, -14, w, 28, r=12, fill=color, stroke=INK, sw=2),
                         ellipse(-w / 2 + 8, -11, w * 0.4, 7, fill=WHITE, alpha=0.35)])
-    art.button_clip(doc, "tabButton", "tabFace", caption_box=(-57, -9, 114, 20, 12))
+    # The tab of the page shown: white like the page, a wood rim and a green bar under its name.
+    doc.shape("tabSelectedFace", [rect(-63, -15, 126, 30, r=12, fill=WHITE, stroke=art.WOOD, sw=2.5),
+                                  rect(-34, 8, 68, 3.5, r=1.75, fill=art.LEAF)])
+    art.button_clip(doc, "tabButton", "tabFace", caption_box=(-61, -9, 122, 20, 12))
+    art.button_clip(doc, "tabButtonSelected", "tabSelectedFace", caption_box=(-61, -10, 122, 20, 12))
     art.button_clip(doc, "pageButton", "pageButtonFace", caption_box=(-48, -9, 96, 20, 13))
     art.button_clip(doc, "acceptButton", "acceptFace", caption_box=(-60, -9, 120, 20, 13))
     art.button_clip(doc, "declineButton", "declineFace", caption_box=(-48, -9, 96, 20, 13))
@@ -330,8 +336,8 @@ def tabs(doc):
                   place("pageText", id="tx%d" % p, name="text_%d" % p, x=48, y=90),
                   place("pageHeading", id="hd%d" % p, name="theTextBox", x=42, y=56)]
         if p <= 3:
-            items += [place("tabButton", id="t%d_%d" % (p, k), name="tab%d" % k, x=100 + (k - 1) * 126, y=34)
-                      for k in (1, 2, 3)]
+            items += [place("tabButtonSelected" if k == p else "tabButton", id="t%d_%d" % (p, k), name="tab%d" % k,
+                            x=100 + (k - 1) * 133, y=34) for k in (1, 2, 3)]
             items.append(place("pageButton", id="cl%d" % p, name="theCloseButton", x=386, y=276))
         else:
             if p == 4:

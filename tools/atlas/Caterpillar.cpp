@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace atlas::caterpillar {
 
@@ -139,12 +140,9 @@ std::string stroke(const std::string& d, const std::string& colour, double width
            " stroke-linecap='round' stroke-linejoin='round'/>";
 }
 
-// A leg from the body down to the ground, its foot lifted by `up`.
-std::string leg(double x, double top, double up) {
-    const double foot = kGround - 0.3 - up;
-    const std::string d = "M" + P(x, top) + " L" + P(x + 0.4, foot);
-    return stroke(d, colour::dark, 3.1, kOutlineOpacity) + stroke(d, colour::leg, 1.9) +
-           ellipse(x + 0.6, foot, 1.5, 0.9, colour::leg, outline(0.45));
+// A foot seen from above at the side of a part, pushed forward by `ahead` along the way.
+std::string foot(double x, double y, double ahead) {
+    return ellipse(x + ahead, y, 1.7, 1.1, colour::leg, outline(0.45));
 }
 
 // A four-pointed twinkle.
@@ -162,47 +160,87 @@ std::string halo(const std::string& id, double cx, double cy, double rx, double 
     return ellipse(cx, cy, rx, ry, "url(#" + id + ")");
 }
 
-// Loose earth: a dome on the ground line with a few crumbs.
-std::string earthHump(double cx, double rx, double ry, int variant) {
-    const double base = kGround + 0.6;
-    const std::string d = "M" + P(cx - rx, base) + " Q" + P(cx - rx * 0.9, kGround - ry * 0.9) + " " +
-                          P(cx - rx * 0.35, kGround - ry) + " Q" + P(cx, kGround - ry * 1.25) + " " +
-                          P(cx + rx * 0.35, kGround - ry) + " Q" + P(cx + rx * 0.9, kGround - ry * 0.9) + " " +
+// Loose earth seen from the front: a dome standing on the line `ground`, with a few crumbs.
+std::string earthHump(double cx, double ground, double rx, double ry, int variant) {
+    const double base = ground + 0.6;
+    const std::string d = "M" + P(cx - rx, base) + " Q" + P(cx - rx * 0.9, ground - ry * 0.9) + " " +
+                          P(cx - rx * 0.35, ground - ry) + " Q" + P(cx, ground - ry * 1.25) + " " +
+                          P(cx + rx * 0.35, ground - ry) + " Q" + P(cx + rx * 0.9, ground - ry * 0.9) + " " +
                           P(cx + rx, base) + " Z";
     std::string s = pathOf(d, colour::earth, outline(0.55));
-    s += ellipse(cx - rx * 0.3, kGround - ry * 0.6, rx * 0.32, ry * 0.25, colour::earthLight);
+    s += ellipse(cx - rx * 0.3, ground - ry * 0.6, rx * 0.32, ry * 0.25, colour::earthLight);
     Dice dice(variant * 3 + 1);
     for (int i = 0; i < 4; ++i) {
         const double x = cx + dice.between(-0.75, 0.75) * rx;
         const double top = ry * (1 - std::pow((x - cx) / rx, 2));
-        s += ellipse(x, kGround - top * dice.between(0.25, 0.85), 0.8, 0.65, colour::earthDark);
+        s += ellipse(x, ground - top * dice.between(0.25, 0.85), 0.8, 0.65, colour::earthDark);
     }
     return s;
 }
 
-// The water over a swimming part: a wavy, rounded band from the ground line up.
-std::string waterLine(double cx, double halfWidth, double phase) {
-    const double top = kGround - 3.0, l = cx - halfWidth - 1.5, r = cx + halfWidth + 1.5;
-    std::string d = "M" + P(l, kGround + 0.4) + " Q" + P(l - 1.5, top + 1.2) + " " + P(l + 1, top);
+// A mound of earth seen from above (a part underground): a round heap with a light crown and
+// crumbs, the same at every heading.
+std::string earthMound(double cx, double cy, double r, int variant) {
+    std::string s = ellipse(cx, cy, r, r * 0.94, colour::earth, outline(0.55));
+    s += ellipse(cx - r * 0.22, cy - r * 0.2, r * 0.5, r * 0.42, colour::earthLight);
+    Dice dice(variant * 3 + 1);
+    for (int i = 0; i < 5; ++i) {
+        const double a = dice.between(0, 2 * kPi), d = dice.between(0.3, 0.8) * r;
+        s += ellipse(cx + d * std::cos(a), cy + d * std::sin(a), 0.85, 0.7, colour::earthDark);
+    }
+    return s;
+}
+
+// The hole a part seen from above goes into, and the ring of loose earth around its edge.
+std::string holeUnder(double cx, double cy, double r) {
+    return ellipse(cx, cy, r, r, "#4e342e", outline(0.5)) + ellipse(cx, cy, r * 0.72, r * 0.72, "#3e2723");
+}
+std::string holeRim(double cx, double cy, double r, int variant) {
+    std::string s = "<circle cx='" + num(cx) + "' cy='" + num(cy) + "' r='" + num(r) + "' fill='none' stroke='" +
+                    colour::earth + "' stroke-width='2.4'/>";
+    Dice dice(variant * 5 + 2);
+    for (int i = 0; i < 7; ++i) {
+        const double a = 2 * kPi * (i + dice.between(0, 0.6)) / 7;
+        s += ellipse(cx + r * std::cos(a), cy + r * std::sin(a), 1.3, 1.0,
+                     i % 2 ? colour::earthDark : colour::earthLight, outline(0.3));
+    }
+    return s;
+}
+
+// Water seen from the front over the lower part of the head: a wavy band up from `bottom`.
+std::string waterBand(double cx, double halfWidth, double bottom, double phase) {
+    const double top = bottom - 3.4, l = cx - halfWidth - 1.5, r = cx + halfWidth + 1.5;
+    std::string d = "M" + P(l, bottom) + " Q" + P(l - 1.5, top + 1.2) + " " + P(l + 1, top);
     const int waves = 4;
     for (int i = 0; i < waves; ++i) {
         const double x0 = l + 1 + (r - l - 2) * i / waves, x2 = l + 1 + (r - l - 2) * (i + 1) / waves;
         const double bump = 0.9 + 0.7 * std::sin(2 * kPi * (phase + i * 0.3));
         d += " Q" + P((x0 + x2) / 2, top - bump) + " " + P(x2, top);
     }
-    d += " Q" + P(r + 1.5, top + 1.2) + " " + P(r, kGround + 0.4) + " Z";
+    d += " Q" + P(r + 1.5, top + 1.2) + " " + P(r, bottom) + " Z";
     std::string s = pathOf(d, colour::water, " fill-opacity='0.72'" + outline(0.4));
     s += stroke("M" + P(l + 2.5, top + 0.6) + " Q" + P(cx, top - 0.6) + " " + P(r - 2.5, top + 0.6), "#ffffff", 0.55,
                 0.85);
     return s;
 }
 
+// Water seen from above over a swimming part: a pool round it, and ripples that run outwards.
+std::string waterPool(double cx, double cy, double r, double phase) {
+    std::string s = ellipse(cx, cy, r + 1.2, r + 1.2, colour::water, " fill-opacity='0.55'" + outline(0.4));
+    for (int i = 0; i < 2; ++i) {
+        const double k = std::fmod(phase + i * 0.5, 1.0);
+        s += "<circle cx='" + num(cx) + "' cy='" + num(cy) + "' r='" + num(r * (0.55 + 0.5 * k)) +
+             "' fill='none' stroke='#ffffff' stroke-width='0.6' stroke-opacity='" + num(0.8 * (1 - k)) + "'/>";
+    }
+    return s;
+}
+
 // The group that stretches a part about its feet, leans it about its middle (so it stays inside
 // its frame) and lets it sink.
-std::string posed(Point middle, const Pose& p, const std::string& inner) {
+std::string posed(Point middle, double ground, const Pose& p, const std::string& inner) {
     return "<g transform='translate(0 " + num(p.sink) + ") rotate(" + num(p.tilt) + " " + P(middle.x, middle.y) +
-           ") translate(" + P(middle.x, kGround) + ") scale(" + P(p.sx, p.sy) + ") translate(" +
-           P(-middle.x, -kGround) + ")'>" + inner + "</g>";
+           ") translate(" + P(middle.x, ground) + ") scale(" + P(p.sx, p.sy) + ") translate(" + P(-middle.x, -ground) +
+           ")'>" + inner + "</g>";
 }
 
 // ---- eyes and mouths ----------------------------------------------------------------------
@@ -272,62 +310,89 @@ std::string mouth(double x, double y, const Pose& p) {
 }
 
 // ---- the three parts ----------------------------------------------------------------------
+//
+// The body parts and the tail are drawn from above, facing right, centred across their way, so
+// they read the same at every heading. The head shows its face from the front, upright: the game
+// does not turn it with the way, it only mirrors it when the way leads left.
 
-// Rest pose centres (caterpillar units, relative to the pivot).
-constexpr Point kBodyCentre{-17.9, -14.3};
-constexpr double kBodyRx = 10.0, kBodyRy = 10.2;
-constexpr Point kHeadCentre{-12.6, -13.3};
-constexpr double kHeadR = 14.4;
-constexpr Point kTailRoot{-8.0, -7.8};
-// The highest the head may rise (its antennae nearly touch the top of its frame) and the tail
-// (its back reaches the top of its frame), and how far the tail's tip may turn up.
-constexpr double kHeadLiftMax = 0.8, kTailLiftMax = 0.5, kTailTipUpMax = 3;
+// Rest pose middles (caterpillar units, relative to the pivot): the shared placement table.
+Point middleOf(segmentKind kind) {
+    const auto info = quorbit::segmentKindOf(kind);
+    return {info.middleX, info.middleY};
+}
+constexpr double kBodyRx = 9.4, kBodyRy = 9.9; // along and across the way
+constexpr double kHeadR = 10.6;
+constexpr double kTailR = 6.8;
+// The tail's hole and water lie a little behind its root: its frame ends just in front of it.
+constexpr double kTailPoolBack = 1.4;
+// The head's frame ends 8.3 units below its pivot: the lowest the face (and the water over it)
+// may reach, with a margin for the smallest folder's pixels; and the line it sinks behind while
+// digging.
+constexpr double kHeadBottom = 7.4;
+constexpr double kHeadGround = 4.6;
+// The highest the head may bob, so its middle stays near its way.
+constexpr double kHeadLiftMax = 0.6;
 
-std::string drawBody(const Pose& p, int design, std::string& defs) {
-    const double cx = kBodyCentre.x, cy = kBodyCentre.y - p.lift;
-    const double bottom = cy + kBodyRy;
-    std::string legs;
-    const double up1 = p.legPhase < 0 ? 0 : 1.5 * std::max(0.0, std::sin(2 * kPi * p.legPhase));
-    const double up2 = p.legPhase < 0 ? 0 : 1.5 * std::max(0.0, std::sin(2 * kPi * (p.legPhase + 0.5)));
-    legs += leg(cx - 4.6, bottom - 2.5, up1);
-    legs += leg(cx + 3.4, bottom - 2.5, up2);
-    // The frame leaves little room in front of and below the body: the halo leans back and up.
-    std::string s = halo("hb", cx - 0.8, cy - 1.2, kBodyRx + 1.2, kBodyRy + 2.2, p.glow, defs);
-    s += legs;
-    s += ellipse(cx, cy, kBodyRx, kBodyRy, tinted(colour::body, p), lineOf(p));
-    s += ellipse(cx + 0.8, cy + 5.6, 7.2, 3.5, tinted(colour::belly, p));
-    s += ellipse(cx - 4.2, cy - 5.4, 3.6, 2.0, "#ffffff", " fill-opacity='0.35'", -28);
+// How far a part seen from above shrinks while it sinks into its hole (0..1).
+double sunk(const Pose& p, double hide) { return std::clamp(p.sink / hide, 0.0, 1.0); }
+
+std::string drawBody(const Pose& p, int design, double hide, std::string& defs) {
+    const Point m = middleOf(segmentKind::body);
+    // Leaning sways the part across its way a little; rising brings it nearer (larger).
+    const double cx = m.x, cy = m.y + 0.08 * p.tilt;
+    const double down = sunk(p, hide);
+    const double k = (1 + 0.022 * p.lift) * (1 - 0.6 * down);
+    const double rx = kBodyRx * p.sx * k, ry = kBodyRy * p.sy * k;
+    std::string s;
+    if (p.rim) s += holeUnder(m.x, m.y, kBodyRy + 0.6);
+    s += halo("hb", cx, cy, rx + 1.6, ry + 2.0, p.glow, defs);
+    // Two feet on each side, stepping in turn.
+    const double a1 = p.legPhase < 0 ? 0 : 1.4 * std::sin(2 * kPi * p.legPhase);
+    const double a2 = p.legPhase < 0 ? 0 : 1.4 * std::sin(2 * kPi * (p.legPhase + 0.5));
+    if (down < 0.6)
+        for (int side : {-1, 1}) {
+            s += foot(cx - 3.6 * k, cy + side * (ry + 0.2), side < 0 ? a1 : a2);
+            s += foot(cx + 3.2 * k, cy + side * (ry + 0.2), side < 0 ? a2 : a1);
+        }
+    const std::string fill = mix(tinted(colour::body, p), colour::earthDark, 0.55 * down);
+    s += ellipse(cx, cy, rx, ry, fill, lineOf(p));
+    // The paler stripe along the back and a shine.
+    s += ellipse(cx, cy, rx * 0.78, ry * 0.34, mix(tinted(colour::belly, p), colour::earthDark, 0.55 * down),
+                 " fill-opacity='0.55'");
+    s += ellipse(cx - 3.2 * k, cy - 4.6 * k, 3.4 * k, 1.9 * k, "#ffffff", " fill-opacity='0.35'", -28);
     const Spots spots = kDesigns[std::size_t(std::clamp(design, 1, 5) - 1)];
     if (spots.count == 1) {
-        s += ellipse(cx + 1.5, cy - 3.6, 2.5, 2.3, spots.colour, outline(0.45));
+        s += ellipse(cx + 1.0 * k, cy, 2.5 * k, 2.3 * k, spots.colour, outline(0.45));
     } else {
-        s += ellipse(cx - 1.5, cy - 3.8, 1.9, 1.8, spots.colour, outline(0.4));
-        s += ellipse(cx + 3.4, cy - 2.4, 1.5, 1.4, colour::berry, outline(0.4));
+        s += ellipse(cx - 2.4 * k, cy - 1.6 * k, 1.9 * k, 1.8 * k, spots.colour, outline(0.4));
+        s += ellipse(cx + 2.6 * k, cy + 1.6 * k, 1.6 * k, 1.5 * k, colour::berry, outline(0.4));
     }
     if (p.confetti > 0) {
         static const char* colours[] = {colour::berry, colour::sun, colour::purple, colour::water};
         for (int i = 0; i < 3; ++i) {
             const double a = (p.confetti * 1.7 + i * 2.1);
-            s += ellipse(cx + 6.0 * std::cos(a), cy - 1.0 + 4.5 * std::sin(a), 1.0, 1.0, colours[(p.confetti + i) % 4]);
+            s += ellipse(cx + 5.6 * std::cos(a), cy + 5.6 * std::sin(a), 1.0, 1.0, colours[(p.confetti + i) % 4]);
         }
     }
+    if (p.rim) s += holeRim(m.x, m.y, kBodyRy + 0.6, design);
     if (p.glow > 0.75)
         s +=
-            twinkle(cx + 7.5, cy - 8.0, 2.4 * p.glow, "#ffffff") + twinkle(cx - 8.0, cy - 6.5, 1.6 * p.glow, "#ffffff");
+            twinkle(cx + 6.0, cy - 6.5, 2.4 * p.glow, "#ffffff") + twinkle(cx - 6.5, cy + 6.0, 1.6 * p.glow, "#ffffff");
     return s;
 }
 
 std::string antenna(double bx, double by, double tx, double ty, const Pose& p) {
-    const double droopY = p.droop * 5.5, droopX = -p.droop * 2.5;
-    const double ex = tx + droopX, ey = ty + droopY;
-    const std::string d =
-        "M" + P(bx, by) + " Q" + P((bx + ex) / 2 - 1.0, std::min(by, ey) - 1.8 + p.droop * 2.5) + " " + P(ex, ey);
+    // Drooping, the tips fall outwards and down.
+    const double side = tx < bx ? -1 : 1;
+    const double ex = tx + side * p.droop * 2.5, ey = ty + p.droop * 5.0;
+    const std::string d = "M" + P(bx, by) + " Q" +
+                          P((bx + ex) / 2 - side * 1.2, std::min(by, ey) - 1.2 + p.droop * 2.5) + " " + P(ex, ey);
     return stroke(d, colour::dark, 1.5, 0.9) + ellipse(ex, ey, 1.5, 1.5, tinted(colour::berry, Pose{}), outline(0.45));
 }
 
 std::string partyHorn(double mx, double my, double amount) {
     if (amount <= 0) return "";
-    const double len = 3 + 15 * amount;
+    const double len = 3 + 13 * amount;
     const double ex = mx + len, y = my + 0.6;
     std::string s;
     // Stripes of berry and sun along the horn.
@@ -346,65 +411,62 @@ std::string partyHorn(double mx, double my, double amount) {
     return s;
 }
 
+// The head's face, upright, seen from the front (it glances ahead, to the right).
 std::string drawHead(const Pose& p, std::string& defs) {
-    const double cx = kHeadCentre.x, cy = kHeadCentre.y - std::min(p.lift, kHeadLiftMax);
-    std::string s = halo("hh", cx, cy + 0.5, kHeadR + 3.5, kHeadR + 2.4, p.glow, defs);
-    s += antenna(cx + 1.5, cy - kHeadR + 0.6, cx + 9.5, cy - kHeadR - 0.2, p);
-    s += antenna(cx + 8.5, cy - kHeadR + 4.2, cx + 19.0, cy - kHeadR + 4.4, p);
-    s += ellipse(cx, cy, kHeadR, kHeadR, tinted(colour::head, p), lineOf(p));
-    s += ellipse(cx - 5.5, cy - 8.0, 4.4, 2.4, "#ffffff", " fill-opacity='0.32'", -32);
+    const Point m = middleOf(segmentKind::head);
+    const double cx = m.x, cy = m.y - std::clamp(p.lift, 0.0, kHeadLiftMax);
+    const double r = kHeadR;
+    std::string s = halo("hh", cx, cy - 1.5, r + 3.2, r + 2.0, p.glow, defs);
+    s += antenna(cx - 3.6, cy - r + 1.0, cx - 8.0, cy - r - 6.5, p);
+    s += antenna(cx + 3.6, cy - r + 1.0, cx + 8.0, cy - r - 6.5, p);
+    s += ellipse(cx, cy, r, r * 0.98, tinted(colour::head, p), lineOf(p));
+    s += ellipse(cx - 4.6, cy - 6.4, 3.6, 2.0, "#ffffff", " fill-opacity='0.32'", -32);
     // Cheeks, puffed while chewing.
-    const double cr = 2.4 + 1.6 * p.cheeks;
-    s += ellipse(cx + 0.8, cy + 4.4, cr, cr * 0.62, colour::cheek, " fill-opacity='0.7'");
-    s += ellipse(cx + 12.4, cy + 3.6, cr * 0.55, cr * 0.5, colour::cheek, " fill-opacity='0.7'");
-    s += eye(cx + 3.0, cy - 3.6, 3.6, 4.5, p);
-    s += eye(cx + 10.0, cy - 3.9, 3.3, 4.4, p);
-    const double mx = cx + 7.6, my = cy + 4.6;
+    const double cr = 2.1 + 1.4 * p.cheeks;
+    s += ellipse(cx - 7.0, cy + 3.4, cr, cr * 0.62, colour::cheek, " fill-opacity='0.7'");
+    s += ellipse(cx + 7.4, cy + 3.4, cr, cr * 0.62, colour::cheek, " fill-opacity='0.7'");
+    s += eye(cx - 4.4, cy - 2.4, 3.4, 4.2, p);
+    s += eye(cx + 3.8, cy - 2.4, 3.4, 4.2, p);
+    const double mx = cx + 0.2, my = cy + 4.1;
     if (p.blower > 0) {
         s += ellipse(mx + 0.3, my + 0.6, 1.6, 1.8, colour::mouth, outline(0.5));
         s += partyHorn(mx + 1.2, my, p.blower);
     } else {
         s += mouth(mx, my, p);
     }
-    if (p.glow > 0.75) s += twinkle(cx - 11, cy - 10, 2.6 * p.glow, "#ffffff");
+    if (p.glow > 0.75) s += twinkle(cx - 10, cy - 9, 2.4 * p.glow, "#ffffff");
     return s;
 }
 
-std::string drawTail(const Pose& p, std::string& defs) {
-    (void)defs; // no room for a halo above the tail: it only changes colour
-    const double rx = kTailRoot.x, ry = kTailRoot.y - std::min(p.lift, kTailLiftMax);
-    const double r = 6.0;
-    // The little pointed end rises from the back of the round rear segment; tailLift turns it
-    // up about the segment's centre.
-    const double a = std::clamp(p.tailLift, -18.0, kTailTipUpMax) * kPi / 180;
+std::string drawTail(const Pose& p, double hide, std::string& defs) {
+    (void)defs; // the tail only changes colour while it lights up
+    const Point m = middleOf(segmentKind::tail);
+    const double down = sunk(p, hide);
+    const double k = (1 + 0.03 * std::min(p.lift, 1.0)) * (1 - 0.6 * down);
+    const double rx = m.x, ry = m.y + 0.1 * p.tilt;
+    // The pointed end trails behind the round root; tailLift swings it across the way.
+    const double a = std::clamp(p.tailLift, -18.0, 18.0) * kPi / 180;
     auto turn = [&](double x, double y) {
-        const double dx = x - rx, dy = y - ry;
+        const double dx = (x - rx) * k, dy = (y - ry) * k;
         return P(rx + dx * std::cos(a) - dy * std::sin(a), ry + dx * std::sin(a) + dy * std::cos(a));
     };
-    const std::string tip = "M" + turn(rx - 3.5, ry - 4.2) + " Q" + turn(rx - 9, ry - 3.6) + " " +
-                            turn(rx - 12.6, ry - 4.6) + " Q" + turn(rx - 13.4, ry - 4.8) + " " +
-                            turn(rx - 12.8, ry - 3.8) + " Q" + turn(rx - 10.5, ry + 0.2) + " " +
-                            turn(rx - 4.5, ry + 2.4) + " Z";
-    const double upLeg = p.legPhase < 0 ? 0 : 1.3 * std::max(0.0, std::sin(2 * kPi * p.legPhase));
-    std::string s = leg(rx + 0.8, ry + r - 2.2, upLeg);
-    s += pathOf(tip, tinted(colour::body, p), lineOf(p));
-    s += ellipse(rx, ry, r + 0.6, r, tinted(colour::body, p), lineOf(p));
-    s += ellipse(rx + 0.6, ry + 3.4, 4.6, 2.1, tinted(colour::belly, p));
-    s += ellipse(rx - 2.0, ry - 3.0, 2.4, 1.3, "#ffffff", " fill-opacity='0.35'", -24);
-    if (p.glow > 0.75) s += twinkle(rx - 10, ry - 1, 1.6 * p.glow, "#ffffff");
+    const std::string tip = "M" + turn(rx - 2, ry - 5.4) + " Q" + turn(rx - 9, ry - 4.2) + " " +
+                            turn(rx - 14.6, ry - 0.8) + " Q" + turn(rx - 15.6, ry) + " " + turn(rx - 14.6, ry + 0.8) +
+                            " Q" + turn(rx - 9, ry + 4.2) + " " + turn(rx - 2, ry + 5.4) + " Z";
+    const std::string fill = mix(tinted(colour::body, p), colour::earthDark, 0.55 * down);
+    std::string s;
+    if (p.rim) s += holeUnder(m.x - kTailPoolBack, m.y, kTailR + 0.2);
+    const double step = p.legPhase < 0 ? 0 : 1.2 * std::sin(2 * kPi * p.legPhase);
+    if (down < 0.6)
+        for (int side : {-1, 1}) s += foot(rx + 0.4, ry + side * (kTailR * k + 0.5), side * step);
+    s += pathOf(tip, fill, lineOf(p));
+    s += ellipse(rx, ry, kTailR * k, kTailR * k, fill, lineOf(p));
+    s += ellipse(rx - 0.6, ry, kTailR * 0.7 * k, kTailR * 0.3 * k,
+                 mix(tinted(colour::belly, p), colour::earthDark, 0.55 * down), " fill-opacity='0.55'");
+    s += ellipse(rx - 1.8 * k, ry - 3.0 * k, 2.2 * k, 1.2 * k, "#ffffff", " fill-opacity='0.35'", -24);
+    if (p.rim) s += holeRim(m.x - kTailPoolBack, m.y, kTailR + 0.2, 6);
+    if (p.glow > 0.75) s += twinkle(rx - 9, ry - 0.5, 1.6 * p.glow, "#ffffff");
     return s;
-}
-
-Point centreOf(segmentKind kind) {
-    switch (kind) {
-    case segmentKind::head:
-        return kHeadCentre;
-    case segmentKind::body:
-        return kBodyCentre;
-    case segmentKind::tail:
-        break;
-    }
-    return kTailRoot;
 }
 
 double halfWidthOf(segmentKind kind) {
@@ -412,18 +474,19 @@ double halfWidthOf(segmentKind kind) {
     case segmentKind::head:
         return kHeadR;
     case segmentKind::body:
-        return kBodyRx;
+        return kBodyRy;
     case segmentKind::tail:
         break;
     }
-    return 9;
+    return kTailR;
 }
 
-// How deep a part must go to be out of sight.
+// How deep a part must go to be out of sight: the head behind its earth, the others in their
+// hole.
 double hideDepth(segmentKind kind) {
     switch (kind) {
     case segmentKind::head:
-        return 29.5;
+        return 32;
     case segmentKind::body:
         return 23.5;
     case segmentKind::tail:
@@ -496,7 +559,6 @@ void digIn(Pose& p, int i) { // head only, 27 frames
 Pose poseFor(segmentKind kind, int design, int f) {
     Pose p;
     const bool head = kind == segmentKind::head;
-    const Point c = centreOf(kind);
     if (f >= 2 && f <= 26) {
         walk(p, kind, f);
     } else if (f >= 29 && f <= 55) {
@@ -626,7 +688,6 @@ Pose poseFor(segmentKind kind, int design, int f) {
         p.sy = 1 - 0.04 * p.red;
         if (head) p.eyes = Eyes::wide, p.mouth = Mouth::round;
     }
-    (void)c;
     return p;
 }
 
@@ -634,37 +695,44 @@ Pose poseFor(segmentKind kind, int design, int f) {
 
 std::string P(double x, double y) { return num(x) + " " + num(y); }
 
-Point restCentre(segmentKind kind) { return centreOf(kind); }
-
 Drawing drawPart(segmentKind kind, int design, int frame, int width, int height) {
     const Geometry g = geometryOf(kind, width, height);
     Pose p = poseFor(kind, design, std::clamp(frame, 0, quorbit::kSegmentFrames - 1));
-    // The head's antennae and the tail's back come close to the tops of their frames: they
-    // stretch and lean less than the body parts.
-    if (kind != segmentKind::body) p.sy = std::min(p.sy, 1.02);
+    const bool head = kind == segmentKind::head;
+    // The head's antennae come close to the top of its frame and its chin to the bottom: it
+    // stretches less than the other parts, and the tail leans little.
+    if (head) p.sy = std::min(p.sy, 1.02);
     if (kind == segmentKind::tail) p.tilt = std::clamp(p.tilt, -1.5, 1.5);
-    const Point c = centreOf(kind);
+    const Point c = middleOf(kind);
     std::string defs, body;
+    std::optional<double> cutBelow; // frame units: nothing below shows (the rasteriser has no clip paths)
     if (p.mound > 0) {
         const double wobble = (p.mound % 2 ? 0.5 : -0.5) + (p.mound > 4 ? (p.mound - 5) * 0.9 - 0.9 : 0);
         const double big = p.mound > 4 ? 1.25 : 1.0;
-        body = earthHump(c.x + wobble, (halfWidthOf(kind) * 0.7 + 1) * big, 4.6 * big, p.mound);
+        // Underground every part, the head too, is a round mound of earth seen from above.
+        body = earthMound(c.x + wobble * 0.6, c.y, (halfWidthOf(kind) * 0.8 + 1) * std::min(big, 1.1), p.mound);
+    } else if (head) {
+        body = posed(c, kHeadBottom, p, drawHead(p, defs));
+        if (p.water) {
+            body += waterBand(c.x, kHeadR - 0.5, kHeadBottom, p.waterPhase);
+            cutBelow = kHeadBottom;
+        }
+        if (p.rim) {
+            body += earthHump(c.x - 0.5, kHeadGround, kHeadR + 2.0, 3.6, 9);
+            cutBelow = kHeadGround + 0.6;
+        }
     } else {
-        std::string part = kind == segmentKind::head   ? drawHead(p, defs)
-                           : kind == segmentKind::body ? drawBody(p, design, defs)
-                                                       : drawTail(p, defs);
-        body = posed(c, p, part);
-        // The earth and the water stay inside the part's width: a body part's frame ends just in
-        // front of it.
-        if (p.water) body += waterLine(c.x - 0.8, halfWidthOf(kind) - 0.8, p.waterPhase);
-        if (p.rim) body += earthHump(c.x - 1.0, halfWidthOf(kind) + 1.0, 3.4, 9);
+        const double hide = hideDepth(kind);
+        Pose q = p;
+        if (q.water) q.sink = 0; // swimming: the water covers it, it does not go into the ground
+        body = kind == segmentKind::body ? drawBody(q, design, hide, defs) : drawTail(q, hide, defs);
+        const double back = kind == segmentKind::tail ? kTailPoolBack : 0;
+        if (p.water) body += waterPool(c.x - back, c.y + 0.08 * p.tilt, halfWidthOf(kind), p.waterPhase);
     }
     const std::string doc = svgDocument(width, height, body, defs, g.x0, g.y0, g.w, g.h);
-    if (p.sink > 0 || p.water) {
-        // Below the ground line nothing shows (the rasteriser has no clip paths).
+    if (cutBelow) {
         const double scale = height / g.h;
-        const double groundPx = (kGround - g.y0) * scale;
-        return Drawing(doc, PixelRect{0, 0, double(width), groundPx});
+        return Drawing(doc, PixelRect{0, 0, double(width), (*cutBelow - g.y0) * scale});
     }
     return Drawing(doc);
 }

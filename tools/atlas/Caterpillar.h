@@ -4,8 +4,11 @@
 // picture.
 //
 // Every frame is drawn in caterpillar units (a maze tile is 40) with the origin on the part's
-// pivot, the point that lies on the path, facing right. The side view stands on the path: the
-// feet rest on the ground line just above the pivot, the body and head rise above it.
+// pivot, the point that lies on the path, facing right. The body parts and the tail are seen from
+// above, centred across their way, so they read at every heading; the head shows its face from
+// the front, upright (the game keeps it upright at every heading). Each part's round lies on the
+// middle the placement table gives (segmentKind.h), so the whole caterpillar runs along the middle
+// of its path.
 //
 // Generators (manifest parameters):
 //   caterpillar    part=head|body|tail design=1..5 (body) frame=0..811
@@ -51,16 +54,10 @@ constexpr const char* dark = "#2b3a2e";
 // "x y" of a point, for SVG path data.
 std::string P(double x, double y);
 
-// The ground line in caterpillar units (y grows downwards, the pivot is 0): the feet stand on it
-// and a part going into the ground is cut off there.
-constexpr double kGround = -2.05;
-
-// The point where the body line runs through a part in its rest pose, relative to its pivot
-// (caterpillar units): the body segments' centres, the head's centre and the tail's root.
+// A point in caterpillar units.
 struct Point {
     double x, y;
 };
-Point restCentre(quorbit::segmentKind kind);
 
 // The SVG of one frame of a part (w x h pixels at 3x) and the part of the frame kept.
 Drawing drawPart(quorbit::segmentKind kind, int design, int frame, int width, int height);

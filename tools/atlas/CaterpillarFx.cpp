@@ -1,8 +1,9 @@
 // The caterpillar's action overlays and its headlights picture. Overlays are drawn in
 // caterpillar units around their centre, facing right like the caterpillar: an overlay on a
 // tile spans the tile (40 units), one that follows a part spans its size factor in half tiles.
-// The caterpillar walks in a side view on the path line, its body above it (towards -y), so
-// splashes and earth lie along the path line and a little above it.
+// The caterpillar walks along the middle of the path, its body parts seen from above and its
+// head upright (the head is never turned), so the body's splashes are round and the head's lie
+// level under its chin; earth and crumbs lie on the path's middle line.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -50,16 +51,16 @@ std::string mound(double cx, double cy, double rx, double ry, int seed) {
 
 double ease(double t) { return 1 - (1 - t) * (1 - t); }
 
-// The hole's place on a dig tile: where the caterpillar's side view goes into the ground.
-constexpr double kHoleX = -8, kHoleY = -2;
+// The hole's place on a dig tile: where the parts go into the ground, on the path's middle.
+constexpr double kHoleX = -8, kHoleY = 0;
 
 std::string dirtPiles(double t) {
     // Earth thrown up on both sides of the hole, growing to its full size.
     const double g = ease(t);
     std::string s = ellipse(kHoleX, kHoleY + 0.5, 9 * g + 1, 3.2 * g + 0.5, "#5d4037", " fill-opacity='0.9'");
-    s += mound(kHoleX - 12, kHoleY - 0.5, 5.5 * g + 0.5, 4.2 * g + 0.4, 3);
-    s += mound(kHoleX + 11, kHoleY - 0.2, 5.0 * g + 0.5, 3.8 * g + 0.4, 5);
-    s += mound(kHoleX - 1, kHoleY + 5.5, 6.5 * g + 0.5, 3.2 * g + 0.3, 7);
+    s += mound(kHoleX - 2, kHoleY - 12, 5.5 * g + 0.5, 4.2 * g + 0.4, 3);
+    s += mound(kHoleX + 1, kHoleY + 12, 5.0 * g + 0.5, 3.8 * g + 0.4, 5);
+    s += mound(kHoleX + 12, kHoleY, 4.0 * g + 0.5, 5.0 * g + 0.3, 7);
     return s;
 }
 
@@ -82,14 +83,14 @@ std::string dirtFallIn(double t) {
     std::string s;
     if (g > 0.05) {
         s += ellipse(kHoleX, kHoleY + 0.5, 9 * g + 0.5, 3.2 * g + 0.3, "#5d4037", " fill-opacity='0.9'");
-        s += mound(kHoleX - 12 + 8 * t, kHoleY - 0.5, 5.5 * g + 0.4, 4.2 * g + 0.3, 3);
-        s += mound(kHoleX + 11 - 8 * t, kHoleY - 0.2, 5.0 * g + 0.4, 3.8 * g + 0.3, 5);
+        s += mound(kHoleX - 2, kHoleY - 12 + 8 * t, 5.5 * g + 0.4, 4.2 * g + 0.3, 3);
+        s += mound(kHoleX + 1, kHoleY + 12 - 8 * t, 5.0 * g + 0.4, 3.8 * g + 0.3, 5);
     }
     // A patch of loose earth is left, fading out.
-    s += ellipse(kHoleX, kHoleY + 0.5, 8, 2.6, colour::earth, " fill-opacity='" + num(0.8 * (1 - t * 0.8)) + "'");
+    s += ellipse(kHoleX, kHoleY, 8, 6, colour::earth, " fill-opacity='" + num(0.8 * (1 - t * 0.8)) + "'");
     Dice dice(13);
     for (int i = 0; i < 5; ++i) {
-        const double x = kHoleX + dice.between(-9, 9), y = kHoleY - 6 + 7 * t + dice.between(-2, 2);
+        const double x = kHoleX + dice.between(-8, 8), y = kHoleY + dice.between(-6, 6) * (1 - 0.5 * t);
         s += clod(x, y, 0.9, 60 * i, colour::earthDark);
     }
     return s;
@@ -97,8 +98,8 @@ std::string dirtFallIn(double t) {
 
 std::string eatMess(double t) {
     // Leaf bits and crumbs burst from the caterpillar's mouth (it eats creeping in from the
-    // tile's entry edge, its head behind and above the path).
-    const double mx = -12, my = -11;
+    // tile's entry edge, its head on the path's middle).
+    const double mx = -14, my = 0;
     std::string s;
     Dice dice(17);
     for (int i = 0; i < 10; ++i) {
@@ -127,8 +128,8 @@ std::string ripples(double cx, double cy, double rx, double ry, double t, int co
 
 std::string splashEnter(double t) {
     // A crown of water thrown up around the head as it goes in (over the head, then falling).
-    const double cx = -12, cy = -2;
-    std::string s = ripples(cx, cy, 24, 6, t * 0.6, 2);
+    const double cx = 0, cy = 6;
+    std::string s = ripples(cx, cy, 22, 6, t * 0.6, 2);
     Dice dice(19);
     for (int i = 0; i < 12; ++i) {
         const double a = -kPi / 2 + dice.between(-1.35, 1.35);
@@ -167,9 +168,9 @@ Drawing caterpillarEffectFrame(Args& a, int width, int height) {
     else if (effect == "dirtfly") body = dirtFly(t);
     else if (effect == "dirtfallin") body = dirtFallIn(t);
     else if (effect == "splashenter") span = 60, body = splashEnter(t);
-    else if (effect == "headsplash") span = 60, body = splashLoop(-12, -2, 22, 6, t, false);
-    else if (effect == "segmentsplash") span = 34, body = splashLoop(-9, -1.5, 9, 3.2, t, false);
-    else span = 34, body = splashLoop(-9, -1, 8, 3, t, true);
+    else if (effect == "headsplash") span = 60, body = splashLoop(0, 6, 18, 5, t, false);
+    else if (effect == "segmentsplash") span = 34, body = splashLoop(0, 0, 13, 13, t, false);
+    else span = 34, body = splashLoop(-2, 0, 9.5, 9.5, t, true);
     const double vh = span * height / width;
     return svgDocument(width, height, body, "", -span / 2, -vh / 2, span, vh);
 }
@@ -182,7 +183,7 @@ Drawing headlightsFrame(Args& a, int width, int height) {
     // it; outside the pool the picture is that darkness, so it meets the darkness beyond its
     // edges without a seam.
     const double len = 96, half = len * height / width / 2;
-    const double cx = 45, cy = -6, rx = 43, ry = 31; // the pool (its near end at the eyes' height)
+    const double cx = 45, cy = 0, rx = 43, ry = 31; // the pool, on the path ahead
     const double k = rx / ry; // drawn as a circle of radius ry stretched by k
     auto toCircle = [&](double x, double y) { return P((x - cx) / k, y - cy); };
     const std::string frameRect = "M" + toCircle(-1, -half - 1) + " L" + toCircle(len + 1, -half - 1) + " L" +

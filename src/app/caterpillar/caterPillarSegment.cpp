@@ -186,20 +186,27 @@ void caterPillarSegment::render() {
     if (!caterpillarTurn::b_stopped && (dx != 0 || dy != 0) && piece->varyspeed > 0) faceAlong(std::atan2(dy, dx));
 }
 
-// The pictures are a side view standing on the path. Turned half round to walk left they would
-// hang upside down, so a part whose way leads left is mirrored across its way instead; it changes
-// sides only well past the vertical, so a walk straight up or down never flickers between the two.
+// The body parts and the tail are drawn from above and turn with their way. The head shows its
+// face from the front: it stays upright at every heading, mirrored while its way leads left (so
+// it glances ahead); it changes sides only well past the vertical, so a walk straight up or down
+// never flickers between the two. The way itself is kept for what follows the head's heading
+// (the headlights).
 void caterPillarSegment::faceAlong(double rotation) {
-    theSegmentMC->setRotation(rotation);
-    constexpr double kChangeSides = 0.2; // cosine of the way past which the side changes
-    const double c = std::cos(rotation);
-    if (c < -kChangeSides) b_mirrored = true;
-    else if (c > kChangeSides) b_mirrored = false;
+    way_ = rotation;
+    if (!preceedingSegment) {
+        constexpr double kChangeSides = 0.2; // cosine of the way past which the side changes
+        const double c = std::cos(rotation);
+        if (c < -kChangeSides) b_mirrored = true;
+        else if (c > kChangeSides) b_mirrored = false;
+        theSegmentMC->setRotation(0);
+    } else {
+        theSegmentMC->setRotation(rotation);
+    }
     mirror(*theSegmentMC);
 }
 
 void caterPillarSegment::mirror(plat::stage2d::DisplayObject& o) const {
-    o.setScaleY(std::abs(o.scaleY()) * (b_mirrored ? -1 : 1));
+    o.setScaleX(std::abs(o.scaleX()) * (b_mirrored ? -1 : 1));
 }
 
 void caterPillarSegment::placeFollowers() {

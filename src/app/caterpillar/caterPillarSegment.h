@@ -133,11 +133,15 @@ public:
         callback endCallback, midCallback;
     };
     const animationState& animation() const { return anim_; }
+    // The direction the part's way leads (radians, clockwise, 0 = right). The body parts' and the
+    // tail's pictures turn with it; the head's stays upright.
+    double wayRotation() const { return way_; }
+    // Faces the part along a way (radians, clockwise, 0 = right), as `render` does when it moves.
+    void faceAlong(double rotation);
 
 private:
     void checkAnimation();
     void placeFollowers();
-    void faceAlong(double rotation);
     void mirror(plat::stage2d::DisplayObject& o) const;
     void overlayCompleted(plat::stage2d::MovieClip* clip);
     void dropOverlay(std::size_t index);
@@ -147,7 +151,8 @@ private:
     mazeGame* game_;
     std::shared_ptr<plat::stage2d::Sprite> lower_, top_;
     animationState anim_;
-    bool b_mirrored = false; // walking left: drawn mirrored across the way, not upside down
+    bool b_mirrored = false; // the head, walking left: its face mirrored, glancing ahead
+    double way_ = 0; // the direction of the way (radians, clockwise, 0 = right)
     plat::Lifetime life_;
 };
 

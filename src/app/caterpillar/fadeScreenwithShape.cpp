@@ -148,7 +148,7 @@ void fadeScreenwithShape::showBeam(bool show, bool noDarknessAround) {
 void fadeScreenwithShape::renderBeam() {
     if (!b_show || destroyed_ || !theheadsegment || !theheadsegment->theSegmentMC) return;
     theContainer->setPosition(theheadsegment->theSegmentMC->x(), theheadsegment->theSegmentMC->y());
-    theContainer->setRotation(theheadsegment->theSegmentMC->rotation());
+    theContainer->setRotation(theheadsegment->wayRotation());
 }
 
 void fadeScreenwithShape::reset() { clearFade(); }

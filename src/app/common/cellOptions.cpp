@@ -156,4 +156,41 @@ std::optional<hintChoice> hintFor(const tileInfo& info, const cellOptions& o,
     return hintChoice{"forward", a};
 }
 
+namespace {
+char edgeOf(std::string_view h) {
+    return h == heading::up ? 'n' : h == heading::down ? 's' : h == heading::left ? 'w' : 'e';
+}
+} // namespace
+
+std::string standInPicture(const tileInfo& info) {
+    if (!info.isPath()) return "";
+    if (info.b_startPosition) return "tileoriginTile";
+    if (info.bDestination) return "tiledestinationTile";
+    const cellOptions o(info);
+    const std::string& exit = o.exit(0);
+    const std::string& kind = o.kind(0);
+    std::string shape = "h";
+    if (heading::isHeading(exit)) {
+        // A turn names its arrival between "turn" and the exit; any other kind arrives heading out.
+        std::string arrival = exit;
+        if (kind.size() > 4 + exit.size() && kind.rfind("turn", 0) == 0 &&
+            kind.compare(kind.size() - exit.size(), exit.size(), exit) == 0) {
+            const std::string a = kind.substr(4, kind.size() - 4 - exit.size());
+            if (heading::isHeading(a)) arrival = a;
+        }
+        const char in = edgeOf(heading::opposite(arrival)), out = edgeOf(exit);
+        if ((in == 'w' || in == 'e') && (out == 'w' || out == 'e') && in != out) shape = "h";
+        else if ((in == 'n' || in == 's') && (out == 'n' || out == 's') && in != out) shape = "v";
+        else if (in == out) shape = (in == 'n' || in == 's') ? "v" : "h";
+        else {
+            const char ns = (in == 'n' || in == 's') ? in : out, ew = (in == 'e' || in == 'w') ? in : out;
+            shape = std::string{ns, ew};
+        }
+    }
+    if (info.b_Fillin) return "road" + shape;
+    if (info.b_swim) return "wgap" + shape;
+    if (info.b_Headlights || info.b_tunnel) return "cgap" + shape;
+    return "gap" + shape;
+}
+
 } // namespace quorbit

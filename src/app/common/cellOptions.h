@@ -78,4 +78,10 @@ std::optional<hintChoice> hintFor(const tileInfo& info, const cellOptions& optio
 // The first of "eat", "climb", "dig", "swim", "headlights" whose flag the cell has, or "".
 std::string effectIdOf(const tileInfo& info);
 
+// The packaged piece a path cell is drawn with when the atlas lacks its own picture: the start and
+// target pieces, else a road (filled) or a gap (a swim gap on water, a headlights or tunnel gap in
+// the cave) of the shape its first option makes: in at the edge behind its arrival heading, out at
+// its exit ("h" when the exit is no heading). "" for a cell that is no path.
+std::string standInPicture(const tileInfo& info);
+
 } // namespace quorbit

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/common/cellOptions.h"
+#include "platform/runtime/WholeNumber.h"
 #include "platform/stage2d/AssetStore.h"
 #include "platform/stage2d/MovieClip.h"
 
@@ -36,13 +38,7 @@ bool flag(const json& v) {
 
 namespace {
 // A whole number from a double, cut toward zero and held inside int.
-int cut(double d) {
-    if (!std::isfinite(d)) return 0;
-    d = std::trunc(d);
-    if (d > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (d < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return int(d);
-}
+int cut(double d) { return std::isfinite(d) ? plat::clampedWhole<int>(d) : 0; }
 // The decimal number a whole text spells, or nothing.
 bool parseDecimal(const std::string& s, double& out) {
     if (s.empty()) return false;
@@ -119,6 +115,8 @@ std::shared_ptr<plat::stage2d::MovieClip> tileInfo::createTile(int column, int r
     if (picture_) picture_->removeFromParent(true);
     std::vector<plat::stage2d::TextureRef> frames;
     if (assets_ && !graphicId.empty()) frames = assets_->getTextures(graphicId);
+    pictureMissing = assets_ && frames.empty();
+    if (pictureMissing && isPath()) frames = assets_->getTextures(standInPicture(*this));
     picture_ = std::make_shared<plat::stage2d::MovieClip>(std::move(frames), 12);
     return picture_;
 }

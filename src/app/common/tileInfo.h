@@ -37,9 +37,11 @@ public:
 
     bool isPath() const { return type == PATH; }
 
-    // Stores the cell's column and row; a 12 fps clip over the texture sequence `graphicId` (no
-    // frames when the store lacks it).
+    // Stores the cell's column and row; a 12 fps clip over the texture sequence `graphicId`. When
+    // the store lacks it, a path cell is drawn with its stand-in piece (`standInPicture`) and a
+    // decoration with no frames; `pictureMissing` then tells the caller to report it.
     std::shared_ptr<plat::stage2d::MovieClip> createTile(int column, int row);
+    bool pictureMissing = false;
     // An image of `sTunnelGraphic` that takes no touches; null without a name or texture.
     std::shared_ptr<plat::stage2d::Image> createTunnelTile();
     void destroy();

@@ -11,13 +11,14 @@ using namespace plat::stage2d;
 
 namespace {
 
+// Every leaf grows from one stem point, fanned 46 degrees apart: a leaf's blade is at most 23
+// degrees wide on either side of its midline, so no leaf covers another's blade and a child can
+// count each one. Leaf 0 points up to the left; the others alternate either side of it.
 struct leafSpot {
     double x, y, degrees;
-    bool widthDependent; // the two outer leaves stand further left on wider screens
 };
 constexpr leafSpot kSpots[5] = {
-    {1.35, 3.05, -10, false},    {-9.45, 2.25, 39.7, false},  {-7.45, 4.1, -42.8, false},
-    {-98.15, -1.35, 24.5, true}, {-95.65, -1.7, -22.8, true},
+    {1.35, 3.05, -10}, {1.35, 3.05, 36}, {1.35, 3.05, -56}, {1.35, 3.05, 82}, {1.35, 3.05, -102},
 };
 
 // Shown back to front, then added hidden when filling (index: leaves - 1).
@@ -42,7 +43,6 @@ clumpsOfLeaves::clumpsOfLeaves(const AssetStore* store, const std::string& itemI
                                const std::string& colour, bool b_forLeafSizingBug)
     : inumLeaves(numLeaves), scolor(colour) {
     std::vector<TextureRef> frames = store ? store->getTextures(itemId) : std::vector<TextureRef>{};
-    const double W = glintResizer::ifullscreenWidth;
     for (int i = 0; i < 5; ++i) {
         auto leaf = make<MovieClip>(frames, 12);
         leaf->setName("leaf" + std::to_string(i));
@@ -51,8 +51,7 @@ clumpsOfLeaves::clumpsOfLeaves(const AssetStore* store, const std::string& itemI
         const Texture* first = frames.empty() ? nullptr : frames.front().get();
         glintResizer::expandToScreen(*leaf, plat::Rect{0, 0, 78.7, 72.4}, first);
         const leafSpot& s = kSpots[i];
-        const double x = s.x - (s.widthDependent ? 180.0 * (W - 480.0) / 960.0 : 0.0);
-        leaf->setPosition(x / glintResizer::assetScale, s.y / glintResizer::assetScale);
+        leaf->setPosition(s.x / glintResizer::assetScale, s.y / glintResizer::assetScale);
         const plat::Rect local = leaf->localBounds();
         leaf->setPivot(0.9616 * local.w, 0.7918 * local.h);
         leaf->setRotation(s.degrees * std::numbers::pi / 180.0);

@@ -14,6 +14,18 @@ using namespace plat::stage2d;
 
 namespace {
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+// The cream panel inside the board picture's wooden frame, in shares of the picture's height (the
+// art draws both frames so): inset from the left and right, from the top (the ropes and the
+// frame) and from the bottom.
+constexpr double kPanelSide = 0.14, kPanelTop = 0.25, kPanelBottom = 0.14;
+// The row fills this share of the panel's height or width, whichever it meets first.
+constexpr double kPanelFill = 0.92;
+// Pictures over a leaf, as shares of the height of a one-leaf clump: the numeral and the word of
+// the question, and the numerals of a number line (nearly the leaf's size, so that they stay
+// readable on a line of ten on a small screen).
+constexpr double kSingleNumeral = 1.0, kWord = 0.75, kLineNumeral = 1.05;
+// The step from one numeral of a number line to the next, in widths of a one-digit numeral.
+constexpr double kLineStep = 1.1;
 bool listed(const std::vector<int>* v, int n) { return v && std::find(v->begin(), v->end(), n) != v->end(); }
 } // namespace
 
@@ -177,39 +189,58 @@ void scoreBoard::setNumberList(int n, const std::string& colour, const std::vect
         auto back = leaf(1, "green", -74);
         back->setVisible(false);
         auto picture = numeral(word ? "numberstext" : "numbers", n);
-        if (picture) centreOn(*picture, *back, *box, (word ? 0.75 : 0.78) * unturnedHeight(1));
+        if (picture) centreOn(*picture, *back, *box, (word ? kWord : kSingleNumeral) * unturnedHeight(1));
         row->addItem(1, box, picture, back, true);
         break;
     }
     default: {
         if (n > 2) showPicture(1, orgScaleVal * 10.0 / 16.0);
         const double leafHeight = i_LeafType == LEAFNUMBERS ? unturnedHeight(1) : 0;
+        struct lineItem {
+            std::shared_ptr<Sprite> box;
+            std::shared_ptr<Image> picture;
+            std::shared_ptr<clumpsOfLeaves> blank;
+        };
+        std::vector<lineItem> line;
         for (int k = 1; k <= n; ++k) {
             const bool visible = !listed(hidden, k);
             if (i_LeafType == LEAFINDIVIDUAL) {
                 row->addItem(k, leaf(1, colour, 74), nullptr, nullptr, visible);
                 continue;
             }
-            auto box = make<Sprite>();
-            auto blank = leaf(1, leafColor::flash, 74);
-            auto picture = numeral("numbers", k);
-            if (picture) centreOn(*picture, *blank, *box, 0.65 * leafHeight);
-            row->addItem(k, box, picture, blank, visible);
+            lineItem it{make<Sprite>(), numeral("numbers", k), leaf(1, leafColor::flash, 74)};
+            if (it.picture) centreOn(*it.picture, *it.blank, *it.box, kLineNumeral * leafHeight);
+            line.push_back(std::move(it));
+        }
+        // The numerals set the step of a number line (their leaves overlap behind them), so that
+        // neighbours never touch: a one-digit step, plus half of what a wider numeral ("10") adds.
+        const double digit = !line.empty() && line.front().picture ? line.front().picture->width() : 0;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (digit > 0) {
+                const Image* next = i + 1 < line.size() ? line[i + 1].picture.get() : nullptr;
+                const double wider = next ? std::max(0.0, next->width() - digit) / 2 : 0;
+                row->h_distance = int(std::lround(kLineStep * digit + wider - line[i].box->width()));
+            }
+            row->addItem(int(i) + 1, line[i].box, line[i].picture, line[i].blank, !listed(hidden, int(i) + 1));
         }
         break;
     }
     }
-    // Fit the row: 0.9 of the picture's height, centred on the picture, its lower edge a little
-    // below the picture's.
+    // Fit the row inside the board's cream panel, by height or by width (a long word, a line of
+    // ten), centred on the panel.
     const plat::Rect rb = row->getBounds(row.get());
-    const plat::Rect pic = theMC->getBounds(theContainer.get());
-    if (rb.h > 0) row->setScale(0.9 * pic.h / rb.h);
+    const plat::Rect panel = panelRect();
+    if (rb.h > 0 && rb.w > 0) row->setScale(kPanelFill * std::min(panel.h / rb.h, panel.w / rb.w));
     row->setPivot(rb.x + rb.w / 2, rb.y + rb.h / 2);
-    const double s = row->scaleY();
-    row->setPosition(glintResizer::ifullscreenWidth / 2.0,
-                     pic.y + pic.h + 2.0 * glintResizer::ifullscreenWidth / 960.0 - rb.h * s / 2);
+    row->setPosition(panel.x + panel.w / 2, panel.y + panel.h / 2);
     theContainer->addChild(row);
     thescoreboardItemList = std::move(row);
+}
+
+plat::Rect scoreBoard::panelRect() const {
+    const plat::Rect pic = theMC->getBounds(theContainer.get());
+    return {pic.x + kPanelSide * pic.h, pic.y + kPanelTop * pic.h, pic.w - 2 * kPanelSide * pic.h,
+            pic.h * (1 - kPanelTop - kPanelBottom)};
 }
 
 void scoreBoard::fadein(int number, const std::string& colour) {

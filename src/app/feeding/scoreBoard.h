@@ -70,6 +70,9 @@ public:
     void clearScoreBoard();
     void increaseScore();
     void destroy();
+    // The cream panel inside the board's frame, in the board container's space: the row stays
+    // inside it.
+    plat::Rect panelRect() const;
 
     game2Controller& thegame2controller;
     std::shared_ptr<plat::stage2d::Sprite> theContainer;

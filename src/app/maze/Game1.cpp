@@ -203,6 +203,11 @@ void Game1::buildMaze(bool caterpillarFirst) {
     addChild(grid);
     grid->buildMaze(rows, R, C);
     if (!grid->startPosition) throw mazeDataError("maze " + std::to_string(mazeNumber_) + " has no start tile");
+    // Without a target the caterpillar's run could never end.
+    const std::vector<tile*> cells = grid->tiles();
+    if (std::none_of(cells.begin(), cells.end(),
+                     [](const tile* t) { return t->getType() == tileInfo::PATH && t->getIsDestination(); }))
+        throw mazeDataError("maze " + std::to_string(mazeNumber_) + " has no target tile");
     auto cat = std::make_shared<caterPillarController>(*this, numOfSegments, *grid,
                                                        std::vector<std::string>{"up", "down", "left", "right"});
     thecaterPillarController_ = cat;

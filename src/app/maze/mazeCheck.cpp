@@ -7,14 +7,13 @@
 #include "app/maze/commandTable.h"
 #include "app/maze/mazeCurriculum.h"
 #include "app/maze/mazeLevels.h"
+#include "platform/runtime/WholeNumber.h"
 
 namespace quorbit {
 
 namespace {
 
 std::string where(int c, int r) { return "(" + std::to_string(c) + ", " + std::to_string(r) + ")"; }
-
-bool isWholeNumber(double v) { return std::isfinite(v) && v == std::floor(v); }
 
 struct checker {
     const mazeCheckOptions& options;
@@ -23,6 +22,46 @@ struct checker {
     std::map<std::string, std::string> grids; // grid text -> the maze that has it
 
     void error(const std::string& e) { report.errors.push_back(e); }
+    void warning(const std::string& w) { report.warnings.push_back(w); }
+
+    // Pictures of path cells and decorations: the game draws a path cell whose picture the atlas
+    // lacks with its stand-in piece and leaves such a decoration out.
+    std::map<std::string, std::set<std::string>> pathPictures; // picture -> the stand-ins it needs
+    std::set<std::string> decorations;
+
+    void cellPictures(const mazeCells& m) {
+        for (const auto& row : m.cells)
+            for (const auto& t : row) {
+                if (!t || t->graphicId.empty()) continue;
+                if (t->isPath()) pathPictures[t->graphicId].insert(standInPicture(*t));
+                else decorations.insert(t->graphicId);
+            }
+    }
+
+    static int framesOf(const std::set<std::string>& have, const std::string& s) {
+        int frames = 0;
+        for (auto it = have.lower_bound(s); it != have.end() && it->rfind(s, 0) == 0; ++it)
+            if (it->size() > s.size() && std::all_of(it->begin() + long(s.size()), it->end(), ::isdigit)) ++frames;
+        return frames;
+    }
+
+    void pictureRules(const std::set<std::string>& have) {
+        for (const auto& [picture, standIns] : pathPictures) {
+            if (framesOf(have, picture) > 0) continue;
+            std::string drawnAs, lacking;
+            for (const auto& s : standIns) {
+                std::string& list = framesOf(have, s) > 0 ? drawnAs : lacking;
+                list += (list.empty() ? "\"" : ", \"") + s + "\"";
+            }
+            if (lacking.empty()) warning("no texture sequence \"" + picture + "\"; its cells are drawn as " + drawnAs);
+            else if (lacking == "\"" + picture + "\"") error("no texture sequence \"" + picture + "\"");
+            else
+                error("no texture sequence \"" + picture + "\" nor the piece " + lacking +
+                      " its cells would be drawn as");
+        }
+        for (const auto& d : decorations)
+            if (framesOf(have, d) == 0) warning("no texture sequence \"" + d + "\"; the decoration is left out");
+    }
 
     // The texture sequences and single textures a maze names.
     void textures(const mazeCells& m, const std::string& who, std::set<std::string>& sequences,
@@ -30,7 +69,6 @@ struct checker {
         for (const auto& row : m.cells)
             for (const auto& t : row) {
                 if (!t) continue;
-                if (!t->graphicId.empty()) sequences.insert(t->graphicId);
                 if (!t->isPath()) {
                     if (t->graphicId == "pond") sequences.insert("Fish1");
                     continue;
@@ -113,15 +151,15 @@ struct checker {
     void maze(const pugi::xml_node& m, levelReport& level, std::set<std::string>& sequences,
               std::set<std::string>& singles, std::map<std::string, int>& needFrames) {
         mazeReport rep;
-        const double id = mazeLevels::idOf(m);
+        const std::optional<int> id = plat::exactWhole<int>(mazeLevels::idOf(m));
         const std::string who = "level " + std::to_string(level.id) + " maze " + m.attribute("id").as_string("?");
-        if (!isWholeNumber(id)) error(who + ": the id is not a whole number");
-        else if (!mazeIds.insert(int(id)).second) error(who + ": the id is used twice");
-        rep.id = isWholeNumber(id) ? int(id) : 0;
+        if (!id) error(who + ": the id is not a whole number the game can hold");
+        else if (!mazeIds.insert(*id).second) error(who + ": the id is used twice");
+        rep.id = id.value_or(0);
         rep.platform = m.attribute("platform").as_string("");
         rep.type = m.attribute("type").as_string("");
         if (rep.platform != "0" && rep.platform != "2" && rep.platform != "3")
-            error(who + ": platform \"" + rep.platform + "\" is none of 0, 2, 3");
+            warning(who + ": platform \"" + rep.platform + "\" is none of 0, 2, 3 (the maze is never chosen)");
         if (rep.type != "demo" && rep.type != "general" && rep.type != "bonus")
             error(who + ": type \"" + rep.type + "\" is none of demo, general, bonus");
         const std::optional<int> R = mazeLevels::wholeAttribute(m, "screenRow"),
@@ -131,7 +169,7 @@ struct checker {
         if (!m.child("tools")) error(who + ": there is no tools element");
         const std::vector<std::string> names = mazeLevels::toolNames(m);
         for (const auto& n : names)
-            if (!readToolName(n).command) error(who + ": the tool \"" + n + "\" names no command");
+            if (!readToolName(n).command) warning(who + ": the tool \"" + n + "\" names no command (it is ignored)");
         const std::vector<std::string> panel = panelCommands(names);
         nlohmann::json rows;
         try {
@@ -183,6 +221,7 @@ struct checker {
         if (cells.targets().size() != 1)
             error(who + ": " + std::to_string(cells.targets().size()) + " target cells (one is wanted)");
         textures(cells, who, sequences, singles, needFrames);
+        cellPictures(cells);
         rep.solution = solveMaze(cells, panel);
         if (!rep.solution.found) error(who + ": no solution: " + rep.solution.why);
         for (const auto& e : teachingErrors(cells, names, rep.solution, who)) error(e);
@@ -238,16 +277,18 @@ struct checker {
         std::set<int> levelIds;
         for (pugi::xml_node l : root.children("level")) {
             levelReport level;
-            const double id = mazeLevels::idOf(l);
-            if (!isWholeNumber(id)) {
-                error(std::string("a level id \"") + l.attribute("id").as_string("") + "\" is not a whole number");
+            const std::optional<int> id = plat::exactWhole<int>(mazeLevels::idOf(l));
+            if (!id) {
+                error(std::string("a level id \"") + l.attribute("id").as_string("") +
+                      "\" is not a whole number the game can hold");
                 continue;
             }
-            level.id = int(id);
+            level.id = *id;
             if (!levelIds.insert(level.id).second) error("level " + std::to_string(level.id) + " is there twice");
             if (const pugi::xml_attribute n = l.attribute("numtoComplete");
                 n && mazeLevels::wholeAttribute(l, "numtoComplete").value_or(0) <= 0)
-                error("level " + std::to_string(level.id) + ": numtoComplete \"" + n.value() + "\" is not above 0");
+                warning("level " + std::to_string(level.id) + ": numtoComplete \"" + n.value() +
+                        "\" is not above 0 (it reads as 3)");
             for (pugi::xml_node m : l.children("maze")) maze(m, level, sequences, singles, needFrames);
             selectionRules(l, level);
             for (const auto& m : level.mazes)
@@ -260,6 +301,8 @@ struct checker {
             for (int i = 1; i <= 13; ++i)
                 if (!levelIds.count(i)) error("level " + std::to_string(i) + " is missing");
         // A sequence is every texture named by its name and digits, so no name may begin another.
+        for (const auto& [picture, standIns] : pathPictures) sequences.insert(picture);
+        sequences.insert(decorations.begin(), decorations.end());
         std::set<std::string> all = sequences;
         all.insert(singles.begin(), singles.end());
         for (const auto& a : sequences)
@@ -268,11 +311,10 @@ struct checker {
                     error("the picture name \"" + a + "\" is the beginning of \"" + b + "\"");
         if (options.textures) {
             const auto& have = *options.textures;
+            pictureRules(have);
             for (const auto& s : sequences) {
-                int frames = 0;
-                for (auto it = have.lower_bound(s); it != have.end() && it->rfind(s, 0) == 0; ++it)
-                    if (it->size() > s.size() && std::all_of(it->begin() + long(s.size()), it->end(), ::isdigit))
-                        ++frames;
+                if (pathPictures.count(s) || decorations.count(s)) continue;
+                const int frames = framesOf(have, s);
                 if (frames == 0) error("no texture sequence \"" + s + "\"");
                 else if (needFrames.count(s) && frames < needFrames[s])
                     error("the overlay \"" + s + "\" has " + std::to_string(frames) + " frames, " +
@@ -287,7 +329,7 @@ struct checker {
 } // namespace
 
 mazeCheckReport checkLevelsFile(const pugi::xml_document& doc, const mazeCheckOptions& options) {
-    checker c{options, {}, {}};
+    checker c{options, {}, {}, {}, {}, {}};
     c.run(doc);
     return std::move(c.report);
 }
@@ -324,6 +366,7 @@ void printReport(const mazeCheckReport& report, std::ostream& out) {
             out << "\n";
         }
     }
+    for (const auto& w : report.warnings) out << "warning: " << w << "\n";
     for (const auto& e : report.errors) out << "error: " << e << "\n";
     out << (report.ok() ? "ok\n" : std::to_string(report.errors.size()) + " errors\n");
 }

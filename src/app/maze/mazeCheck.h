@@ -9,7 +9,8 @@
 // finds one solution per maze.
 //
 // `quorbit-maze check` prints its report; the game checks a downloaded copy with it and takes the
-// packaged file when the copy fails.
+// packaged file when the copy fails. The check is never stricter than the game's reading: what the
+// game reads in its own way is a warning.
 #include <map>
 #include <optional>
 #include <ostream>
@@ -40,6 +41,9 @@ struct levelReport {
 
 struct mazeCheckReport {
     std::vector<std::string> errors;
+    // What the game reads its own way (a value it replaces, a name it ignores, a maze it never
+    // chooses, a picture it draws with a stand-in or leaves out): reported, never a reason to refuse.
+    std::vector<std::string> warnings;
     std::vector<levelReport> levels;
     bool ok() const { return errors.empty(); }
 };
@@ -58,7 +62,7 @@ mazeCheckReport checkLevelsText(const std::string& text, const mazeCheckOptions&
 std::string downloadedLevelsFault(const std::string& text);
 
 // The report as `quorbit-maze check` prints it: one line per maze with its solution (gap ->
-// command), one per level with its shortest solution, then the errors.
+// command), one per level with its shortest solution, then the warnings and the errors.
 void printReport(const mazeCheckReport& report, std::ostream& out);
 
 } // namespace quorbit

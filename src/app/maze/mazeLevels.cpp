@@ -1,5 +1,7 @@
 #include "app/maze/mazeLevels.h"
 
+#include "platform/runtime/WholeNumber.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -34,9 +36,7 @@ std::optional<int> wholeAttribute(const pugi::xml_node& node, const char* name) 
     if (end == s || !std::isfinite(v)) return std::nullopt;
     while (*end == ' ' || *end == '\t') ++end;
     if (*end != '\0') return std::nullopt;
-    const double t = std::trunc(v);
-    if (t > std::numeric_limits<int>::max() || t < std::numeric_limits<int>::min()) return std::nullopt;
-    return int(t);
+    return plat::truncatedWhole<int>(v);
 }
 
 std::vector<pugi::xml_node> baseList(const pugi::xml_node& level, const std::string& code) {

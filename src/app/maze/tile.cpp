@@ -7,6 +7,7 @@
 
 #include "app/audio/audioXML.h"
 #include "app/caterpillar/caterPillarController.h"
+#include "app/common/cellOptions.h"
 #include "app/maze/commandTable.h"
 #include "app/maze/dragDropController.h"
 #include "app/maze/dragItem.h"
@@ -77,6 +78,10 @@ void tile::createTile(double x, double y, double s, double w, int column, int ro
     xposFromCornor = x;
     yposFromCornor = y;
     theTile = info.createTile(column, row);
+    if (info.pictureMissing && game_ && (!grid_ || grid_->firstMissingPicture(info.graphicId)))
+        game_->trace().write("maze game: no picture \"" + info.graphicId + "\" in the atlas; " +
+                             (info.isPath() ? "the cell is drawn as \"" + standInPicture(info) + "\""
+                                            : std::string("the decoration is left out")));
     const AssetStore* store = game_ ? game_->assets() : nullptr;
     std::string overlay = info.s_animateGraphicObject;
     if (overlay.empty() && info.graphicId == "pond") overlay = "Fish1";

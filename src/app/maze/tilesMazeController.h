@@ -10,6 +10,7 @@
 // scaled). The cell in column c and row r covers [c, c+1) x [r, r+1) times `tileWidthHeight`.
 // The first row's length bounds the columns of every row.
 #include <memory>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,6 +91,8 @@ public:
     // Every tile in reading order.
     std::vector<tile*> tiles() const;
     const char* typeName() const override { return "tilesMazeController"; }
+    // True the first time a maze reports that the atlas lacks this picture (each is traced once).
+    bool firstMissingPicture(const std::string& name) { return missingPictures_.insert(name).second; }
 
 private:
     struct cell {
@@ -106,6 +109,7 @@ private:
     std::shared_ptr<caterPillarController> theCaterPillar_;
     std::vector<imaginaryTile> lstImaginaryTiles_;
     std::shared_ptr<std::vector<std::shared_ptr<plat::stage2d::Image>>> tunnels_;
+    std::set<std::string> missingPictures_;
 };
 
 } // namespace quorbit

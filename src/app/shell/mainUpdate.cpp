@@ -29,9 +29,14 @@ std::shared_ptr<plat::timeline::DisplayObject> main::cancelButton() const {
 void main::frame10() {
     timeline_->stop();
     if (auto check = timeline_->childByName("mcCheck")) {
-        const double s = 1 + 0.2 * (resizeForAndroid::stageHeight / 320);
+        // A banner (40 units high about its origin) on the grass at the foot of the screen, clear
+        // of the title, its tagline and the caterpillar; it grows with the screen's height.
+        constexpr double kHalfHeight = 20, kMargin = 4;
+        const double unit = resizeForAndroid::stageHeight / 320;
+        const double s = 1 + 0.2 * unit;
         check->setScale(s);
-        check->setPosition(resizeForAndroid::stageWidth / 2, resizeForAndroid::stageHeight / 2);
+        check->setPosition(resizeForAndroid::stageWidth / 2,
+                           resizeForAndroid::stageHeight - kMargin * unit - kHalfHeight * s);
     }
     // The old language's downloads are deleted before the update writes into the storage folder.
     if (removalJob_) {

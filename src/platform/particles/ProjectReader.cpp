@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "platform/runtime/WholeNumber.h"
+
 namespace plat::particles {
 
 double Project::longestLife() const {
@@ -171,9 +173,9 @@ void readClock(Line& l, EmitterDesc& e) {
                 if (e.clock.interval <= 0) l.fail("impulse: 'every' needs a positive number of seconds");
                 if (e.clock.interval < kMinBurstInterval) l.fail("impulse: 'every' must be at least 0.001 seconds");
             } else if (w == "times") {
-                const double t = l.number("bursts");
-                if (t < 0 || t != std::floor(t) || t > 100000) l.fail("impulse: 'times' must be a whole number >= 0");
-                e.clock.times = static_cast<int>(t);
+                const std::optional<int> t = plat::exactWhole<int>(l.number("bursts"));
+                if (!t || *t < 0 || *t > 100000) l.fail("impulse: 'times' must be a whole number >= 0");
+                else e.clock.times = *t;
             } else {
                 l.fail("unknown clock option '" + w + "' (every, times)");
             }
@@ -355,10 +357,10 @@ Project parse(std::string_view bytes) {
             readClock(l, *open);
             hasClock = true;
         } else if (k == "max") {
-            const double m = l.number("particles");
-            if (m < 1 || m > kMaxParticlesPerEmitter || m != std::floor(m))
+            const std::optional<int> m = plat::exactWhole<int>(l.number("particles"));
+            if (!m || *m < 1 || *m > kMaxParticlesPerEmitter)
                 l.fail("max must be a whole number from 1 to " + std::to_string(kMaxParticlesPerEmitter));
-            open->maxParticles = static_cast<int>(m);
+            else open->maxParticles = *m;
             l.done();
         } else if (k == "blend") {
             open->blend = readBlend(l);

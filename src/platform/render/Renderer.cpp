@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/runtime/Trace.h"
+#include "platform/runtime/WholeNumber.h"
 
 namespace plat {
 
@@ -733,7 +734,9 @@ void Renderer::setClipRect(const Rect* clip) {
         return;
     }
     const Rect& c = *clip;
-    SDL_Rect r{int(std::floor(c.x)), int(std::floor(c.y)), int(std::ceil(c.w)), int(std::ceil(c.h))};
+    // A page's clip may lie far outside what an int holds (a box placed at 1e9 CSS pixels).
+    SDL_Rect r{clampedWhole<int>(std::floor(c.x)), clampedWhole<int>(std::floor(c.y)),
+               clampedWhole<int>(std::ceil(c.w)), clampedWhole<int>(std::ceil(c.h))};
     if (r.w <= 0 || r.h <= 0) r = SDL_Rect{-10, -10, 1, 1}; // clip everything
     SDL_RenderSetClipRect(renderer_, &r);
 }

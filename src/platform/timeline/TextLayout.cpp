@@ -312,9 +312,11 @@ TextLayout layoutText(const std::vector<TextRun>& runs, FontLibrary* fonts, doub
         if (line.spans.empty()) lineFirstRun = tk.run;
         const double fullW = widthOf(tk.run, tk.text);
         if (!line.spans.empty() && line.spans.back().run == tk.run) {
+            // The span's width grows by the word's: measuring the whole span anew for each word
+            // would cost the square of a long line's length.
             auto& s = line.spans.back();
             s.text += tk.text;
-            s.width = widthOf(tk.run, s.text);
+            s.width += fullW;
             x = s.x + s.width;
         } else {
             line.spans.push_back(LaidSpan{tk.run, tk.text, x, fullW});

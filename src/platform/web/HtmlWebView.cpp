@@ -12,6 +12,7 @@
 
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/WholeNumber.h"
 #include "platform/web/PageCanvas.h"
 #include "platform/web/PageLoad.h"
 #include "platform/web/PagePainter.h"
@@ -152,11 +153,14 @@ void HtmlWebView::navigate(const Entry& entry) {
     page->location = entry.location;
     page->scrollToFragment = std::string(web::fragmentOf(entry.location));
     Page* raw = page.get();
-    page->load = std::make_unique<web::PageLoad>(env_->runtime.loop(), env_->http, &env_->runtime.trace(), [this, raw] {
-        // A stylesheet changes the whole document; a picture its layout. Both: make it anew.
-        raw->dirty = true;
-        scheduleSettle();
-    });
+    page->load = std::make_unique<web::PageLoad>(
+        env_->runtime.loop(), env_->http, &env_->runtime.trace(),
+        [this, raw] {
+            // A stylesheet changes the whole document; a picture its layout. Both: make it anew.
+            raw->dirty = true;
+            scheduleSettle();
+        },
+        env_->limits);
     page->canvas = std::make_unique<web::PageCanvas>(env_->fonts, *page->load, env_->pixelRatio);
     page->canvas->setBaseUrl(entry.location);
     page->canvas->onAnchor = [this](const std::string& url) {
@@ -182,26 +186,32 @@ void HtmlWebView::navigate(const Entry& entry) {
         std::weak_ptr<bool> alive = alive_;
         env_->runtime.loop().post([this, alive, raw, fail] {
             if (auto a = alive.lock(); !a || !*a || pending_.get() != raw) return;
-            const std::string problem = web::pageTextProblem(raw->html, web::PageLimits{});
+            web::PageScan scan;
+            const std::string problem = web::preparePage(raw->html, env_->limits, &scan);
             if (!problem.empty()) return fail("the page could not be shown: " + problem);
-            commit(std::move(pending_));
+            raw->load->setPageSize(scan.elements, scan.styleRules);
+            commit(std::move(pending_), fail);
         });
         return;
     }
     pending_->load->fetchPage(
         entry.location,
-        [this, raw](std::string html) {
+        [this, raw, fail](std::string html) {
             if (pending_.get() != raw) return;
             raw->html = std::move(html);
-            commit(std::move(pending_));
+            commit(std::move(pending_), fail);
         },
         fail);
 }
 
-void HtmlWebView::commit(std::unique_ptr<Page> page) {
-    page->committed = true;
-    page_ = std::move(page);
-    layout(*page_);
+void HtmlWebView::commit(std::unique_ptr<Page> page, const std::function<void(const std::string&)>& fail) {
+    // The page replaces the one shown only once it could be laid out.
+    pending_ = std::move(page);
+    const std::string problem = layout(*pending_);
+    if (!problem.empty()) return fail("the page could not be shown: " + problem);
+    pending_->committed = true;
+    page_ = std::move(pending_);
+    clampScroll();
     const std::string where = page_->location;
     locationChanged.emit(where);
     checkComplete();
@@ -230,19 +240,50 @@ void HtmlWebView::follow(const std::string& url) {
     loadUrl(url);
 }
 
-void HtmlWebView::layout(Page& page) {
+namespace {
+
+// Floating and positioned boxes: each is placed against the others of its block, so their cost
+// grows with the square of their number.
+std::size_t placedBoxes(const litehtml::element::ptr& root, std::size_t stopAt) {
+    std::size_t placed = 0;
+    std::vector<litehtml::element::ptr> open{root};
+    while (!open.empty() && placed <= stopAt) {
+        const litehtml::element::ptr el = open.back();
+        open.pop_back();
+        if (el->get_float() != litehtml::float_none || el->get_element_position() > litehtml::element_position_relative)
+            ++placed;
+        for (std::size_t i = 0, n = el->get_children_count(); i < n; ++i) open.push_back(el->get_child(int(i)));
+    }
+    return placed;
+}
+
+} // namespace
+
+std::string HtmlWebView::layout(Page& page) {
     const double ratio = env_->pixelRatio > 0 ? env_->pixelRatio : 1.0;
     const double widthPx = viewPort_ && viewPort_->w > 0 ? viewPort_->w : kDefaultWidth;
     const double heightPx = viewPort_ && viewPort_->h > 1 ? viewPort_->h : widthPx * 0.75;
     const int cssW = std::max(1, int(std::floor(widthPx / ratio)));
     const int cssH = std::max(1, int(std::floor(heightPx / ratio)));
     if (!page.dirty && page.laidOutWidth == cssW) {
-        if (page.scrollToFragment.empty()) return;
+        if (page.scrollToFragment.empty()) return "";
     } else {
         page.canvas->setClientSize(cssW, cssH);
         page.canvas->setBaseUrl(page.location);
         page.doc = litehtml::document::createFromUTF8(page.html.c_str(), page.canvas.get(), css_.get());
         page.paint = {};
+        const web::PageLimits& limits = env_->limits;
+        if (page.doc && placedBoxes(page.doc->root(), limits.placedBoxes) > limits.placedBoxes) {
+            page.doc.reset();
+            page.painter->clear();
+            page.tiles.clear();
+            page.dirty = false;
+            page.laidOutWidth = cssW;
+            const std::string why =
+                "the page places more than " + std::to_string(limits.placedBoxes) + " floating or positioned boxes";
+            env_->runtime.trace().write("web view: " + page.location + ": " + why);
+            return why;
+        }
         if (page.doc) {
             page.doc->render(cssW);
             page.canvas->recordInto(&page.paint);
@@ -274,6 +315,7 @@ void HtmlWebView::layout(Page& page) {
         page.scrollToFragment.clear();
     }
     if (&page == page_.get()) clampScroll();
+    return "";
 }
 
 void HtmlWebView::scheduleSettle() {
@@ -289,7 +331,10 @@ void HtmlWebView::scheduleSettle() {
 
 void HtmlWebView::settle() {
     if (disposed_ || !page_) return;
-    if (page_->dirty) layout(*page_);
+    // A stylesheet that arrived may make the page one that cannot be laid out.
+    if (page_->dirty)
+        if (const std::string problem = layout(*page_); !problem.empty())
+            error.emit("the page could not be shown: " + problem);
     checkComplete();
 }
 
@@ -326,13 +371,14 @@ void HtmlWebView::drawContent(Renderer& r, Point at, const Rect& area) {
     }
     if (page_->dirty) layout(*page_);
     Page& page = *page_;
-    const int tileW = std::clamp(int(std::ceil(std::max(pageWidth(), area.w))), 1, kMaxTileWidth);
+    // The page may be far wider than an int holds (a padding of 1e8 em): held in before the cast.
+    const int tileW = std::clamp(plat::clampedWhole<int>(std::ceil(std::max(pageWidth(), area.w))), 1, kMaxTileWidth);
     if (tileW != page.tileWidth) {
         page.tiles.clear();
         page.tileWidth = tileW;
     }
-    const int first = std::max(0, int(std::floor(page.scrollY / kTileHeight)));
-    const int last = int(std::floor((page.scrollY + area.h - 1) / kTileHeight));
+    const int first = std::max(0, plat::clampedWhole<int>(std::floor(page.scrollY / kTileHeight)));
+    const int last = plat::clampedWhole<int>(std::floor((page.scrollY + area.h - 1) / kTileHeight));
     for (int i = first; i <= last; ++i) {
         GpuTexturePtr& tile = page.tiles[i];
         if (!tile || tile->disposed()) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/render/DisplayLayer.h"
+#include "platform/web/PageLoad.h"
 #include "platform/web/WebView.h"
 
 namespace litehtml {
@@ -36,6 +37,7 @@ struct WebViewEnv {
     FontLibrary* fonts = nullptr;
     Renderer* renderer = nullptr; // for snapshots; may be set later (drawing gets its own)
     double pixelRatio = 1.0;
+    web::PageLimits limits = {}; // what a page may bring and make
 };
 
 class HtmlWebView final : public WebView, public DisplayLayer {
@@ -85,9 +87,11 @@ private:
     struct Page;
 
     void navigate(const Entry& entry);
-    void commit(std::unique_ptr<Page> page);
+    // Lays the page out and shows it, or reports `fail` with why it cannot be shown.
+    void commit(std::unique_ptr<Page> page, const std::function<void(const std::string&)>& fail);
     void follow(const std::string& url);
-    void layout(Page& page);
+    // Lays the page out when it must be (anew); "" or why it cannot be shown.
+    std::string layout(Page& page);
     void scheduleSettle();
     void checkComplete();
     void drawContent(Renderer& renderer, Point at, const Rect& area);

@@ -1,7 +1,5 @@
 #include "platform/web/PageLoad.h"
 
-#include <gumbo.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <memory>
@@ -10,48 +8,45 @@
 #include <SDL.h>
 
 #include "platform/runtime/EventLoop.h"
-#include "platform/runtime/MemoryArena.h"
 #include "platform/runtime/Trace.h"
+#include "platform/web/PageScan.h"
 #include "platform/web/WebAddress.h"
 
 namespace plat::web {
 
 namespace {
 
-// How deep the page's elements nest, counted no further than `stopAt`.
-int elementDepth(const std::string& html, int stopAt) {
-    // The parser's own clean-up recurses through the tree and would exhaust the call stack on the
-    // very pages this look is there to refuse: its memory goes with the arena.
-    MemoryArena arena;
-    GumboOptions options = kGumboDefaultOptions;
-    options.max_errors = 0;
-    options.allocator = &MemoryArena::allocate;
-    options.deallocator = &MemoryArena::release;
-    options.userdata = &arena;
-    GumboOutput* out = gumbo_parse_with_options(&options, html.data(), html.size());
-    if (!out) return 0;
-    int deepest = 0;
-    std::vector<std::pair<const GumboNode*, int>> open{{out->root, 1}};
-    while (!open.empty() && deepest <= stopAt) {
-        const auto [node, depth] = open.back();
-        open.pop_back();
-        if (!node || node->type != GUMBO_NODE_ELEMENT) continue;
-        deepest = std::max(deepest, depth);
-        const GumboVector& children = node->v.element.children;
-        for (unsigned i = 0; i < children.length; ++i)
-            open.emplace_back(static_cast<const GumboNode*>(children.data[i]), depth + 1);
-    }
-    return deepest; // the arena frees the tree
+std::string problemOf(const std::string& body, const PageLimits& limits, PageScan* scanned) {
+    if (body.size() > limits.pageBytes) return "the page is larger than " + std::to_string(limits.pageBytes) + " bytes";
+    if (body.find('\0') != std::string::npos) return "the page is not text";
+    PageScan scan = scanPage(body, limits.elementDepth);
+    if (scan.depth > limits.elementDepth)
+        return "the page's elements nest deeper than " + std::to_string(limits.elementDepth);
+    if (scan.elements * kElementWork + scan.textBoxes > limits.layoutWork)
+        return "the page has more elements and words than one layout may take (" + std::to_string(scan.elements) +
+               " elements, " + std::to_string(scan.textBoxes) + " words and spaces; at most " +
+               std::to_string(limits.layoutWork) + " with an element counting " + std::to_string(kElementWork) + ")";
+    if (scan.tableCells > limits.tableCells)
+        return "the page's tables would have more than " + std::to_string(limits.tableCells) + " cells";
+    if (scan.elements * scan.styleRules > limits.styleMatches)
+        return "the page has more style rules than its " + std::to_string(scan.elements) +
+               " elements may be matched against (" + std::to_string(scan.styleRules) + ")";
+    if (scanned) *scanned = std::move(scan);
+    return "";
 }
 
 } // namespace
 
 std::string pageTextProblem(const std::string& body, const PageLimits& limits) {
-    if (body.size() > limits.pageBytes) return "the page is larger than " + std::to_string(limits.pageBytes) + " bytes";
-    if (body.find('\0') != std::string::npos) return "the page is not text";
-    if (elementDepth(body, limits.elementDepth) > limits.elementDepth)
-        return "the page's elements nest deeper than " + std::to_string(limits.elementDepth);
-    return "";
+    return problemOf(body, limits, nullptr);
+}
+
+std::string preparePage(std::string& body, const PageLimits& limits, PageScan* scanned) {
+    PageScan scan;
+    std::string problem = problemOf(body, limits, &scan);
+    if (problem.empty() && !scan.clamped.empty()) body = std::move(scan.clamped);
+    if (scanned) *scanned = std::move(scan);
+    return problem;
 }
 
 Pixmap decodePicture(const std::string& bytes, const PageLimits& limits, std::string* why) {
@@ -147,11 +142,13 @@ void PageLoad::fetchPage(const std::string& url, std::function<void(std::string)
             onError("the page " + url + " could not be loaded");
             return;
         }
-        const std::string problem = pageTextProblem(*body, limits_);
+        PageScan scan;
+        const std::string problem = preparePage(*body, limits_, &scan);
         if (!problem.empty()) {
             onError(problem);
             return;
         }
+        setPageSize(scan.elements, scan.styleRules);
         onPage(std::move(*body));
     });
 }
@@ -176,9 +173,18 @@ const std::string* PageLoad::stylesheet(const std::string& url) {
     sheet.request = fetch(url, limits_.stylesheetBytes, [this, url](std::optional<std::string> body) {
         Sheet& s = sheets_[url];
         s.done = true;
-        if (body && body->size() <= limits_.stylesheetBytes && body->find('\0') == std::string::npos)
+        const std::size_t rules = body ? styleRulesOf(*body) : 0;
+        if (body && (body->size() > limits_.stylesheetBytes || body->find('\0') != std::string::npos)) {
+            if (trace_) trace_->write("web view: stylesheet " + url + " left out (too large or not text)");
+        } else if (body && elements_ * (styleRules_ + rules) > limits_.styleMatches) {
+            if (trace_)
+                trace_->write("web view: stylesheet " + url + " left out (" + std::to_string(rules) +
+                              " rules more than the page's " + std::to_string(elements_) +
+                              " elements may be matched against)");
+        } else if (body) {
+            styleRules_ += rules;
             s.text = std::move(*body);
-        else if (body && trace_) trace_->write("web view: stylesheet " + url + " left out (too large or not text)");
+        }
         finishedOne();
     });
     return nullptr;

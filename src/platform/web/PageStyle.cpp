@@ -30,7 +30,7 @@ sub { vertical-align: sub; font-size: smaller; }
 sup { vertical-align: super; font-size: smaller; }
 u, ins { text-decoration: underline; }
 s, strike, del { text-decoration: line-through; }
-a:link, a:visited, a { color: #0645ad; text-decoration: underline; cursor: pointer; }
+a:link, a:visited, a[href] { color: #0645ad; text-decoration: underline; cursor: pointer; }
 hr { border: 1px inset #888888; margin-top: 0.5em; margin-bottom: 0.5em; }
 br { display: block; }
 img { display: inline-block; }

@@ -235,7 +235,7 @@ TEST(CaterpillarActions, TheHeadlightsHaltTheCaterpillarTwoSecondsThenTheLightGo
     x.w.frames(30);
     const auto& beam = *x.w.cat->thecaterpillarLightBeams->theContainer;
     EXPECT_DOUBLE_EQ(beam.x(), x.w.head().theSegmentMC->x());
-    EXPECT_DOUBLE_EQ(beam.rotation(), x.w.head().theSegmentMC->rotation());
+    EXPECT_DOUBLE_EQ(beam.rotation(), x.w.head().wayRotation());
 }
 
 TEST(CaterpillarActions, AShowStopsTheCaterpillarUntilItEnds) {

@@ -98,7 +98,7 @@ void CaterpillarWorld::addCaterpillarTextures() {
     // comes from its first frame's height).
     frames("caterpillarHead", kSegmentFrames, 57, 41);
     for (int d = 1; d <= 5; ++d) frames("caterpillarbodyseg" + std::to_string(d), kSegmentFrames, 26, 29);
-    frames("caterpillartail", kSegmentFrames, 29, 29);
+    frames("caterpillartail", kSegmentFrames, 96, 29);
     for (const char* o : {"EatingMessDouble", "DirtPiles", "DigDirtFly", "tileOverlayDirtFallIn"}) frames(o, 8, 40, 40);
     for (const char* o : {"HeadSplashEnterOverlay", "HeadSplash"}) frames(o, 8, 60, 60);
     for (const char* o : {"SegmentSplash", "TailSplash"}) frames(o, 8, 34, 34);

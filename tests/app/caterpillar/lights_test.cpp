@@ -70,7 +70,7 @@ TEST_F(CaterpillarLights, TheScreenDarkensOverASecondAndASecondLaterTheLightShow
     EXPECT_EQ(lights->thecanvas->numShapes(), 4u);
     // The light follows the head.
     w.head().theSegmentMC->setPosition(33, 44);
-    w.head().theSegmentMC->setRotation(pi / 2);
+    w.head().faceAlong(pi / 2);
     lights->renderBeam();
     EXPECT_DOUBLE_EQ(lights->theContainer->x(), 33);
     EXPECT_DOUBLE_EQ(lights->theContainer->rotation(), pi / 2);
@@ -189,7 +189,7 @@ TEST(CaterpillarDarkness, CoversTheWholeScreenAtEveryMazeScale) {
         for (auto [x, y] : {std::pair{0.0, 0.0}, {size, 0.0}, {0.0, size}, {size, size}})
             for (double rotation : {0.0, pi / 2, pi, -pi / 2, 0.7}) {
                 w.head().theSegmentMC->setPosition(x, y);
-                w.head().theSegmentMC->setRotation(rotation);
+                w.head().faceAlong(rotation);
                 lights.renderBeam();
                 covers("lit");
             }

@@ -31,7 +31,7 @@ TEST_F(CaterpillarPart, EachKindIsItsDesignHeightWhateverItsTextureSizeWithItsPi
         double shownHeight, pivotX, pivotY;
     };
     const kind kinds[] = {{"caterpillarHead", 39.9, 0.5434, 0.7918},
-                          {"caterpillarbodyseg1", 27.5625, 1.2603, 1.0745},
+                          {"caterpillarbodyseg1", 27.5625, 0.5, 0.5},
                           {"caterpillartail", 27.5625, 0.9116, 0.5591}};
     for (int size : {1, 3}) {
         CaterpillarWorld world;
@@ -61,8 +61,8 @@ TEST_F(CaterpillarPart, AtTheStartEachPartStandsOnItsCellFacingTheStartHeading) 
     struct row {
         const char* name;
         std::vector<std::string> maze;
-        double rotation;
-        bool mirrored; // the side-view pictures walking left are mirrored, never upside down
+        double rotation; // of the way
+        bool mirrored; // the head's face, walking left (it glances ahead; never upside down)
     };
     // The start tile in the middle of a 5 x 5 maze, heading each way; the head on the start
     // tile's centre (progress 0.5), the others behind it, some off the grid.
@@ -83,9 +83,12 @@ TEST_F(CaterpillarPart, AtTheStartEachPartStandsOnItsCellFacingTheStartHeading) 
         const double tile = world.grid->tileWidthHeight;
         for (std::size_t i = 0; i < world.cat->lstSegments.size(); ++i) {
             caterPillarSegment& p = world.part(i);
-            EXPECT_NEAR(std::remainder(p.theSegmentMC->rotation() - r.rotation, 2 * pi), 0, 1e-9)
-                << i; // kept in (-pi, pi]
-            EXPECT_EQ(p.theSegmentMC->scaleY() < 0, r.mirrored) << i;
+            EXPECT_NEAR(std::remainder(p.wayRotation() - r.rotation, 2 * pi), 0, 1e-9) << i; // kept in (-pi, pi]
+            // The body parts and the tail (seen from above) turn with their way; the head's face
+            // stays upright.
+            EXPECT_NEAR(std::remainder(p.theSegmentMC->rotation() - (i == 0 ? 0 : r.rotation), 2 * pi), 0, 1e-9) << i;
+            EXPECT_EQ(p.theSegmentMC->scaleX() < 0, i == 0 && r.mirrored) << i;
+            EXPECT_GT(p.theSegmentMC->scaleY(), 0) << i;
             // Behind the head by its distance (in tiles, straight back).
             const plat::Point at = world.mazePoint(p);
             EXPECT_NEAR(std::hypot(at.x - head.x, at.y - head.y), p.timeDistance * tile, 1e-6) << i;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <numbers>
 
 #include "caterpillar_fixture.h"
 #include "platform/stage2d/Touch.h"
@@ -10,6 +12,8 @@
 using namespace cattest;
 
 namespace {
+
+constexpr double pi = std::numbers::pi;
 
 TEST(CaterpillarController, TheSpeedSettingIsHeldTo0To20) {
     CaterpillarWorld w;
@@ -159,28 +163,83 @@ TEST(CaterpillarController, TheDecisionsAreAskedOnceAtEachGapAndAtTheTarget) {
     EXPECT_EQ(w.head().s_AnimationType, "talk");
 }
 
-// The pictures are a side view: a part walking left is mirrored across its way, so it is never
-// drawn upside down, and a part walking right is not mirrored.
-TEST(CaterpillarController, NoPartIsDrawnUpsideDownWhicheverWayItWalks) {
+// Where the display tree draws each part's round (its middle from the placement table, through
+// its clip's transform), in stage pixels, and how far that lies from the middle line of the path
+// (the pieces laid so far, their curves sampled finely and run on a little past their ends).
+struct Placement {
+    double offPath; // in tiles
+    bool upright; // the picture is not turned, nor upside down
+};
+Placement placementOf(CaterpillarWorld& w, const caterPillarSegment& part) {
+    const auto& clip = *part.theSegmentMC;
+    const auto info = segmentKindOf(part.kind());
+    const auto& first = *clip.frames().front();
+    const double unitsPerPoint = part.scalevalueSegment; // the clip's base scale
+    const plat::Point local{info.pivotX * first.frameWidth() + info.middleX / unitsPerPoint,
+                            info.pivotY * first.frameHeight() + info.middleY / unitsPerPoint};
+    const plat::Point at = clip.localToGlobal(local);
+    const double s = tilesMazeController::mazeScale;
+    const plat::Point o = w.cat->localToGlobal({0, 0}), x1 = w.cat->localToGlobal({1 / s, 0});
+    const double pixelsPerMazePixel = std::hypot(x1.x - o.x, x1.y - o.y);
+    double best = 1e9;
+    for (const auto& piece : w.cat->lstTileTweens.lstTweenTiles) {
+        const caterpillarTurn& c = *piece;
+        for (int k = 0; k <= 250; ++k) { // a piece runs on past its end until the next is laid
+            const double t = k / 200.0;
+            const double mx = (1 - t) * (1 - t) * c.p0.x + 2 * (1 - t) * t * c.p1.x + t * t * c.p2.x;
+            const double my = (1 - t) * (1 - t) * c.p0.y + 2 * (1 - t) * t * c.p1.y + t * t * c.p2.y;
+            const plat::Point q = w.cat->localToGlobal({mx / s, my / s});
+            best = std::min(best, std::hypot(q.x - at.x, q.y - at.y));
+        }
+    }
+    const plat::Affine m = clip.getTransformationMatrix(nullptr);
+    return {best / pixelsPerMazePixel / w.grid->tileWidthHeight,
+            std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9 && m.d > 0};
+}
+
+// A route that heads right, down, left and up: on every frame of the walk every part's round
+// lies within a tenth of a tile of the path's middle line, and the head's face is upright (only
+// mirrored, walking left, so it glances ahead), whichever way it walks.
+TEST(CaterpillarController, AtEveryHeadingThePartsRunOnThePathsMiddleAndTheFaceIsUpright) {
     CaterpillarWorld w;
     w.addCaterpillarTextures();
-    w.buildMaze({"S>P>Gv", ". . Pv", "T<P<G<"}); // the default decisions follow the tiles
-    w.makeCaterpillar(3);
+    w.buildMaze({". . . . . . ", ". T^. . . . ", ". P^S>P>Gv. ", ". P^. . Pv. ", ". G^P<P<G<. ", ". . . . . . "});
+    w.makeCaterpillar(4);
     w.walkInAndGo();
-    int upsideDown = 0, wrongWayRight = 0, walkingLeft = 0;
+    std::map<std::string, double> worst; // heading of the head -> the farthest a round came off the path
+    int tilted = 0, leftNotMirrored = 0;
     ASSERT_TRUE(w.until([&] {
+        const std::string heading = w.cat->getCurrentDirection();
         for (const auto& part : w.cat->lstSegments) {
-            const double c = std::cos(part->theSegmentMC->rotation());
-            const bool mirrored = part->theSegmentMC->scaleY() < 0;
-            if ((mirrored ? -c : c) < -0.21) ++upsideDown;
-            if (c > 0.99 && mirrored) ++wrongWayRight;
-            if (c < -0.99) ++walkingLeft;
+            const Placement p = placementOf(w, *part);
+            worst[heading] = std::max(worst[heading], p.offPath);
+            if (part.get() == &w.head()) {
+                tilted += !p.upright && w.head().theSegmentMC->scaleX() > 0;
+                if (heading == "left" && std::cos(w.head().wayRotation()) < -0.9)
+                    leftNotMirrored += w.head().theSegmentMC->scaleX() > 0;
+            }
         }
         return w.b_levelEnded;
     }));
-    EXPECT_GT(walkingLeft, 0) << "the route should lead left";
-    EXPECT_EQ(upsideDown, 0) << "part-frames drawn upside down";
-    EXPECT_EQ(wrongWayRight, 0) << "part-frames mirrored while walking right";
+    for (const char* h : {"right", "down", "left", "up"}) {
+        ASSERT_TRUE(worst.count(h)) << "the route should lead " << h;
+        EXPECT_LE(worst[h], 0.1) << "heading " << h;
+    }
+    EXPECT_EQ(tilted, 0) << "frames with the face turned";
+    EXPECT_EQ(leftNotMirrored, 0) << "frames walking left with the face glancing back";
+}
+
+// The headlights follow the head's way, though its picture stays upright.
+TEST(CaterpillarController, TheHeadKeepsItsWayWhileItsPictureStaysUpright) {
+    CaterpillarWorld w;
+    w.addCaterpillarTextures();
+    w.buildMaze({". S>P>Gv", ". . . Pv", ". . . T "});
+    w.makeCaterpillar(2);
+    w.walkInAndGo();
+    ASSERT_TRUE(w.until([&] { return w.head().tilePosition == w.tileAt(3, 1) && w.head().currentTime > 0.5; }));
+    EXPECT_NEAR(w.head().wayRotation(), pi / 2, 0.05);
+    EXPECT_DOUBLE_EQ(w.head().theSegmentMC->rotation(), 0);
+    EXPECT_NEAR(w.part(1).theSegmentMC->rotation(), w.part(1).wayRotation(), 1e-12);
 }
 
 TEST(CaterpillarController, AStopAtAGapMovesNoPartInThatStep) {
@@ -311,8 +370,7 @@ TEST(CaterpillarController, TheSpokenInstructionTalksUntilItsVoiceEnds) {
     EXPECT_EQ(w.head().s_AnimationType, "talk");
     w.frames(60); // the recordings of the fixture last 300 ms
     EXPECT_EQ(w.head().s_AnimationType, "");
-    EXPECT_NE(w.cat->theambientCaterpillargame1->animatable, plat::kNoTimer)
-        << "the voice's end starts the idle steps";
+    EXPECT_NE(w.cat->theambientCaterpillargame1->animatable, plat::kNoTimer) << "the voice's end starts the idle steps";
 }
 
 TEST(CaterpillarController, NothingFiresAfterDestroy) {

@@ -1,4 +1,6 @@
 // The score board and the leaf clumps it is drawn with.
+#include <cmath>
+
 #include "feeding_fixture.h"
 
 namespace {
@@ -55,11 +57,14 @@ TEST_P(BoardKinds, ShowWhatTheRoundAsks) {
         EXPECT_EQ(img->texture(), f.store->getTextures(c.pictureSequence)[std::size_t(shown - 1)]);
         EXPECT_EQ(img->visible(), !hidden);
     }
-    // The row fits 0.9 of the picture's height, centred on it, a little below its lower edge.
+    // The row fills the panel inside the frame by its height or its width and is centred on it.
     const plat::Rect r = row.getBounds(b.theContainer.get());
-    EXPECT_NEAR(r.h, 0.9 * after.h, 1e-6);
-    EXPECT_NEAR(r.x + r.w / 2, glintResizer::ifullscreenWidth / 2.0, 1e-6);
-    EXPECT_NEAR(r.y + r.h, after.y + after.h + 2.0 * glintResizer::ifullscreenWidth / 960, 1e-6);
+    const plat::Rect panel = b.panelRect();
+    EXPECT_TRUE(std::abs(r.h - 0.92 * panel.h) < 1e-6 || std::abs(r.w - 0.92 * panel.w) < 1e-6);
+    EXPECT_LE(r.h, 0.92 * panel.h + 1e-6);
+    EXPECT_LE(r.w, 0.92 * panel.w + 1e-6);
+    EXPECT_NEAR(r.x + r.w / 2, panel.x + panel.w / 2, 1e-6);
+    EXPECT_NEAR(r.y + r.h / 2, panel.y + panel.h / 2, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,21 +185,22 @@ TEST(Clumps, FilledClumpsMeasureLikeFiveAndColoursFollowTheTable) {
     EXPECT_EQ(one->leaveslst[4]->currentFrame(), 6) << "an unknown name changes nothing";
 }
 
-TEST(Clumps, OuterLeavesStandFurtherLeftOnWiderScreens) {
-    double x480 = 0, x1440 = 0;
-    {
-        FeedingFixture f(480, 320, 1);
-        auto c = make<clumpsOfLeaves>(f.store.get(), "Leaf1", 5, "green");
-        x480 = c->leaveslst[3]->x();
-        EXPECT_DOUBLE_EQ(x480, -98.15 / 4);
+TEST(Clumps, EveryLeafOfAClumpShowsNearlyAllOfItsBlade) {
+    for (auto [w, h] : {std::pair{480, 320}, {1280, 800}, {2436, 1125}}) {
+        FeedingFixture f(w, h, 1);
+        for (int n = 2; n <= 5; ++n) {
+            auto clump = make<clumpsOfLeaves>(f.store.get(), "Leaf1", n, "green", true);
+            std::vector<DisplayObject*> shown; // back to front
+            for (int i = 0; i < clump->numChildren(); ++i)
+                if (clump->getChildAt(i)->visible()) shown.push_back(clump->getChildAt(i).get());
+            ASSERT_EQ(int(shown.size()), n);
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                const std::vector<DisplayObject*> above(shown.begin() + long(i) + 1, shown.end());
+                EXPECT_LE(coveredShare(*shown[i], above), 0.1)
+                    << w << "x" << h << ": in a clump of " << n << ", " << shown[i]->name();
+            }
+        }
     }
-    {
-        FeedingFixture f(1440, 960, 1);
-        auto c = make<clumpsOfLeaves>(f.store.get(), "Leaf1", 5, "green");
-        x1440 = c->leaveslst[3]->x();
-        EXPECT_DOUBLE_EQ(c->leaveslst[0]->x(), 1.35 / 4);
-    }
-    EXPECT_DOUBLE_EQ(x1440, (-98.15 - 180.0) / 4);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <deque>
 #include <memory>
 #include <string>
@@ -361,5 +363,50 @@ struct FeedingFixture {
         return !cat().anythingHappening();
     }
 };
+
+// The share of a leaf picture's blade, past its base (where the leaves of a clump meet), that
+// lies under the other leaf pictures given. The leaf is modelled as the art draws it
+// (tools/atlas/FeedingLeaves.cpp): a blade from the stem point (96.16 %, 79.18 % of the picture)
+// to the tip (7 %, 10 %) after a stalk of 8 % of that length, its half-width
+// 0.25 sin(pi u^0.85)^0.9 of the blade's length at u along it.
+inline double coveredShare(const plat::stage2d::DisplayObject& leaf,
+                           const std::vector<plat::stage2d::DisplayObject*>& above) {
+    struct shape {
+        plat::Point stem, axis;
+        double len;
+        explicit shape(const plat::Rect& r)
+            : stem{r.x + 0.9616 * r.w, r.y + 0.7918 * r.h}, axis{r.x + 0.07 * r.w - stem.x, r.y + 0.1 * r.h - stem.y},
+              len(std::hypot(axis.x, axis.y)) {}
+        static double halfWidth(double u) {
+            return 0.25 * std::pow(std::sin(std::numbers::pi * std::pow(u, 0.85)), 0.9);
+        }
+        plat::Point at(double u, double side) const {
+            const double along = 0.08 * len + u * 0.92 * len, across = side * halfWidth(u) * 0.92 * len;
+            const double ux = axis.x / len, uy = axis.y / len;
+            return {stem.x + along * ux - across * uy, stem.y + along * uy + across * ux};
+        }
+        bool covers(plat::Point p) const {
+            const double ux = axis.x / len, uy = axis.y / len;
+            const double along = (p.x - stem.x) * ux + (p.y - stem.y) * uy;
+            const double across = std::abs((p.x - stem.x) * uy - (p.y - stem.y) * ux);
+            const double u = (along - 0.08 * len) / (0.92 * len);
+            return u > 0 && u < 1 && across <= halfWidth(u) * 0.92 * len;
+        }
+    };
+    const shape mine(leaf.localBounds());
+    const plat::Affine toStage = leaf.getTransformationMatrix(nullptr);
+    int points = 0, covered = 0;
+    for (double u = 0.2; u < 0.96; u += 0.05)
+        for (double side = -0.9; side < 0.91; side += 0.3) {
+            const plat::Point p = toStage.apply(mine.at(u, side));
+            ++points;
+            for (const auto* o : above)
+                if (shape(o->localBounds()).covers(o->getTransformationMatrix(nullptr).inverted().apply(p))) {
+                    ++covered;
+                    break;
+                }
+        }
+    return points ? double(covered) / points : 0;
+}
 
 } // namespace fdt

@@ -67,7 +67,10 @@ TEST_P(PackagedArt, EveryNameWithTheFramesItsClipsPlay) {
         std::snprintf(name, sizeof name, "numbers%04d", k);
         EXPECT_EQ(store.getTexture(name), numerals[std::size_t(k - 1)]) << name;
     }
-    EXPECT_EQ(store.getTextures("Game2HUD")[1]->frameHeight(), store.getTextures("Game2HUD")[0]->frameHeight());
+    // Shown at 10/16 of the small board's scale, the wide board stays nearly as tall as the small
+    // one: room for numerals a child can read on a line of ten.
+    EXPECT_GE(store.getTextures("Game2HUD")[1]->frameHeight() * 10 / 16,
+              0.8 * store.getTextures("Game2HUD")[0]->frameHeight());
     EXPECT_GT(store.getTextures("Game2HUD")[1]->frameWidth(), 4 * store.getTextures("Game2HUD")[0]->frameWidth())
         << "the wide board holds a number line of ten";
 }

@@ -114,8 +114,13 @@ TEST(RoundFlow, TheEndOfRoundSoundPlaysOutBeforeTheNextRoundsSounds) {
     playRound(f);
     ASSERT_TRUE(f.runUntil([&] { return f.playedCount("sfx_end_of_round") == 1; }, 10000));
     const double started = f.clock.nowMs();
+    std::optional<double> length;
+    for (const auto& p : f.audio.plays())
+        if (p.file.stem() == "sfx_end_of_round") length = plat::VirtualAudioEngine::decodeMp3File(p.file);
+    ASSERT_TRUE(length);
+    EXPECT_GE(*length, 400) << "a jingle to hear";
     ASSERT_TRUE(f.runUntil([&] { return f.playedCount("sfx_new_round") >= 3; }, 10000));
-    EXPECT_GE(f.clock.nowMs() - started, 1000) << "not cut by the new round's sound";
+    EXPECT_GE(f.clock.nowMs() - started, *length - 20) << "not cut by the new round's sound";
 }
 
 TEST(RoundFlow, WrongAnswersSpitAndSayTryAgainButTheLevelStillEndsAndReportsTheWrongDrops) {

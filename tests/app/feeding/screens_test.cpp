@@ -81,4 +81,100 @@ TEST(FeedingScreens, CaterpillarPoses) {
     sheet.savePng((std::filesystem::current_path() / "feeding-screens" / "caterpillar-poses.png").string());
 }
 
+// The board with its packaged art on the three profiles: everything a round can ask fits inside
+// the cream panel of the board's wooden frame (found in the drawn picture, without the row), and
+// on the phone every numeral is at least 21 px tall (its picture; the figure's outline fills it).
+TEST(FeedingScreens, TheBoardHoldsEveryQuestionInsideItsFrame) {
+    struct question {
+        const char* what;
+        int kind, n;
+        std::vector<int> hidden;
+    };
+    const std::vector<question> questions = {
+        {"three", scoreBoard::LEAFNUMBERTEXT, 3, {}},         {"seven", scoreBoard::LEAFNUMBERTEXT, 7, {}},
+        {"eight", scoreBoard::LEAFNUMBERTEXT, 8, {}},         {"four", scoreBoard::LEAFNUMBERTEXT, 4, {}},
+        {"numeral 10", scoreBoard::LEAFNUMBERSINGLE, 10, {}}, {"numeral 4", scoreBoard::LEAFNUMBERSINGLE, 4, {}},
+        {"line of 3", scoreBoard::LEAFNUMBERS, 3, {}},        {"line of 10", scoreBoard::LEAFNUMBERS, 10, {2, 6, 9}},
+        {"row of 10", scoreBoard::LEAFINDIVIDUAL, 10, {}},    {"clump of 5", scoreBoard::LEAFCLUMPs, 5, {}},
+    };
+    for (const Profile& p : kProfiles) {
+        FeedingFixture f(p.w, p.h, 1, true);
+        f.build();
+        scoreBoard& b = f.board();
+        for (const question& q : questions) {
+            SCOPED_TRACE(std::string(p.name) + " " + q.what);
+            b.setGameType(q.kind);
+            b.setNumberList(q.n, "green", q.hidden.empty() ? nullptr : &q.hidden);
+            auto& row = *b.thescoreboardItemList;
+            row.setVisible(false);
+            const plat::Pixmap img = f.picture();
+            row.setVisible(true);
+            // The panel: the cream pixels within the picture's bounds.
+            const plat::Rect pic = b.theMC->getBounds(nullptr);
+            int left = p.w, top = p.h, right = -1, bottom = -1;
+            for (int y = std::max(0, int(pic.y)); y < std::min(p.h, int(pic.y + pic.h)); ++y)
+                for (int x = std::max(0, int(pic.x)); x < std::min(p.w, int(pic.x + pic.w)); ++x)
+                    if ((img.pixel(x, y) >> 8) == 0xfff8e1) {
+                        left = std::min(left, x), right = std::max(right, x);
+                        top = std::min(top, y), bottom = std::max(bottom, y);
+                    }
+            ASSERT_GE(right, left) << "no cream panel drawn";
+            const std::function<void(DisplayObject&)> inside = [&](DisplayObject& o) {
+                if (!o.visible()) return;
+                if (auto* c = dynamic_cast<Container*>(&o); c && c->numChildren() > 0) {
+                    for (int i = 0; i < c->numChildren(); ++i) inside(*c->getChildAt(i));
+                    return;
+                }
+                const plat::Rect r = o.getBounds(nullptr);
+                EXPECT_GE(r.x, left - 0.5) << o.name();
+                EXPECT_LE(r.x + r.w, right + 1.5) << o.name();
+                EXPECT_GE(r.y, top - 0.5) << o.name();
+                EXPECT_LE(r.y + r.h, bottom + 1.5) << o.name();
+                const bool numeral = dynamic_cast<Image*>(&o) && !dynamic_cast<MovieClip*>(&o);
+                if (std::string(p.name) == "phone" && numeral && q.kind != scoreBoard::LEAFNUMBERTEXT)
+                    EXPECT_GE(r.h, 21) << "a numeral";
+            };
+            inside(row);
+        }
+    }
+}
+
+// On the tree, the clumps of a round leave every leaf countable: no leaf lies more than a fifth
+// under the leaves of the clumps drawn above it (levels 1 to 4, every round, the three profiles).
+TEST(FeedingScreens, EveryLeafOnTheTreeCanBeCounted) {
+    for (const Profile& p : kProfiles)
+        for (int level = 1; level <= 4; ++level) {
+            FeedingFixture f(p.w, p.h, level, true);
+            f.play();
+            for (int round = 1; round <= 3; ++round) {
+                SCOPED_TRACE(std::string(p.name) + " level " + std::to_string(level) + " round " +
+                             std::to_string(round));
+                ASSERT_TRUE(f.runUntil([&] { return f.ctl().CURRENTROUND == round - 1 && f.leavesReady(); }));
+                // Every shown leaf, in drawing order.
+                std::vector<std::pair<DisplayObject*, int>> leaves; // leaf, its place
+                std::vector<foodItem*> items;
+                for (auto& it : f.feeder().lstFoodItems) items.push_back(it.get());
+                std::sort(items.begin(), items.end(), [](const foodItem* a, const foodItem* b) {
+                    const Container* scene = a->containerWithNumber->parent();
+                    return scene->getChildIndex(a->containerWithNumber.get()) <
+                           scene->getChildIndex(b->containerWithNumber.get());
+                });
+                for (auto& it : items)
+                    for (int i = 0; i < it->theclumbofLeaves->numChildren(); ++i)
+                        if (DisplayObject* leaf = it->theclumbofLeaves->getChildAt(i).get(); leaf->visible())
+                            leaves.emplace_back(leaf, it->vineID);
+                for (std::size_t i = 0; i < leaves.size(); ++i) {
+                    std::vector<DisplayObject*> above;
+                    for (std::size_t j = i + 1; j < leaves.size(); ++j)
+                        if (leaves[j].second != leaves[i].second) above.push_back(leaves[j].first);
+                    EXPECT_LE(coveredShare(*leaves[i].first, above), 0.2)
+                        << leaves[i].first->name() << " of place " << leaves[i].second;
+                }
+                const auto wanted = f.acceptable();
+                ASSERT_FALSE(wanted.empty());
+                f.feedToHead(*wanted.front());
+            }
+        }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/common/cellOptions.h"
 #include "app/common/tileInfo.h"
 
 using quorbit::tileInfo;
@@ -139,6 +140,28 @@ TEST(CellValues, WholeNumbersAreCutTowardZero) {
                                                  {"null", 0},      {"1e30", 2147483647}, {"\" 4 \"", 4}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(quorbit::cellValue::whole(json::parse(text)), expected) << text;
+}
+
+// The piece a path cell is drawn with when the atlas lacks its picture (the documented "tile2"
+// names no piece of our atlas).
+TEST(CellValues, AMissingPathPictureStandsInForThePieceItsKindAndExitsCallFor) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(["path","tile2","","right","forward",true])", "roadh"},
+        {R"(["path","tile2","","up","forward",false])", "gapv"},
+        {R"(["path","tile2","","up","turnrightup",false])", "gapnw"},
+        {R"(["path","tile2","","down","turnleftdown",false])", "gapse"},
+        {R"(["path","tile2","","left,up","turnupleft,forward",false])", "gapsw"},
+        {R"(["path","tile2","","right","forward",false,false,false,false,"",1,true])", "wgaph"},
+        {R"(["path","tile2","","up","forward",false,false,false,false,"",1,false,false,false,false,true])", "cgapv"},
+        {R"(["path","tile2","","-1","",true])", "roadh"},
+        {R"(["path","tile2","","up","forward",true,true])", "tileoriginTile"},
+        {R"(["path","nothing","","up","forward",true,false,true])", "tiledestinationTile"},
+        {R"(["block","tree"])", ""},
+    };
+    for (const auto& [cell, piece] : cases) {
+        const quorbit::tileInfo info(json::parse(cell));
+        EXPECT_EQ(quorbit::standInPicture(info), piece) << cell;
+    }
 }
 
 } // namespace

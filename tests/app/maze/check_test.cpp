@@ -47,6 +47,12 @@ bool mentions(const mazeCheckReport& r, const std::string& fragment) {
     return false;
 }
 
+bool warns(const mazeCheckReport& r, const std::string& fragment) {
+    for (const auto& w : r.warnings)
+        if (w.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
 std::string withCell(std::string grid, const std::string& from, const std::string& to) {
     const auto at = grid.find(from);
     EXPECT_NE(at, std::string::npos) << from;
@@ -103,7 +109,6 @@ TEST(MazeCheck, EachFaultIsRefusedWithItsReason) {
                  R"("gaph","","right","forward",false,false,false,false,"",1,false,false,false,false,false,false,"",true])")),
          "answered only by \"tunnel\""},
         {levelFile("", g, "forward=\"1\""), "needs turnleft, which the tools lack"},
-        {levelFile("", g, "forward=\"1\" left=\"1\" jump=\"1\""), "the tool \"jump\" names no command"},
         {levelFile("", withCell(g, "\"gapnw\"", "\"gap\"")), "\"gap\" is the beginning of \"gaph\""},
         {levelFile("", withCell(g, R"("up","turnrightup")", R"("down","turnrightdown")")), "no solution"},
         {levelFile("", withCell(g, R"(["path","tiledestinationTile","","up","forward",true,false,true])",
@@ -135,6 +140,58 @@ TEST(MazeCheck, EachFaultIsRefusedWithItsReason) {
         EXPECT_TRUE(mentions(r, f.reason))
             << "wanted \"" << f.reason << "\", got " << (r.errors.empty() ? "none" : r.errors.front());
     }
+}
+
+// What the game reads its own way passes with a warning: a downloaded file holding it must not be
+// thrown away whole. Ids the game cannot hold are refused (and read without undefined behaviour).
+TEST(MazeCheck, ValuesTheGameReadsItsOwnWayAreWarningsAndIdsOutsideIntAreRefused) {
+    const std::string g = kGoodFirst;
+    std::string zero = levelFile("", g);
+    zero.replace(zero.find("numtoComplete='3'"), 17, "numtoComplete='0'");
+    const std::pair<std::string, std::string> warnings[] = {
+        {zero, "numtoComplete \"0\" is not above 0 (it reads as 3)"},
+        {levelFile("", g, "forward=\"1\" left=\"1\" jump=\"1\""), "the tool \"jump\" names no command (it is ignored)"},
+        {levelFile(
+             R"(<maze id='16' screenRow='1' screenCol='4' platform='5' type='demo'><tools forward="1"/><data>[[["path","tileoriginTile","","right","forward",true,true],["path","roadh","","right","forward",true],["path","gaph","","right","forward",false],["path","tiledestinationTile","","right","forward",true,false,true]]]</data></maze>)",
+             g),
+         "platform \"5\" is none of 0, 2, 3 (the maze is never chosen)"},
+    };
+    for (const auto& [file, warning] : warnings) {
+        const mazeCheckReport r = check(file);
+        for (const auto& e : r.errors) ADD_FAILURE() << warning << ": " << e;
+        EXPECT_TRUE(warns(r, warning)) << warning;
+    }
+    const std::pair<std::string, std::string> ids[] = {
+        {"<mazes><level id='1e10'/></mazes>", "a level id \"1e10\" is not a whole number the game can hold"},
+        {levelFile(
+             R"(<maze id='-3e9' screenRow='1' screenCol='1' platform='0' type='demo'><tools/><data>[[1]]</data></maze>)",
+             g),
+         "maze -3e9: the id is not a whole number the game can hold"},
+        {levelFile(
+             R"(<maze id='2147483648' screenRow='1' screenCol='1' platform='0' type='demo'><tools/><data>[[1]]</data></maze>)",
+             g),
+         "maze 2147483648: the id is not a whole number"},
+    };
+    for (const auto& [file, error] : ids) EXPECT_TRUE(mentions(check(file), error)) << error;
+}
+
+// With the atlas: a path picture it lacks is drawn with its piece (a warning) unless the piece is
+// missing too (the game could not draw the cell); a missing decoration is left out.
+TEST(MazeCheck, MissingPathPicturesNeedTheirPieceAndMissingDecorationsAreLeftOut) {
+    const std::string tile2 = withCell(withCell(kGoodFirst, "\"gaph\"", "\"tile2\""), "\"gapnw\"", "\"tile2\"");
+    const std::string tree = withCell(tile2, "[1,2,", R"([["block","statue"],2,)");
+    std::set<std::string> have = {"tile10000", "tileoriginTile0000", "gaph0000", "gapnw0000",
+                                  "tiledestinationTile0000"};
+    mazeCheckReport r = check(levelFile("", tree), have);
+    for (const auto& e : r.errors) ADD_FAILURE() << e;
+    EXPECT_TRUE(warns(r, "no texture sequence \"tile2\"; its cells are drawn as \"gaph\", \"gapnw\""));
+    EXPECT_TRUE(warns(r, "no texture sequence \"statue\"; the decoration is left out"));
+    have.erase("gapnw0000");
+    r = check(levelFile("", tree), have);
+    EXPECT_TRUE(mentions(r, "no texture sequence \"tile2\" nor the piece \"gapnw\""));
+    std::ostringstream out;
+    printReport(r, out);
+    EXPECT_NE(out.str().find("warning: no texture sequence \"statue\""), std::string::npos) << out.str();
 }
 
 TEST(MazeCheck, PicturesMustExistAndActionOverlaysHaveTheFramesThatArePlayed) {

@@ -93,7 +93,8 @@ inline std::string mazeXml(int id, const std::string& type, const std::string& t
 }
 
 // Level 1: a straight demo maze, a demo maze with a left turn, a general maze with an eat gap.
-// Level 2: one bonus maze. Level 3: a broken second maze. Level 4: nothing for any device.
+// Level 2: one bonus maze. Level 3: a broken second maze. Level 4: nothing for any device. Level 5:
+// a maze without a target.
 inline std::string testLevels() {
     return std::string("<mazes>") +
            "<level id='1' bodylen='1' demoIconOnhud='allMazes' numtoComplete='3' levelincompleted='' "
@@ -108,6 +109,7 @@ inline std::string testLevels() {
            "<maze id='302' screenRow='1' screenCol='3' platform='0' type='demo'><tools "
            "forward='1'/><data>[[1,2</data></maze>" +
            "</level>" + "<level id='4'><maze id='401' screenRow='1' screenCol='1' platform='7' type='demo'/></level>" +
+           "<level id='5' numtoComplete='1'>" + mazeXml(501, "demo", "forward=\"1\"", {"S>>"}) + "</level>" +
            "</mazes>";
 }
 

@@ -177,11 +177,14 @@ TEST(MazeScreen, ABonusMazeShowsNoHintButStillCounts) {
 }
 
 TEST(MazeScreen, LevelsItCannotPlayGoOnToTheFeedingGame) {
-    for (int level : {4, 9}) {
+    const std::pair<int, const char*> levels[] = {
+        {4, "no maze to play"}, {9, "no maze to play"}, {5, "maze 501 has no target tile"}};
+    for (const auto& [level, why] : levels) {
         GameWorld w;
         w.start(level, level);
         ASSERT_TRUE(w.game);
         ASSERT_TRUE(w.until([&] { return w.requestedFeeding(); }, 2000)) << level;
+        EXPECT_TRUE(w.rt.trace().contains(why)) << level;
         EXPECT_TRUE(w.rt.trace().contains("going on to the feeding game"));
     }
     // A broken second maze: the first plays, then the level goes on.

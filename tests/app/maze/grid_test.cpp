@@ -68,6 +68,27 @@ TEST(MazeGrid, WholeNumberCellsBecomeGroundInTheGivenRows) {
     EXPECT_EQ(w.lastRows[0][1][1], "tree");
 }
 
+// A levels file naming pictures the atlas lacks still draws a playable maze: path cells take the
+// piece their kind and exits call for, decorations are left out, and each name is traced once.
+TEST(MazeGrid, PicturesTheAtlasLacksAreDrawnWithTheirPieceOrLeftOutAndTracedOnce) {
+    MazeWorld w;
+    w.addTexture("roadh0000", 160, 160);
+    w.addTexture("gapnw0000", 160, 160);
+    const std::string plain = pathCell("right", "forward", false, "lane"),
+                      turn = pathCell("up", "turnrightup", true, "lane");
+    auto& g = w.build("[[" + plain + "," + plain + "," + turn + R"(,["block","statue"]]])", 1, 4);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(g.getTileFromMaze(c, 0)->theTile->numFrames(), 1) << c;
+    EXPECT_EQ(g.getTileFromMaze(3, 0)->theTile->numFrames(), 0);
+    int lane = 0, statue = 0;
+    for (const auto& line : w.rt.trace().recent()) {
+        lane += line.find("\"lane\"") != std::string::npos;
+        statue += line.find("\"statue\"") != std::string::npos && line.find("left out") != std::string::npos;
+    }
+    EXPECT_EQ(lane, 1);
+    EXPECT_EQ(statue, 1);
+    EXPECT_TRUE(w.rt.trace().contains("drawn as \"roadh\""));
+}
+
 TEST(MazeGrid, LookupsCutTowardZeroAndStopAtTheFirstRowsLength) {
     MazeWorld w;
     auto& g = w.build(grid({"sgt", "...", "..", "...."}), 4, 3, {0, 0, 300, 400}); // 100 px cells

@@ -279,6 +279,28 @@ TEST_F(InfoPages, TabTapsSwitchPagesButNotTheOneShownNorWhileAPageLoads) {
     EXPECT_FALSE(webViews.last()->viewPort().has_value());
 }
 
+// Each page's own tab looks different from the other two (the look of the tab selected), on
+// every page.
+TEST_F(InfoPages, TheTabOfThePageShownHasTheSelectedLook) {
+    withCover();
+    openFirstPage();
+    for (int page : {1, 2, 3, 1}) {
+        SCOPED_TRACE(page);
+        if (tabs().currentFrame() != page + 2) tapChild("tab" + std::to_string(page));
+        settlePage();
+        ASSERT_EQ(tabs().currentFrame(), page + 2);
+        auto look = [&](int k) {
+            auto tab = tabs().childByNameAs<plat::timeline::Clip>("tab" + std::to_string(k));
+            return tab && tab->symbol() ? tab->symbol()->className : std::string();
+        };
+        for (int other = 1; other <= 3; ++other)
+            if (other != page) {
+                EXPECT_NE(look(page), look(other)) << "tab " << other;
+                EXPECT_FALSE(look(other).empty());
+            }
+    }
+}
+
 TEST_F(InfoPages, TheSnapshotOfTheOldPageIsPaintedIntoTheCover) {
     withCover();
     openFirstPage();

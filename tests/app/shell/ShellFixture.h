@@ -62,6 +62,7 @@ struct Shell : ::testing::Test {
     std::unique_ptr<shellSession> session;
     std::vector<std::string> languages{"en-US"};
     std::string osName; // empty: the default profile's
+    std::string deviceName; // a device profile by name; empty: the default profile
     // Runs once the scripted transport exists, before the shell starts.
     std::function<void()> scriptHttp;
 
@@ -111,6 +112,7 @@ struct Shell : ::testing::Test {
         store.reset();
         files.reset();
         plat::DeviceProfile device = plat::DeviceProfile::defaultProfile();
+        if (!deviceName.empty()) device = plat::DeviceProfile::byName(deviceName).value();
         device.languages = languages;
         if (!osName.empty()) device.osName = osName;
         rt = std::make_unique<plat::Runtime>(clock, device);

@@ -124,6 +124,49 @@ TEST_F(Shell, TheSkipButtonEndsTheCheckAtOnce) {
     EXPECT_FALSE(shell().updateSuccess);
 }
 
+// The first display object of that name at or under `root`.
+static std::shared_ptr<plat::timeline::DisplayObject>
+findNamed(const std::shared_ptr<plat::timeline::DisplayObject>& root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->name() == name) return root;
+    if (auto c = std::dynamic_pointer_cast<plat::timeline::Container>(root))
+        for (const auto& child : c->children())
+            if (auto found = findNamed(child, name)) return found;
+    return nullptr;
+}
+
+// The check's banner stands on the grass at the foot of the screen on every device: inside the
+// stage and clear of the intro's title, tagline and caterpillar.
+TEST_F(Shell, TheUpdateCheckLeavesTheTitleTaglineAndCaterpillarInSight) {
+    scriptHttp = [this] {
+        http->route(std::string(kProductionUpdateBase) + "quorbit/us/content/assets.xml", plat::FakeReply::silent());
+    };
+    for (const char* device : {"tablet", "phone", "tallphone", "ipad"}) {
+        SCOPED_TRACE(device);
+        if (session) session->destroy();
+        session.reset();
+        deviceName = device;
+        start();
+        ASSERT_TRUE(runUntil("update", 10000));
+        settle(100);
+        auto check = shell().timeline().childByName("mcCheck");
+        ASSERT_NE(check, nullptr);
+        const plat::Rect box = check->stageBounds();
+        const auto profile = plat::DeviceProfile::byName(device).value();
+        EXPECT_GE(box.x, 0);
+        EXPECT_GE(box.y, 0);
+        EXPECT_LE(box.x + box.w, profile.screenWidth);
+        EXPECT_LE(box.y + box.h, profile.screenHeight);
+        for (const char* name : {"logoTitle", "logoTagline", "logoCaterpillar"}) {
+            auto other = findNamed(shell().timeline().shared_from_this(), name);
+            ASSERT_NE(other, nullptr) << name;
+            const plat::Rect r = other->stageBounds();
+            const bool apart = box.y >= r.y + r.h || r.y >= box.y + box.h || box.x >= r.x + r.w || r.x >= box.x + box.w;
+            EXPECT_TRUE(apart) << name << " is under the check";
+        }
+    }
+}
+
 TEST_F(Shell, BackKeyExitsOnEveryStateUpToTheMainMenu) {
     struct Case {
         const char* label;

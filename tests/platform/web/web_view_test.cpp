@@ -283,7 +283,8 @@ TEST_F(WebViewOnLoopback, FragmentLinksMoveWithinThePage) {
 }
 
 TEST_F(WebViewOnLoopback, WithoutAPageTheViewportShowsTheLoadOrItsFailure) {
-    // The signs sit in the middle of the viewport, grey on white; no page draws there.
+    // The loading dots sit in the middle of the viewport, grey on white; the failure sign fills it
+    // with its sky; no page draws either.
     auto signs = [this] {
         const Pixmap img = frame();
         int n = 0;
@@ -291,7 +292,9 @@ TEST_F(WebViewOnLoopback, WithoutAPageTheViewportShowsTheLoadOrItsFailure) {
             for (int x = 100; x < 300; ++x) {
                 const unsigned p = img.pixel(x, y);
                 const int r = int(p >> 24), g = int((p >> 16) & 0xff), b = int((p >> 8) & 0xff);
-                if (r == g && g == b && r > 60 && r < 230) ++n; // not the black outside
+                const bool grey = r == g && g == b && r > 60 && r < 230; // not the black outside
+                const bool sky = r == 0xbf && g == 0xe9 && b == 0xff;
+                if (grey || sky) ++n;
             }
         return n;
     };
@@ -314,7 +317,7 @@ TEST_F(WebViewOnLoopback, WithoutAPageTheViewportShowsTheLoadOrItsFailure) {
     EXPECT_GT(signs(), 100);
     ASSERT_TRUE(waitFor([&] { return failed; }));
     const int sign = signs();
-    EXPECT_GT(sign, 4 * loading) << "the sheet and its badge are larger than the dots";
+    EXPECT_GT(sign, 4 * loading) << "the sign is larger than the dots";
     // So does a refused address.
     failed = false;
     other->loadUrl("file:///etc/passwd");
@@ -359,6 +362,84 @@ TEST_F(WebViewOnLoopback, DeeplyNestedPagesAreRefusedQuicklyAndInLittleMemory) {
     view->loadUrl(url("/deep.html"));
     ASSERT_TRUE(waitFor([&] { return !events.empty(); }));
     EXPECT_NE(events[0].find("nest deeper than 256"), std::string::npos) << events[0];
+}
+
+// Pages whose layout would take the program's memory or the loop's time are refused with their
+// reason before the layout starts; pages with huge numbers in them show.
+TEST_F(WebViewOnLoopback, PagesTooCostlyToLayOutAreRefusedWithTheirReason) {
+    std::string spans = "<table><tr><td colspan=1000000 rowspan=65534>x</td></tr>";
+    for (int i = 0; i < 40; ++i) spans += "<tr><td colspan=65534>y</td></tr>";
+    std::string floats;
+    for (int i = 0; i < 3100; ++i) floats += "<span style='float:left'>f</span>";
+    std::string runs;
+    for (int i = 0; i < 20000; ++i) runs += "<b>r</b>";
+    const std::pair<std::string, std::string> pages[] = {
+        {spans + "</table>", "tables would have more than"},
+        {floats, "more than 3000 floating or positioned boxes"},
+        {runs, "more elements and words than one layout may take"},
+    };
+    for (const auto& [page, why] : pages) {
+        events.clear();
+        view->loadString(page);
+        ASSERT_TRUE(waitFor([&] { return !events.empty(); })) << why;
+        EXPECT_NE(events.front().find(why), std::string::npos) << events.front();
+    }
+    // Spans within the limits still lay out; a padding beyond any int still shows.
+    for (const char* page : {"<table><tr><td colspan=3 rowspan=2>x<td>y<tr><td>z</table>",
+                             "<div style='padding-left:100000000em'>a</div><p>text</p>"}) {
+        events.clear();
+        view->loadString(page);
+        ASSERT_TRUE(waitForEvent("complete")) << page;
+        EXPECT_FALSE(frame().isUniform()) << page;
+    }
+}
+
+// A stylesheet whose rules would be matched against the page's elements more often than a layout
+// may take is left out (traced); the page shows without it.
+TEST_F(WebViewOnLoopback, AStylesheetTooCostlyForThePageIsLeftOut) {
+    WebViewEnv env{rt};
+    env.http = &http;
+    env.fonts = &fonts;
+    env.limits.styleMatches = 100;
+    HtmlWebViewFactory small(env);
+    auto view = small.create();
+    view->setViewPort(Rect{0, 0, 400, 600});
+    bool complete = false;
+    view->complete.add(this, [&] { complete = true; });
+    std::string rules;
+    for (int i = 0; i < 30; ++i) rules += ".r" + std::to_string(i) + "{color:red}";
+    server.serve("/many.css", {200, rules, {}, "text/css"});
+    server.serve("/few.css", {200, "p{color:blue}", {}, "text/css"});
+    server.serve("/styled.html", {200,
+                                  "<link rel='stylesheet' href='/many.css'><link rel='stylesheet' href='/few.css'>"
+                                  "<p>a</p><p>b</p>",
+                                  {},
+                                  "text/html"});
+    view->loadUrl(url("/styled.html"));
+    ASSERT_TRUE(waitFor([&] { return complete; }));
+    EXPECT_TRUE(rt.trace().contains("stylesheet " + url("/many.css") + " left out"));
+    EXPECT_FALSE(rt.trace().contains("stylesheet " + url("/few.css") + " left out"));
+}
+
+// Character entities are text, and an anchor without an address is no link.
+TEST_F(WebViewOnLoopback, EntitiesAreTextAndNamedAnchorsAreNoLinks) {
+    std::string entities = "<p style='font-size:40px'>";
+    for (int i = 0; i < 5000; ++i) entities += "&amp;&lt;&#233;&#x263A;&nbsp;&#0;";
+    view->loadString(entities + "</p>");
+    ASSERT_TRUE(waitForEvent("complete")) << (events.empty() ? "" : events.back());
+    EXPECT_FALSE(frame().isUniform());
+    const char* page = "<p style='font-size:60px'><a name='top' id='top'>WWWW</a></p>";
+    events.clear();
+    view->loadString(page);
+    ASSERT_TRUE(waitForEvent("complete"));
+    EXPECT_EQ(countColour(frame(), 0x0645ad, 40), 0) << "a named anchor is drawn as text";
+    tap(60, 60);
+    for (int i = 0; i < 5; ++i) rt.turn(false);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](auto& e) { return e.rfind("changing", 0) == 0; }), 0);
+    events.clear();
+    view->loadString("<p style='font-size:60px'><a href='/second.html'>WWWW</a></p>");
+    ASSERT_TRUE(waitForEvent("complete"));
+    EXPECT_GT(countColour(frame(), 0x0645ad, 40), 100) << "a link is";
 }
 
 TEST_F(WebViewOnLoopback, NothingIsReportedAfterDispose) {

@@ -67,24 +67,27 @@ TEST_P(CaterpillarArtTest, EveryClipHas812FramesOfOneSizeAndNoneIsEmpty) {
     }
 }
 
-// A drawing that reaches the frame's top, back or front edge has been cut off there. Only the
-// bottom edge may be reached: a body part's frame ends at the ground line, where its feet stand.
-TEST_P(CaterpillarArtTest, NoFrameIsCutOffByItsTopOrSideEdges) {
+// A drawing that reaches an edge of its frame has been cut off there (a part going into the
+// ground or the water is cut on purpose, inside its frame).
+TEST_P(CaterpillarArtTest, NoFrameIsCutOffByItsEdges) {
     for (const auto& prefix : sheet::clipNames()) {
         std::string cut;
         for (int i = 0; i < quorbit::kSegmentFrames; ++i) {
             const plat::Pixmap img = art_.framePicture(prefix, i);
             std::string edges;
-            for (int x = 0; x < img.width(); ++x)
-                if (opaque(img.pixel(x, 0))) edges = "top";
-            for (int y = 0; y < img.height(); ++y) {
-                if (opaque(img.pixel(0, y))) edges += "back";
-                if (opaque(img.pixel(img.width() - 1, y))) edges += "front";
+            for (int x = 0; x < img.width(); ++x) {
+                if (opaque(img.pixel(x, 0))) edges += "t";
+                if (opaque(img.pixel(x, img.height() - 1))) edges += "u";
             }
-            if (!edges.empty())
-                cut += " " + std::to_string(i) + (edges.find("top") != std::string::npos ? "t" : "") +
-                       (edges.find("back") != std::string::npos ? "b" : "") +
-                       (edges.find("front") != std::string::npos ? "f" : "");
+            for (int y = 0; y < img.height(); ++y) {
+                if (opaque(img.pixel(0, y))) edges += "b";
+                if (opaque(img.pixel(img.width() - 1, y))) edges += "f";
+            }
+            if (!edges.empty()) {
+                cut += " " + std::to_string(i);
+                for (char e : std::string("tubf"))
+                    if (edges.find(e) != std::string::npos) cut += e;
+            }
         }
         EXPECT_EQ(cut, "") << prefix << ": frames cut off at an edge";
     }
@@ -92,8 +95,7 @@ TEST_P(CaterpillarArtTest, NoFrameIsCutOffByItsTopOrSideEdges) {
 
 // Straight on a path the parts overlap into one body: along the path every column from the
 // tail's tip to the head holds some of the caterpillar, in the rest pose and in every step of the
-// walk with the game's stagger (each part one frame on); and the body parts' middles lie on one
-// line within a pixel.
+// walk with the game's stagger (each part one frame on); and the body parts lie on the path.
 TEST_P(CaterpillarArtTest, ThePartsJoinIntoOneBodyOnAStraightPath) {
     const double units = GetParam().units;
     const double headX = 170 * units, pathY = 45 * units;
@@ -121,22 +123,57 @@ TEST_P(CaterpillarArtTest, ThePartsJoinIntoOneBodyOnAStraightPath) {
         // Head to tail tip: about 145 units for ten parts.
         EXPECT_GT(right - left, 130 * units);
     }
-    // The top of each body part at its own middle column, in the rest pose.
+    // Each body part's round, at its own pivot, runs along the path: its top and bottom edges
+    // there lie the same distance from the path line.
     const auto distance = sheet::pivotDistances(10);
-    std::vector<double> backs;
     const plat::Pixmap rest = draw(width, [](int) { return 0; });
     for (int part = 1; part <= 8; ++part) {
-        // A body part's centre lies about 18 units behind its pivot; its neighbours overlap
-        // only its sides, so its top edge there is its own.
-        const int x = int(std::lround(headX - (distance[std::size_t(part)] + 17.9) * units));
-        int top = -1;
-        for (int y = 0; y < rest.height() && top < 0; ++y)
-            if (opaque(rest.pixel(x, y))) top = y;
+        const int x = int(std::lround(headX - distance[std::size_t(part)] * units));
+        int top = -1, bottom = -1;
+        for (int y = 0; y < rest.height(); ++y)
+            if (opaque(rest.pixel(x, y))) bottom = y, top = top < 0 ? y : top;
         ASSERT_GE(top, 0);
-        backs.push_back(top);
+        EXPECT_LE(std::abs((top + bottom) / 2.0 - pathY), 1.5 * units) << "body part " << part << " off the path";
     }
-    const auto [lo, hi] = std::minmax_element(backs.begin(), backs.end());
-    EXPECT_LE(*hi - *lo, 1.0) << "the body parts' backs do not line up";
+}
+
+// Each part's round lies where the placement table says (segmentKind.h), so the game can put it
+// on the path's middle: a body part and the tail are centred across their way on it, the head's
+// face is centred on it left to right and its widest row (its middle) lies on it. Every frame of
+// a body part keeps its round's middle there, so no pose pushes it off the path.
+TEST_P(CaterpillarArtTest, EveryPartsRoundLiesOnItsMiddleFromThePlacementTable) {
+    struct Part {
+        const char* prefix;
+        quorbit::segmentKind kind;
+    };
+    const Part parts[] = {{"caterpillarHead", quorbit::segmentKind::head},
+                          {"caterpillarbodyseg2", quorbit::segmentKind::body},
+                          {"caterpillartail", quorbit::segmentKind::tail}};
+    for (const Part& part : parts) {
+        SCOPED_TRACE(part.prefix);
+        const auto info = quorbit::segmentKindOf(part.kind);
+        const plat::Pixmap img = art_.framePicture(part.prefix, 0);
+        const double perUnit = img.height() / (info.designHeight / quorbit::kSegmentAssetScale);
+        const double mx = info.pivotX * img.width() + info.middleX * perUnit,
+                     my = info.pivotY * img.height() + info.middleY * perUnit;
+        int left = img.width(), right = -1, top = img.height(), bottom = -1, widest = 0, widestRow = -1;
+        for (int y = 0; y < img.height(); ++y) {
+            int l = -1, r = -1;
+            for (int x = 0; x < img.width(); ++x)
+                if (opaque(img.pixel(x, y))) r = x, l = l < 0 ? x : l;
+            if (l < 0) continue;
+            top = std::min(top, y), bottom = std::max(bottom, y);
+            left = std::min(left, l), right = std::max(right, r);
+            if (r - l > widest) widest = r - l, widestRow = y;
+        }
+        ASSERT_GE(bottom, 0);
+        if (part.kind == quorbit::segmentKind::head) {
+            EXPECT_NEAR((left + right) / 2.0, mx, 1.5 * perUnit);
+            EXPECT_NEAR(widestRow, my, 1.5 * perUnit);
+        } else {
+            EXPECT_NEAR((top + bottom) / 2.0, my, 1.0 * perUnit);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, CaterpillarArtTest, ::testing::ValuesIn(kScales),
