@@ -77,12 +77,14 @@ def scene(doc, name, cid):
             g = ground if kind == "gap" or ground != "road" else "road"
             text = mazeart.cell(g, shape, 0 if kind == "gap" else None)
             rot = 0
-        sym = "cell%d" % i
+        # Named by what the cell shows, so the movies that share a cell share its one definition.
+        sym = {"start": "helpCellStart", "target": "helpCellTarget"}.get(kind) or \
+            "helpCell_%s_%s%s" % (g, shape, "_gap" if kind == "gap" else "")
         doc.shape(sym, [svg(-CELL / 2, -CELL / 2, CELL, CELL, text)])
         items.append(place(sym, id="c%d" % i, x=x + CELL / 2, y=y + CELL / 2, rot=rot or None))
         route.append((x + CELL / 2, y + CELL / 2))
     gap = [k for k, _, _ in cells].index("gap")
-    doc.shape("cardArt", [svg(-32, -32, 64, 64, mazeart.card(cid))])
+    doc.shape("helpCard_" + cid, [svg(-32, -32, 64, 64, mazeart.card(cid))])
     return items, route, gap
 
 
@@ -113,6 +115,7 @@ def build(name):
     cid, voice = MOVIES[name]
     doc = Doc(fps=24, comment="The help movie of %s: made by tools/screens/make_screens.py from assets/screens/helpmovies.py" % name)
     cells, route, gap = scene(doc, name, cid)
+    card_art = "helpCard_" + cid
     caterpillar(doc)
     finger(doc)
     doc.shape("pop", [art.star(0, 0, 16, 7, fill=art.SUN)])
@@ -128,14 +131,14 @@ def build(name):
     home = (PANEL_X + 44, 64)
     # The card: fades in at home, the finger carries it to the gap, it drops in with a bounce.
     card = root.layer("card")
-    card.key(1, place("cardArt", id="k", x=home[0], y=home[1], alpha=0, s=0.8), tween=True)
-    card.key(10, place("cardArt", id="k", x=home[0], y=home[1], s=1), tween=True)
-    card.key(22, place("cardArt", id="k", x=home[0], y=home[1], s=1.08), tween=True)
-    card.key(44, place("cardArt", id="k", x=gx, y=gy, s=1.08), tween=True)
+    card.key(1, place(card_art, id="k", x=home[0], y=home[1], alpha=0, s=0.8), tween=True)
+    card.key(10, place(card_art, id="k", x=home[0], y=home[1], s=1), tween=True)
+    card.key(22, place(card_art, id="k", x=home[0], y=home[1], s=1.08), tween=True)
+    card.key(44, place(card_art, id="k", x=gx, y=gy, s=1.08), tween=True)
     # On its gap an arrow card turns the way the caterpillar arrives (from the left), as in the game.
     turned = 90 if cid in ("forward", "turnleft", "turnright") else None
-    card.key(48, place("cardArt", id="k", x=gx, y=gy, s=0.92), tween=True)
-    card.key(54, place("cardArt", id="k", x=gx, y=gy, s=0.85, rot=turned))
+    card.key(48, place(card_art, id="k", x=gx, y=gy, s=0.92), tween=True)
+    card.key(54, place(card_art, id="k", x=gx, y=gy, s=0.85, rot=turned))
     hand = root.layer("finger")
     hand.key(1, place("finger", id="f", x=home[0] + 40, y=home[1] + 70, alpha=0), tween=True)
     hand.key(16, place("finger", id="f", x=home[0] + 8, y=home[1] + 10), tween=True)

@@ -74,14 +74,14 @@ def scene(doc):
     rep = doc.clip("replacebgsettings", 1)
     rep.layer("art").key(1, place("menuBackdropArt", id="a", x=329.625, y=206.65, s=0.5))
 
-    doc.shape("cloudArt", art.cloud_items(0, 0, 100))
+    doc.shape("menuCloudArt", art.cloud_items(0, 0, 100))
     doc.shape("fullSpecks", anchors(0, 0, 480, 320))
     drift = doc.clip("cloudDrift", 600)
     l = drift.layer("clouds")
-    l.key(1, [place("cloudArt", id="a", x=-220, y=14), place("cloudArt", id="b", x=90, y=-6, s=0.7),
-              place("cloudArt", id="c", x=560, y=30, s=0.85)], tween=True)
-    l.key(600, [place("cloudArt", id="a", x=-90, y=14), place("cloudArt", id="b", x=220, y=-6, s=0.7),
-                place("cloudArt", id="c", x=660, y=30, s=0.85)])
+    l.key(1, [place("menuCloudArt", id="a", x=-220, y=14), place("menuCloudArt", id="b", x=90, y=-6, s=0.7),
+              place("menuCloudArt", id="c", x=560, y=30, s=0.85)], tween=True)
+    l.key(600, [place("menuCloudArt", id="a", x=-90, y=14), place("menuCloudArt", id="b", x=220, y=-6, s=0.7),
+                place("menuCloudArt", id="c", x=660, y=30, s=0.85)])
     menuclouds = doc.clip("menuCloudsClip", 1)
     menuclouds.layer("c").key(1, place("cloudDrift", id="d", name="ambient_4"))
     ambient = doc.clip("ambientCloudsClip", 1)
@@ -182,7 +182,7 @@ def buttons(doc):
     l = breathe.layer("f")
     l.key(1, place("playFace", id="f"), tween=True).key(12, place("playFace", id="f", s=1.06), tween=True)
     l.key(24, place("playFace", id="f"))
-    art.button_clip(doc, "playButton", "playBreath")
+    art.button_clip(doc, "menuPlayButton", "playBreath")
 
     # the settings sign: a wooden post with a cog; "mcSign" hangs from the button's top edge
     sign = [rect(-5, 34, 10, 62, fill=art.WOOD_DARK, stroke=INK, sw=2),
@@ -217,7 +217,7 @@ def buttons(doc):
         path("M8 -8 L-4 0 L8 8 Z", -4, -8, 12, 16, fill=WHITE, stroke=INK, sw=2),
         rect(-12, -8, 5, 16, r=2, fill=WHITE, stroke=INK, sw=1.5)])
     art.button_clip(doc, "returnButton", "returnFace")
-    doc.clip("emptyHolder", 1)
+    doc.clip("menuHolder", 1)
 
 
 # ------------------------------------------------------------------ parental gate
@@ -413,9 +413,9 @@ def settings_page(doc):
     house = [path("M132 246 L144 234 L156 246 L152 246 L152 258 L136 258 L136 246 Z", 132, 234, 24, 24, fill=art.BERRY,
                   stroke=INK, sw=1.5)]
     doc.shape("settingsIcons", note + speaker + house)
-    doc.shape("backFace", [circle(0, 0, 18, fill=art.SUN, stroke=INK, sw=2.5),
+    doc.shape("menuBackFace", [circle(0, 0, 18, fill=art.SUN, stroke=INK, sw=2.5),
                            path("M6 -8 L-6 0 L6 8 Z", -6, -8, 12, 16, fill=WHITE, stroke=INK, sw=2)])
-    art.button_clip(doc, "backButtonClip", "backFace")
+    art.button_clip(doc, "backButtonClip", "menuBackFace")
     board = doc.clip("settingsBoardClip", 1)
     board.layer("board").key(1, [place("settingsBoard", id="b"), place("settingsIcons", id="i"),
                                  place("fullSpecks", id="s")])
@@ -435,16 +435,16 @@ def settings_page(doc):
             items.append(path("M10 -5 L20 5 M20 -5 L10 5", 10, -5, 10, 10, fill="none", stroke="#757575", sw=3))
         doc.shape(cls, [it for it in items])
 
-    switch("switchOn", True)
-    switch("switchOff", False)
+    switch("menuSwitchOn", True)
+    switch("menuSwitchOff", False)
     for name, y in (("musicToggle", 120), ("soundToggle", 182), ("cornerToggle", 244)):
         c = doc.clip(name, 3)
         c.label(1, "on").label(2, "off").label(3, "disable")
         c.action(1, "stop")
         l = c.layer("s")
-        l.key(1, place("switchOn", id="on", name="switch", x=320, y=y))
-        l.key(2, place("switchOff", id="off", name="switch", x=320, y=y))
-        l.key(3, place("switchOff", id="dis", name="switch", x=320, y=y, alpha=0.35))
+        l.key(1, place("menuSwitchOn", id="on", name="switch", x=320, y=y))
+        l.key(2, place("menuSwitchOff", id="off", name="switch", x=320, y=y))
+        l.key(3, place("menuSwitchOff", id="dis", name="switch", x=320, y=y, alpha=0.35))
         c.layer("box").key(1, place("fullSpecks", id="s"))
 
 
@@ -515,9 +515,9 @@ def root(doc):
     both("corners", [place("infoButton", id="in", name="info", x=36, y=34),
                      place("makerButton", id="mk", name="pwicon", x=444, y=34)])
     first = r.layer("firstScreen")
-    first.key(1, [place("playButton", id="pl", name="playGame1", x=240, y=170),
+    first.key(1, [place("menuPlayButton", id="pl", name="playGame1", x=240, y=170),
                   place("returnButton", id="rt", name="but_retShelf", x=444, y=90),
-                  place("emptyHolder", id="bo", name="borderoverlay")])
+                  place("menuHolder", id="bo", name="borderoverlay")])
     first.key(2, [])
     second = r.layer("secondScreen")
     second.key(1, [])
@@ -532,7 +532,7 @@ def root(doc):
     tabs = r.layer("tabs")
     tabs.key(1, place("tabsClip", id="tabs", name="theTabs"))
     tabs.key(2, [])
-    both("grab", place("emptyHolder", id="grab", name="mcScreenGrab"))
+    both("grab", place("menuHolder", id="grab", name="mcScreenGrab"))
     both("gate", place("gateClip", id="gate", name="thebabygate"))
 
 

@@ -6,7 +6,10 @@
 #include <set>
 #include <sstream>
 
+#include <pugixml.hpp>
+
 #include "app/common/scrdocLoader/labelCommand.h"
+#include "platform/storage/Folders.h"
 #include "platform/timeline/SymbolLibrary.h"
 #include "platform/timeline/scrdoc/DocumentReader.h"
 
@@ -136,6 +139,7 @@ DocumentSet readAll(const std::filesystem::path& appDir) {
             if (r.ok()) {
                 known.addAll(r.document->library);
                 out.documents[rel] = std::move(r.document);
+                if (auto text = plat::readFile(file)) out.sources[rel] = std::move(*text);
                 progress = true;
             } else {
                 failures.emplace(rel, *r.error);
@@ -208,6 +212,29 @@ std::vector<std::string> checkLabels(const DocumentSet& docs) {
         for (const std::string& cls : d->library.classNames()) {
             const SymbolPtr s = d->library.find(cls);
             if (s && s->isClip()) timeline(rel, "clip '" + cls + "'", s->clip()->timeline);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> checkClashes(const DocumentSet& docs) {
+    struct Definition {
+        std::string document, xml;
+    };
+    std::map<std::string, Definition> first; // by class name
+    std::set<std::string> reported;
+    std::vector<std::string> out;
+    for (const auto& [rel, text] : docs.sources) {
+        pugi::xml_document x;
+        if (!x.load_string(text.c_str())) continue;
+        for (pugi::xml_node sym : x.document_element().child("library").children()) {
+            const std::string cls = sym.attribute("class").value();
+            if (cls.empty()) continue;
+            std::ostringstream xml;
+            sym.print(xml, "", pugi::format_raw);
+            const auto [it, fresh] = first.try_emplace(cls, Definition{rel, xml.str()});
+            if (fresh || it->second.xml == xml.str() || !reported.insert(cls + "\n" + rel).second) continue;
+            out.push_back(rel + ": defines the class '" + cls + "' otherwise than " + it->second.document);
         }
     }
     return out;

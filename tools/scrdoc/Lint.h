@@ -32,6 +32,7 @@ Table parseTable(const std::string& text, const std::string& name);
 // error line each.
 struct DocumentSet {
     std::map<std::string, std::shared_ptr<plat::timeline::Document>> documents;
+    std::map<std::string, std::string> sources; // the text of each document read
     std::vector<std::string> errors;
 };
 DocumentSet readAll(const std::filesystem::path& appDir);
@@ -42,5 +43,10 @@ std::vector<std::string> check(const Table& table, const DocumentSet& docs);
 // One line per label command of any clip of any document that cannot run as written (no "(",
 // no operation name, more than 9 arguments). Table-independent.
 std::vector<std::string> checkLabels(const DocumentSet& docs);
+
+// One line per class name that two documents define differently (each document draws its own,
+// but code that makes the class by name gets whichever was loaded last). Definitions are
+// compared as XML, attributes and children in order, white space between elements ignored.
+std::vector<std::string> checkClashes(const DocumentSet& docs);
 
 } // namespace scrdoclint

@@ -92,6 +92,7 @@ int lint(const std::vector<std::string>& args) {
     problems.insert(problems.end(), docs.errors.begin(), docs.errors.end());
     for (auto& p : scrdoclint::check(table, docs)) problems.push_back(std::move(p));
     for (auto& p : scrdoclint::checkLabels(docs)) problems.push_back(std::move(p));
+    for (auto& p : scrdoclint::checkClashes(docs)) problems.push_back(std::move(p));
     for (const auto& p : problems) std::printf("%s\n", p.c_str());
     std::printf("quorbit-scrdoc lint: %zu documents, %zu requirements, %zu problems\n", docs.documents.size(),
                 table.rows.size(), problems.size());

@@ -37,18 +37,14 @@ double numberOf(const char* text) {
     return v;
 }
 
-// The entry's element is present with no text ("empty"); a missing element is not empty.
-bool isEmpty(const pugi::xml_node& entry, const char* name) {
-    const pugi::xml_node e = entry.child(name);
-    return e && std::string(e.text().get()).empty();
-}
-
 std::string valueOf(const pugi::xml_node& entry, const char* name) { return entry.child(name).text().get(); }
 
 bool ipadOnly(const pugi::xml_node& entry) { return numberOf(entry.attribute("ipadOnly").value()) != 0; }
 
 // What hides a tab: an empty name or content.
-bool hasNoPage(const pugi::xml_node& entry) { return isEmpty(entry, "name") || isEmpty(entry, "content"); }
+bool hasNoPage(const pugi::xml_node& entry) {
+    return playtipsloader::blankEntry(entry, "name") || playtipsloader::blankEntry(entry, "content");
+}
 
 } // namespace
 

@@ -15,7 +15,7 @@ void onlineTrace(const onlineServices& services, const std::string& line) {
 void onlineReadText(const onlineServices& services, plat::FolderRoot root, const std::string& relative,
                     std::function<void(plat::TextReadResult)> done, std::uint64_t maxBytes) {
     if (services.readText) {
-        services.readText(root, relative, std::move(done));
+        services.readText(root, relative, std::move(done), maxBytes);
         return;
     }
     if (services.files) {

@@ -60,9 +60,10 @@ struct onlineServices {
     // Free bytes in the storage folder; empty when unknown. Unset: the file system's answer.
     std::function<std::optional<std::uintmax_t>()> freeSpace;
 
-    // Reads a whole text file; the completion is always a later event. Unset: files->readText.
+    // Reads a whole text file of at most maxBytes; the completion is always a later event. Unset:
+    // files->readText.
     std::function<void(plat::FolderRoot root, const std::string& relative,
-                       std::function<void(plat::TextReadResult)> done)>
+                       std::function<void(plat::TextReadResult)> done, std::uint64_t maxBytes)>
         readText;
 
     // The stage size in pixels (the shell's fitted stage).

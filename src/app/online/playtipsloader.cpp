@@ -151,15 +151,17 @@ void playtipsloader::problemStep(const std::string& message) {
 
 void playtipsloader::runOutOftimetoLoadedXml(const std::string& message) { problemStep(message); }
 
+bool playtipsloader::blankEntry(const pugi::xml_node& tab, const char* element) {
+    const pugi::xml_node e = tab.child(element);
+    return e && trimmed(e.text().get()).empty();
+}
+
 void playtipsloader::loadContent(const std::function<void()>& ownerMethod) {
     pugi::xml_document doc;
     if (parses(s_previousXML, doc)) {
         const pugi::xml_node tab = doc.document_element().find_child_by_attribute("tab", "id", "3");
         if (tab) {
-            const pugi::xml_node name = tab.child("name");
-            const pugi::xml_node content = tab.child("content");
-            const bool empty =
-                (name && trimmed(name.text().get()).empty()) || (content && trimmed(content.text().get()).empty());
+            const bool empty = blankEntry(tab, "name") || blankEntry(tab, "content");
             const double version = numberOf(tab.child("version").text().get());
             if (empty) {
                 globalSettings::AcceptLicence = 1;

@@ -29,6 +29,10 @@
 #include "app/online/updateCallBack.h"
 #include "platform/runtime/Lifetime.h"
 
+namespace pugi {
+class xml_node;
+}
+
 namespace quorbit {
 
 struct onlineServices;
@@ -47,6 +51,11 @@ public:
     ~playtipsloader() override;
     playtipsloader(const playtipsloader&) = delete;
     playtipsloader& operator=(const playtipsloader&) = delete;
+
+    // A tab's `name` or `content` that is present but holds nothing but white space: the one rule
+    // by which the terms rule and the information pages both take a tab as empty (a missing
+    // element is not empty).
+    static bool blankEntry(const pugi::xml_node& tab, const char* element);
 
     void runOutOftimetoLoadedXml(const std::string& message);
     // Applies the terms-version rule, then calls the owner's continuation.

@@ -2,8 +2,9 @@
 
 namespace quorbit {
 
-cornerButtonRule::cornerButtonRule(plat::EventLoop& loop, ruleClip& clip, std::function<void()> action)
-    : loop_(loop), clip_(clip), action_(std::move(action)) {}
+cornerButtonRule::cornerButtonRule(plat::EventLoop& loop, ruleClip& clip, std::function<void()> action,
+                                   std::function<void()> reported)
+    : loop_(loop), clip_(clip), action_(std::move(action)), reported_(std::move(reported)) {}
 
 void cornerButtonRule::placed() {
     b_isOpened = false;
@@ -31,6 +32,7 @@ void cornerButtonRule::doubleClick() {
     if (!action_) return;
     auto action = std::move(action_);
     action_ = nullptr;
+    if (reported_) reported_();
     action();
 }
 

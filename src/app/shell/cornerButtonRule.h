@@ -6,7 +6,8 @@
 // 1 opens it (the clip plays its opening) and arms the 2000 ms close timer; the opening's end
 // (`animationCompleted`) marks it opened and re-arms the timer; when the timer fires the clip
 // plays on into its closing. A release on any other frame is the confirming second tap: the clip
-// goes back to frame 1 and the action runs, at most once in the button's life.
+// goes back to frame 1 and the action runs, at most once in the button's life; `reported` (the
+// analytics report of the confirming tap) runs just before it.
 //
 // Exit dialog: a key while the clip rests on frame 1 shows the dialog and plays it from frame 2;
 // a key while it plays stops it and confirms (the return to the main menu); the animation's end
@@ -34,7 +35,8 @@ public:
     static constexpr std::chrono::milliseconds TIME_TO_DEACTIVE{2000};
     static constexpr std::chrono::milliseconds kEnableDelay{500};
 
-    cornerButtonRule(plat::EventLoop& loop, ruleClip& clip, std::function<void()> action);
+    cornerButtonRule(plat::EventLoop& loop, ruleClip& clip, std::function<void()> action,
+                     std::function<void()> reported = {});
     ~cornerButtonRule() { destroy(); }
     cornerButtonRule(const cornerButtonRule&) = delete;
     cornerButtonRule& operator=(const cornerButtonRule&) = delete;
@@ -58,6 +60,7 @@ private:
     plat::EventLoop& loop_;
     ruleClip& clip_;
     std::function<void()> action_;
+    std::function<void()> reported_;
     bool enabled_ = false;
     plat::TimerId timeInterval_ = plat::kNoTimer;
     plat::TimerId itimerDelay_ = plat::kNoTimer;

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "app/common/Tallyhub/eventNames.h"
+#include "app/common/Tallyhub/trackUsageApps.h"
 #include "app/common/globalSettings.h"
-#include "app/shell/main.h"
 #include "app/common/resizeForAndroid.h"
+#include "app/common/scrdocLoader/scrdocLayer.h"
+#include "app/shell/main.h"
+#include "platform/timeline/scrdoc/DocumentLoader.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/timeline/Clip.h"
 #include "platform/timeline/DisplayEvent.h"
@@ -34,12 +38,58 @@ void layerClip::stopHere() { controller_.stopMC(std::nullopt, name_); }
 void layerClip::rest() { controller_.stopMC(std::string("1"), name_); }
 void layerClip::setShown(bool shown) { showDocument(controller_, shown); }
 
+void pacedClip::playOn() {
+    view_.playOn();
+    startStepping();
+}
+
+void pacedClip::playFrom(int frame) {
+    view_.playFrom(frame);
+    startStepping();
+}
+
+void pacedClip::stopHere() {
+    halt();
+    view_.stopHere();
+}
+
+void pacedClip::rest() {
+    halt();
+    view_.rest();
+}
+
+void pacedClip::halt() {
+    loop_.cancel(step_);
+    step_ = plat::kNoTimer;
+}
+
+void pacedClip::startStepping() {
+    halt();
+    auto c = view_.clip();
+    if (!c) return;
+    // The clip itself stands still; the steps below move it on at its own rate.
+    c->stop();
+    const double fps = frameRate_ ? frameRate_() : 0;
+    step_ = loop_.setInterval(plat::Duration(1.0 / (fps > 0 ? fps : 12)), [this] {
+        auto clip = view_.clip();
+        if (!clip || clip->currentFrame() >= clip->totalFrames()) {
+            halt();
+            return;
+        }
+        clip->nextFrame();
+    });
+}
+
 // ---------------------------------------------------------------- corner buttons
 
 cornerButton::cornerButton(scrdocServices& services, plat::timeline::Container& container, std::string clipName,
                            bool isHome, std::function<void()> loaded, std::function<void()> action)
     : timelinemc(services, this), themainMC_(container), view_(*this, std::move(clipName)),
-      rule_(services.runtime.loop(), view_, std::move(action)), isHome_(isHome), loaded_(std::move(loaded)) {
+      rule_(services.runtime.loop(), view_, std::move(action),
+            [] {
+                if (main::TallyhubTracker) main::TallyhubTracker->customevent(eventNames::Home_button);
+            }),
+      isHome_(isHome), loaded_(std::move(loaded)) {
     using P = labelParam;
     operations().add("animationCompleted", {}, [this](const labelArgs&) { animationCompleted(); });
     operations().add("gotoFrame", {P::integer("frame")}, [this](const labelArgs& a) { gotoFrame(a.integer(0)); });
@@ -129,7 +179,12 @@ void backButton::setText() {
 exitAnimationForAndroid::exitAnimationForAndroid(scrdocServices& services, plat::timeline::Container& container,
                                                  std::function<void()> confirmed, std::function<void()> loaded)
     : timelinemc(services, this), themainMC_(container), view_(*this, "theexitOnAndroid"),
-      rule_(view_, std::move(confirmed)), loaded_(std::move(loaded)) {
+      paced_(view_, services.runtime.loop(),
+             [this] {
+                 const auto& loader = thescrdocLayer ? thescrdocLayer->theloader : nullptr;
+                 return loader && loader->document() ? loader->document()->frameRate : 0.0;
+             }),
+      rule_(paced_, std::move(confirmed)), loaded_(std::move(loaded)) {
     b_exitAnimationForAndroid = true;
     using P = labelParam;
     operations().add("animationCompleted", {}, [this](const labelArgs&) { animationCompleted(); });
@@ -168,6 +223,7 @@ void exitAnimationForAndroid::gotoFrame(int frame) {
 void exitAnimationForAndroid::destroy() {
     if (destroyed()) return;
     showDocument(*this, false);
+    paced_.halt();
     if (ready()) view_.rest();
     timelinemc::destroy();
 }

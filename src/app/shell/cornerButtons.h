@@ -40,6 +40,34 @@ private:
     std::string name_;
 };
 
+// The exit dialog's clip, played at its document's own frame rate whatever rate the stage runs
+// at (the menus run at 12 frames a second, the game at 60): the dialog stays up as long in the
+// game as on the level menu. A playing dialog is stepped one frame per tick of its own; stopping
+// it or putting it to rest ends the stepping.
+class pacedClip final : public ruleClip {
+public:
+    pacedClip(layerClip& view, plat::EventLoop& loop, std::function<double()> frameRate)
+        : view_(view), loop_(loop), frameRate_(std::move(frameRate)) {}
+    ~pacedClip() override { halt(); }
+    pacedClip(const pacedClip&) = delete;
+    pacedClip& operator=(const pacedClip&) = delete;
+    int currentFrame() const override { return view_.currentFrame(); }
+    void playOn() override;
+    void playFrom(int frame) override;
+    void stopHere() override;
+    void rest() override;
+    void setShown(bool shown) override { view_.setShown(shown); }
+    bool stepping() const { return step_ != plat::kNoTimer; }
+    void halt();
+
+private:
+    void startStepping();
+    layerClip& view_;
+    plat::EventLoop& loop_;
+    std::function<double()> frameRate_;
+    plat::TimerId step_ = plat::kNoTimer;
+};
+
 class cornerButton : public timelinemc, public callBackTimeline {
 public:
     // `clipName`: the button clip; `isHome`: the home button hides itself while
@@ -116,6 +144,7 @@ public:
 private:
     plat::timeline::Container& themainMC_;
     layerClip view_;
+    pacedClip paced_;
     exitDialogRule rule_;
     std::function<void()> loaded_;
 };

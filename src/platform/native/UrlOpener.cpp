@@ -21,9 +21,16 @@ bool UrlOpener::isAllowed(std::string_view url) {
     if (sep == std::string_view::npos) return false;
     std::string scheme(url.substr(0, sep));
     for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    static const char* const allowed[] = {"http", "https", "market", "amzn", "pennowickdrumlet"};
-    for (const char* a : allowed)
-        if (scheme == a) return url.size() > sep + 3;
+    // Web and store addresses need something after "://"; the sibling app is opened by its bare
+    // scheme address, which starts it on its own first screen.
+    struct schemeRule {
+        const char* name;
+        bool bareAllowed;
+    };
+    static const schemeRule allowed[] = {
+        {"http", false}, {"https", false}, {"market", false}, {"amzn", false}, {"pennowickdrumlet", true}};
+    for (const schemeRule& a : allowed)
+        if (scheme == a.name) return a.bareAllowed || url.size() > sep + 3;
     return false;
 }
 

@@ -37,8 +37,9 @@ constexpr int kMaxArrivalsPerRun = 64;
 
 Clip::Clip(DisplayEnv& env) : Container(Kind::Clip), env_(&env), timeline_(&emptyTimeline()) {}
 
-Clip::Clip(DisplayEnv& env, SymbolPtr symbol)
-    : Container(Kind::Clip), env_(&env), symbol_(std::move(symbol)), timeline_(&emptyTimeline()) {
+Clip::Clip(DisplayEnv& env, SymbolPtr symbol, std::shared_ptr<const SymbolLibrary> home)
+    : Container(Kind::Clip), env_(&env), symbol_(std::move(symbol)), home_(std::move(home)),
+      timeline_(&emptyTimeline()) {
     if (symbol_ && symbol_->clip() && symbol_->clip()->timeline.index.built) timeline_ = &symbol_->clip()->timeline;
     else if (symbol_ && symbol_->clip()) {
         // A symbol made without the library (tests, code): index a private copy.
@@ -290,7 +291,11 @@ void Clip::placeLayer(int li, int frame) {
                 obj->applyAuthored(p);
                 obj->setPlaced(li, depth);
             } else {
-                obj = env_->instantiate(env_->library().find(p.symbol));
+                // The clip's own document first; a symbol of another document has no home here.
+                SymbolPtr sym = home_ ? home_->find(p.symbol) : nullptr;
+                if (sym) obj = env_->instantiate(sym, home_);
+                else if ((sym = env_->library().find(p.symbol)))
+                    obj = env_->instantiate(sym, env_->library().homeOf(p.symbol));
                 if (!obj) continue;
                 obj->setName(p.name);
                 obj->applyAuthored(p);

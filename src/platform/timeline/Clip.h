@@ -36,13 +36,15 @@
 namespace plat::timeline {
 
 class DisplayEnv;
+class SymbolLibrary;
 
 class Clip : public Container {
 public:
     // An empty clip of one frame (made by code).
     explicit Clip(DisplayEnv& env);
-    // A clip playing a clip symbol's timeline (a symbol of another kind gives an empty clip).
-    Clip(DisplayEnv& env, SymbolPtr symbol);
+    // A clip playing a clip symbol's timeline (a symbol of another kind gives an empty clip). The
+    // symbols it places are taken from `home` first (its document's library), then from the env's.
+    Clip(DisplayEnv& env, SymbolPtr symbol, std::shared_ptr<const SymbolLibrary> home = {});
     ~Clip() override;
 
     int currentFrame() const { return frame_; }
@@ -116,6 +118,7 @@ private:
 
     DisplayEnv* env_;
     SymbolPtr symbol_;
+    std::shared_ptr<const SymbolLibrary> home_;
     const TimelineDef* timeline_;
     int frame_ = 1;
     bool playing_ = true;

@@ -49,9 +49,13 @@ public:
 
     std::shared_ptr<DisplayObject> create(std::string_view className);
     std::shared_ptr<Clip> createClip(std::string_view className); // null unless a clip symbol
-    std::shared_ptr<DisplayObject> instantiate(const SymbolPtr& symbol);
-    // The root clip of a document. Its symbols must be in the library (the loader adds them).
-    std::shared_ptr<Clip> createRoot(const Document& doc);
+    // An instance of a symbol; a clip places the symbols it names from `home` first (the library
+    // of the document it came with), then from this library.
+    std::shared_ptr<DisplayObject> instantiate(const SymbolPtr& symbol, std::shared_ptr<const SymbolLibrary> home = {});
+    // The root clip of a document, placing the document's own symbols first (`home`: the library
+    // the loader's addAll returned; by default a copy of the document's own). Symbols of other
+    // documents it names must be in this library (the loader adds them).
+    std::shared_ptr<Clip> createRoot(const Document& doc, std::shared_ptr<const SymbolLibrary> home = {});
 
 private:
     Trace& trace_;

@@ -7,6 +7,7 @@ bool SymbolLibrary::add(Symbol symbol) {
     if (auto* clip = std::get_if<ClipDef>(&symbol.def); clip && !clip->timeline.index.built)
         clip->timeline.buildIndex();
     std::string key = symbol.className;
+    if (auto h = homes_.find(key); h != homes_.end()) homes_.erase(h);
     symbols_[std::move(key)] = std::make_shared<const Symbol>(std::move(symbol));
     return true;
 }
@@ -17,18 +18,31 @@ bool SymbolLibrary::add(SymbolPtr symbol) {
         Symbol copy = *symbol;
         return add(std::move(copy));
     }
+    if (auto h = homes_.find(symbol->className); h != homes_.end()) homes_.erase(h);
     symbols_[symbol->className] = std::move(symbol);
     return true;
 }
 
-void SymbolLibrary::addAll(const SymbolLibrary& other) {
-    for (const auto& [name, sym] : other.symbols_) symbols_[name] = sym;
+std::shared_ptr<const SymbolLibrary> SymbolLibrary::addAll(const SymbolLibrary& other) {
+    auto home = std::make_shared<SymbolLibrary>();
+    home->symbols_ = other.symbols_;
+    for (const auto& [name, sym] : other.symbols_) {
+        symbols_[name] = sym;
+        homes_[name] = home;
+    }
+    return home;
+}
+
+std::shared_ptr<const SymbolLibrary> SymbolLibrary::homeOf(std::string_view className) const {
+    auto it = homes_.find(className);
+    return it == homes_.end() ? nullptr : it->second;
 }
 
 bool SymbolLibrary::remove(std::string_view className) {
     auto it = symbols_.find(className);
     if (it == symbols_.end()) return false;
     symbols_.erase(it);
+    if (auto h = homes_.find(className); h != homes_.end()) homes_.erase(h);
     return true;
 }
 

@@ -75,16 +75,33 @@ std::shared_ptr<const Pixmap> TextContent::raster(const std::shared_ptr<const Te
     const int w = std::max(1, static_cast<int>(std::ceil(width * scale)));
     const int h = std::max(1, static_cast<int>(std::ceil(height * scale)));
     auto img = std::make_shared<Pixmap>(w, h);
-    for (const auto& line : layout->lines) {
+    // Glyph advances do not scale exactly with the size (a small size rounds them differently),
+    // and over a long run their error adds up: at any other scale than 1 the text is laid out
+    // again in the pixel sizes it is drawn in, so that each run starts where the one before it
+    // ends (the space before a bold run stays a space) and lines break where the drawn words fit.
+    std::vector<TextRun> scaledRuns;
+    TextLayout scaled;
+    const std::vector<TextRun>* drawnRuns = &runs;
+    const TextLayout* drawn = layout.get();
+    double unit = scale; // pixels per layout unit
+    if (scale != 1) {
+        scaledRuns = runs;
+        for (TextRun& r : scaledRuns) r.format.size = std::max(1.0, std::round(r.format.size * scale));
+        scaled = layoutText(scaledRuns, fonts, layout->areaWidth * scale, layout->multiline, layout->wordWrap);
+        drawnRuns = &scaledRuns;
+        drawn = &scaled;
+        unit = 1;
+    }
+    for (const auto& line : drawn->lines) {
         for (const auto& s : line.spans) {
-            const TextFormat& f = runs[static_cast<std::size_t>(s.run)].format;
-            const int size = std::max(1, static_cast<int>(std::lround(f.size * scale)));
+            const TextFormat& f = (*drawnRuns)[static_cast<std::size_t>(s.run)].format;
+            const int size = std::max(1, static_cast<int>(std::lround(f.size * unit)));
             const FontStyle st{f.face, size, f.bold, f.italic, f.underline};
             Pixmap part = fonts->renderLine(st, s.text, f.color);
             if (!part.valid()) continue;
             const auto m = fonts->metrics(st);
-            img->draw(part, static_cast<int>(std::lround((inset + line.x + s.x) * scale)),
-                      static_cast<int>(std::lround((inset + line.y + line.ascent) * scale - m.ascent)));
+            img->draw(part, static_cast<int>(std::lround(inset * scale + (line.x + s.x) * unit)),
+                      static_cast<int>(std::lround(inset * scale + (line.y + line.ascent) * unit - m.ascent)));
         }
     }
     remember(rasters_, Drawn{layout, fonts, width, height, scale, inset, img}, kRemembered);

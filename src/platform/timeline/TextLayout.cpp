@@ -259,6 +259,9 @@ TextLayout layoutText(const std::vector<TextRun>& runs, FontLibrary* fonts, doub
     }
 
     TextLayout out;
+    out.areaWidth = areaWidth;
+    out.multiline = multiline;
+    out.wordWrap = wordWrap;
     LaidLine line;
     int lineFirstRun = runs.empty() ? -1 : 0;
     auto finishLine = [&](int nextRun) {

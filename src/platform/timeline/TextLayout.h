@@ -46,6 +46,9 @@ struct LaidLine {
 struct TextLayout {
     std::vector<LaidLine> lines;
     double textWidth = 0, textHeight = 0;
+    // What it was laid out for.
+    double areaWidth = 0;
+    bool multiline = false, wordWrap = false;
 };
 
 // Lays runs out in an area `areaWidth` wide. Without `multiline` every break is a space and

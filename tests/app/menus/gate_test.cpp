@@ -108,7 +108,8 @@ TEST(GateChallenge, WordsComeFromTheAlertManagerOfTheLanguage) {
     onlineSettings values;
     online.settings = &values;
     online.runtime = &rt;
-    online.readText = [](plat::FolderRoot, const std::string&, std::function<void(plat::TextReadResult)>) {};
+    online.readText = [](plat::FolderRoot, const std::string&, std::function<void(plat::TextReadResult)>,
+                         std::uint64_t) {};
     alertManager alerts(online);
     alerts.number4 = "QUATRE";
     alerts.number1 = "UN";

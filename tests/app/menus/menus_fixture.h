@@ -142,7 +142,8 @@ struct MenuWorld : ::testing::Test {
     void withAlerts() {
         online.runtime = &rt;
         online.settings = &onlineValues;
-        online.readText = [](plat::FolderRoot, const std::string&, std::function<void(plat::TextReadResult)>) {};
+        online.readText = [](plat::FolderRoot, const std::string&, std::function<void(plat::TextReadResult)>,
+                             std::uint64_t) {};
         alerts = std::make_unique<quorbit::alertManager>(online);
         quorbit::main::myAlert = alerts.get();
     }

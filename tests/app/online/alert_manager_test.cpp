@@ -69,6 +69,17 @@ TEST_F(Alerts, NotWellFormedFileCountsAsNoFile) {
     EXPECT_EQ(m->adURL, m->getLangURL("us"));
 }
 
+// An alerts file over its cap is not read: the built-in texts stay.
+TEST_F(Alerts, AnAlertsFileOverItsCapCountsAsNoFile) {
+    const std::string file = alertsFile(R"(<strings id="ok"><string lang="us">Okay</string></strings>)");
+    for (const bool over : {false, true}) {
+        services.caps.alertsFile = file.size() - (over ? 1 : 0);
+        writeStorage("assets/alerts.xml", file);
+        auto m = make();
+        EXPECT_EQ(m->text("ok"), over ? "OK" : "Okay") << over;
+    }
+}
+
 TEST_F(Alerts, AppsPageLinkTable) {
     const std::string withIt = alertsFile(
         R"(<strings id="adurl"><string lang="it">https://site.example/it_IT/GamesandActivities/AppsPage/index.html </string></strings>)");

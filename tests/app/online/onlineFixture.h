@@ -67,10 +67,10 @@ struct OnlineServicesWorld {
         services.makeProgress = [this](plat::timeline::Container&) { return std::make_unique<FakeProgress>(dialog); };
         services.freeSpace = [this] { return freeBytes; };
         services.readText = [this](plat::FolderRoot root, const std::string& rel,
-                                   std::function<void(plat::TextReadResult)> done) {
+                                   std::function<void(plat::TextReadResult)> done, std::uint64_t maxBytes) {
             plat::TextReadResult r;
             if (auto p = folders.resolve(root, rel))
-                if (auto t = plat::readFile(*p)) {
+                if (auto t = plat::readFile(*p, maxBytes)) {
                     r.ok = true;
                     r.text = *t;
                 }

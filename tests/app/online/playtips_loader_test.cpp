@@ -82,9 +82,9 @@ TEST_F(Pages, ServerCopyAcceptanceTable) {
 
 TEST_F(Pages, AServerCopyThatDoesNotParseLeavesThePreviousTextInForce) {
     globalSettings::Language = "fr";
-    services.caps.infoPages = 64;
-    // A copy over the cap is stopped while it arrives; neither it nor a copy that is not XML
-    // stays in storage.
+    // A copy over the cap (room for the packaged copy) is stopped while it arrives; neither it nor
+    // a copy that is not XML stays in storage.
+    services.caps.infoPages = pages("1", "2", "", "packaged").size() + 16;
     const std::string oversized = pages("9", "2", "", "server") + std::string(64, ' ');
     for (FakeReply reply : {FakeReply::body("<html>portal"), FakeReply::failure("reset"), FakeReply::httpStatus(500),
                             FakeReply::chunked({oversized.substr(0, 40), oversized.substr(40)}, 5ms)}) {

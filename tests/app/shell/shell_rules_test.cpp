@@ -113,7 +113,13 @@ struct FakeClip : ruleClip {
 struct Corner : Loop {
     FakeClip clip;
     int actions = 0;
-    cornerButtonRule button{rt.loop(), clip, [this] { ++actions; }};
+    std::vector<std::string> events; // the analytics report and the action, in their order
+    cornerButtonRule button{rt.loop(), clip,
+                            [this] {
+                                ++actions;
+                                events.push_back("action");
+                            },
+                            [this] { events.push_back("reported"); }};
     // The clip's own timeline: playing moves it off frame 1.
     void tap() {
         button.release();
@@ -143,14 +149,14 @@ TEST_F(Corner, SecondTapActsOnceOpenedOrOpening) {
     rt.advance(500);
     tap(); // opens
     EXPECT_EQ(clip.frame, 2);
-    EXPECT_EQ(actions, 0);
+    EXPECT_TRUE(events.empty()) << "an opening tap neither acts nor is reported";
     tap(); // while opening: the confirming tap
-    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"reported", "action"}));
     EXPECT_EQ(clip.frame, 1);
     EXPECT_FALSE(clip.playing);
     tap();
     tap(); // opens and closes, never acts again
-    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"reported", "action"}));
     EXPECT_FALSE(button.actionHeld());
 }
 

@@ -26,9 +26,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UrlCase{"https://example.org/privacy", true}, UrlCase{"http://example.org", true},
                       UrlCase{"HTTPS://EXAMPLE.ORG", true}, UrlCase{"market://details?id=x.y", true},
                       UrlCase{"amzn://apps/android?p=x.y", true}, UrlCase{"pennowickdrumlet://open", true},
-                      UrlCase{"https://", false}, UrlCase{"file:///etc/passwd", false},
-                      UrlCase{"javascript://alert(1)", false}, UrlCase{"--help", false}, UrlCase{"example.org", false},
-                      UrlCase{"https://a b", false}, UrlCase{"https://a\nb", false}, UrlCase{"", false}));
+                      UrlCase{"pennowickdrumlet://", true}, UrlCase{"market://", false}, UrlCase{"https://", false},
+                      UrlCase{"file:///etc/passwd", false}, UrlCase{"javascript://alert(1)", false},
+                      UrlCase{"--help", false}, UrlCase{"example.org", false}, UrlCase{"https://a b", false},
+                      UrlCase{"https://a\nb", false}, UrlCase{"", false}));
 
 TEST(DesktopUrlOpener, RefusesBadAddressesAndReportsAnOpenerThatCannotStart) {
     plat::Trace trace;

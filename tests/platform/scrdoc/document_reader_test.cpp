@@ -164,6 +164,50 @@ TEST_F(LoaderFixture, CompletesOnALaterTurnNeverInsideLoad) {
     EXPECT_TRUE(env.library().has("playButton")); // shared with the program's class domain
 }
 
+// Two documents define the class "bar" differently (the shell's loading bar and a dialog's, say):
+// each document's clips, and its clips made by class name, draw its own "bar" whichever document
+// was loaded last; a class only the other document defines still comes from the class domain.
+TEST_F(LoaderFixture, ADocumentsOwnSymbolsTakePrecedenceOverTheClassDomain) {
+    ScratchFolder dir;
+    const auto doc = [](const std::string& barWidth, const std::string& extra, const std::string& holder) {
+        return wrap("<layer><key frame=\"1\"><place id=\"h\" name=\"holder\" symbol=\"" + holder +
+                        "\"/></key></layer>\n",
+                    "<shape class=\"bar\"><rect x=\"0\" y=\"0\" w=\"" + barWidth +
+                        "\" h=\"4\" fill=\"#00ff00\"/></shape>\n" + extra);
+    };
+    const auto holderOf = [](const std::string& cls, const std::string& more) {
+        return "<clip class=\"" + cls +
+               "\" frames=\"1\"><layer><key frame=\"1\"><place id=\"b\" name=\"b\" symbol=\"bar\"/>" + more +
+               "</key></layer></clip>\n";
+    };
+    std::ofstream(dir / "a.scrdoc") << doc(
+        "10",
+        holderOf("holderA", "") +
+            "<shape class=\"onlyA\"><rect x=\"0\" y=\"0\" w=\"7\" h=\"7\" fill=\"#000000\"/></shape>\n",
+        "holderA");
+    std::ofstream(dir / "b.scrdoc") << doc("90", holderOf("holderB", "<place id=\"o\" name=\"o\" symbol=\"onlyA\"/>"),
+                                           "holderB");
+    DocumentLoader second{rt.loop(), env};
+    loader.load({{(dir / "a.scrdoc").string(), "a"}});
+    rt.advance(1);
+    second.load({{(dir / "b.scrdoc").string(), "b"}});
+    rt.advance(1);
+    ASSERT_NE(loader.content(), nullptr);
+    ASSERT_NE(second.content(), nullptr);
+    const auto widthOf = [](const std::shared_ptr<timeline::Clip>& holder, const char* child) {
+        const auto c = holder ? holder->childByName(child) : nullptr;
+        return c ? c->width() : -1.0;
+    };
+    const auto holderIn = [](const std::shared_ptr<timeline::Clip>& root) {
+        return root->childByNameAs<timeline::Clip>("holder");
+    };
+    EXPECT_DOUBLE_EQ(widthOf(holderIn(loader.content()), "b"), 10) << "the first document keeps its own bar";
+    EXPECT_DOUBLE_EQ(widthOf(holderIn(second.content()), "b"), 90);
+    EXPECT_DOUBLE_EQ(widthOf(env.createClip("holderA"), "b"), 10) << "made by class name, from its own document";
+    EXPECT_DOUBLE_EQ(widthOf(env.createClip("holderB"), "b"), 90);
+    EXPECT_DOUBLE_EQ(widthOf(holderIn(second.content()), "o"), 7) << "another document's class still places";
+}
+
 TEST_F(LoaderFixture, CancelledLoadNeverReports) {
     loader.load({{kSample, "a"}});
     loader.cancel();

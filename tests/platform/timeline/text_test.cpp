@@ -3,9 +3,13 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "fixture.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/Renderer.h"
+#include "platform/timeline/TextContent.h"
 #include "platform/timeline/TextField.h"
 #include "platform/timeline/TextLayout.h"
 
@@ -312,6 +316,49 @@ TEST(TextField, AMagnifiedTextIsDrawnSharp) {
     ASSERT_GT(one.edge, 0);
     EXPECT_GT(four.lit, 10 * one.lit); // the same glyphs, 16 times the area
     EXPECT_LT(four.edge, 7 * one.edge) << "edges grew with the magnification: drawn from a small raster";
+}
+
+// The word spaces on each side of a bold run stay open at every pixel scale: a run is drawn where
+// the text before it ends at that scale, not where it ended at the layout's size (glyph advances
+// do not scale exactly, and their error adds up over a long run).
+TEST(TextRaster, SpacesAroundBoldRunsStayOpenWhenMagnified) {
+    TextFixture f;
+    ASSERT_TRUE(f.fonts.available());
+    TextFormat fmt;
+    fmt.size = 10;
+    const auto content =
+        TextContent::fromHtml("Please read the <b>Terms of Use</b> and then tap <b>Accept</b> to go on.", fmt);
+    const auto layout = content->layout(&f.fonts, 1000, false, false);
+    ASSERT_EQ(layout->lines.size(), 1u);
+    ASSERT_GE(layout->lines[0].spans.size(), 4u);
+    for (const double scale : {1.0, 2.0, 2.5, 2.6667, 3.5}) {
+        SCOPED_TRACE(scale);
+        const auto img = content->raster(layout, &f.fonts, 400, 20, scale, 2);
+        ASSERT_TRUE(img);
+        // Columns with ink, then the blank stretches between inked columns.
+        std::vector<bool> ink(std::size_t(img->width()), false);
+        for (int x = 0; x < img->width(); ++x)
+            for (int y = 0; y < img->height() && !ink[std::size_t(x)]; ++y)
+                ink[std::size_t(x)] = (img->pixel(x, y) & 0xff) > 40;
+        std::vector<int> gaps;
+        int run = -1;
+        for (int x = 0; x < img->width(); ++x) {
+            if (!ink[std::size_t(x)]) {
+                if (run >= 0) ++run;
+                continue;
+            }
+            if (run > 0) gaps.push_back(run);
+            run = 0;
+        }
+        plat::FontStyle st;
+        st.size = int(std::lround(fmt.size * scale));
+        const int space = f.fonts.textWidth(st, "a a") - f.fonts.textWidth(st, "aa");
+        // Twelve word spaces, four of them beside a bold run: none of them closes to less than three
+        // quarters of a space.
+        std::sort(gaps.begin(), gaps.end(), std::greater<>());
+        ASSERT_GE(gaps.size(), 12u);
+        EXPECT_GE(gaps[11], 0.75 * space) << "space " << space;
+    }
 }
 
 } // namespace

@@ -161,3 +161,22 @@ TEST(ScrdocLint, LabelCommandsThatCannotRunAreReported) {
               std::string::npos)
         << problems[2];
 }
+
+TEST(ScrdocLint, AClassTwoDocumentsDefineDifferentlyIsReported) {
+    ScratchFolder app;
+    const auto doc = [](const std::string& library) {
+        return "<scrdoc version=\"1\"><library>" + library + "</library><root frames=\"1\"/></scrdoc>";
+    };
+    const std::string bar = "<shape class=\"bar\"><rect x=\"0\" y=\"0\" w=\"10\" h=\"2\" fill=\"#00ff00\"/></shape>";
+    const std::string wideBar =
+        "<shape class=\"bar\"><rect x=\"0\" y=\"0\" w=\"90\" h=\"2\" fill=\"#00ff00\"/></shape>";
+    const std::string dot = "<shape class=\"dot\"><ellipse x=\"0\" y=\"0\" w=\"4\" h=\"4\" fill=\"#000000\"/></shape>";
+    std::ofstream(app / "a.scrdoc") << doc(bar + dot);
+    std::ofstream(app / "b.scrdoc") << doc("\n  " + dot + "\n  " + wideBar + "\n"); // same dot, other bar
+    std::ofstream(app / "c.scrdoc") << doc(wideBar);
+    const DocumentSet docs = readAll(app.path());
+    ASSERT_EQ(docs.documents.size(), 3u);
+    EXPECT_EQ(checkClashes(docs),
+              (std::vector<std::string>{"b.scrdoc: defines the class 'bar' otherwise than a.scrdoc",
+                                        "c.scrdoc: defines the class 'bar' otherwise than a.scrdoc"}));
+}

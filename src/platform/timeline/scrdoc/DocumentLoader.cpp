@@ -33,8 +33,8 @@ void DocumentLoader::run(std::vector<LoadCandidate> candidates) {
     for (const LoadCandidate& c : candidates) {
         ReadResult r = readDocumentFile(c.file, c.name, options);
         if (r.ok()) {
-            env_.library().addAll(r.document->library);
-            std::shared_ptr<Clip> root = env_.createRoot(*r.document);
+            std::shared_ptr<const timeline::SymbolLibrary> home = env_.library().addAll(r.document->library);
+            std::shared_ptr<Clip> root = env_.createRoot(*r.document, std::move(home));
             if (root) {
                 document_ = r.document;
                 content_ = std::move(root);
