@@ -98,9 +98,12 @@ void caterPillarController::buildCaterPillar() {
             part.init(x0, y0, i == 1 ? partdist + 2 : partdist - 2, head, start);
             part.currentTime += 0.02;
         }
-        const plat::Point back = stepOfHeading(startHeading);
-        initTweenTilelist(x0 - back.x * theMaze->tileWidthHeight, y0 - back.y * theMaze->tileWidthHeight, startHeading,
-                          start);
+        const std::string into = initTweenTilelist(start, startHeading, false);
+        trailExit_.clear();
+        if (into != startHeading) {
+            trailExit_ = startHeading;
+            idirection = into;
+        }
     }
     headlightsSprite->setName("headlightContainer");
     if (thecaterpillarLightBeams) thecaterpillarLightBeams->destroy();
@@ -110,37 +113,102 @@ void caterPillarController::buildCaterPillar() {
     if (b_intro) moveBackATile();
 }
 
+// The walk-in starts a cell back: the head on the cell behind the start tile, every part on the
+// trail behind it.
 void caterPillarController::moveBackATile() {
     const plat::Point back = stepOfHeading(idirection);
-    for (auto& part : lstSegments)
-        if (part->theSegmentMC)
-            part->theSegmentMC->setPosition(part->theSegmentMC->x() - back.x * 40,
-                                            part->theSegmentMC->y() - back.y * 40);
     icurrentCellX -= int(back.x);
     icurrentCellY -= int(back.y);
+    placeOnTrail();
 }
 
-void caterPillarController::initTweenTilelist(double x0, double y0, const std::string& towards,
-                                              caterpillarTile* start) {
+namespace {
+std::string headingOfStep(plat::Point d) {
+    if (d.x > 0.5) return caterpillarMaze::RIGHT_DIRECTION;
+    if (d.x < -0.5) return caterpillarMaze::LEFT_DIRECTION;
+    return d.y < 0 ? caterpillarMaze::UP_DIRECTION : caterpillarMaze::DOWN_DIRECTION;
+}
+} // namespace
+
+std::string caterPillarController::initTweenTilelist(caterpillarTile* start, const std::string& exitHeading,
+                                                     bool fromStart) {
     lstTileTweens = tilesTweenList{};
     const double size = theMaze->tileWidthHeight;
     const double n = double(lstSegments.size());
     int count = int(std::floor(n * partdist * caterpillarMaze::mazeScale / (size > 0 ? size : 40) + 2 + 0.5));
     if (b_intro) ++count;
-    const plat::Point dir = stepOfHeading(towards);
-    for (int i = count - 1; i >= 0; --i) {
-        const double x = x0 - dir.x * size * i, y = y0 - dir.y * size * i;
+    struct cell {
+        int col, row;
+        plat::Point enter, exit; // the steps in and out
+    };
+    const int sc = start->getCellXPos(), sr = start->getCellYPos();
+    std::vector<cell> cells{{sc, sr, {}, stepOfHeading(exitHeading)}};
+    auto used = [&](int c, int r) {
+        for (const cell& k : cells)
+            if (k.col == c && k.row == r) return true;
+        return false;
+    };
+    auto onGrid = [&](int c, int r) { return theMaze->getTileFromMaze(c, r) != nullptr && !used(c, r); };
+    auto offPath = [&](int c, int r) {
+        const caterpillarTile* t = theMaze->getTileFromMaze(c, r);
+        return t && !used(c, r) && !(t->thetileInfo && t->thetileInfo->isPath());
+    };
+    // Free cells in a row from (c, r) going back along d.
+    auto room = [&](int c, int r, plat::Point d) {
+        int k = 0;
+        while (k < 4 && offPath(c - int(d.x) * (k + 1), r - int(d.y) * (k + 1))) ++k;
+        return k;
+    };
+    const std::size_t wanted = std::size_t(count) + (fromStart ? 0 : 1);
+    while (cells.size() < wanted) {
+        cell& here = cells.back();
+        const plat::Point d = here.exit;
+        const plat::Point sides[2] = {{d.y, -d.x}, {-d.y, d.x}};
+        const bool leftFirst = room(here.col, here.row, sides[0]) >= room(here.col, here.row, sides[1]);
+        const plat::Point options[3] = {d, leftFirst ? sides[0] : sides[1], leftFirst ? sides[1] : sides[0]};
+        plat::Point way = d; // with no cell on the grid, straight back off it
+        bool found = false;
+        // Straight back while the grid goes on; else to a side, a cell off the path first.
+        if (onGrid(here.col - int(d.x), here.row - int(d.y))) found = true;
+        for (const std::function<bool(int, int)>& test :
+             {std::function<bool(int, int)>(offPath), std::function<bool(int, int)>(onGrid)})
+            for (const plat::Point& o : options)
+                if (!found && test(here.col - int(o.x), here.row - int(o.y))) way = o, found = true;
+        here.enter = way;
+        cells.push_back({here.col - int(way.x), here.row - int(way.y), {}, way});
+    }
+    cells.back().enter = cells.back().exit;
+    for (std::size_t i = cells.size(); i-- > (fromStart ? 0u : 1u);) {
+        const cell& k = cells[i];
         double cx = 0, cy = 0, r = 0;
-        if (caterpillarTile* t = theMaze->getTile(x, y)) {
+        if (caterpillarTile* t = theMaze->getTileFromMaze(k.col, k.row)) {
             cx = t->xposCenter, cy = t->yposCenter, r = t->tileradiusturn;
         } else {
-            const imaginaryTile cell = theMaze->addImaginaryTile(x, y, "down", start);
-            r = cell.size / 2;
-            cx = cell.left + r, cy = cell.top + r;
+            const imaginaryTile off = theMaze->addImaginaryTile(start->xposCenter + (k.col - sc) * size,
+                                                                start->yposCenter + (k.row - sr) * size, "down", start);
+            r = off.size / 2;
+            cx = off.left + r, cy = off.top + r;
         }
         auto piece = std::make_shared<caterpillarTurn>(*this, thecaterPillarSpeed);
-        piece->startTurning(nullptr, {cx - dir.x * r, cy - dir.y * r}, {cx, cy}, {cx + dir.x * r, cy + dir.y * r});
+        piece->startTurning(nullptr, {cx - k.enter.x * r, cy - k.enter.y * r}, {cx, cy},
+                            {cx + k.exit.x * r, cy + k.exit.y * r});
         lstTileTweens.addTweenTile(std::move(piece));
+    }
+    return headingOfStep(cells.front().enter);
+}
+
+void caterPillarController::placeOnTrail() {
+    if (lstSegments.empty()) return;
+    const double s = caterpillarMaze::mazeScale;
+    const double headProgress = lstSegments.front()->currentTime;
+    for (auto& part : lstSegments) {
+        // Looked up as for any part: the tail's own lookup would drop the older pieces.
+        auto [piece, progress] =
+            lstTileTweens.getTweenTileAndTime(headProgress, part->currentTime, part->timeDistance, false);
+        if (!piece) continue;
+        const plat::Point p = caterpillarTurn::curve(piece->p0, piece->p1, piece->p2, progress);
+        const plat::Point q = caterpillarTurn::curve(piece->p0, piece->p1, piece->p2, progress + 0.01);
+        part->placeAt({p.x / s, p.y / s}, std::atan2(q.y - p.y, q.x - p.x));
     }
 }
 
@@ -197,6 +265,11 @@ void caterPillarController::renderFrame(double adjustment) {
                     }
                     return;
                 }
+            }
+            if (!trailExit_.empty() && entered == startTile()) {
+                // In from a trail that turns into the start tile: out along the start's heading.
+                newHeading = trailExit_;
+                trailExit_.clear();
             }
             if (head.s_AnimationType == "dig" && !entered->getfilledin()) {
                 // Underground the head runs on along its old piece until it is 0.4 into the
@@ -298,7 +371,9 @@ void caterPillarController::initcaterpillar() {
         if (part.theSegmentMC) part.theSegmentMC->setCurrentFrame(segmentFrames::rest);
         part.init(start->xposCenter, start->yposCenter, i == 1 ? partdist + 2 : partdist - 2, head, start);
     }
-    initTweenTilelist(start->xposCenter, start->yposCenter, idirection, start);
+    initTweenTilelist(start, idirection, true);
+    trailExit_.clear();
+    placeOnTrail();
 }
 
 void caterPillarController::destroy() {

@@ -128,6 +128,9 @@ public:
     std::shared_ptr<caterPillarSpeed> thecaterPillarSpeed;
     tilesTweenList lstTileTweens;
     std::string idirection = "right";
+    // Set while the head walks in over a trail that turns into the start tile: the start's own
+    // heading, taken when the head enters it.
+    std::string trailExit_;
     std::string ipreviousTileDirection;
     int icurrentCellX = 0, icurrentCellY = 0;
     caterpillarTile* thetile = nullptr;
@@ -153,7 +156,15 @@ public:
 private:
     caterpillarTile* startTile() const;
     void initcaterpillar();
-    void initTweenTilelist(double x0, double y0, const std::string& heading, caterpillarTile* start);
+    // Lays the first pieces: the trail behind the start tile (newest last; with fromStart the
+    // newest is the start tile's own, otherwise the cell behind it). It runs straight back while
+    // the cell there lies on the grid; where it would leave the grid (and maybe the screen) it
+    // turns onto the grid to the side with more room off the path, so the waiting caterpillar
+    // lies in sight; only with no cell of the grid beside it does it run on off the grid.
+    // Returns the heading the trail enters the start tile with.
+    std::string initTweenTilelist(caterpillarTile* start, const std::string& exitHeading, bool fromStart);
+    // Every part on its place on the trail, facing along it (the head at its own progress).
+    void placeOnTrail();
     void moveBackATile();
     bool addImageryTileaftertheDestination(double x, double y, imaginaryTile& cell);
     plat::Point entryPoint(const caterpillarTile& t, const std::string& heading) const;

@@ -205,6 +205,13 @@ void caterPillarSegment::faceAlong(double rotation) {
     mirror(*theSegmentMC);
 }
 
+void caterPillarSegment::placeAt(plat::Point at, double rotation) {
+    if (!theSegmentMC) return;
+    theSegmentMC->setPosition(at.x, at.y);
+    faceAlong(rotation);
+    placeFollowers();
+}
+
 void caterPillarSegment::mirror(plat::stage2d::DisplayObject& o) const {
     o.setScaleX(std::abs(o.scaleX()) * (b_mirrored ? -1 : 1));
 }

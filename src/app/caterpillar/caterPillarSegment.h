@@ -138,6 +138,9 @@ public:
     double wayRotation() const { return way_; }
     // Faces the part along a way (radians, clockwise, 0 = right), as `render` does when it moves.
     void faceAlong(double rotation);
+    // Puts the part at a point of the path (caterpillar units) facing along a way, with what
+    // follows it (the tap area, the overlays that follow the part).
+    void placeAt(plat::Point at, double rotation);
 
 private:
     void checkAnimation();

@@ -95,7 +95,7 @@ TEST(CaterpillarController, TheWalkInEndsOnceOnTheStartTileAtProgress049) {
     EXPECT_EQ(w.cat->icurrentCellX, 0);
     EXPECT_NEAR(w.head().currentTime, 0.52, 1e-9);
     const double tile = w.grid->tileWidthHeight;
-    EXPECT_NEAR(w.mazePoint(w.head()).x, 0.5 * tile, 1e-6);
+    EXPECT_NEAR(w.mazePoint(w.head()).x, 0.52 * tile, 1e-6);
     w.start();
     int steps = 0;
     std::vector<double> before;
@@ -116,20 +116,44 @@ TEST(CaterpillarController, TheWalkInEndsOnceOnTheStartTileAtProgress049) {
     EXPECT_EQ(w.intros, 1);
 }
 
-TEST(CaterpillarController, AStartOnTheBottomRowHeadingUpLaysItsFirstPiecesOffTheGrid) {
-    CaterpillarWorld w;
-    w.addCaterpillarTextures();
-    w.buildMaze({". T^. ", ". P^. ", ". S^. "});
-    w.makeCaterpillar(4);
-    // The cell behind the start and the older pieces lie below the grid.
-    int offGrid = 0;
-    for (const auto& c : w.grid->lstImaginaryTiles()) offGrid += c.top >= 3 * w.grid->tileWidthHeight;
-    EXPECT_GE(offGrid, 3);
-    EXPECT_EQ(w.grid->getTile(w.mazePoint(w.head()).x, w.mazePoint(w.head()).y), nullptr);
-    w.walkInAndGo();
-    EXPECT_TRUE(w.asked.empty());
-    EXPECT_TRUE(w.until([&] { return w.targets > 0; }));
-    EXPECT_EQ(w.asked, (std::vector<std::pair<int, int>>{{1, 0}}));
+// A start on the grid's edge heading away from it: the trail behind it turns onto the grid to the
+// side with more room (off the path), so every part waits on the grid, on the walk-in and after a
+// new try; the head comes into the start tile from that side and leaves it along the start's
+// heading. With no room at either side the trail runs off the grid in a straight line.
+TEST(CaterpillarController, AtRestEveryPartLiesOnTheGridWhereverTheStartTileIs) {
+    struct row {
+        const char* name;
+        std::vector<std::string> maze;
+        bool onGrid;
+    };
+    const row rows[] = {
+        {"bottom row, heading up", {". . . . . ", ". . T^. . ", ". . P^. . ", ". . S^. . "}, true},
+        {"left column, heading right", {". . . . ", "S>P>P>T>", ". . . . "}, true},
+        {"top row, heading down, room on the right only", {"Sv. . . ", "Pv. . . ", "Pv. . . ", "Tv. . . "}, true},
+        {"a single column", {"T^", "P^", "S^"}, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        CaterpillarWorld w;
+        w.addCaterpillarTextures();
+        w.buildMaze(r.maze);
+        w.makeCaterpillar(3);
+        auto allOnGrid = [&] {
+            for (const auto& part : w.cat->lstSegments) {
+                const plat::Point p = w.mazePoint(*part);
+                if (!w.grid->getTile(p.x, p.y)) return false;
+            }
+            return true;
+        };
+        w.walkInAndGo();
+        EXPECT_TRUE(w.asked.empty());
+        EXPECT_EQ(allOnGrid(), r.onGrid) << "at the end of the walk-in";
+        EXPECT_EQ(w.head().tilePosition, w.tileAt(int(w.grid->startPosition->x), int(w.grid->startPosition->y)));
+        ASSERT_TRUE(w.until([&] { return w.targets > 0; }));
+        // A new try lays the same trail.
+        w.cat->reset();
+        EXPECT_EQ(allOnGrid(), r.onGrid) << "after a new try";
+    }
 }
 
 TEST(CaterpillarController, TheDecisionsAreAskedOnceAtEachGapAndAtTheTarget) {
