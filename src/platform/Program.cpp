@@ -10,6 +10,7 @@
 
 #include "platform/ProgramPlatform.h"
 #include "platform/automation/ScriptRunner.h"
+#include "platform/native/AlertOverlay.h"
 #include "platform/render/DisplayLayer.h"
 #include "platform/render/FramePresenter.h"
 #include "platform/render/FrameWorkStats.h"
@@ -41,6 +42,13 @@ void endGame(ProgramPlatform& p, std::unique_ptr<GameSession>& session) {
     p.runtime().trace().write("quorbit: exit");
 }
 
+// A start that gets no window tells why on stderr and, where the desktop can show one, in a
+// message box (the one alert not drawn in the frame: there is none).
+void reportNoWindow(const std::string& why) {
+    std::fprintf(stderr, "quorbit: %s\n", why.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quorbit", ("Quorbit cannot start: " + why).c_str(), nullptr);
+}
+
 struct SdlVideo {
     SdlVideo() : ok(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0) {}
     ~SdlVideo() { SDL_Quit(); }
@@ -58,7 +66,7 @@ int Program::runWindow(const GameStart& start) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SdlVideo video;
     if (!video.ok) {
-        std::fprintf(stderr, "quorbit: cannot start the video system: %s\n", SDL_GetError());
+        reportNoWindow(std::string("cannot start the video system: ") + SDL_GetError());
         return 1;
     }
     RealClock clock;
@@ -70,7 +78,7 @@ int Program::runWindow(const GameStart& start) {
     try {
         window = std::make_unique<Window>("Quorbit", device.screenWidth, device.screenHeight);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "quorbit: %s\n", e.what());
+        reportNoWindow(e.what());
         return 1;
     }
     ProgramPlatform p(options_, clock, seed, ProgramPlatform::Mode::Window);
@@ -83,8 +91,10 @@ int Program::runWindow(const GameStart& start) {
     rt.frames().render.add(&p, [&] { presenter.frame(); });
 
     std::unique_ptr<GameSession> session = startGame(p, start, options_);
+    AlertOverlay& alerts = p.alerts();
     SdlEventTranslator input(
-        rt, [&] { window->toggleFullscreen(); }, [&] { presenter.redrawNext(); });
+        rt, [&] { window->toggleFullscreen(); }, [&] { presenter.redrawNext(); },
+        [&alerts](DialogKey key) { return key == DialogKey::Accept ? alerts.pressAccept() : alerts.pressCancel(); });
     while (!rt.app().exitRequested()) {
         std::int64_t next = rt.frames().nextFrameDueUs();
         if (auto t = rt.loop().nextDueUs()) next = std::min(next, *t);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/audio/AudioEngine.h"
+#include "platform/native/AlertOverlay.h"
 #include "platform/native/DesktopExtensions.h"
 #include "platform/native/ScriptedExtension.h"
 #include "platform/native/UrlOpener.h"
@@ -23,16 +24,6 @@ namespace {
 
 // Real milliseconds the automation mode's clock waits for the network at most per step.
 constexpr int kPaceMs = 4;
-
-// Alerts shown and not yet answered or hidden, from the calls the scripted extension recorded.
-long alertsOpen(const ScriptedExtension& alerts, long answered) {
-    long shown = 0;
-    for (const auto& c : alerts.calls()) {
-        if (c.name == "AirAlertShowAlert") ++shown;
-        else if (c.name == "AirAlertHideAlert" && shown > answered) --shown;
-    }
-    return shown - answered;
-}
 
 } // namespace
 
@@ -140,23 +131,17 @@ void ProgramPlatform::paceVirtualClock() {
 
 void ProgramPlatform::makeExtensions(Mode mode) {
     Trace& trace = runtime_.trace();
+    // System alerts are drawn in the program's own frame in both modes (a screenshot shows them).
+    alerts_ = std::make_unique<AlertOverlay>(runtime_, layers_, fonts_.get());
+    addDesktopExtensions(extensions_, runtime_.loop(), trace, *alerts_);
     if (mode == Mode::Window) {
-        alertPresenter_ = std::make_unique<SdlMessageBoxPresenter>();
-        addDesktopExtensions(extensions_, runtime_.loop(), trace, *alertPresenter_);
         urls_ = std::make_unique<DesktopUrlOpener>(trace);
         return;
     }
     scriptedPinning_ = std::make_unique<ScriptedExtension>(kPinningExtensionId, runtime_.loop());
     scriptedPinning_->answerCallsWith("isPinned", "CHECK_PINNED", "false");
     scriptedPinning_->install(extensions_);
-    scriptedAlerts_ = std::make_unique<ScriptedExtension>(kAlertExtensionId, runtime_.loop());
-    scriptedAlerts_->install(extensions_);
-    hooks_.answerAlert = [this, answered = 0L](int button) mutable {
-        if (alertsOpen(*scriptedAlerts_, answered) <= 0) return false;
-        if (!scriptedAlerts_->answer("CLICK", button == 1 ? "1" : "0")) return false;
-        ++answered;
-        return true;
-    };
+    hooks_.answerAlert = [this](int button) { return alerts_->press(button); };
     urls_ = std::make_unique<RecordingUrlOpener>();
 }
 

@@ -8,10 +8,11 @@
 // Both modes show web pages in the same HTML web view (its pages come through the mode's HTTP
 // transport); one CSS pixel is the stage's design scale, min(width / 480, height / 320), at least 1.
 //
+//   both modes:      system alerts drawn in the frame, above every other layer (AlertOverlay)
 //   window mode:     SDL_mixer sound (the virtual backend when no device opens), libcurl, the
-//                    desktop extensions with SDL message boxes, xdg-open
-//   automation mode: virtual sound, scripted extensions (pinning answers "not pinned", alerts wait
-//                    for answer-alert), a recording URL opener, and no network unless
+//                    desktop pinning stand-in, xdg-open
+//   automation mode: virtual sound, pinning answers "not pinned", alerts wait for answer-alert
+//                    (it presses their buttons), a recording URL opener, and no network unless
 //                    --content-server is given (then libcurl); without it every request fails
 //                    with HTTP 404, as if the content server had nothing
 #include <memory>
@@ -27,7 +28,7 @@
 
 namespace plat {
 
-class AlertPresenter;
+class AlertOverlay;
 class AudioEngine;
 class CurlHttpClient;
 class FileSystem;
@@ -58,6 +59,8 @@ public:
     LayerStack& layers() { return layers_; }
     AutomationHooks& hooks() { return hooks_; }
     Services& services() { return services_; }
+    // The system alerts drawn in the frame (the window hands them Enter and Escape).
+    AlertOverlay& alerts() { return *alerts_; }
 
     // Where the shared objects live: <storage>/sharedobjects (docs/formats/settings-store.md).
     static std::filesystem::path sharedObjectFolder(const Folders& folders);
@@ -81,8 +84,8 @@ private:
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<HttpClient> http_;
     CurlHttpClient* curl_ = nullptr; // http_, when the automation mode talks to a real server
-    std::unique_ptr<AlertPresenter> alertPresenter_;
-    std::unique_ptr<ScriptedExtension> scriptedPinning_, scriptedAlerts_;
+    std::unique_ptr<AlertOverlay> alerts_;
+    std::unique_ptr<ScriptedExtension> scriptedPinning_;
     std::unique_ptr<UrlOpener> urls_;
     std::unique_ptr<HtmlWebViewFactory> webViews_;
     std::unique_ptr<stage2d::PictureCache> pictures_;

@@ -21,7 +21,14 @@ screenshot 03-terms.png
 tap-name theTabs/mcDecline
 advance 300
 expect-trace system alert [Terms of Use]
-answer-alert 0
+expect-named alertBoard/alertTitle
+screenshot 03-decline-alert.png
+# The alert is drawn in the frame: a tap on the menu below it does nothing, its button answers it.
+tap-name theTabs/linktoprivacy
+advance 300
+expect-named alertVeil
+tap-name alertButton0
+advance 300
 advance 300
 expect-setting AcceptLicence 0
 tap-name theTabs/linktoprivacy

@@ -19,6 +19,7 @@ advance 500
 expect-trace content update finished with code 4
 expect-trace shell: system alert [] Internet Unreachable
 expect-label update
+screenshot update-alert.png
 answer-alert 0
 until-label mommyMenu1 15000
 expect-setting Language us

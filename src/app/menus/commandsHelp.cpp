@@ -6,6 +6,7 @@
 #include "app/menus/menuServices.h"
 #include "app/common/resizeForAndroid.h"
 #include "app/stage/Root.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/timeline/Clip.h"
 #include "platform/timeline/Shape.h"
 #include "platform/timeline/Stage.h"
@@ -328,12 +329,17 @@ void commandsHelp::showHelp(const std::string& path, bool show, std::function<vo
 
 void commandsHelp::tweenCompleted() {
     b_tweenCompleted = true;
-    if (b_isChildLoaded && child_) child_->playAnimation();
+    if (b_isChildLoaded && child_) startMovie();
 }
 
 void commandsHelp::childContentLoaded() {
     b_isChildLoaded = true;
-    if (b_tweenCompleted && child_) child_->playAnimation();
+    if (b_tweenCompleted && child_) startMovie();
+}
+
+void commandsHelp::startMovie() {
+    movieStartMs_ = services_.screens.runtime.clock().nowMs();
+    child_->playAnimation();
 }
 
 void commandsHelp::exitClicked(gbutton&, plat::timeline::DisplayEvent&) {
@@ -344,6 +350,11 @@ void commandsHelp::exitClicked(gbutton&, plat::timeline::DisplayEvent&) {
 
 void commandsHelp::helpCompleted() {
     if (b_doNotClose || !b_visible) return;
+    if (movieStartMs_ >= 0) {
+        const double ms = services_.screens.runtime.clock().nowMs() - movieStartMs_;
+        services_.trace("help movie over after " + std::to_string(static_cast<long>(ms)) + " ms");
+        movieStartMs_ = -1;
+    }
     if (exit_) exit_->addTheEvents(false);
     const plat::LifeToken alive = life_.token();
     if (tweens_)

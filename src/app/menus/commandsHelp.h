@@ -147,8 +147,10 @@ private:
         std::function<void()> onDone;
         bool doNotClose = false;
     };
+    void startMovie();
     std::unique_ptr<request> pending_;
     bool failed_ = false;
+    double movieStartMs_ = -1; // on the runtime's clock, while a movie plays
 
     menuServices& services_;
     std::weak_ptr<plat::timeline::Container> themainMC_;

@@ -57,6 +57,7 @@ void GameCombined::playGame(int idGame, bool b_timeout, bool b_fromLostContext) 
         if (phase_ != phase::idle) break;
         b_timeout_ = b_timeout;
         shell.customevent("start_Level", settings.gameLevel());
+        trace.write("level flow: level " + std::to_string(settings.gameLevel()) + " starts with the maze game");
         destroy();
         if (auto& make = theRoot_.services().games.game1) thegame1_ = make(theRoot_);
         if (thegame1_) theRoot_.addChild(thegame1_);

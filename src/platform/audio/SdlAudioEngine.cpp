@@ -200,11 +200,12 @@ void SdlAudioEngine::deviceResume(ChannelId id) {
 }
 
 std::unique_ptr<AudioEngine> openAudioEngine(Runtime& runtime) {
-    if (runtime.clock().isVirtual()) return std::make_unique<VirtualAudioEngine>(runtime);
+    constexpr auto kNoHistory = VirtualAudioEngine::PlayHistory::None;
+    if (runtime.clock().isVirtual()) return std::make_unique<VirtualAudioEngine>(runtime, nullptr, kNoHistory);
     std::string error;
     if (auto engine = SdlAudioEngine::open(runtime, &error)) return engine;
     runtime.trace().write("Sound device could not be opened (" + error + "); the game runs silent");
-    return std::make_unique<VirtualAudioEngine>(runtime);
+    return std::make_unique<VirtualAudioEngine>(runtime, nullptr, kNoHistory);
 }
 
 } // namespace plat

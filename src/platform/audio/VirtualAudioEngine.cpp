@@ -6,8 +6,9 @@
 
 namespace plat {
 
-VirtualAudioEngine::VirtualAudioEngine(Runtime& runtime, Decoder decoder)
-    : AudioEngine(runtime), decoder_(decoder ? std::move(decoder) : Decoder(&decodeMp3File)) {}
+VirtualAudioEngine::VirtualAudioEngine(Runtime& runtime, Decoder decoder, PlayHistory history)
+    : AudioEngine(runtime), decoder_(decoder ? std::move(decoder) : Decoder(&decodeMp3File)),
+      keepPlays_(history == PlayHistory::Kept) {}
 
 std::optional<double> VirtualAudioEngine::decodeMp3File(const std::filesystem::path& file) {
     auto decoded = decodeMp3(file);
@@ -25,7 +26,7 @@ SoundPtr VirtualAudioEngine::decode(const std::filesystem::path& file) {
 }
 
 bool VirtualAudioEngine::deviceStart(ChannelId id, const Sound& sound, int loops, double) {
-    plays_.push_back(PlayRecord{id, sound.file(), loops, volume(id), runtime().clock().nowMs()});
+    if (keepPlays_) plays_.push_back(PlayRecord{id, sound.file(), loops, volume(id), runtime().clock().nowMs()});
     return false; // the engine times the end on the loop's clock
 }
 

@@ -6,7 +6,8 @@
 //
 // Lengths come from decoding each file (decodeMp3, as the mixer would); a test may give its own
 // decoder.
-// Every play is recorded for assertions.
+// Tests may have every play recorded for their assertions (PlayHistory::Kept, their default); the
+// program's engines keep none (a long run would grow the list without end).
 #include <functional>
 #include <optional>
 #include <vector>
@@ -20,7 +21,9 @@ public:
     // Length of a file in ms, or empty when it cannot be read or decoded.
     using Decoder = std::function<std::optional<double>(const std::filesystem::path&)>;
 
-    explicit VirtualAudioEngine(Runtime& runtime, Decoder decoder = {});
+    enum class PlayHistory { Kept, None };
+
+    explicit VirtualAudioEngine(Runtime& runtime, Decoder decoder = {}, PlayHistory history = PlayHistory::Kept);
 
     const char* backendName() const override { return "virtual"; }
 
@@ -31,6 +34,7 @@ public:
         double volume; // the channel's own volume at the start
         double startMs;
     };
+    // Every play so far (none with PlayHistory::None).
     const std::vector<PlayRecord>& plays() const { return plays_; }
     void clearPlays() { plays_.clear(); }
 
@@ -47,6 +51,7 @@ protected:
 
 private:
     Decoder decoder_;
+    bool keepPlays_;
     std::vector<PlayRecord> plays_;
 };
 

@@ -6,14 +6,13 @@
 //
 // "kelvane.AirAlert": "AirAlertShowAlert" (title, message, first caption[, second caption]) shows a
 // system alert through an AlertPresenter and answers ("CLICK", "0") or ("CLICK", "1") for the
-// pressed button. The alert is shown on a later loop turn, never inside the call. An alert that
-// cannot be shown is answered "0", as if the first button had been pressed, so that no caller
-// waits forever. "AirAlertHideAlert" drops an alert that has not been shown yet; a shown desktop
-// alert is modal and ends only with a button press.
+// pressed button, always on a later loop turn, never inside the call. A new alert replaces the
+// one showing. An alert that cannot be shown is answered "0", as if the first button had been
+// pressed, so that no caller waits forever. "AirAlertHideAlert" takes the alert away unanswered.
 //
-// The presenter is injectable: SdlMessageBoxPresenter for a window run; the headless automation
-// mode installs scripted contexts instead (ScriptedExtension.h), which never block.
-#include <optional>
+// The presenter is injectable: the program draws alerts in its own frame (AlertOverlay.h), in
+// the window and in the automation mode alike.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,18 +24,16 @@ class Trace;
 
 class AlertPresenter {
 public:
-    virtual ~AlertPresenter() = default;
-    // Shows the alert until a button is pressed; the index of the pressed button, or empty when it
-    // could not be shown. One or two buttons.
-    virtual std::optional<int> present(const std::string& title, const std::string& message,
-                                       const std::vector<std::string>& buttons) = 0;
-};
+    // The index of the pressed button (0 or 1).
+    using Answer = std::function<void(int button)>;
 
-// A modal SDL message box (SDL_ShowMessageBox). Enter presses the first button, Escape the last.
-class SdlMessageBoxPresenter final : public AlertPresenter {
-public:
-    std::optional<int> present(const std::string& title, const std::string& message,
-                               const std::vector<std::string>& buttons) override;
+    virtual ~AlertPresenter() = default;
+    // Shows an alert with one or two buttons, replacing one that shows. `answered` runs once when
+    // a button is pressed, never inside show(); an alert that cannot be shown answers 0.
+    virtual void show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
+                      Answer answered) = 0;
+    // Takes the alert away; its answer never comes.
+    virtual void hide() = 0;
 };
 
 extern const char* const kPinningExtensionId; // "kelvane.pinning"

@@ -2,7 +2,7 @@
 // One of the program's display trees as the driver sees it: something that draws itself onto the
 // frame, takes pointer input in stage pixels, and can be inspected by instance name (automation
 // mode: tap-name, dump-tree). The overlay order, bottom to top: GPU stage, timeline display list,
-// native overlays (alerts, web view).
+// native overlays (web view), system alerts.
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -19,6 +19,7 @@ namespace layer_z {
 constexpr int kGpuStage = 100;
 constexpr int kTimeline = 200;
 constexpr int kNativeOverlay = 300;
+constexpr int kSystemAlert = 400;
 } // namespace layer_z
 
 class DisplayLayer : public PointerLayer {

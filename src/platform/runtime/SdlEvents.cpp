@@ -7,8 +7,9 @@
 namespace plat {
 
 SdlEventTranslator::SdlEventTranslator(Runtime& runtime, std::function<void()> toggleFullscreen,
-                                       std::function<void()> redraw)
-    : runtime_(runtime), toggleFullscreen_(std::move(toggleFullscreen)), redraw_(std::move(redraw)) {}
+                                       std::function<void()> redraw, DialogKeys dialogKeys)
+    : runtime_(runtime), toggleFullscreen_(std::move(toggleFullscreen)), redraw_(std::move(redraw)),
+      dialogKeys_(std::move(dialogKeys)) {}
 
 void SdlEventTranslator::pointer(int phase, double x, double y) {
     runtime_.pointers().dispatch(PointerEvent{0, static_cast<PointerPhase>(phase), x, y});
@@ -76,6 +77,17 @@ void SdlEventTranslator::handle(const SDL_Event& e) {
             return;
         }
         if (e.key.repeat) return;
+        switch (e.key.keysym.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            if (dialogKeys_) dialogKeys_(DialogKey::Accept);
+            return;
+        default:
+            break;
+        }
+        if (dialogKeys_ && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) &&
+            dialogKeys_(DialogKey::Cancel))
+            return;
         switch (e.key.keysym.sym) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:

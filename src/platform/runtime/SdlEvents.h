@@ -15,6 +15,8 @@
 //   left mouse button      -> touch pointer 0, in stage pixels (SDL maps window coordinates
 //                             to the renderer's logical size before we see them)
 //   mouse wheel            -> a wheel turn at the last pointer position
+// While a dialog of the program's own shows (dialogKeys answers true), Enter and Escape (or
+// AC_Back) go to it instead: Enter accepts, Escape cancels.
 // Key repeats are ignored. Touch-screen fingers reach us as SDL's synthesised mouse events.
 #include <functional>
 
@@ -24,9 +26,15 @@ namespace plat {
 
 class Runtime;
 
+enum class DialogKey { Accept, Cancel };
+
 class SdlEventTranslator {
 public:
-    SdlEventTranslator(Runtime& runtime, std::function<void()> toggleFullscreen, std::function<void()> redraw = {});
+    // Offers a key to the dialog showing; true when it took it.
+    using DialogKeys = std::function<bool(DialogKey)>;
+
+    SdlEventTranslator(Runtime& runtime, std::function<void()> toggleFullscreen, std::function<void()> redraw = {},
+                       DialogKeys dialogKeys = {});
 
     void handle(const SDL_Event& event);
 
@@ -36,6 +44,7 @@ private:
     Runtime& runtime_;
     std::function<void()> toggleFullscreen_;
     std::function<void()> redraw_;
+    DialogKeys dialogKeys_;
     bool mouseDown_ = false;
     double lastX_ = 0, lastY_ = 0;
 };

@@ -15,12 +15,12 @@
 
 namespace plat::timeline {
 
-Stage::Stage(Runtime& runtime, DisplayEnv& env)
+Stage::Stage(Runtime& runtime, DisplayEnv& env, int layerZ)
     : Container(Kind::Stage), runtime_(runtime), env_(env), width_(runtime.device().screenWidth),
       height_(runtime.device().screenHeight), tweens_(runtime.clock()), dispatch_(*this) {
     setName("stage");
     runtime_.frames().timeline.add(this, [this] { tick(); });
-    runtime_.pointers().addLayer(this, layer_z::kTimeline);
+    runtime_.pointers().addLayer(this, layerZ);
     runtime_.text().typed.add(this, [this](const std::string& utf8) { textInput(utf8); });
     runtime_.text().erased.add(this, [this] { backspace(); });
     runtime_.app().lowMemory.add(this, [this] { art_.dropKept(); });

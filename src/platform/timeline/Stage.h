@@ -7,8 +7,8 @@
 // Per frame (the pump's timeline phase): every clip on the stage ticks once, parents before
 // children, in child order (a clip placed during the pass gets its first tick in the same
 // pass); then the tweens step. Nothing is allocated for clips that do not change.
-// Pointer input: the stage registers itself with the runtime's pointer router; see
-// PointerDispatch for the event flow. Stage-level listeners are listeners on the stage itself
+// Pointer input: the stage registers itself with the runtime's pointer router at its layer's
+// order (layer_z::kTimeline unless made for another layer); see PointerDispatch for the event flow. Stage-level listeners are listeners on the stage itself
 // (every event reaches it, through capture and bubble).
 // destroy() (also run by the destructor): unhooks from the pump and the router, stops every
 // tween, destroys the whole tree and drops the cached textures. Nothing fires afterwards.
@@ -37,7 +37,7 @@ class TextField;
 
 class Stage : public Container, public DisplayLayer {
 public:
-    Stage(Runtime& runtime, DisplayEnv& env);
+    Stage(Runtime& runtime, DisplayEnv& env, int layerZ = layer_z::kTimeline);
     ~Stage() override;
 
     Runtime& runtime() const { return runtime_; }

@@ -157,11 +157,23 @@ TEST_F(Engine, DestroyedEngineReportsNothing) {
     rt.app().setSoundVolume(0.3); // the gone engine no longer listens
 }
 
-TEST(AudioEngineChoice, VirtualClockGetsTheVirtualBackend) {
+// The program's silent engine plays each sound for its decoded length on the runtime's clock and
+// keeps no record of past plays, however long the run.
+TEST(AudioEngineChoice, VirtualClockGetsTheVirtualBackendWithoutAPlayHistory) {
     VirtualClock clock;
     Runtime rt{clock, DeviceProfile::defaultProfile()};
     auto engine = openAudioEngine(rt);
     EXPECT_STREQ(engine->backendName(), "virtual");
+    SoundPtr beep =
+        engine->open(std::filesystem::path(QUORBIT_TEST_APP_DIR) / "assets/glint/audio/game2/audio/beep.mp3");
+    ASSERT_TRUE(beep);
+    int done = 0;
+    for (int i = 0; i < 3; ++i) engine->play(beep, 0, 1, [&] { ++done; });
+    rt.advance(beep->lengthMs() - 10);
+    EXPECT_EQ(done, 0);
+    rt.advance(20);
+    EXPECT_EQ(done, 3);
+    EXPECT_TRUE(static_cast<VirtualAudioEngine&>(*engine).plays().empty());
 }
 
 TEST(VirtualBackend, DecodesAFileOnceUntilItChanges) {

@@ -85,6 +85,39 @@ TEST_F(Translate, DeviceKeys) {
     }
 }
 
+// While a dialog of the program's own shows, Enter and Escape answer it and the back key stays
+// with it; without one, Escape is the back key and Enter does nothing.
+TEST_F(Translate, DialogKeysGoToTheDialogShowing) {
+    struct Case {
+        bool dialogShows;
+        SDL_Keycode sym;
+        std::vector<std::string> dialog;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {true, SDLK_RETURN, {"accept"}, {}},  {true, SDLK_KP_ENTER, {"accept"}, {}},
+        {true, SDLK_ESCAPE, {"cancel"}, {}},  {true, SDLK_AC_BACK, {"cancel"}, {}},
+        {false, SDLK_RETURN, {"accept"}, {}}, {false, SDLK_ESCAPE, {"cancel"}, {"back"}},
+        {true, SDLK_AC_HOME, {}, {"home"}},
+    };
+    for (const auto& c : cases) {
+        VirtualClock vc;
+        Runtime fresh(vc, DeviceProfile::defaultProfile());
+        std::vector<std::string> dialog, got;
+        fresh.app().keyDown.add(this,
+                                [&](KeyPress& k) { got.push_back(k.key() == DeviceKey::Back ? "back" : "home"); });
+        SdlEventTranslator t(fresh, nullptr, nullptr, [&](DialogKey k) {
+            dialog.push_back(k == DialogKey::Accept ? "accept" : "cancel");
+            return c.dialogShows;
+        });
+        t.handle(key(c.sym));
+        t.handle(key(c.sym, true));
+        EXPECT_EQ(dialog, c.dialog) << SDL_GetKeyName(c.sym);
+        EXPECT_EQ(got, c.keys) << SDL_GetKeyName(c.sym);
+        EXPECT_EQ(fresh.app().exitRequested(), !c.dialogShows && c.sym == SDLK_ESCAPE) << SDL_GetKeyName(c.sym);
+    }
+}
+
 TEST_F(Translate, TypedTextAndBackspaceGoToTheTextInput) {
     std::vector<std::string> got;
     rt.text().typed.add(this, [&](const std::string& s) { got.push_back(s); });
