@@ -23,6 +23,9 @@ struct checker {
 
     void error(const std::string& e) { report.errors.push_back(e); }
     void warning(const std::string& w) { report.warnings.push_back(w); }
+    // A rule of the curriculum: the game plays such a file all the same, so only an author's
+    // check refuses it.
+    void teachingFault(const std::string& e) { options.teaching ? error(e) : warning(e); }
 
     // Pictures of path cells and decorations: the game draws a path cell whose picture the atlas
     // lacks with its stand-in piece and leaves such a decoration out.
@@ -224,7 +227,7 @@ struct checker {
         cellPictures(cells);
         rep.solution = solveMaze(cells, panel);
         if (!rep.solution.found) error(who + ": no solution: " + rep.solution.why);
-        for (const auto& e : teachingErrors(cells, names, rep.solution, who)) error(e);
+        for (const auto& e : teachingErrors(cells, names, rep.solution, who)) teachingFault(e);
         level.mazes.push_back(rep);
     }
 
@@ -296,7 +299,7 @@ struct checker {
                     level.shortest = int(m.solution.steps.size());
             report.levels.push_back(std::move(level));
         }
-        for (const auto& e : layoutErrors(report.levels)) error(e);
+        for (const auto& e : layoutErrors(report.levels)) teachingFault(e);
         if (options.requireAllLevels)
             for (int i = 1; i <= 13; ++i)
                 if (!levelIds.count(i)) error("level " + std::to_string(i) + " is missing");
@@ -372,7 +375,9 @@ void printReport(const mazeCheckReport& report, std::ostream& out) {
 }
 
 std::string downloadedLevelsFault(const std::string& text) {
-    const mazeCheckReport report = checkLevelsText(text);
+    mazeCheckOptions options;
+    options.teaching = false;
+    const mazeCheckReport report = checkLevelsText(text, options);
     if (report.ok()) return "";
     return std::to_string(report.errors.size()) + " faults, the first: " + report.errors.front();
 }

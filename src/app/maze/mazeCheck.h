@@ -50,6 +50,9 @@ struct mazeCheckReport {
 
 struct mazeCheckOptions {
     bool requireAllLevels = true; // levels 1 to 13, each once
+    // The curriculum's rules (mazeCurriculum.h) are errors; off, warnings. A downloaded copy is
+    // checked with them off: a level that teaches badly still plays.
+    bool teaching = true;
     // The textures the game would have (names of every loaded texture); unset: not checked.
     std::optional<std::set<std::string>> textures;
 };

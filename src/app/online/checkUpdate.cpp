@@ -151,7 +151,9 @@ void checkUpdate::plan(const std::vector<std::string>& names, const std::vector<
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
         filestoDownload_.push_back(names[i]);
-        maxBytes_.push_back(announced[i]);
+        // A file listed without a size (or with 0) is held to the ceiling alone: the size only
+        // drives the bar and the space test, and a server may leave it out.
+        maxBytes_.push_back(announced[i] ? std::uint64_t(announced[i]) : capOf(names[i]));
         totalsize_ += announced[i];
         sizes_.push_back(totalsize_);
     }

@@ -133,7 +133,7 @@ private:
     std::string xmlfile_;
     double filesVersion_ = 0;
     std::vector<std::string> filestoDownload_;
-    std::vector<std::uint64_t> maxBytes_; // the announced size of each file: no byte more is taken
+    std::vector<std::uint64_t> maxBytes_; // each file's cap: its announced size, or the ceiling when it has none
     std::vector<std::uint64_t> sizes_{0};
     std::uint64_t totalsize_ = 0;
     std::size_t filenum_ = 0;

@@ -2,6 +2,7 @@
 // one place, and the solutions it finds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/maze/mazeCheck.h"
@@ -308,6 +309,23 @@ TEST(MazeCheck, AGapLayoutIsUsedTwiceAtMostAndNeverTwiceInALevel) {
     const std::string twin = rowMaze(104, "bonus", "forward=\"1\" eat=\"1\"", {"S", "?", "=", "?e", "?", "E"}, 4);
     r = check("<mazes>" + levelWith(first(1, 1) + twin, 1) + "</mazes>");
     EXPECT_TRUE(mentions(r, "level 1 maze 104 has the gap layout of maze 101"));
+}
+
+// The game plays a downloaded copy that teaches badly as it plays any other: its check reports the
+// curriculum's rules as warnings and refuses only what the game could not play.
+TEST(MazeCheck, ADownloadedCopyIsNotRefusedForTheCurriculum) {
+    const std::string file =
+        "<mazes>" + levelWith(rowMaze(101, "demo", "forward=\"1\" neweat=\"1\"", {"S", "?", "?e", "E"})) + "</mazes>";
+    mazeCheckOptions o;
+    o.requireAllLevels = false;
+    o.teaching = false;
+    const mazeCheckReport r = checkLevelsText(file, o);
+    EXPECT_TRUE(r.ok()) << r.errors.front();
+    const bool warned = std::any_of(r.warnings.begin(), r.warnings.end(), [](const std::string& w) {
+        return w.find("the eat gap (2, 0) is right before the target") != std::string::npos;
+    });
+    EXPECT_TRUE(warned);
+    EXPECT_FALSE(check(file).ok()); // the author's check refuses it
 }
 
 TEST(MazeCheck, ThePackagedFileNeedsEveryLevel) {

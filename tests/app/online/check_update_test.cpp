@@ -424,8 +424,8 @@ TEST_F(Update, EntriesThatWouldChangeWhatANameIsInstallNothing) {
     }
 }
 
-// Each body stops at its cap while it arrives: a file at most its announced size and the
-// per-file ceiling (the alerts file its own cap), the manifest at its cap. Nothing of a stopped
+// Each body stops at its cap while it arrives: a file at most its announced size (the ceiling
+// alone when it announces none) and the per-file ceiling (the alerts file its own cap), the manifest at its cap. Nothing of a stopped
 // body is kept and nothing is installed.
 TEST_F(Update, EachBodyStopsAtItsCap) {
     services.caps.manifest = 300;
@@ -450,8 +450,10 @@ TEST_F(Update, EachBodyStopsAtItsCap) {
          FakeReply::body(std::string(10, 'a')), 0, true},
         {"LongerThanAnnounced", FakeReply::body(manifestXml("2", {{"assets/a.bin", "10"}})), "assets/a.bin",
          unannounced(std::string(11, 'a')), 3, false},
-        {"NoSizeAnnouncedTakesNoByte", FakeReply::body(manifestXml("2", {{"assets/a.bin", ""}})), "assets/a.bin",
-         unannounced("abcdef"), 3, false},
+        {"NoSizeAnnouncedIsHeldToTheCeiling", FakeReply::body(manifestXml("2", {{"assets/a.bin", ""}})), "assets/a.bin",
+         unannounced("abcdef"), 0, true},
+        {"NoSizeAnnouncedOverTheCeiling", FakeReply::body(manifestXml("2", {{"assets/a.bin", ""}})), "assets/a.bin",
+         unannounced(std::string(41, 'a')), 3, false},
         {"AnnouncedOverTheCeiling", FakeReply::body(manifestXml("2", {{"assets/a.bin", "41"}})), "assets/a.bin",
          FakeReply::body(std::string(41, 'a')), 3, false},
         {"TheAlertsFileOverItsCap", FakeReply::body(manifestXml("2", {{"assets/alerts.xml", "21"}})),

@@ -2,14 +2,14 @@
 """Windowed runs of the program on a virtual X server (Xvfb), driven with xdotool.
 
 Each run starts the program in a real window (no sound device, no content server) and reads its
-trace from stderr as it comes. A run ends with a signal in a given state, and the program must
+trace from stderr as it comes. A run ends with a signal (or the window's close button) in a given state, and the program must
 end by itself within a second, through its ordinary exit (the trace's last line is
 "quorbit: exit", as after the back key), with status 0:
 
   alert  the "Internet Unreachable" alert of every offline start is drawn in the window, its
          button where the layout puts it (read from the X server's frame buffer; the window is
          written to WORKDIR/alert-DEVICE.png), at tablet, phone and tall-phone size
-         (SIGTERM, SIGINT, SIGTERM)
+         (SIGTERM, SIGINT, the window's close button)
   game   phone: the alert answered with Enter, Play, a level chosen, the maze game playing
          (SIGTERM); on the way its new command's help movie, with no sound device, stays open
          as long as its voice, not one frame
@@ -19,6 +19,8 @@ timeout); nothing sleeps.
 
 usage: window_runs.py QUORBIT WORKDIR SEED_STORAGE
 """
+import ctypes
+import ctypes.util
 import os
 import re
 import selectors
@@ -49,6 +51,40 @@ def fail(message):
 
 
 FRAME_BUFFER = os.path.join(WORK, "fb")
+
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+def press_close_button(display, window):
+    """What a window manager sends when the window's close button is pressed: the client message
+    WM_PROTOCOLS / WM_DELETE_WINDOW."""
+    x = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
+    x.XFlush.argtypes = x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = x.XOpenDisplay(display.encode())
+    if not dpy:
+        fail("cannot open the display " + display)
+    e = XEvent()
+    e.xclient.type = 33  # ClientMessage
+    e.xclient.window = window
+    e.xclient.message_type = x.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    e.xclient.format = 32
+    e.xclient.data[0] = x.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    x.XSendEvent(dpy, window, 0, 0, ctypes.byref(e))
+    x.XFlush(dpy)
+    x.XCloseDisplay(dpy)
 
 
 class Screen:
@@ -208,25 +244,33 @@ class Run:
         Screen().save_png(path, *self.window_box())
 
     def end_with(self, sig):
-        """Sends the signal; the program must end on its own within a second, through its exit."""
-        self.proc.send_signal(sig)
+        """Sends the signal (None: presses the window's close button); the program must end on
+        its own within a second, through its exit."""
+        if sig is None:
+            press_close_button(self.display, int(self.find_window()))
+        else:
+            self.proc.send_signal(sig)
         try:
             status = self.proc.wait(timeout=EXIT_SECONDS)
         except subprocess.TimeoutExpired:
             self.stop()
-            fail("%s: still running %.1f s after %s" % (self.name, EXIT_SECONDS, signal.Signals(sig).name))
+            fail("%s: still running %.1f s after %s" % (self.name, EXIT_SECONDS, how(sig)))
         while self.read_for(0):
             pass
         if status != 0:
-            fail("%s: ended with status %d after %s" % (self.name, status, signal.Signals(sig).name))
+            fail("%s: ended with status %d after %s" % (self.name, status, how(sig)))
         if not self.lines or self.lines[-1] != "quorbit: exit":
             fail("%s: no ordinary exit after %s; the trace ends with:\n%s" % (
-                self.name, signal.Signals(sig).name, "\n".join(self.lines[-10:])))
+                self.name, how(sig), "\n".join(self.lines[-10:])))
 
     def stop(self):
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait(timeout=10)
+
+
+def how(sig):
+    return "the close button" if sig is None else signal.Signals(sig).name
 
 
 def alert_showing(display, device, sig):
@@ -259,9 +303,9 @@ def main():
     xvfb, display = start_x()
     try:
         for case, device, sig in ((alert_showing, "tablet", signal.SIGTERM), (alert_showing, "phone", signal.SIGINT),
-                                  (alert_showing, "tallphone", signal.SIGTERM), (game_playing, "phone", signal.SIGTERM)):
+                                  (alert_showing, "tallphone", None), (game_playing, "phone", signal.SIGTERM)):
             case(display, device, sig)
-            print("ok: %s %s %s" % (case.__name__, device, signal.Signals(sig).name))
+            print("ok: %s %s %s" % (case.__name__, device, how(sig)))
     finally:
         xvfb.terminate()
         xvfb.wait(timeout=10)
