@@ -1,5 +1,6 @@
 // Pictures of the caterpillar on a maze with the packaged art and effects, kept as test output
-// (build/<preset>/tests/caterpillar-*.png): a turn, eating, climbing, digging (underground),
+// (build/<preset>/tests/caterpillar-*.png): a turn, eating, climbing, digging (underground, on a
+// path leading right and on one leading down),
 // swimming, the headlights in the dark and each show. Each also checks that the moment pictured
 // came.
 #include <gtest/gtest.h>
@@ -53,6 +54,13 @@ const std::vector<Scene>& scenes() {
          [](CaterpillarWorld& w) {
              return anyFrameIn(w, underground.first, underground.last) && w.head().currentTime > 0.7 &&
                     w.head().tilePosition && w.head().tilePosition->getCellXPos() == 4;
+         }},
+        {"digdown", // digging on a path that leads down: the poses read from above
+         {". Sv. ", ". Gv. |-d-", ". Pv. ", ". Pv. ", ". Pv. ", ". Gv. ", ". Tv. "},
+         "dig",
+         [](CaterpillarWorld& w) {
+             return anyFrameIn(w, underground.first, underground.last) && w.head().currentTime > 0.5 &&
+                    w.head().tilePosition && w.head().tilePosition->getCellYPos() == 3;
          }},
         {"swim",
          {". . . . . . . . ", "S>P>G>P>P>P>G>T>|--w-----", ". . . . . . . . "},
