@@ -1,16 +1,18 @@
-// Screen document benchmarks: reading and instantiating a document of 200 symbols, and stepping
-// a timeline that holds 500 clip instances, with the heap allocations per step counted (clips
-// that do not change must not allocate).
+// Screen document benchmarks: reading and instantiating a document of 200 symbols, stepping a
+// timeline that holds 500 clip instances, with the heap allocations per step counted (clips that
+// do not change must not allocate), and laying out a text field of one long line.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "AllocationCount.h"
+#include "platform/render/FontLibrary.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/timeline/Clip.h"
 #include "platform/timeline/DisplayEnv.h"
 #include "platform/timeline/Stage.h"
+#include "platform/timeline/TextLayout.h"
 #include "platform/timeline/scrdoc/DocumentReader.h"
 
 namespace {
@@ -121,3 +123,19 @@ BENCHMARK(BM_Step500RestingInstances)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Step500PlayingInstances)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// A text field's HTML of one long line (a downloaded document's text of 20000 words between
+// unknown tags, not wrapped): laid out with the packaged fonts. The cost must grow with the
+// text's length, not its square (a 100 KB field took 6 s when each word re-measured its span).
+void BM_LayOutLongHtmlLine(benchmark::State& state) {
+    const int words = int(state.range(0));
+    std::string html = "<b>";
+    for (int i = 0; i < words; ++i) html += "word<layer/> ";
+    FontLibrary fonts(std::string(QUORBIT_BENCH_APP_DIR) + "/assets/fonts", nullptr);
+    TextFormat format;
+    format.size = 14;
+    const std::vector<TextRun> runs = htmlTextRuns(html, format);
+    for (auto _ : state) benchmark::DoNotOptimize(layoutText(runs, &fonts, 96, false, false));
+    state.counters["html_kb"] = double(html.size()) / 1024;
+}
+BENCHMARK(BM_LayOutLongHtmlLine)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);

@@ -143,6 +143,9 @@ void Game1::init() {
 
     // The level's mazes and round count, and its first maze.
     try {
+        // Without its pictures the maze cannot be played (nothing to see, nothing that ends).
+        if (!assets() || !assets()->getTextureAtlas("game10"))
+            throw mazeDataError("the maze pictures (the atlas game10) could not be loaded");
         icurrentLevel = settings().gameLevel();
         reader_->setMazeRoundData(icurrentLevel);
         iMaxLevelRounds = std::min(reader_->getNumMazesToComplete(icurrentLevel), int(reader_->xmlRoundData().size()));

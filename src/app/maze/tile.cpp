@@ -78,10 +78,14 @@ void tile::createTile(double x, double y, double s, double w, int column, int ro
     xposFromCornor = x;
     yposFromCornor = y;
     theTile = info.createTile(column, row);
-    if (info.pictureMissing && game_ && (!grid_ || grid_->firstMissingPicture(info.graphicId)))
+    if (info.pictureMissing && game_ && (!grid_ || grid_->firstMissingPicture(info.graphicId))) {
+        const std::string piece = info.isPath() ? standInPicture(info) : "";
+        const bool drawn = theTile->numFrames() > 0;
         game_->trace().write("maze game: no picture \"" + info.graphicId + "\" in the atlas; " +
-                             (info.isPath() ? "the cell is drawn as \"" + standInPicture(info) + "\""
-                                            : std::string("the decoration is left out")));
+                             (drawn           ? "the cell is drawn as \"" + piece + "\""
+                              : info.isPath() ? "nor its piece \"" + piece + "\": the cell shows none"
+                                              : std::string("the decoration is left out")));
+    }
     const AssetStore* store = game_ ? game_->assets() : nullptr;
     std::string overlay = info.s_animateGraphicObject;
     if (overlay.empty() && info.graphicId == "pond") overlay = "Fish1";

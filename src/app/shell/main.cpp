@@ -19,6 +19,7 @@
 #include "app/shell/cornerButtons.h"
 #include "app/common/globalSettings.h"
 #include "app/shell/keyRule.h"
+#include "app/shell/logoCutOff.h"
 #include "app/shell/mainParts.h"
 #include "app/shell/onlineBridge.h"
 #include "app/shell/partnerQuery.h"
@@ -328,12 +329,18 @@ void main::startLogo() {
     constexpr const char* kPackagedLogo = "assets/pwintros/us/pw_logolandscape.scrdoc";
     const plat::Folders& folders = *ctx_.services.folders;
     std::vector<plat::scrdoc::LoadCandidate> candidates;
-    if (folders.existsInStorage(kStorageLogo) && globalSettings::videosVersion != 1)
+    const bool cutOff = folders.existsInStorage(kStorageLogo) && logoCutOff::refused(folders, kStorageLogo);
+    if (cutOff) trace("intro logo: the storage copy was cut off before; it is not played again");
+    if (folders.existsInStorage(kStorageLogo) && globalSettings::videosVersion != 1 && !cutOff)
         if (auto p = folders.inStorage(kStorageLogo)) candidates.push_back({*p, kStorageLogo});
     trace(std::string("intro logo from the ") + (candidates.empty() ? "application" : "storage") + " folder");
     if (auto p = folders.inApp(kPackagedLogo)) candidates.push_back({*p, kPackagedLogo});
     playLogo::callbacks cb;
     cb.endLogo = [this] { VideoEnded(); };
+    cb.logoCutOff = [this](const std::string& document) {
+        if (document == kStorageLogo)
+            logoCutOff::mark(*ctx_.services.folders, kStorageLogo, ctx_.services.runtime->trace());
+    };
     cb.calledForDrumlet = [this] { calledForDrumlet(); };
     cb.launchedFromDrumlet = [] { return globalSettings::b_LaunchedFromDrumlet; };
     cb.stageWidth = [] { return resizeForAndroid::stageWidth; };

@@ -58,10 +58,20 @@ void playLogo::ready() {
 void playLogo::watch() {
     if (!watching_ || !movie_) return;
     if (movie_->currentFrame() != movie_->totalFrames()) {
-        if (movie_->isPlaying()) return;
-        // A logo that stops itself before its end would hold the intro for ever.
-        runtime_.trace().write("intro logo stopped on frame " + std::to_string(movie_->currentFrame()) + " of " +
-                               std::to_string(movie_->totalFrames()) + "; the intro goes on");
+        // A logo whose frame actions keep sending its playhead back never gets there: it has
+        // twice its own length and two seconds more.
+        const int bound = 2 * movie_->totalFrames() + int(2 * runtime_.frames().frameRate());
+        if (movie_->isPlaying() && ++framesWatched_ <= bound) return;
+        if (movie_->isPlaying()) {
+            runtime_.trace().write("intro logo still short of its last frame after " + std::to_string(bound) +
+                                   " frames (on frame " + std::to_string(movie_->currentFrame()) + " of " +
+                                   std::to_string(movie_->totalFrames()) + "); it is cut off and the intro goes on");
+        } else {
+            // A logo that stops itself before its end would hold the intro for ever.
+            runtime_.trace().write("intro logo stopped on frame " + std::to_string(movie_->currentFrame()) + " of " +
+                                   std::to_string(movie_->totalFrames()) + "; the intro goes on");
+        }
+        if (cb_.logoCutOff) cb_.logoCutOff(loader_->loadedName());
     }
     movie_->stop();
     watching_ = false;

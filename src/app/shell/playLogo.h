@@ -6,7 +6,9 @@
 //
 // The intro never hangs on a logo that cannot load: a downloaded logo that fails is replaced by
 // the packaged one (the candidates are tried in turn); when none loads, the end is reported on
-// the next turn, so the shell goes on.
+// the next turn, so the shell goes on. Nor on one that never reaches its last frame: one that
+// stops early ends at once, and one whose frame actions keep its playhead from the end is cut off
+// after twice its own length and two seconds more (`logoCutOff` names the document).
 //
 // destroy() stops watching, unloads the document and takes the movie off the owner, and repeats
 // the unload every 100 ms five more times, so a movie that something re-adds within 500 ms goes
@@ -38,6 +40,7 @@ public:
         std::function<void()> calledForDrumlet; // skipped: launched from the sibling app
         std::function<bool()> launchedFromDrumlet;
         std::function<double()> stageWidth, stageHeight;
+        std::function<void(const std::string& document)> logoCutOff; // before endLogo
     };
 
     // `candidates`: the documents to try in turn (the storage copy first when it is to be used).
@@ -69,6 +72,7 @@ private:
     std::shared_ptr<plat::timeline::DisplayObject> placeholder_;
     callbacks cb_;
     bool watching_ = false;
+    int framesWatched_ = 0;
     bool ended_ = false;
     bool destroyed_ = false;
     plat::TimerId teardown_ = plat::kNoTimer;

@@ -8,12 +8,12 @@ MovieClip::MovieClip(std::vector<TextureRef> frames, double fps)
     : Image(frames.empty() ? nullptr : frames.front()), frames_(std::move(frames)), fps_(fps > 0 ? fps : 12) {}
 
 void MovieClip::setCurrentFrame(int frame) {
+    ended_ = false;
+    ++changes_;
     if (frames_.empty()) return;
     current_ = std::clamp(frame, 0, numFrames() - 1);
     inFrame_ = 0;
-    ended_ = false;
     setTexture(frames_[std::size_t(current_)]);
-    ++changes_;
 }
 
 void MovieClip::setFps(double fps) {
@@ -41,7 +41,14 @@ void MovieClip::setFrameTexture(int frame, TextureRef t) {
 }
 
 void MovieClip::advanceTime(double seconds) {
-    if (!playing_ || frames_.empty() || seconds <= 0 || disposed() || (ended_ && !loop_)) return;
+    if (!playing_ || seconds <= 0 || disposed() || (ended_ && (!loop_ || frames_.empty()))) return;
+    if (frames_.empty()) {
+        // Nothing to show (its pictures could not be found): the clip is over at once, so that
+        // whatever waits for its end goes on.
+        ended_ = true;
+        completed.emit();
+        return;
+    }
     inFrame_ += seconds;
     const int before = current_;
     for (;;) {

@@ -8,7 +8,8 @@
 // 0 (once per pass), a non-looping clip stays on its last frame and stops advancing until its
 // frame is set again. Changing fps while playing keeps the current frame and the part of it
 // already shown. A `completed` listener may change the frame, the rate or stop the clip; the
-// advance then ends there.
+// advance then ends there. A clip without frames completes on its first advance, once (looping
+// or not), until its frame is set again.
 #include <vector>
 
 #include "platform/runtime/Signal.h"

@@ -187,6 +187,16 @@ TEST(MazeScreen, LevelsItCannotPlayGoOnToTheFeedingGame) {
         EXPECT_TRUE(w.rt.trace().contains(why)) << level;
         EXPECT_TRUE(w.rt.trace().contains("going on to the feeding game"));
     }
+    // The maze pictures cannot be loaded (a damaged atlas description): nothing could be seen
+    // or end, so the level goes on.
+    {
+        GameWorld damaged;
+        const auto folder = damaged.dir / "app/assets/glint/textures/game1";
+        for (const char* n : {"1x", "2x", "3x"}) stt::writeText(folder / n / "game10.xml", "<TextureAtlas imagePath=");
+        damaged.start();
+        ASSERT_TRUE(damaged.until([&] { return damaged.requestedFeeding(); }, 2000));
+        EXPECT_TRUE(damaged.rt.trace().contains("the maze pictures (the atlas game10) could not be loaded"));
+    }
     // A broken second maze: the first plays, then the level goes on.
     GameWorld w;
     w.start(3, 3);

@@ -467,6 +467,31 @@ TEST_F(Shell, ALogoThatStopsBeforeItsEndStillEndsTheIntro) {
     EXPECT_TRUE(rt->trace().contains("intro logo stopped on frame 3 of 20"));
 }
 
+// A downloaded logo whose frame actions keep its playhead from the last frame is cut off after a
+// bound from its own length, and from the next start on the packaged logo plays instead; a logo
+// installed anew is tried again.
+TEST_F(Shell, ALogoThatNeverReachesItsEndIsCutOffAndNotPlayedAgain) {
+    const std::string bouncing = R"(<scrdoc version="1" width="480" height="320" fps="12">
+  <root frames="20"><action frame="15" do="gotoAndPlay" to-frame="2"/></root>
+</scrdoc>)";
+    restartWithDownloadedLogo(bouncing);
+    ASSERT_TRUE(runUntil("update", 20000));
+    EXPECT_TRUE(rt->trace().contains("intro logo still short of its last frame after 64 frames"));
+    EXPECT_TRUE(fs::exists(storage.path() / "assets/pw_logolandscape.scrdoc.cutoff"));
+    start();
+    ASSERT_TRUE(runUntil("update", 20000));
+    EXPECT_TRUE(rt->trace().contains("the storage copy was cut off before; it is not played again"));
+    EXPECT_TRUE(rt->trace().contains("intro logo from the application folder"));
+    EXPECT_FALSE(rt->trace().contains("still short of its last frame"));
+    // A new logo in its place (another size) plays again.
+    session->destroy();
+    session.reset();
+    writeStorage("assets/pw_logolandscape.scrdoc", bouncing + "\n");
+    start();
+    ASSERT_TRUE(runUntil("update", 20000));
+    EXPECT_TRUE(rt->trace().contains("intro logo from the storage folder"));
+}
+
 TEST_F(Shell, ALowSpecDeviceDrawsTheGameAtMediumQuality) {
     struct Case {
         const char* os;

@@ -286,6 +286,25 @@ TEST(MovieClip, NonLoopingStopsOnLastFrameUntilTheFrameIsSetAgain) {
     EXPECT_EQ(c.completions, 2);
 }
 
+// A clip whose pictures could not be found must not hold up whatever waits for its end.
+TEST(MovieClip, AClipWithoutFramesCompletesOnItsFirstAdvanceOnce) {
+    for (bool loop : {false, true}) {
+        ClipFixture c(0);
+        c.clip->setLoop(loop);
+        c.j.advanceTime(0.01);
+        EXPECT_EQ(c.completions, 1) << loop;
+        c.j.advanceTime(1.0);
+        EXPECT_EQ(c.completions, 1) << loop;
+        c.clip->setCurrentFrame(0); // played again
+        c.j.advanceTime(0.01);
+        EXPECT_EQ(c.completions, 2) << loop;
+        c.clip->pause();
+        c.clip->setCurrentFrame(0);
+        c.j.advanceTime(0.01);
+        EXPECT_EQ(c.completions, 2) << loop;
+    }
+}
+
 TEST(MovieClip, FpsChangeWhilePlayingKeepsTheFrameAndItsShare) {
     ClipFixture c;
     c.j.advanceTime(0.15); // frame 1, half shown at 10 fps
