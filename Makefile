@@ -1,5 +1,5 @@
 # The two commands that matter: `make run` plays the game, `make test` runs every test suite.
-.PHONY: setup build run test test-release bench release fuzz screenshots clean
+.PHONY: setup build run test test-release bench windowbench release fuzz screenshots clean
 
 # At most 8 compile jobs: the machines this runs on are shared.
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 8 ] && n=8; echo $$n)
@@ -38,6 +38,12 @@ fuzz: setup
 
 bench: release
 	./build/release/bench/quorbit-bench $(ARGS)
+
+# The game in a real window (Xvfb, the software GL driver) against a raw SDL2 program with the same
+# window, renderer and atlases: CPU share per screen, memory, start-up and level entry, the tall
+# phone's frame times (tools/windowbench/windowbench.py; needs Xvfb and xdotool).
+windowbench: release
+	python3 tools/windowbench/windowbench.py --build build/release $(ARGS)
 
 # The README's pictures (docs/screenshots/*.png), made by the game's automation mode.
 screenshots: build

@@ -13,6 +13,7 @@
 #include "platform/native/AlertOverlay.h"
 #include "platform/render/DisplayLayer.h"
 #include "platform/render/FramePresenter.h"
+#include "platform/render/FrameWorkStats.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
 #include "platform/render/Window.h"
@@ -69,6 +70,8 @@ int Program::runWindow(const GameStart& start) {
         return 1;
     }
     RealClock clock;
+    const std::int64_t startUs = clock.nowUs();
+    FrameWorkStats frameWork; // what presented frames cost, a trace line every 10 s
     const std::uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
     const DeviceProfile& device = options_.device;
     std::unique_ptr<Window> window;
@@ -103,7 +106,16 @@ int Program::runWindow(const GameStart& start) {
             input.handle(e);
             while (!rt.app().exitRequested() && SDL_PollEvent(&e)) input.handle(e);
         }
+        const std::int64_t turnStart = clock.nowUs();
+        const std::uint64_t presented = presenter.presentedFrames();
         rt.turn(true);
+        if (presenter.presentedFrames() != presented) {
+            const std::int64_t now = clock.nowUs();
+            if (presented == 0)
+                rt.trace().write("render: first frame presented " + std::to_string((now - startUs) / 1000) +
+                                 " ms after start");
+            frameWork.add(now - turnStart, now, rt.trace());
+        }
     }
     rt.frames().render.removeOwner(&p);
     rt.trace().write("render: " + std::to_string(presenter.presentedFrames()) + " frames presented, " +

@@ -377,6 +377,9 @@ void Renderer::replayRecording(bool whole) {
         // The copy of the frame is the one pass over the whole screen: it overwrites every pixel
         // of the stage's area, so only the letterbox bars around it are cleared.
         fillBars(current_.background);
+        // At one frame pixel to one window pixel, sampling the nearest pixel gives what smooth
+        // scaling gives, at a fraction of its cost to a software driver.
+        SDL_SetTextureScaleMode(frame_->sdl(), unscaledOutput() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         drawTextureNow(*frame_, {0, 0, double(width_), double(height_)}, Affine{}, Color{1, 1, 1, 1},
                        BlendMode::Opaque);
         endFrame();
@@ -403,6 +406,12 @@ std::vector<Rect> letterboxBars(int outputWidth, int outputHeight, int width, in
         if (ow - (x + w - 1) > 0) bars.push_back(Rect{x + w - 1, 0, ow - (x + w - 1), oh});
     }
     return bars;
+}
+
+bool Renderer::unscaledOutput() const {
+    if (surface_) return true;
+    int ow = 0, oh = 0;
+    return SDL_GetRendererOutputSize(renderer_, &ow, &oh) == 0 && ow == width_ && oh == height_;
 }
 
 void Renderer::fillBars(Color background) {

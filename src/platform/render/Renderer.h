@@ -227,6 +227,8 @@ private:
     void replayCommands(const Rect& area);
     // Clears the letterbox bars of a window's output around the stage's area.
     void fillBars(Color background);
+    // Whether the screen shows the stage pixel for pixel (no letterbox scaling).
+    bool unscaledOutput() const;
     // The parts that differ between the recording and the frame on screen (false: all of it). When
     // draws came or went, the parts of those between the two lists' common start and common end.
     bool changedAreas(std::vector<Rect>& out) const;
