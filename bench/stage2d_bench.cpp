@@ -15,6 +15,8 @@
 #include "platform/stage2d/Stage.h"
 #include "platform/stage2d/Tween.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 
 using namespace plat::stage2d;
@@ -37,7 +39,7 @@ struct Scene {
             if (turned) img->setRotation(0.01 * i);
             stage->addChild(img);
             // A tenth of them move, as game pieces do.
-            if (i % 10 == 0) stage->juggler().tween(img.get(), 100.0)->animate(*img, TweenProperty::X, 1000);
+            if (i % 10 == 0) stage->juggler().tween(img.get(), 100s)->animate(*img, TweenProperty::X, 1000);
         }
     }
 };

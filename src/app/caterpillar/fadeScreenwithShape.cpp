@@ -79,7 +79,7 @@ void fadeScreenwithShape::fadeOutScreen(bool fadeOut, std::function<void(Tween&)
     clearFade();
     Juggler& clock = game_->animationClock();
     if (!fadeOut) theContainer->setAlpha(0);
-    tweenFade = clock.tween(theContainer.get(), 1.0, transitions::easeIn);
+    tweenFade = clock.tween(theContainer.get(), 1s, transitions::easeIn);
     tweenFade->fadeTo(*theContainer, fadeOut ? 0.0 : 1.0);
     Tween* raw = tweenFade.get();
     tweenFade->onUpdate = [this, raw] {
@@ -91,7 +91,7 @@ void fadeScreenwithShape::fadeOutScreen(bool fadeOut, std::function<void(Tween&)
 void fadeScreenwithShape::fadeoutGradually(double seconds, std::function<void()> done) {
     if (destroyed_) return;
     clearFade();
-    tweenFade = game_->animationClock().tween(theContainer.get(), seconds, transitions::easeIn);
+    tweenFade = game_->animationClock().tween(theContainer.get(), plat::Duration(seconds), transitions::easeIn);
     tweenFade->fadeTo(*theContainer, 0);
     tweenFade->onComplete = [done = std::move(done)] {
         if (done) done();

@@ -99,7 +99,7 @@ void foodItem::addTweenZoomUpDown(bool up) {
         containerWithNumber->setScale(1);
         return;
     }
-    tweenZoom = j->tween(containerWithNumber.get(), 0.2, transitions::linear);
+    tweenZoom = j->tween(containerWithNumber.get(), 200ms, transitions::linear);
     tweenZoom->scaleTo(*containerWithNumber, 1);
     tweenZoom->onComplete = [this] { tweenZoom.reset(); };
 }
@@ -208,7 +208,7 @@ void foodItem::endDrag() {
     }
     if (destroyed_ || !containerWithNumber) return;
     if (Juggler* j = controller_->juggler()) {
-        thetween = j->tween(containerWithNumber.get(), 0.5, transitions::easeInOut);
+        thetween = j->tween(containerWithNumber.get(), 500ms, transitions::easeInOut);
         thetween->moveTo(*containerWithNumber, startPoint.x, startPoint.y);
         thetween->onComplete = [this] { thetween.reset(); };
     } else {

@@ -7,6 +7,8 @@
 #include "app/stage/glintResizer.h"
 #include "app/stage/particleRegistry.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 using namespace plat::stage2d;
@@ -32,10 +34,10 @@ bushMovement::~bushMovement() { destroy(); }
 void bushMovement::startTween() {
     if (!mc || !juggler_) return;
     if (theTween) juggler_->remove(theTween.get());
-    theTween = juggler_->tween(mc.get(), 0.4, transitions::linear);
+    theTween = juggler_->tween(mc.get(), 400ms, transitions::linear);
     theTween->animate(*mc, TweenProperty::Rotation, std::numbers::pi / 100);
     theTween->onComplete = [this] {
-        theTween = juggler_->tween(mc.get(), 0.8, transitions::linear);
+        theTween = juggler_->tween(mc.get(), 800ms, transitions::linear);
         theTween->animate(*mc, TweenProperty::Rotation, 0);
         theTween->onComplete = [this] { tweenCompleted(); };
     };

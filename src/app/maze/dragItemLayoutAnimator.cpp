@@ -10,6 +10,8 @@
 #include "app/stage/stageHost.h"
 #include "platform/stage2d/Tween.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 using namespace plat::stage2d;
@@ -113,7 +115,7 @@ void dragItemLayoutAnimator::advance() {
         tweenCompleted();
         return;
     }
-    auto tw = clock.tween(next->theMc.get(), 1.0, transitions::easeOutBounce);
+    auto tw = clock.tween(next->theMc.get(), 1s, transitions::easeOutBounce);
     tw->animate(*next->theMc, TweenProperty::X, columnX_);
     tw->onComplete = [this] {
         slide_ = plat::kNoTimer;

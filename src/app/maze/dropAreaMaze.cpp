@@ -10,6 +10,8 @@
 #include "platform/stage2d/MovieClip.h"
 #include "platform/stage2d/Tween.h"
 
+using namespace std::chrono_literals;
+
 namespace quorbit {
 
 using namespace plat::stage2d;
@@ -58,7 +60,7 @@ void dropAreaMaze::createTween(DisplayObject& copy) {
         selectedTileTarget->theTile ? selectedTileTarget->theTile->getBounds(theMazeController) : plat::Rect{};
     const double x = pic.x + pic.w / 2 + theMazeController->mazePosX + theMazeController->getXScrollAreaOffset();
     const double y = pic.y + pic.h / 2 + theMazeController->mazePosY + theMazeController->getYScrollAreaOffset();
-    auto tw = game->animationClock().tween(&copy, 0.2, transitions::easeInOutElastic);
+    auto tw = game->animationClock().tween(&copy, 200ms, transitions::easeInOutElastic);
     tw->scaleTo(copy, scale).moveTo(copy, x, y);
     tw->onComplete = [this] { tweenCompleted(); };
     tween_ = game->animationClock().idOf(tw.get());

@@ -308,7 +308,7 @@ void tile::rotateArrow(const std::string& id, double angle, bool) {
         return;
     }
     if (Juggler* j = clock()) {
-        auto tw = j->tween(arrowSprite.get(), 0.5, transitions::easeInBounce);
+        auto tw = j->tween(arrowSprite.get(), 500ms, transitions::easeInBounce);
         tw->animate(*arrowSprite, TweenProperty::Rotation, angle);
         arrowTurn_ = j->idOf(tw.get());
     } else {

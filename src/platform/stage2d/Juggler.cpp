@@ -70,8 +70,8 @@ void Juggler::purge() { entries_.clear(); }
 
 std::size_t Juggler::size() const { return entries_.size(); }
 
-std::shared_ptr<Tween> Juggler::tween(const void* target, double seconds, Transition transition) {
-    auto t = std::make_shared<Tween>(target, seconds, std::move(transition));
+std::shared_ptr<Tween> Juggler::tween(const void* target, Duration length, Transition transition) {
+    auto t = std::make_shared<Tween>(target, length, std::move(transition));
     add(t, target);
     return t;
 }

@@ -96,7 +96,7 @@ public:
     bool isPending(TimerId id) const override { return containsID(id); }
     // A new tween on this scheduler; set it up through the returned pointer before the next
     // advance. Its id is tweenId(tween).
-    std::shared_ptr<Tween> tween(const void* target, double seconds, Transition transition = transitions::linear);
+    std::shared_ptr<Tween> tween(const void* target, Duration length, Transition transition = transitions::linear);
     TimerId idOf(const Animatable* a) const;
 
     // Ends an entry now with its completion: a tween jumps to its end values and completes, a

@@ -7,8 +7,8 @@
 
 namespace plat::stage2d {
 
-Tween::Tween(const void* target, double seconds, Transition transition)
-    : target_(target), total_(seconds > 0 ? seconds : 0), transition_(std::move(transition)) {
+Tween::Tween(const void* target, Duration length, Transition transition)
+    : target_(target), total_(length.count() > 0 ? length.count() : 0), transition_(std::move(transition)) {
     if (!transition_) transition_ = transitions::linear;
 }
 

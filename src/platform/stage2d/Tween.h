@@ -26,7 +26,7 @@ using plat::TweenProperty;
 
 class Tween : public Animatable {
 public:
-    Tween(const void* target, double seconds, Transition transition = transitions::linear);
+    Tween(const void* target, Duration length, Transition transition = transitions::linear);
 
     // Any number property.
     Tween& animate(std::function<double()> get, std::function<void(double)> set, double endValue);
@@ -37,7 +37,8 @@ public:
     Tween& scaleTo(DisplayObject& object, double scale);
     Tween& fadeTo(DisplayObject& object, double alpha);
 
-    Tween& setDelay(double seconds) {
+    Tween& setDelay(Duration delay) {
+        const double seconds = delay.count();
         delay_ = seconds;
         current_ = -seconds;
         return *this;

@@ -14,6 +14,7 @@
 #include "platform/runtime/Lifetime.h"
 #include "platform/runtime/Scheduler.h"
 #include "platform/stage2d/Juggler.h"
+#include "platform/stage2d/Tween.h"
 
 using namespace std::chrono_literals;
 
@@ -242,6 +243,18 @@ template <class Delay>
 constexpr bool noScheduler = !TimeoutDelay<Delay> && !IntervalDelay<Delay> && !CallDelay<Delay> && !RepeatDelay<Delay>;
 static_assert(everyScheduler<std::chrono::milliseconds> && everyScheduler<plat::Duration>);
 static_assert(noScheduler<int> && noScheduler<double>);
+// A tween's length and delay are durations too: a bare number of seconds does not compile.
+template <class Length>
+concept TweenLength = requires(plat::stage2d::Juggler& j, Length d) {
+    j.tween(nullptr, d);
+};
+template <class Delay>
+concept TweenDelay = requires(plat::stage2d::Tween& t, Delay d) {
+    t.setDelay(d);
+};
+static_assert(TweenLength<std::chrono::milliseconds> && TweenLength<plat::Duration> &&
+              TweenDelay<std::chrono::milliseconds> && TweenDelay<plat::Duration>);
+static_assert(!TweenLength<int> && !TweenLength<double> && !TweenDelay<int> && !TweenDelay<double>);
 
 // Both schedulers take the one time type, in whatever unit the caller writes it.
 TEST(Schedulers, TakeDurationsOfAnyUnit) {

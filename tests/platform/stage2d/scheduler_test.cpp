@@ -145,7 +145,7 @@ TEST(Tween, MovesPropertiesAlongTheCurveAndCompletesOnce) {
     auto q = make<Quad>(10, 10);
     q->setX(100);
     int updates = 0, completes = 0;
-    auto t = j.tween(q.get(), 1.0, tr::easeIn);
+    auto t = j.tween(q.get(), 1s, tr::easeIn);
     t->animate(*q, TweenProperty::X, 200).animate(*q, TweenProperty::Alpha, 0);
     t->onUpdate = [&] { ++updates; };
     t->onComplete = [&] { ++completes; };
@@ -164,8 +164,8 @@ TEST(Tween, MovesPropertiesAlongTheCurveAndCompletesOnce) {
 TEST(Tween, AnyNumberAndStartValuesReadAfterTheDelay) {
     Juggler j;
     double v = 0;
-    auto t = j.tween(&v, 1.0);
-    t->animate(v, 10).setDelay(0.5);
+    auto t = j.tween(&v, 1s);
+    t->animate(v, 10).setDelay(500ms);
     v = 4; // changed before the tween starts: it starts from 4
     j.advanceTime(0.5);
     EXPECT_DOUBLE_EQ(v, 4);
@@ -177,7 +177,7 @@ TEST(Tween, RemovalStopsWithoutCompletionFinishNowCompletes) {
     Juggler j;
     auto q = make<Quad>(1, 1);
     bool done = false;
-    auto t = j.tween(q.get(), 1.0);
+    auto t = j.tween(q.get(), 1s);
     t->moveTo(*q, 10, 20);
     t->onComplete = [&] { done = true; };
     j.advanceTime(0.5);
@@ -186,7 +186,7 @@ TEST(Tween, RemovalStopsWithoutCompletionFinishNowCompletes) {
     EXPECT_FALSE(done);
     EXPECT_NEAR(q->x(), 5, 1e-9);
 
-    auto t2 = j.tween(q.get(), 1.0, tr::easeOutBounce);
+    auto t2 = j.tween(q.get(), 1s, tr::easeOutBounce);
     t2->scaleTo(*q, 3);
     t2->onComplete = [&] { done = true; };
     j.advanceTime(0.1);
@@ -201,7 +201,7 @@ TEST(Tween, ALongStepRunsEveryRepeatOfAShortTween) {
     Juggler j;
     double v = 0;
     int repeats = 0;
-    auto t = j.tween(&v, 0.001);
+    auto t = j.tween(&v, 1ms);
     t->animate(v, 1).setRepeatCount(0);
     t->onRepeat = [&] { ++repeats; };
     j.advanceTime(500.0005);
@@ -213,7 +213,7 @@ TEST(Tween, ALongStepRunsEveryRepeatOfAShortTween) {
 TEST(Tween, FreedTargetIsLeftAlone) {
     Juggler j;
     auto q = make<Quad>(1, 1);
-    auto t = j.tween(q.get(), 1.0);
+    auto t = j.tween(q.get(), 1s);
     t->animate(*q, TweenProperty::Rotation, 1.0);
     q.reset();
     j.advanceTime(0.5); // must not touch freed memory
