@@ -100,6 +100,12 @@ void game2Controller::layOutCorners() {
 void game2Controller::buildScene() {
     if (!thegame) return;
     const AssetStore* store = assets();
+    // The caterpillar, the tree, the vine and the leaves: without them nothing could be fed.
+    for (const char* art : {"L01_QRBBody", "L02_QRBHead", "L01_Tree", "L02_Vines", "Leaf1"})
+        if (!store || store->getTextures(art).empty()) {
+            missingArt_ = art;
+            break;
+        }
     // The meadow, fitted to the screen.
     background = sceneImage(store, "Background");
     thegame->addChild(background);
@@ -173,6 +179,18 @@ void game2Controller::startMusic() {
 void game2Controller::startGame() {
     if (!thegame || !thequorbit) return;
     cancel(startRetry_);
+    if (!missingArt_.empty()) {
+        // The level goes on (from the flow's own turn, not from inside its call).
+        trace().write("feeding game: no pictures \"" + missingArt_ +
+                      "\" (their atlas could not be loaded); the level goes on");
+        startRetry_ = root_.juggler().delayedCall(
+            [this] {
+                startRetry_ = plat::kNoTimer;
+                gotoGame1();
+            },
+            0ms);
+        return;
+    }
     if (thequorbit->theambientCaterpillarMovments && thequorbit->theambientCaterpillarMovments->b_playing) {
         startRetry_ = root_.juggler().delayedCall(
             [this] {

@@ -107,6 +107,7 @@ private:
     utils::randomSource random_;
     bool levelEnded_ = false;
     bool gotoCalled_ = false;
+    std::string missingArt_; // a picture the game cannot be played without, when it is missing
     plat::TimerId startRetry_ = plat::kNoTimer;
     plat::TimerId growCall_ = plat::kNoTimer;
 };

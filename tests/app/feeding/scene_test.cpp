@@ -58,6 +58,16 @@ TEST(FeedingScene, PlayingALevelThroughWithRightAnswersEndsItOnce) {
     EXPECT_TRUE(f.log.has("QRB_LEAF_Incorrect 3 0"));
 }
 
+// Without the caterpillar, tree, vine or leaf pictures (an atlas that could not be loaded) the
+// feeding game could never become ready: the level goes on to its end, traced.
+TEST(FeedingScene, WithoutItsPicturesTheLevelGoesOn) {
+    FeedingFixture f(480, 320, 1);
+    f.store = std::make_shared<AssetStore>(f.rt, 4.0, f.stage->context());
+    f.play();
+    ASSERT_TRUE(f.runUntil([&] { return f.root->flow()->currentPhase() == GameCombined::phase::ending; }, 5000));
+    EXPECT_TRUE(f.rt.trace().contains("feeding game: no pictures \"L01_QRBBody\""));
+}
+
 } // namespace
 
 namespace {
