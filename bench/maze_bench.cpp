@@ -45,7 +45,6 @@ std::string levelsText() {
     return s.str();
 }
 
-
 struct Settings : stageSettings {
     int level = 1;
     int gameLevel() const override { return level; }

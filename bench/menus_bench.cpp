@@ -143,9 +143,7 @@ double workMs(Program& p, F done, double withinMs) {
 }
 
 // Presses are timed by hand (the virtual clock's waits cost nothing), five of each.
-void pressRuns(benchmark::internal::Benchmark* b) {
-    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-}
+void pressRuns(benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5); }
 
 // One press: from t0 to t2 of work, split at t1 (the screen loaded) and t2 (its first frame drawn).
 void recordPress(benchmark::State& state, Clock::time_point t0, Clock::time_point t1, Clock::time_point t2) {

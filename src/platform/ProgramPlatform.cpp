@@ -94,6 +94,7 @@ void ProgramPlatform::prepareStorage(const ProgramOptions& o, std::uint64_t seed
     std::filesystem::create_directories(folders_.storageDir(), ec);
     if (ec) trace.write("storage: cannot create " + folders_.storageDir().string() + ": " + ec.message());
     const auto file = folders_.storageDir() / "trace.log";
+    trace.setFileTimeStamps(true);
     if (!trace.setFile(file.string())) trace.write("trace: cannot write " + file.string() + "; tracing to stderr only");
     const DeviceProfile& d = runtime_.device();
     trace.write("quorbit: start " + std::string(mode == Mode::Automation ? "headless" : "window") + ", device " +

@@ -15,56 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "declared_modules.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kRoot = QUORBIT_SOURCE_ROOT;
-
-struct Module {
-    std::set<std::string> modules; // declared, direct
-    std::set<std::string> libs; // declared, direct
-};
-
-// One layer: its folder, the prefix of its include paths and the CMake call that declares a module.
-struct Layer {
-    std::string folder; // "platform"
-    std::string call; // "quorbit_platform_module"
-};
-const Layer kPlatform{"platform", "quorbit_platform_module"};
-const Layer kApp{"app", "quorbit_app_module"};
-
-// The <call>(name MODULES ... LIBS ...) lines of src/CMakeLists.txt.
-std::map<std::string, Module> declaredModules(const Layer& layer) {
-    std::ifstream in(kRoot / "src/CMakeLists.txt");
-    const std::regex call("^" + layer.call + R"(\(([a-z0-9]+)(.*)\)\s*$)");
-    std::map<std::string, Module> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::smatch m;
-        if (!std::regex_match(line, m, call)) continue;
-        Module mod;
-        std::istringstream words(m[2].str());
-        std::string w, section;
-        while (words >> w) {
-            if (w == "MODULES" || w == "LIBS") section = w;
-            else if (section == "MODULES") mod.modules.insert(w);
-            else if (section == "LIBS") mod.libs.insert(w);
-        }
-        out[m[1].str()] = mod;
-    }
-    return out;
-}
-
-// Everything a module reaches: itself and, transitively, what it declares (PUBLIC links).
-void reach(const std::map<std::string, Module>& all, const std::string& name, std::set<std::string>& modules,
-           std::set<std::string>& libs) {
-    if (!modules.insert(name).second) return;
-    const auto it = all.find(name);
-    if (it == all.end()) return;
-    libs.insert(it->second.libs.begin(), it->second.libs.end());
-    for (const auto& m : it->second.modules) reach(all, m, modules, libs);
-}
+using namespace docmodules;
 
 // The outside headers the modules use, and the library each belongs to.
 const std::vector<std::pair<std::string, std::string>> kLibraryHeaders = {

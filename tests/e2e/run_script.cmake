@@ -5,6 +5,12 @@
 # script is copied in as the storage folder before the first start (a record left by an earlier
 # run). A line "# devices: A B ..." runs the whole thing once per device profile, each in a
 # folder of its own named after the device (its screenshots stay there).
+#
+# Screenshots: once tests/e2e/references exists, the screenshots a script takes are compared with
+# the stored references of that script (REFERENCES, tools/shots: reduced copies, a tolerance for
+# the renderer's rounding); a screen that changes, a screenshot without a reference and a
+# reference without a screenshot fail the test. With QUORBIT_UPDATE_SHOTS=1 in the environment
+# the screenshots become the script's references instead (`make e2e-references`).
 file(STRINGS ${SCRIPT} option_lines REGEX "^# options: ")
 set(extra "")
 foreach(l ${option_lines})
@@ -51,3 +57,23 @@ foreach(device ${devices})
     endif()
   endforeach()
 endforeach()
+
+if(DEFINED SHOTS AND DEFINED REFERENCES)
+  get_filename_component(references_root ${REFERENCES} DIRECTORY)
+  if("$ENV{QUORBIT_UPDATE_SHOTS}" STREQUAL "1")
+    execute_process(COMMAND ${SHOTS} store ${REFERENCES} ${WORK} RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "the screenshots of ${SCRIPT} could not be stored as its references")
+    endif()
+    file(GLOB_RECURSE stored ${REFERENCES}/*.png)
+    if(NOT stored)
+      file(REMOVE_RECURSE ${REFERENCES}) # a script without screenshots keeps no folder
+    endif()
+  elseif(IS_DIRECTORY ${references_root})
+    execute_process(COMMAND ${SHOTS} compare ${REFERENCES} ${WORK} RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "the screenshots of ${SCRIPT} differ from their references "
+                          "(after an intended change: make e2e-references)")
+    endif()
+  endif()
+endif()

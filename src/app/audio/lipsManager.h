@@ -4,17 +4,15 @@
 // The finished callback runs at most once per line, when its voice has ended or at once when the
 // line cannot start; a new line, interrupt() and destroy() make sure the cut line never calls it.
 // Callbacks may start the next line or destroy this manager.
-#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "app/audio/lipsAnimationController.h"
-#include "platform/runtime/Lifetime.h"
+#include "app/audio/lipsLine.h"
 
 namespace quorbit {
 
-class lipsManager {
+class lipsManager : public lipsLine<lipsAnimationController> {
 public:
     // Neither the player nor the mouth is owned; the mouth must outlive the manager's lines. A
     // player deleted first is noticed (its lifeToken): lines then cannot start (they report at
@@ -32,18 +30,7 @@ public:
                            bool b_playDifferentMouths = false, int ivoiceChannel = 1);
     // The controller's report that its line has ended or failed to start.
     void lipsAnimationCompleted(bool b_interupt = false);
-    // The mouth stops and the line's callback will not run; the voice plays on.
-    void interrupt();
-    // Destroys the running controller (its voice kind cleared, nothing reported).
-    void resetAndFinishAnimation();
-    // Stops the running line's voice without a report.
-    void clearAudio();
-    void pause(bool) {}
     void destroy();
-
-    bool b_playing = false;
-
-    lipsAnimationController* controller() const { return controller_.get(); }
 
 private:
     audioXML* player() const { return playerLife_ ? player_ : nullptr; }
@@ -51,13 +38,6 @@ private:
     audioXML* player_;
     plat::LifeToken playerLife_;
     lipsMouth* mouth_;
-    std::unique_ptr<lipsAnimationController> controller_;
-    std::function<void()> finished_;
-    std::string event_;
-    bool turnHead_ = false;
-    bool randomise_ = false;
-    std::uint64_t line_ = 0; // bumped by every playLipsAnimation
-    plat::Lifetime life_; // ends with the manager (a finished callback may delete it)
 };
 
 } // namespace quorbit

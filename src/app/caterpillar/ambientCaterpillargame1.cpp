@@ -26,12 +26,11 @@ void ambientCaterpillargame1::cancel(plat::TimerId& id) {
 void ambientCaterpillargame1::later(plat::TimerId& id, plat::Duration delay, void (ambientCaterpillargame1::*step)()) {
     cancel(id);
     if (Juggler* j = clock())
-        id = j->delayedCall(
-            [this, &id, step] {
-                id = plat::kNoTimer;
-                (this->*step)();
-            },
-            delay);
+        id = j->delayedCall(life_.guard([this, &id, step] {
+            id = plat::kNoTimer;
+            (this->*step)();
+        }),
+                            delay);
 }
 
 void ambientCaterpillargame1::schedule(plat::Duration delay) {
@@ -118,6 +117,7 @@ void ambientCaterpillargame1::timeouttomenu() {
 }
 
 void ambientCaterpillargame1::destroy() {
+    life_.renew();
     if (!controller_) return;
     cancel(animatable);
     cancel(iAnimatableTimeout);

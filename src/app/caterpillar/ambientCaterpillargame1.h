@@ -57,6 +57,7 @@ public:
     int i_playCntCurrent = 0;
     plat::TimerId animatable = plat::kNoTimer;
     plat::TimerId iAnimatableTimeout = plat::kNoTimer;
+    plat::Lifetime life_; // guards the calls handed to the schedulers
 
     static constexpr std::chrono::seconds kTimeout{180};
     bool passEnded() const { return i_playCntCurrent >= i_playCntTotal; }

@@ -100,12 +100,11 @@ void fadeScreenwithShape::fadeoutGradually(double seconds, std::function<void()>
 
 void fadeScreenwithShape::fadeCompleted(const std::string& argument) {
     clearFade();
-    animateDelay = game_->animationClock().delayedCall(
-        [this](const std::string& a) {
-            animateDelay = plat::kNoTimer;
-            fadeCompletedAtterDelay(a);
-        },
-        1s, argument);
+    animateDelay = game_->animationClock().delayedCall(life_.guard([this](const std::string& a) {
+        animateDelay = plat::kNoTimer;
+        fadeCompletedAtterDelay(a);
+    }),
+                                                       1s, argument);
 }
 
 void fadeScreenwithShape::fadeCompletedAtterDelay(const std::string&) { clearFade(); }
@@ -154,6 +153,7 @@ void fadeScreenwithShape::renderBeam() {
 void fadeScreenwithShape::reset() { clearFade(); }
 
 void fadeScreenwithShape::destroy() {
+    life_.renew();
     if (destroyed_) return;
     clearFade();
     thecanvas->clear();

@@ -56,6 +56,7 @@ public:
     double fadeValue = 0.6;
     std::shared_ptr<plat::stage2d::Tween> tweenFade;
     plat::TimerId animateDelay = plat::kNoTimer;
+    plat::Lifetime life_; // guards the calls handed to the schedulers
     bool b_FadeOut = false;
     bool b_show = false;
     bool b_dontDrawAroundBeam = false;

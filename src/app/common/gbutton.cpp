@@ -65,11 +65,11 @@ void gbutton::addTheEvents(bool on) {
         if (isReturnButton()) {
             cancelTimer();
             enablingPending_ = true;
-            itimerdelay = services_.runtime.loop().setTimeout(kReturnEnableDelay, [this] {
+            itimerdelay = services_.runtime.loop().setTimeout(kReturnEnableDelay, life_.guard([this] {
                 itimerdelay = plat::kNoTimer;
                 enablingPending_ = false;
                 attach();
-            });
+            }));
         } else {
             attach();
         }
@@ -116,11 +116,11 @@ void gbutton::click(DisplayEvent& e) {
         show("up", isUpAvailable);
         if (isReturnButton()) {
             cancelTimer();
-            itimerdelay = services_.runtime.loop().setTimeout(kReturnExitDelay, [this] {
+            itimerdelay = services_.runtime.loop().setTimeout(kReturnExitDelay, life_.guard([this] {
                 itimerdelay = plat::kNoTimer;
                 if (services_.shell.exitApplication) services_.shell.exitApplication();
                 else services_.runtime.app().requestExit();
-            });
+            }));
         }
     }
     refreshCaption();

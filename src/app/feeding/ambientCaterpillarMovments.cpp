@@ -46,7 +46,7 @@ void ambientCaterpillarMovments::startAmbients(bool skipVoice, bool next) {
     b_skipVoiceOver = skipVoice;
     cancel(animatable);
     b_playing = false;
-    if (auto* j = juggler()) animatable = j->delayedCall([this] { playAmbient(); }, idleTime);
+    if (auto* j = juggler()) animatable = j->delayedCall(life_.guard([this] { playAmbient(); }), idleTime);
     thequorbit->addRemoveClickon(true);
 }
 
@@ -98,7 +98,7 @@ void ambientCaterpillarMovments::ambientCompleted() {
     stopAmbients();
     b_playing = false;
     if (iCurrentAmbients + 1 >= 4 && !timeoutArmed())
-        if (auto* j = juggler()) iAnimatableTimeout = j->delayedCall([this] { timeouttomenu(); }, 180s);
+        if (auto* j = juggler()) iAnimatableTimeout = j->delayedCall(life_.guard([this] { timeouttomenu(); }), 180s);
     startAmbients(b_skipVoiceOver, true);
 }
 
@@ -124,6 +124,7 @@ void ambientCaterpillarMovments::timeouttomenu() {
 }
 
 void ambientCaterpillarMovments::destroy() {
+    life_.renew();
     cancel(iAnimatableTimeout);
     cancel(animatable);
     thequorbit = nullptr;

@@ -46,6 +46,7 @@ public:
     bool b_playing = false;
     plat::TimerId animatable = plat::kNoTimer;
     plat::TimerId iAnimatableTimeout = plat::kNoTimer;
+    plat::Lifetime life_; // guards the calls handed to the schedulers
 
 private:
     plat::stage2d::Juggler* juggler() const;

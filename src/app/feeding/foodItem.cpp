@@ -119,7 +119,8 @@ void foodItem::flashStep() {
     --iflashes;
     setLeafColor(iflashes % 2 != 0 && iflashes >= 0 ? std::string(leafColor::flash) : thecolor);
     if (iflashes >= 0) {
-        if (Juggler* j = controller_->juggler()) flashCall_ = j->delayedCall([this] { flashStep(); }, 200ms);
+        if (Juggler* j = controller_->juggler())
+            flashCall_ = j->delayedCall(life_.guard([this] { flashStep(); }), 200ms);
         return;
     }
     if (auto done = std::move(flashDone_)) {
@@ -222,6 +223,7 @@ void foodItem::clearTween() {
 }
 
 void foodItem::destroy() {
+    life_.renew();
     if (destroyed_) return;
     destroyed_ = true;
     clearTweenZoomUpDown();

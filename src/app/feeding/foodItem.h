@@ -88,6 +88,7 @@ private:
     bool b_enabledEvents = false;
     std::shared_ptr<plat::stage2d::Tween> thetween, tweenZoom;
     plat::TimerId flashCall_ = plat::kNoTimer;
+    plat::Lifetime life_; // guards the calls handed to the schedulers
     std::function<void()> flashDone_;
     bool destroyed_ = false;
 };

@@ -192,12 +192,11 @@ void game2Controller::startGame() {
         return;
     }
     if (thequorbit->theambientCaterpillarMovments && thequorbit->theambientCaterpillarMovments->b_playing) {
-        startRetry_ = root_.juggler().delayedCall(
-            [this] {
-                startRetry_ = plat::kNoTimer;
-                startGame();
-            },
-            200ms);
+        startRetry_ = root_.juggler().delayedCall(life_.guard([this] {
+            startRetry_ = plat::kNoTimer;
+            startGame();
+        }),
+                                                  200ms);
         return;
     }
     thequorbit->stopStartAmbients();
@@ -230,12 +229,11 @@ void game2Controller::createRound() {
             // The end-of-round sound plays out first: the vine's and the round's sounds share its
             // channel and would cut it at once.
             cancel(growCall_);
-            growCall_ = root_.juggler().delayedCall(
-                [this] {
-                    growCall_ = plat::kNoTimer;
-                    growRound();
-                },
-                std::min<plat::Duration>(endOfRound, 2.5s));
+            growCall_ = root_.juggler().delayedCall(life_.guard([this] {
+                growCall_ = plat::kNoTimer;
+                growRound();
+            }),
+                                                    std::min<plat::Duration>(endOfRound, 2.5s));
         }
         if (QAScreen* qa = GameCombined::theQAScreen)
             qa->showQAScreen("Level " + std::to_string(gameLevel()) + ", Round " + std::to_string(CURRENTROUND + 1));
@@ -295,6 +293,7 @@ void game2Controller::disableEnableForAnimations(bool enabled) {
 }
 
 void game2Controller::destroy() {
+    life_.renew();
     if (!thegame) return;
     cancel(startRetry_);
     cancel(growCall_);

@@ -110,6 +110,7 @@ private:
     std::string missingArt_; // a picture the game cannot be played without, when it is missing
     plat::TimerId startRetry_ = plat::kNoTimer;
     plat::TimerId growCall_ = plat::kNoTimer;
+    plat::Lifetime life_; // guards the calls handed to the schedulers
 };
 
 } // namespace quorbit

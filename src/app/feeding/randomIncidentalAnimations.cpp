@@ -101,12 +101,11 @@ void randomIncidentalAnimations::clearAnimation() {
 void randomIncidentalAnimations::scheduleNext() {
     if (!thegameController) return;
     if (Juggler* j = thegameController->juggler())
-        theanimatableTimeout = j->delayedCall(
-            [this] {
-                theanimatableTimeout = plat::kNoTimer;
-                playIncidentalAnimation();
-            },
-            timetoPlayAcidentalAnimation);
+        theanimatableTimeout = j->delayedCall(life_.guard([this] {
+            theanimatableTimeout = plat::kNoTimer;
+            playIncidentalAnimation();
+        }),
+                                              timetoPlayAcidentalAnimation);
 }
 
 void randomIncidentalAnimations::startStopIncidentals(bool start) {
@@ -197,6 +196,7 @@ void randomIncidentalAnimations::animationCompleted() {
 }
 
 void randomIncidentalAnimations::destroy() {
+    life_.renew();
     if (!thegameController) return;
     clearAnimation();
     for (auto& r : lstAnimations)

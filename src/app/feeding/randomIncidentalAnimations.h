@@ -71,6 +71,7 @@ public:
     bool b_playingAnimation = false;
     int iendframe = 0;
     plat::TimerId theanimatableTimeout = plat::kNoTimer;
+    plat::Lifetime life_; // guards the calls handed to the schedulers
     const plat::Duration timetoPlayAcidentalAnimation = std::chrono::seconds(2);
 
 private:

@@ -231,7 +231,7 @@ void tile::addhintGraphic(bool add, const std::string& id, double rotation) {
     theContainer->addChild(thehintsprite);
     if (Juggler* j = clock()) {
         if (pulse_) j->removeByID(pulse_);
-        pulse_ = j->repeatCall([this] { pulsetheHint(); }, 40ms, 0);
+        pulse_ = j->repeatCall(life_.guard([this] { pulsetheHint(); }), 40ms, 0);
     }
 }
 
@@ -484,6 +484,7 @@ void tile::clearAnimation() {
 }
 
 void tile::destroy() {
+    life_.renew();
     if (destroyed_) return;
     destroyed_ = true;
     if (Juggler* j = clock()) {

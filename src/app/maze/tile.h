@@ -122,6 +122,7 @@ private:
     std::unique_ptr<kinoletButton> retired_; // removed inside its own callback; freed later
     plat::TimerId arrowTurn_ = plat::kNoTimer;
     plat::TimerId pulse_ = plat::kNoTimer;
+    plat::Lifetime life_; // guards the calls handed to the schedulers
     bool pulseRising_ = true;
     double hintAlpha_ = 0;
     // Overlay animation in progress.

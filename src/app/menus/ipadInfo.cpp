@@ -66,8 +66,7 @@ void ipadInfo::setup() {
             if (pondleCallback) pondleCallback(thismcparent.lock());
         }
     }
-    armTimer_.start(services_.loop(), kArmDelay,
-                    life_.guard([this] { timeOutActivationButton(); }));
+    armTimer_.start(services_.loop(), kArmDelay, life_.guard([this] { timeOutActivationButton(); }));
 }
 
 void ipadInfo::timeOutActivationButton() {

@@ -8,11 +8,7 @@ versionInfoTaps::versionInfoTaps(plat::EventLoop& loop, std::function<void(bool)
 
 bool versionInfoTaps::press(std::string_view name) {
     if (name == "item1") {
-        loop_.cancel(window_);
-        window_ = loop_.setTimeout(kWindow, [this] {
-            window_ = plat::kNoTimer;
-            windowEnded();
-        });
+        window_.start(loop_, kWindow, [this] { windowEnded(); });
         complete_ = false;
         step_ = 2;
         if (showHotspots_) showHotspots_(true);
@@ -38,8 +34,7 @@ bool versionInfoTaps::press(std::string_view name) {
 
 void versionInfoTaps::startOver() {
     step_ = 1;
-    loop_.cancel(window_);
-    window_ = plat::kNoTimer;
+    window_.cancel();
     if (showHotspots_) showHotspots_(false);
 }
 
@@ -50,9 +45,6 @@ void versionInfoTaps::windowEnded() {
     if (complete && onSwitch_) onSwitch_();
 }
 
-void versionInfoTaps::destroy() {
-    loop_.cancel(window_);
-    window_ = plat::kNoTimer;
-}
+void versionInfoTaps::destroy() { window_.cancel(); }
 
 } // namespace quorbit

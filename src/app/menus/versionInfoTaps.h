@@ -28,7 +28,7 @@ public:
     bool press(std::string_view targetName);
 
     int expectedStep() const { return step_; }
-    bool windowPending() const { return window_ != plat::kNoTimer; }
+    bool windowPending() const { return window_.pending(); }
     // Cancels the window; nothing fires afterwards.
     void destroy();
 
@@ -41,7 +41,7 @@ private:
     std::function<void()> onSwitch_;
     int step_ = 1;
     bool complete_ = false;
-    plat::TimerId window_ = plat::kNoTimer;
+    plat::Timer window_;
 };
 
 } // namespace quorbit

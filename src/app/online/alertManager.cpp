@@ -93,11 +93,11 @@ void alertManager::loadFromXML() {
         b_loading = false;
         return;
     }
-    loadTimer_ = rt->loop().setTimeout(kLoadDeadline, [this] {
+    loadTimer_ = rt->loop().setTimeout(kLoadDeadline, life_.guard([this] {
         loadTimer_ = plat::kNoTimer;
         endLoad();
         rawText_.clear();
-    });
+    }));
     plat::FileSystem* fs = services_.files;
     const plat::FolderRoot root =
         fs && fs->isFile(plat::FolderRoot::Storage, kAlertsFile) ? plat::FolderRoot::Storage : plat::FolderRoot::App;

@@ -21,10 +21,10 @@ void checkConnection::check(const std::string& address) {
             else owner_.noConnection();
         });
     if (probe_ == plat::kRefused)
-        refused_ = services_.runtime->loop().setTimeout(0ms, [this] {
+        refused_ = services_.runtime->loop().setTimeout(0ms, life_.guard([this] {
             refused_ = plat::kNoTimer;
             owner_.noConnection();
-        });
+        }));
 }
 
 void checkConnection::stop() {
@@ -34,6 +34,9 @@ void checkConnection::stop() {
     refused_ = plat::kNoTimer;
 }
 
-void checkConnection::destroy() { stop(); }
+void checkConnection::destroy() {
+    life_.renew();
+    stop();
+}
 
 } // namespace quorbit

@@ -37,6 +37,7 @@ private:
     connectionOwner& owner_;
     plat::RequestId probe_ = plat::kRefused;
     plat::TimerId refused_ = plat::kNoTimer;
+    plat::Lifetime life_; // guards the calls handed to the schedulers
 };
 
 } // namespace quorbit

@@ -50,10 +50,10 @@ checkUpdate::checkUpdate(onlineServices& services, std::string sourcefolder, std
         // No transport, or an address that cannot be probed: the server counts as unreachable,
         // reported on a later turn like every other result.
         trace("checkUpdate: the update server cannot be probed");
-        deferred_ = services_.runtime->loop().setTimeout(0ms, [this] {
+        deferred_ = services_.runtime->loop().setTimeout(0ms, life_.guard([this] {
             deferred_ = plat::kNoTimer;
             onProbe(false);
-        });
+        }));
     }
 }
 
@@ -104,11 +104,11 @@ void checkUpdate::requestManifest() {
         finishLater(updateResultCode::refused);
         return;
     }
-    myTimeout_ = services_.runtime->loop().setTimeout(kManifestTimeout, [this] {
+    myTimeout_ = services_.runtime->loop().setTimeout(kManifestTimeout, life_.guard([this] {
         myTimeout_ = plat::kNoTimer;
         trace("checkUpdate: no manifest answer in time");
         finish(updateResultCode::timedOut);
-    });
+    }));
 }
 
 void checkUpdate::decide(const std::string& body) {
@@ -356,13 +356,14 @@ void checkUpdate::finish(int code) {
 
 void checkUpdate::finishLater(int code) {
     // Reported on a later turn, so that the shell's listener is in place.
-    deferred_ = services_.runtime->loop().setTimeout(0ms, [this, code] {
+    deferred_ = services_.runtime->loop().setTimeout(0ms, life_.guard([this, code] {
         deferred_ = plat::kNoTimer;
         finish(code);
-    });
+    }));
 }
 
 void checkUpdate::destroy() {
+    life_.renew();
     if (!ended_) {
         ended_ = true;
         if (downloading_ && services_.files) deleteCopies();

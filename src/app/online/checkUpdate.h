@@ -140,6 +140,7 @@ private:
     std::unique_ptr<progressClip> mcProgress_;
     plat::TimerId myTimeout_ = plat::kNoTimer;
     plat::TimerId deferred_ = plat::kNoTimer;
+    plat::Lifetime life_; // guards the calls handed to the schedulers
     plat::RequestId probe_ = plat::kRefused;
     plat::RequestId request_ = plat::kRefused;
     bool downloading_ = false;

@@ -41,10 +41,10 @@ void downloader::download(const std::string& address, const std::string& id, std
         downloadFile_.clear();
         stop();
         onlineTrace(services_, "downloader: refused stored name \"" + thefilename_ + "\" of " + address);
-        refusal_ = services_.runtime->loop().setTimeout(0ms, [this, name = thefilename_, id] {
+        refusal_ = services_.runtime->loop().setTimeout(0ms, life_.guard([this, name = thefilename_, id] {
             refusal_ = plat::kNoTimer;
             owner_.problemError("downloader:file name refused: " + name, id);
-        });
+        }));
         return;
     }
     downloadFile_ = "file://" + fs.folders().inStorage(target)->string();
@@ -101,6 +101,9 @@ void downloader::stop() {
     refusal_ = plat::kNoTimer;
 }
 
-void downloader::destroy() { stop(); }
+void downloader::destroy() {
+    life_.renew();
+    stop();
+}
 
 } // namespace quorbit

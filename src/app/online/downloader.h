@@ -66,6 +66,7 @@ private:
     bool problem_ = false;
     plat::RequestId request_ = plat::kRefused;
     plat::TimerId refusal_ = plat::kNoTimer;
+    plat::Lifetime life_; // guards the calls handed to the schedulers
 };
 
 } // namespace quorbit

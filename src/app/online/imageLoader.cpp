@@ -61,10 +61,10 @@ void imageLoader::loadImage(const std::string& location, const std::string& id, 
             packaged = false;
         }
     if (packaged) {
-        load_ = services_.runtime->loop().setTimeout(0ms, [this] {
+        load_ = services_.runtime->loop().setTimeout(0ms, life_.guard([this] {
             load_ = plat::kNoTimer;
             owner_.problemError("downloader:ioErrorHandler: null", theId_);
-        });
+        }));
         return;
     }
     theStorageURL_ = where;
@@ -78,10 +78,10 @@ void imageLoader::loadImage(const std::string& location, const std::string& id, 
         }
         file = placeholder->string();
     }
-    load_ = services_.runtime->loop().setTimeout(0ms, [this, f = *file] {
+    load_ = services_.runtime->loop().setTimeout(0ms, life_.guard([this, f = *file] {
         load_ = plat::kNoTimer;
         decode(f);
-    });
+    }));
 }
 
 void imageLoader::decode(const std::string& file) {
@@ -100,6 +100,9 @@ void imageLoader::stopLoading() {
     load_ = plat::kNoTimer;
 }
 
-void imageLoader::destroy() { stopLoading(); }
+void imageLoader::destroy() {
+    life_.renew();
+    stopLoading();
+}
 
 } // namespace quorbit

@@ -54,6 +54,7 @@ private:
     std::string theStorageURL_;
     std::string theId_;
     plat::TimerId load_ = plat::kNoTimer;
+    plat::Lifetime life_; // guards the calls handed to the schedulers
 };
 
 } // namespace quorbit

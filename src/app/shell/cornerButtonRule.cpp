@@ -9,10 +9,10 @@ cornerButtonRule::cornerButtonRule(plat::EventLoop& loop, ruleClip& clip, std::f
 void cornerButtonRule::placed() {
     b_isOpened = false;
     loop_.cancel(itimerDelay_);
-    itimerDelay_ = loop_.setTimeout(kEnableDelay, [this] {
+    itimerDelay_ = loop_.setTimeout(kEnableDelay, life_.guard([this] {
         itimerDelay_ = plat::kNoTimer;
         enabled_ = true;
-    });
+    }));
 }
 
 void cornerButtonRule::release() {
@@ -54,10 +54,10 @@ void cornerButtonRule::reset() {
 
 void cornerButtonRule::armCloseTimer() {
     clearTimers();
-    timeInterval_ = loop_.setTimeout(TIME_TO_DEACTIVE, [this] {
+    timeInterval_ = loop_.setTimeout(TIME_TO_DEACTIVE, life_.guard([this] {
         timeInterval_ = plat::kNoTimer;
         timerCallBack();
-    });
+    }));
 }
 
 void cornerButtonRule::clearTimers() {
@@ -66,6 +66,7 @@ void cornerButtonRule::clearTimers() {
 }
 
 void cornerButtonRule::destroy() {
+    life_.renew();
     clearTimers();
     loop_.cancel(itimerDelay_);
     itimerDelay_ = plat::kNoTimer;

@@ -64,6 +64,7 @@ private:
     bool enabled_ = false;
     plat::TimerId timeInterval_ = plat::kNoTimer;
     plat::TimerId itimerDelay_ = plat::kNoTimer;
+    plat::Lifetime life_; // guards the calls handed to the schedulers
 };
 
 class exitDialogRule {

@@ -70,14 +70,14 @@ void pacedClip::startStepping() {
     // The clip itself stands still; the steps below move it on at its own rate.
     c->stop();
     const double fps = frameRate_ ? frameRate_() : 0;
-    step_ = loop_.setInterval(plat::Duration(1.0 / (fps > 0 ? fps : 12)), [this] {
+    step_ = loop_.setInterval(plat::Duration(1.0 / (fps > 0 ? fps : 12)), life_.guard([this] {
         auto clip = view_.clip();
         if (!clip || clip->currentFrame() >= clip->totalFrames()) {
             halt();
             return;
         }
         clip->nextFrame();
-    });
+    }));
 }
 
 // ---------------------------------------------------------------- corner buttons

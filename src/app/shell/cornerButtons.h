@@ -66,6 +66,7 @@ private:
     plat::EventLoop& loop_;
     std::function<double()> frameRate_;
     plat::TimerId step_ = plat::kNoTimer;
+    plat::Lifetime life_; // guards the steps (ends with the clip)
 };
 
 class cornerButton : public timelinemc, public callBackTimeline {

@@ -64,10 +64,10 @@ void displayPreloadImage::takeScreenGrab(DisplayObject*, std::shared_ptr<BitmapD
 
 void displayPreloadImage::resetTimer() {
     runtime_.loop().cancel(removal_);
-    removal_ = runtime_.loop().setTimeout(kRemoveAfter, [this] {
+    removal_ = runtime_.loop().setTimeout(kRemoveAfter, life_.guard([this] {
         removal_ = plat::kNoTimer;
         destroy();
-    });
+    }));
 }
 
 void displayPreloadImage::appendDraw(const BitmapData* bitmap, double x, double y) {
@@ -76,6 +76,7 @@ void displayPreloadImage::appendDraw(const BitmapData* bitmap, double x, double 
 }
 
 void displayPreloadImage::destroy() {
+    life_.renew();
     runtime_.loop().cancel(removal_);
     removal_ = plat::kNoTimer;
     holder_->removeChildren();

@@ -66,6 +66,7 @@ private:
     std::shared_ptr<plat::timeline::BitmapData> picture_;
     std::shared_ptr<plat::timeline::Bitmap> shown_;
     plat::TimerId removal_ = plat::kNoTimer;
+    plat::Lifetime life_; // guards the calls handed to the schedulers
 };
 
 } // namespace quorbit

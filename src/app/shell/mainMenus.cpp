@@ -320,8 +320,7 @@ void main::frame29() {
 
 void main::warmGamePictures() {
     plat::Services& s = ctx_.services;
-    if (s.pictures && s.files)
-        Scaffold_Mobile::warmPictures(*s.pictures, *s.files, *s.folders, s.runtime->device());
+    if (s.pictures && s.files) Scaffold_Mobile::warmPictures(*s.pictures, *s.files, *s.folders, s.runtime->device());
 }
 
 void main::loadGlint() {

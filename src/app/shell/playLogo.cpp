@@ -98,19 +98,20 @@ void playLogo::clearLoader() {
 }
 
 void playLogo::destroy() {
+    life_.renew();
     if (destroyed_) return;
     destroyed_ = true;
     watching_ = false;
     runtime_.frames().exitFrame.remove(this);
     clearLoader();
     teardownCount_ = 0;
-    teardown_ = runtime_.loop().setInterval(100ms, [this] {
+    teardown_ = runtime_.loop().setInterval(100ms, life_.guard([this] {
         clearLoader();
         if (++teardownCount_ >= kTeardownRepeats) {
             runtime_.loop().cancel(teardown_);
             teardown_ = plat::kNoTimer;
         }
-    });
+    }));
 }
 
 } // namespace quorbit

@@ -76,6 +76,7 @@ private:
     bool ended_ = false;
     bool destroyed_ = false;
     plat::TimerId teardown_ = plat::kNoTimer;
+    plat::Lifetime life_; // guards the calls handed to the schedulers
     int teardownCount_ = 0;
     static constexpr int kTeardownRepeats = 5;
 };

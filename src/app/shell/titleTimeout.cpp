@@ -18,7 +18,7 @@ void titleTimeout::startTimer() {
     clearTimer();
     isRunning = true;
     const std::chrono::duration<double, std::ratio<60>> every(minutes_ ? minutes_() : 5.0);
-    intervalTime = loop_.setInterval(every, [this] { playAudio(); });
+    intervalTime = loop_.setInterval(every, life_.guard([this] { playAudio(); }));
 }
 
 void titleTimeout::resetAndStartTimer() {
@@ -44,6 +44,9 @@ void titleTimeout::playAudio() {
     timedOut = true;
 }
 
-void titleTimeout::destroy() { clearTimer(); }
+void titleTimeout::destroy() {
+    life_.renew();
+    clearTimer();
+}
 
 } // namespace quorbit

@@ -35,6 +35,7 @@ private:
     std::function<double()> minutes_;
     std::function<void()> keepAwake_;
     std::function<void()> sleep_;
+    plat::Lifetime life_; // guards the calls handed to the schedulers
 };
 
 } // namespace quorbit

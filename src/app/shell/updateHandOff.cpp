@@ -34,10 +34,10 @@ void contentLoadersWait::start() {
     frames_.enterFrame.add(this, [this] {
         if (probe_().met()) finish(true);
     });
-    deadline_ = loop_.setTimeout(deadlineAfter_, [this] {
+    deadline_ = loop_.setTimeout(deadlineAfter_, life_.guard([this] {
         deadline_ = plat::kNoTimer;
         finish(false);
-    });
+    }));
 }
 
 void contentLoadersWait::finish(bool met) {
@@ -46,6 +46,7 @@ void contentLoadersWait::finish(bool met) {
 }
 
 void contentLoadersWait::stop() {
+    life_.renew();
     waiting_ = false;
     frames_.enterFrame.remove(this);
     loop_.cancel(deadline_);

@@ -61,6 +61,7 @@ private:
     plat::Duration deadlineAfter_;
     bool waiting_ = false;
     plat::TimerId deadline_ = plat::kNoTimer;
+    plat::Lifetime life_; // guards the calls handed to the schedulers
 };
 
 } // namespace quorbit

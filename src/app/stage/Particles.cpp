@@ -85,10 +85,10 @@ void Particles::play(std::optional<plat::particles::Project> project) {
         stopAnim();
     } else if (duration_ > 0) {
         std::weak_ptr<DisplayObject> weak = weak_from_this();
-        stopTimer_ = services_.runtime->loop().setTimeout(plat::Duration(duration_), [this, weak] {
+        stopTimer_ = services_.runtime->loop().setTimeout(plat::Duration(duration_), life_.guard([this, weak] {
             stopTimer_ = plat::kNoTimer;
             if (!weak.expired()) stopAnim();
-        });
+        }));
     } else {
         endAllowed_ = true;
     }
@@ -143,6 +143,7 @@ void Particles::release() {
 }
 
 void Particles::destroy() {
+    life_.renew();
     if (phase_ == Phase::destroyed) return;
     release();
     phase_ = Phase::destroyed;

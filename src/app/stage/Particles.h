@@ -86,6 +86,7 @@ private:
     Phase phase_ = Phase::waiting;
     bool paused_ = false, endAllowed_ = false, stopAsked_ = false;
     plat::TimerId stopTimer_ = plat::kNoTimer;
+    plat::Lifetime life_; // guards the calls handed to the schedulers
     std::unique_ptr<plat::stage2d::AssetStore> store_;
     std::optional<plat::particles::Project> project_;
     std::unique_ptr<plat::particles::ParticleSystem> system_;

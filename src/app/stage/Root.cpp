@@ -90,12 +90,11 @@ void Root::resetlostcontext() {
     Scaffold_Mobile::timeoutforDestroy = 3s;
     shell().endProgress();
     if (returnCall_ == plat::kNoTimer)
-        returnCall_ = juggler().delayedCall(
-            [this] {
-                returnCall_ = plat::kNoTimer; // a later loss returns again
-                shell().goBacktoLevels(false, true);
-            },
-            500ms);
+        returnCall_ = juggler().delayedCall(life_.guard([this] {
+            returnCall_ = plat::kNoTimer; // a later loss returns again
+            shell().goBacktoLevels(false, true);
+        }),
+                                            500ms);
 }
 
 void Root::AssetManagerAfterlostContext() {
@@ -123,6 +122,7 @@ std::optional<std::string> Root::getPropertyFromXmls(const std::string& prefix, 
 }
 
 void Root::destroy() {
+    life_.renew();
     addContext3dforContextlost(false);
     if (returnCall_ != plat::kNoTimer) juggler().removeByID(returnCall_);
     returnCall_ = plat::kNoTimer;

@@ -83,6 +83,7 @@ private:
     std::unique_ptr<GameCombined> flow_;
     std::unique_ptr<particleRegistry> particles_;
     plat::TimerId returnCall_ = plat::kNoTimer;
+    plat::Lifetime life_; // guards the calls handed to the schedulers
 };
 
 } // namespace quorbit

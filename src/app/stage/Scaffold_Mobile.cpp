@@ -162,7 +162,8 @@ void Scaffold_Mobile::loadAssets(int folderScale, std::function<void(AssetStore&
     }
     if (root_) root_->initforlostcontextwhileloading(store, this, &services_.shell);
     const plat::Folders& folders = services_.folders;
-    for (const std::string& folder : textureFolders(folderScale, b_game2)) store->enqueue(folders, FolderRoot::App, folder);
+    for (const std::string& folder : textureFolders(folderScale, b_game2))
+        store->enqueue(folders, FolderRoot::App, folder);
     if (!b_game2) {
         const char* mazes = "assets/glint/textures/game1/mazes.xml";
         const bool storageMazes = !services_.settings.forceLoadingFromInsideApp() &&

@@ -19,7 +19,7 @@ class LayerStack;
 namespace stage2d {
 class TextRenderer;
 class PictureCache;
-}
+} // namespace stage2d
 } // namespace plat
 
 namespace quorbit {

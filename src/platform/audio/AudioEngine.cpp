@@ -55,7 +55,7 @@ void AudioEngine::armEndTimer(ChannelId id, Channel& c) {
     if (c.loops == kLoopForever) return;
     const double totalMs = c.sound->lengthMs() * plays(c.loops);
     const double remainingMs = std::max(0.0, totalMs - static_cast<double>(elapsedUs(c)) / 1000.0);
-    c.endTimer = loop().setTimeout(Milliseconds(remainingMs), [this, id] { finished(id); });
+    c.endTimer = loop().setTimeout(Milliseconds(remainingMs), life_.guard([this, id] { finished(id); }));
 }
 
 void AudioEngine::stop(ChannelId id) {

@@ -130,6 +130,7 @@ private:
     std::map<ChannelId, Channel> channels_;
     ChannelId nextId_ = 1;
     double globalVolume_ = 1;
+    Lifetime life_; // guards the end timers
 };
 
 // The backend for a program run: the virtual backend on a virtual clock (tests, automation),

@@ -172,7 +172,7 @@ void CurlHttpClient::cancel(RequestId id) {
 
 void CurlHttpClient::ensureTimer() {
     if (timer_ != kNoTimer && loop_.isPending(timer_)) return;
-    timer_ = loop_.setInterval(options_.pollInterval, [this] { pump(); });
+    timer_ = loop_.setInterval(options_.pollInterval, life_.guard([this] { pump(); }));
 }
 
 void CurlHttpClient::waitForActivity(int maxMs) {

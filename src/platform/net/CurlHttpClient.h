@@ -68,6 +68,7 @@ private:
     std::map<RequestId, std::unique_ptr<Transfer>> transfers_;
     RequestId nextId_ = 1;
     TimerId timer_ = kNoTimer;
+    Lifetime life_; // guards the poll timer
     std::string refusal_;
     bool pumping_ = false;
 };

@@ -90,10 +90,10 @@ void FakeHttpClient::schedule(RequestId id, HttpRequest request, HttpHandlers ha
     if (reply.kind == FakeReply::Kind::Silent) return;
     auto h = std::make_shared<HttpHandlers>(std::move(handlers));
     if (reply.kind == FakeReply::Kind::Error) {
-        live.timers.push_back(loop_.setTimeout(reply.delay, [this, id, h, err = reply.error] {
+        live.timers.push_back(loop_.setTimeout(reply.delay, life_.guard([this, id, h, err = reply.error] {
             end(id);
             if (h->onError) h->onError(err);
-        }));
+        })));
         return;
     }
     std::uint64_t total = 0;
@@ -130,7 +130,7 @@ void FakeHttpClient::schedule(RequestId id, HttpRequest request, HttpHandlers ha
             if (i + 1 < n) at += reply.chunkGap;
         }
     }
-    live.timers.push_back(loop_.setTimeout(at, [this, id, h, body, streaming, announced, cap, status] {
+    live.timers.push_back(loop_.setTimeout(at, life_.guard([this, id, h, body, streaming, announced, cap, status] {
         auto it = live_.find(id);
         if (it == live_.end()) return;
         const std::uint64_t sent = it->second.sent;
@@ -149,7 +149,7 @@ void FakeHttpClient::schedule(RequestId id, HttpRequest request, HttpHandlers ha
         r.announced = announced;
         if (!streaming) r.body = std::move(*body);
         if (h->onDone) h->onDone(std::move(r));
-    }));
+    })));
 }
 
 void FakeHttpClient::end(RequestId id) {
@@ -175,10 +175,10 @@ RequestId FakeHttpClient::probe(const std::string& url, std::function<void(bool)
     Live& live = live_[id];
     if (!script.reachable) return id;
     const bool reachable = *script.reachable;
-    live.timers.push_back(loop_.setTimeout(script.delay, [this, id, reachable, cb = std::move(onReport)] {
+    live.timers.push_back(loop_.setTimeout(script.delay, life_.guard([this, id, reachable, cb = std::move(onReport)] {
         end(id);
         if (cb) cb(reachable);
-    }));
+    })));
     return id;
 }
 

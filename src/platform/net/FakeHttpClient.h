@@ -89,6 +89,7 @@ private:
     void end(RequestId id);
 
     EventLoop& loop_;
+    Lifetime life_; // guards the scripted replies
     std::map<std::string, FakeReply> routes_;
     struct ProbeScript {
         std::optional<bool> reachable;

@@ -21,8 +21,8 @@ public:
         // The untrimmed frame is centred on the particle; a trimmed region keeps its place in it.
         const double left = t->frame() ? -t->frame()->x : 0.0, top = t->frame() ? -t->frame()->y : 0.0;
         const double k = units_ / t->scale();
-        const Rect quad{(left - t->frameWidth() / 2) * units_, (top - t->frameHeight() / 2) * units_,
-                        t->region().w * k, t->region().h * k};
+        const Rect quad{(left - t->frameWidth() / 2) * units_, (top - t->frameHeight() / 2) * units_, t->region().w * k,
+                        t->region().h * k};
         return ParticleImage{gpu, t->region(), quad};
     }
 

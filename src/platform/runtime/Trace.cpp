@@ -1,5 +1,7 @@
 #include "platform/runtime/Trace.h"
 
+#include <ctime>
+
 namespace plat {
 
 Trace::Trace() = default;
@@ -16,10 +18,12 @@ void Trace::write(std::string_view line) noexcept {
             std::fputc('\n', stderr);
         }
         if (file_) {
+            const std::string stamp = stamps_ ? timeStamp(std::chrono::system_clock::now()) + " " : std::string();
+            std::fwrite(stamp.data(), 1, stamp.size(), file_);
             std::fwrite(line.data(), 1, line.size(), file_);
             std::fputc('\n', file_);
             std::fflush(file_);
-            size_ += static_cast<long>(line.size()) + 1;
+            size_ += static_cast<long>(stamp.size() + line.size()) + 1;
             if (size_ > limit_) rollFile();
         }
         recent_.emplace_back(line);
@@ -27,6 +31,18 @@ void Trace::write(std::string_view line) noexcept {
     } catch (...) {
         // A trace line is never worth failing the caller for.
     }
+}
+
+std::string Trace::timeStamp(std::chrono::system_clock::time_point t) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000;
+    char text[32];
+    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    char fraction[16];
+    std::snprintf(fraction, sizeof fraction, ".%03d", int(ms < 0 ? ms + 1000 : ms));
+    return std::string(text, n) + fraction;
 }
 
 bool Trace::setFile(const std::string& path) noexcept {

@@ -132,11 +132,13 @@ void AssetStore::loadOne(const fs::path& path) {
     if (isImageExt(ext)) {
         PictureCache::Result r = pictures_->load(path);
         if (!r.picture) {
-            trace("asset store: cannot " + std::string(r.failure == PictureCache::Failure::Unreadable ? "read " : "decode ") +
-                  path.string() + " (skipped)");
+            trace("asset store: cannot " +
+                  std::string(r.failure == PictureCache::Failure::Unreadable ? "read " : "decode ") + path.string() +
+                  " (skipped)");
             return;
         }
-        addTexture(name, std::make_shared<Texture>(std::make_shared<TextureSource>(std::move(r.picture), name), scale_));
+        addTexture(name,
+                   std::make_shared<Texture>(std::make_shared<TextureSource>(std::move(r.picture), name), scale_));
         return;
     }
     std::optional<std::string> data = readFile(path);

@@ -33,7 +33,7 @@ PictureCache::Result PictureCache::load(const fs::path& file) {
 
     if (auto it = byPath_.find(st.key); it != byPath_.end()) {
         Entry& e = *it->second;
-        if (st.known && e.modified == st.modified && e.fileSize == st.fileSize) {
+        if (st.sameAs(e.state)) {
             order_.splice(order_.begin(), order_, it->second);
             return {e.picture, Failure::None, true};
         }
@@ -73,7 +73,7 @@ std::shared_ptr<SharedPicture> PictureCache::keep(const FileState& st, Pixmap pi
     if (!st.known || bytes > budget_) return picture;
     if (auto it = byPath_.find(st.key); it != byPath_.end()) drop(it->second);
     fitIn(bytes);
-    order_.push_front(Entry{st.key, st.modified, st.fileSize, picture, bytes});
+    order_.push_front(Entry{st, picture, bytes});
     byPath_[st.key] = order_.begin();
     bytes_ += bytes;
     return picture;
@@ -86,9 +86,7 @@ void PictureCache::warm(const std::vector<fs::path>& files, FileSystem& worker) 
     for (const fs::path& file : files) {
         FileState st = stateOf(file);
         if (!st.known || ahead_.count(st.key)) continue;
-        if (auto it = byPath_.find(st.key);
-            it != byPath_.end() && it->second->modified == st.modified && it->second->fileSize == st.fileSize)
-            continue;
+        if (auto it = byPath_.find(st.key); it != byPath_.end() && st.sameAs(it->second->state)) continue;
         auto ahead = std::make_shared<Ahead>();
         ahead->state = std::move(st);
         ahead_[ahead->state.key] = ahead;
@@ -147,7 +145,7 @@ void PictureCache::destroy() {
 
 void PictureCache::drop(std::list<Entry>::iterator it) {
     bytes_ -= it->bytes;
-    byPath_.erase(it->path);
+    byPath_.erase(it->state.key);
     order_.erase(it);
 }
 

@@ -103,6 +103,7 @@ private:
         std::filesystem::file_time_type modified;
         std::uintmax_t fileSize = 0;
         bool known = false;
+        // The one freshness check: a picture made from `o` is still the picture of this file.
         bool sameAs(const FileState& o) const {
             return known && o.known && modified == o.modified && fileSize == o.fileSize;
         }
@@ -121,9 +122,7 @@ private:
     std::shared_ptr<SharedPicture> keep(const FileState& state, Pixmap pixels);
 
     struct Entry {
-        std::string path;
-        std::filesystem::file_time_type modified;
-        std::uintmax_t fileSize = 0;
+        FileState state; // the file as it was when its picture was made
         std::shared_ptr<SharedPicture> picture;
         std::size_t bytes = 0;
     };

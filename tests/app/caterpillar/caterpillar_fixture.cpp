@@ -89,7 +89,7 @@ void CaterpillarWorld::useRealEffects() {
 void CaterpillarWorld::addCaterpillarTextures() {
     auto frames = [this](const std::string& prefix, int count, int w, int h) {
         for (int i = 0; i < count; ++i) {
-            char digits[8];
+            char digits[16];
             std::snprintf(digits, sizeof digits, "%04d", i);
             addTexture(prefix + digits, w, h);
         }

@@ -83,7 +83,9 @@ TEST_F(CaterpillarTweenList, TheTailDropsThePiecesMoreThanOneBehindItsOwn) {
         tilesTweenList l = listOf(w, 6);
         auto found = l.getTweenTileAndTime(0.6, 0, r.distance, true).first;
         EXPECT_EQ(l.lstTweenTiles.size(), r.left) << r.distance;
-        if (r.left < 6) EXPECT_EQ(l.lstTweenTiles[1], found) << "the tail's piece is next to the oldest kept";
+        if (r.left < 6) {
+            EXPECT_EQ(l.lstTweenTiles[1], found) << "the tail's piece is next to the oldest kept";
+        }
     }
     // After a long walk the list stays a few pieces long.
     w.buildMaze({"S>P>P>P>P>P>P>P>P>T>"});

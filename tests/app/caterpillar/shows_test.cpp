@@ -68,7 +68,9 @@ TEST_F(CaterpillarShows, EachShowPlaysItsMusicEffectAndPartsAndCallsBackOnce) {
         int calls = 0;
         w.cat->playAnimation(r.name, [&](caterPillarSegment*) { ++calls; });
         EXPECT_FALSE(w.cat->b_render);
-        if (*r.music) EXPECT_EQ(music().back(), r.music);
+        if (*r.music) {
+            EXPECT_EQ(music().back(), r.music);
+        }
         if (*r.effect) {
             ASSERT_FALSE(w.effects.log.empty());
             const auto& e = w.effects.log.front();

@@ -90,8 +90,12 @@ TEST_P(LevelTable, EveryRecordFollowsTheTableOverManySeeds) {
                 EXPECT_GE(r.leavestoDisplay, std::min(10, *r.leaveswithnum + row.minDisplayOverTargets));
             }
         }
-        if (row.game != roundKind::numberlineorder) EXPECT_EQ(asked.size(), 3u) << "sizes or numbers repeat";
-        if (row.game == roundKind::clumps) EXPECT_EQ(colours.size(), 3u) << "colours repeat";
+        if (row.game != roundKind::numberlineorder) {
+            EXPECT_EQ(asked.size(), 3u) << "sizes or numbers repeat";
+        }
+        if (row.game == roundKind::clumps) {
+            EXPECT_EQ(colours.size(), 3u) << "colours repeat";
+        }
     }
 }
 

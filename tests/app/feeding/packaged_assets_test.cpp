@@ -52,7 +52,9 @@ TEST_P(PackagedArt, EveryNameWithTheFramesItsClipsPlay) {
         if (n.laidOut) {
             const Texture& first = *frames.front();
             EXPECT_NEAR(first.width(), first.frameWidth(), 1.0 / 4) << "the first frame keeps its full width";
-            if (first.frame()) EXPECT_EQ(first.frame()->x, 0);
+            if (first.frame()) {
+                EXPECT_EQ(first.frame()->x, 0);
+            }
         }
         if (n.sameSize)
             for (const auto& t : frames) {

@@ -25,7 +25,9 @@ void expectLayout(const roundRecord& r, const caterpillarFeeder& feeder, const s
     std::set<int> places;
     for (auto& it : items) {
         EXPECT_TRUE(places.insert(it->vineID).second) << "two items on place " << it->vineID;
-        if (it->vineID == 9) EXPECT_EQ(it->getNumberOfLeaves(), 1) << "place 9 holds single leaves only";
+        if (it->vineID == 9) {
+            EXPECT_EQ(it->getNumberOfLeaves(), 1) << "place 9 holds single leaves only";
+        }
         const bool numbered = it->getItemNumber() != -1;
         EXPECT_EQ(numbered, !clumps);
         EXPECT_NE(std::find(colours.begin(), colours.end(), it->thecolor), colours.end());
@@ -47,9 +49,14 @@ void expectLayout(const roundRecord& r, const caterpillarFeeder& feeder, const s
             EXPECT_EQ(l.number == r.num, target);
             if (!target) distractorSizes.push_back(l.number);
         } else {
-            if (target) EXPECT_EQ(l.number, int(i) + 1);
-            else EXPECT_EQ(l.number, r.num + int(i) - targets + 1);
-            if (!r.color.empty() && target) EXPECT_EQ(l.colour, r.color);
+            if (target) {
+                EXPECT_EQ(l.number, int(i) + 1);
+            } else {
+                EXPECT_EQ(l.number, r.num + int(i) - targets + 1);
+            }
+            if (!r.color.empty() && target) {
+                EXPECT_EQ(l.colour, r.color);
+            }
         }
     }
     if (clumps) {

@@ -91,7 +91,9 @@ void playRound(FeedingFixture& f, int wrongDrops = 0) {
         f.feedToHead(*right.front());
         f.runUntil([&] { return f.ctl().CURRENTROUND != round || f.referee().isRoundDone() || f.leavesReady(); },
                    30000);
-        if (f.referee().isRoundDone()) ASSERT_TRUE(f.runUntil([&] { return f.ctl().CURRENTROUND != round; }, 30000));
+        if (f.referee().isRoundDone()) {
+            ASSERT_TRUE(f.runUntil([&] { return f.ctl().CURRENTROUND != round; }, 30000));
+        }
     }
 }
 

@@ -131,8 +131,9 @@ TEST(FeedingScreens, TheBoardHoldsEveryQuestionInsideItsFrame) {
                 EXPECT_GE(r.y, top - 0.5) << o.name();
                 EXPECT_LE(r.y + r.h, bottom + 1.5) << o.name();
                 const bool numeral = dynamic_cast<Image*>(&o) && !dynamic_cast<MovieClip*>(&o);
-                if (std::string(p.name) == "phone" && numeral && q.kind != scoreBoard::LEAFNUMBERTEXT)
+                if (std::string(p.name) == "phone" && numeral && q.kind != scoreBoard::LEAFNUMBERTEXT) {
                     EXPECT_GE(r.h, 21) << "a numeral";
+                }
             };
             inside(row);
         }

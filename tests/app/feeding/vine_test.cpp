@@ -14,7 +14,7 @@ struct Vine : FeedingFixture {
     treeviewAnimation& tree() { return *ctl().thetreeviewAnimation; }
     foodItem* leafOn(int place) { return feeder().addFoodItem("Leaf1", place, 1, "green", -1, false); }
     // For each place, the vine frame (growing order) at which it popped or vanished.
-    std::map<int, int> watch(std::vector<foodItem*> items, bool grow, int& calls, double ms = 5000) {
+    std::map<int, int> watch(std::vector<foodItem*> items, bool grow, double ms = 5000) {
         std::map<int, int> at;
         for (double t = 0; t < ms; t += 1000.0 / 60) {
             run(1000.0 / 60);
@@ -37,7 +37,7 @@ TEST(TreeVine, LeavesPopWhenTheVineReachesTheirPlaceAndTheGrowEndsAtThirteen) {
     int calls = 0;
     f.tree().playVineAnimation(f.feeder(), [&] { ++calls; });
     EXPECT_FALSE(two->containerWithNumber->visible());
-    const auto at = f.watch({two, eight}, true, calls);
+    const auto at = f.watch({two, eight}, true);
     EXPECT_EQ(at.at(2), 3);
     EXPECT_EQ(at.at(8), 11);
     EXPECT_EQ(calls, 1);
@@ -54,7 +54,7 @@ TEST(TreeVine, TheRetractTakesTheLeavesAwayInReverseOrderAndCallsBackAtTheBareFr
     f.run(3000);
     ASSERT_EQ(calls, 1);
     f.tree().playVineAnimationReverse(f.feeder(), [&] { ++calls; });
-    const auto at = f.watch(all, false, calls, 2000);
+    const auto at = f.watch(all, false, 2000);
     const std::map<int, int> expected{{8, 11}, {6, 10}, {9, 10}, {10, 10}, {7, 7},
                                       {5, 6},  {1, 5},  {3, 4},  {4, 4},   {2, 3}};
     for (auto [place, frame] : expected) EXPECT_EQ(at.at(place), frame) << place;

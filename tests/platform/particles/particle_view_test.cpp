@@ -120,9 +120,17 @@ TEST(ParticleView, DrawsEachParticleWithItsPictureWhereTheViewPlacesIt) {
              f.parent->setPosition(100, 10);
              f.parent->setScale(2);
          },
-         {{140, 50, kWhite}, {122, 32, kWhite}, {158, 68, kWhite}, {117, 50, kBlack}, {163, 50, kBlack}, {60, 60, kBlack}}},
-        {"at the view's alpha", oneParticle("white", 60, 60), 2,
-         [](ViewFixture&, ParticleView& v) { v.setAlpha(0.5); }, {{60, 60, 0x808080}}},
+         {{140, 50, kWhite},
+          {122, 32, kWhite},
+          {158, 68, kWhite},
+          {117, 50, kBlack},
+          {163, 50, kBlack},
+          {60, 60, kBlack}}},
+        {"at the view's alpha",
+         oneParticle("white", 60, 60),
+         2,
+         [](ViewFixture&, ParticleView& v) { v.setAlpha(0.5); },
+         {{60, 60, 0x808080}}},
         {"each particle with its own region of a shared page",
          oneParticle("red", 40, 60) + oneParticle("blue", 120, 60),
          1,
@@ -152,8 +160,8 @@ TEST(ParticleView, DrawsEachParticleWithItsPictureWhereTheViewPlacesIt) {
         const plat::Pixmap shot = f.stage->drawToImage(*f.renderer);
         for (const Probe& p : c.probes) {
             const unsigned got = shot.pixel(p.x, p.y) >> 8;
-            EXPECT_TRUE(near(got, p.rgb)) << c.what << " at (" << p.x << ", " << p.y << "): " << std::hex << got
-                                          << " instead of " << p.rgb;
+            EXPECT_TRUE(near(got, p.rgb))
+                << c.what << " at (" << p.x << ", " << p.y << "): " << std::hex << got << " instead of " << p.rgb;
         }
     }
 }
@@ -189,10 +197,8 @@ TEST(ParticleView, APictureGoneFromTheStoreDrawsNothing) {
         ViewFixture f;
         ASSERT_TRUE(f.show(oneParticle("white", 60, 60) + oneParticle("red", 120, 60), 2));
         ASSERT_EQ(f.rgb(60, 60), kWhite);
-        if (dispose)
-            f.store.getTexture("white")->dispose();
-        else
-            f.store.removeTexture("white", false);
+        if (dispose) f.store.getTexture("white")->dispose();
+        else f.store.removeTexture("white", false);
         EXPECT_EQ(f.rgb(60, 60), kBlack) << dispose;
         EXPECT_EQ(f.rgb(120, 60), kRed) << dispose; // the other picture still shows
     }

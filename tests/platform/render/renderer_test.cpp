@@ -297,9 +297,12 @@ TEST(RasterLimits, WantedSizesAreFittedToTheRenderer) {
         EXPECT_LE(s.width, side);
         EXPECT_LE(s.height, side);
         EXPECT_LE(static_cast<long long>(s.width) * s.height, Renderer::kRasterPixelBudget);
-        if (!c.reduced) EXPECT_EQ(s.width, static_cast<int>(std::max(1.0, std::ceil(c.w))));
-        if (c.reduced && std::isfinite(c.w) && c.h > 2)
+        if (!c.reduced) {
+            EXPECT_EQ(s.width, static_cast<int>(std::max(1.0, std::ceil(c.w))));
+        }
+        if (c.reduced && std::isfinite(c.w) && c.h > 2) {
             EXPECT_NEAR(static_cast<double>(s.width) / s.height, c.w / c.h, 0.01) << "keeps its shape";
+        }
     }
 }
 

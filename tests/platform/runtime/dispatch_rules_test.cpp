@@ -221,15 +221,23 @@ TYPED_TEST(TimerHandle, MayRestartItselfFromItsOwnCallAndOutliveItsScheduler) {
 // A delay always says its unit: a bare number is refused by both schedulers (the loop once read
 // it as milliseconds and the stage's scheduler as seconds).
 template <class Delay>
-concept TimeoutDelay = requires(plat::EventLoop& l, Delay d) { l.setTimeout(d, [] {}); };
+concept TimeoutDelay = requires(plat::EventLoop& l, Delay d) {
+    l.setTimeout(d, [] {});
+};
 template <class Delay>
-concept IntervalDelay = requires(plat::EventLoop& l, Delay d) { l.setInterval(d, [] {}); };
+concept IntervalDelay = requires(plat::EventLoop& l, Delay d) {
+    l.setInterval(d, [] {});
+};
 template <class Delay>
-concept CallDelay = requires(plat::stage2d::Juggler& j, Delay d) { j.delayedCall([] {}, d); };
+concept CallDelay = requires(plat::stage2d::Juggler& j, Delay d) {
+    j.delayedCall([] {}, d);
+};
 template <class Delay>
-concept RepeatDelay = requires(plat::stage2d::Juggler& j, Delay d) { j.repeatCall([] {}, d, 1); };
+concept RepeatDelay = requires(plat::stage2d::Juggler& j, Delay d) {
+    j.repeatCall([] {}, d, 1);
+};
 template <class Delay>
-constexpr bool everyScheduler = TimeoutDelay<Delay> && IntervalDelay<Delay> && CallDelay<Delay> && RepeatDelay<Delay>;
+constexpr bool everyScheduler = TimeoutDelay<Delay>&& IntervalDelay<Delay>&& CallDelay<Delay>&& RepeatDelay<Delay>;
 template <class Delay>
 constexpr bool noScheduler = !TimeoutDelay<Delay> && !IntervalDelay<Delay> && !CallDelay<Delay> && !RepeatDelay<Delay>;
 static_assert(everyScheduler<std::chrono::milliseconds> && everyScheduler<plat::Duration>);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -36,6 +37,22 @@ TEST(Trace, LinesGoToTheFileAndAreAppendedOnTheNextRun) {
     ASSERT_TRUE(t.setFile(file.string()));
     t.write(std::string_view("with\0nul", 8));
     EXPECT_EQ(readAll(file), std::string("first\nwith\0nul\n", 15));
+}
+
+TEST(Trace, FileLinesCarryTheirTimeAndTheLinesInMemoryDoNot) {
+    testsupport::ScratchFolder scratch;
+    const auto file = scratch / "trace.log";
+    Trace t;
+    t.setEchoToStderr(false);
+    t.setFileTimeStamps(true);
+    ASSERT_TRUE(t.setFile(file.string()));
+    t.write("stamped");
+    EXPECT_TRUE(std::regex_match(readAll(file), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} stamped\n)")))
+        << readAll(file);
+    EXPECT_EQ(t.recent().back(), "stamped"); // what tests and scripts read stays as written
+    // The fraction is the moment's milliseconds.
+    const auto at = std::chrono::system_clock::time_point(std::chrono::milliseconds(86401234));
+    EXPECT_EQ(Trace::timeStamp(at).substr(19), ".234");
 }
 
 // Programs the game starts (a browser for a web address) must not inherit the open trace file:

@@ -9,22 +9,19 @@ lipsManager::lipsManager(lipsCharacter* character, std::shared_ptr<plat::stage2d
     : character_(character), head_(std::move(head)), player_(audioplayer) {}
 
 lipsManager::~lipsManager() {
-    *alive_ = false;
+    life_.end();
     destroy();
 }
 
 bool lipsManager::playLipsAnimation(const std::string& sAudio, std::function<void()> funcCallbackFinished,
                                     bool b_turnHead, bool b_randomise, std::function<void()>,
                                     bool b_playDifferentMouths, int ivoiceChannel, bool fromPrompt) {
-    resetAndFinishAnimation();
-    ++line_;
+    beginLine(sAudio);
     b_fromPrompt = fromPrompt;
-    event_ = sAudio;
-    b_playing = true;
-    std::weak_ptr<bool> alive = alive_;
+    const plat::LifeToken alive = life_.token();
     const std::uint64_t line = line_;
     if (character_) character_->stopStartAmbients(false); // may interrupt an idle prompt: b_playing false
-    if (alive.expired() || line != line_) return false;
+    if (!alive || line != line_) return false;
     finished_ = std::move(funcCallbackFinished);
     randomise_ = b_randomise;
     turnHead_ = b_turnHead;
@@ -73,46 +70,23 @@ void lipsManager::playLipsFinished() {
     b_playing = false;
     if (std::function<void()> done = std::move(finished_)) {
         finished_ = nullptr;
-        std::weak_ptr<bool> alive = alive_;
+        const plat::LifeToken alive = life_.token();
         const std::uint64_t line = line_;
         done(); // an interrupted line calls back now, once the head is back
-        if (alive.expired() || line != line_) return;
+        if (!alive || line != line_) return;
     }
     controller_.reset();
     if (!b_fromPrompt && character_) character_->stopStartAmbients(true);
 }
 
 void lipsManager::lipsAnimationCompleted(bool b_interupt) {
-    if (player_) player_->runtime().trace().write("Lips Animation Completed");
-    std::weak_ptr<bool> alive = alive_;
-    const std::uint64_t line = line_;
-    if (b_playing) {
-        if (controller_) controller_->finishSequence();
-        b_playing = false;
-        std::function<void()> done = std::move(finished_);
-        finished_ = nullptr;
-        if (done && !b_interupt) {
-            done(); // may start the next line: the old line's steps end here
-            if (alive.expired() || line != line_) return;
-        }
-    }
+    if (!endLine(b_interupt, player_)) return; // the callback started the next line: the old one's steps end here
     if (!turnHead_) {
         controller_.reset();
         if (character_) character_->stopStartAmbients(true);
     } else {
         turnBackHeadToScreen();
     }
-}
-
-void lipsManager::interrupt() {
-    b_playing = false;
-    if (controller_) controller_->interrupt();
-}
-
-void lipsManager::resetAndFinishAnimation() { controller_.reset(); }
-
-void lipsManager::clearAudio() {
-    if (controller_) controller_->clearAudio();
 }
 
 void lipsManager::destroy() {

@@ -20,10 +20,11 @@
 
 #include "app/audio/game2/lipsAnimationController.h"
 #include "app/audio/game2/lipsCharacter.h"
+#include "app/audio/lipsLine.h"
 
 namespace quorbit::game2 {
 
-class lipsManager {
+class lipsManager : public lipsLine<lipsAnimationController> {
 public:
     // Neither the character nor the player is owned; the head clip is held weakly.
     lipsManager(lipsCharacter* character, std::shared_ptr<plat::stage2d::MovieClip> head, audioXML* audioplayer);
@@ -40,29 +41,14 @@ public:
     void turnBackHeadToScreen();
     void playLipsFinished();
     void lipsAnimationCompleted(bool b_interupt = false);
-    void interrupt();
-    void resetAndFinishAnimation();
-    void clearAudio();
-    void pause(bool) {}
     void destroy();
 
-    bool b_playing = false;
     bool b_fromPrompt = false;
-
-    lipsAnimationController* controller() const { return controller_.get(); }
-    const std::string& event() const { return event_; }
 
 private:
     lipsCharacter* character_;
     std::shared_ptr<plat::stage2d::MovieClip> head_;
     audioXML* player_;
-    std::unique_ptr<lipsAnimationController> controller_;
-    std::function<void()> finished_;
-    std::string event_;
-    bool turnHead_ = false;
-    bool randomise_ = false;
-    std::uint64_t line_ = 0; // counts started lines: a callback that starts a new line ends the old one's steps
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace quorbit::game2

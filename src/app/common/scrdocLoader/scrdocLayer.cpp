@@ -225,11 +225,11 @@ void scrdocLayer::scheduleUnload(const std::shared_ptr<plat::scrdoc::DocumentLoa
     services_.runtime.loop().cancel(theInterval);
     theInterval = plat::kNoTimer;
     if (remaining <= 0) return;
-    theInterval = services_.runtime.loop().setTimeout(kUnloadRepeat, [this, loader, remaining] {
+    theInterval = services_.runtime.loop().setTimeout(kUnloadRepeat, life_.guard([this, loader, remaining] {
         theInterval = plat::kNoTimer;
         loader->unloadAndStop();
         scheduleUnload(loader, remaining - 1);
-    });
+    }));
 }
 
 void scrdocLayer::clearloaderAndDisplay() {
