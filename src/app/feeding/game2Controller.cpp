@@ -183,12 +183,11 @@ void game2Controller::startGame() {
         // The level goes on (from the flow's own turn, not from inside its call).
         trace().write("feeding game: no pictures \"" + missingArt_ +
                       "\" (their atlas could not be loaded); the level goes on");
-        startRetry_ = root_.juggler().delayedCall(
-            [this] {
-                startRetry_ = plat::kNoTimer;
-                gotoGame1();
-            },
-            0ms);
+        startRetry_ = root_.juggler().delayedCall(life_.guard([this] {
+            startRetry_ = plat::kNoTimer;
+            gotoGame1();
+        }),
+                                                  0ms);
         return;
     }
     if (thequorbit->theambientCaterpillarMovments && thequorbit->theambientCaterpillarMovments->b_playing) {
