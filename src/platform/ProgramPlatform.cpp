@@ -84,6 +84,7 @@ ProgramPlatform::~ProgramPlatform() {
 void ProgramPlatform::attachRenderer(Renderer& renderer) {
     services_.renderer = &renderer;
     renderer.setTrace(&runtime().trace());
+    pictures_->setRenderer(&renderer); // pictures decoded ahead are uploaded ahead too
     webViews_->env().renderer = &renderer;
 }
 

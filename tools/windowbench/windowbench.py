@@ -14,7 +14,8 @@ What is measured:
                 share of one core (/proc/PID/stat)
   memory        resident set (VmRSS) at the end of a rest period
   start-up      exec to the first frame that looks like the settled main menu, and to the first
-                frame shown at all (the screen is polled through Xvfb's frame buffer file)
+                frame shown at all (the screen is polled through Xvfb's frame buffer file); the
+                update check finds no server, and its alert is answered with Enter
   level entry   the segment press to the first frame that looks like the settled maze
   frame time    the game's own trace lines of the work per presented frame (p99) while the
                 caterpillar walks
@@ -264,23 +265,29 @@ def session(build, device, env, fb, work, rest, walk):
     out = {}
     g = Game(build, device, env, st)
     try:
-        x0, y0, _ = window_origin(env, "Quorbit")
+        x0, y0, wid = window_origin(env, "Quorbit")
         w, h = DEVICES[device]
         at = lambda p: (x0 + p[0], y0 + p[1])
         rec = Recorder(fb, grid(x0, y0, w, h))
         rec.start()
-        time.sleep(6)  # the logo, the update check and the main menu's entry
+        # The update check finds no server: its alert waits for its button (Enter answers it).
+        g.wait_line("shell: system alert", 20)
+        xdo(env, "windowfocus", "--sync", wid)
+        xdo(env, "key", "Return")
+        t_answer = time.monotonic()
+        time.sleep(4)  # the main menu's entry
         main_ref = fb.samples(rec.points)
         out["main menu"] = cpu_share(g.p.pid, rest)
         out["exec to first frame"] = (rec.first_shown() or 0) - g.t_exec
         t_main = rec.first_like(main_ref)
         out["exec to main menu"] = (t_main - g.t_exec) if t_main else None
-        # The intro logo starts at the trace line naming it; the update check's result (its
-        # alert answered at once) ends the intro; the main menu follows.
+        # The intro logo starts at the trace line naming it; the update check's alert, answered,
+        # ends the intro; the main menu follows.
         t_logo = g.line_time("shell: intro logo")
         t_update = g.line_time("content update finished")
         out["exec to logo"] = (t_logo - g.t_exec) if t_logo else None
-        out["update result to main menu"] = (t_main - t_update) if t_main and t_update else None
+        out["exec to update result"] = (t_update - g.t_exec) if t_update else None
+        out["alert answer to main menu"] = (t_main - t_answer) if t_main else None
         click(env, *at(lay["play"]))
         time.sleep(8)  # the level menu's entry and greeting
         out["level menu"] = cpu_share(g.p.pid, rest)
@@ -375,9 +382,9 @@ def main():
     ms = lambda v: "-" if v is None else f"{1000 * v:.0f} ms"
     for name, o in (("tablet", tablet), ("tall phone", tall)):
         print(f"{name}: exec to first frame {ms(o['exec to first frame'])}, to the intro logo {ms(o['exec to logo'])}, "
-              f"to the main menu {ms(o['exec to main menu'])} (the update result to the main menu "
-              f"{ms(o['update result to main menu'])}); segment press to the maze {ms(o['press to maze'])} "
-              f"(the level menu's hand-off to the maze {ms(o['hand-off to maze'])})")
+              f"to the update result {ms(o['exec to update result'])}, to the main menu {ms(o['exec to main menu'])} "
+              f"(the alert's answer to the main menu {ms(o['alert answer to main menu'])}); segment press to the "
+              f"maze {ms(o['press to maze'])} (the level menu's hand-off to the maze {ms(o['hand-off to maze'])})")
     print(f"tall phone (2436x1125): maze waiting {pct(tall['maze waiting'])}, memory {tall['memory maze']:.0f} MB; "
           f"walk: {tall.get('walk frames', '-')}")
     shutil.rmtree(work, ignore_errors=True)

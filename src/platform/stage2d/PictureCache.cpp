@@ -123,7 +123,8 @@ void PictureCache::finishAhead(const std::shared_ptr<Ahead>& ahead) {
     ahead_.erase(it);
     std::lock_guard lock(ahead->m);
     if (ahead->cancelled || !ahead->pixels.valid()) return; // unreadable or undecodable: load() will say so
-    keep(ahead->state, std::move(ahead->pixels));
+    const std::shared_ptr<SharedPicture> picture = keep(ahead->state, std::move(ahead->pixels));
+    if (renderer_) picture->upload(*renderer_);
 }
 
 void PictureCache::cancelAhead() {

@@ -72,6 +72,10 @@ public:
 
     // Decodes the files ahead on the worker (see above); nothing when the budget is 0.
     void warm(const std::vector<std::filesystem::path>& files, FileSystem& worker);
+    // With a renderer, a picture decoded ahead is also uploaded to it as it is kept (on the loop,
+    // one picture per completion), so the game's first frame uploads nothing either; its pixels
+    // then go. The renderer must outlive the cache or be set back to null.
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     // Files on their way.
     std::size_t warming() const { return ahead_.size(); }
 
@@ -134,6 +138,7 @@ private:
     std::unordered_map<std::string, std::list<Entry>::iterator> byPath_;
     std::unordered_map<std::string, std::shared_ptr<Ahead>> ahead_;
     FileSystem* worker_ = nullptr;
+    Renderer* renderer_ = nullptr;
     Lifetime life_;
 };
 

@@ -309,6 +309,22 @@ TEST(PictureCacheWarm, WarmedPicturesAreNotDecodedAgain) {
     EXPECT_EQ(none.warming(), 0u);
 }
 
+// With a renderer, a picture decoded ahead is uploaded as it is kept: the store's first draw
+// takes that GPU copy (no upload of its own) and shows the picture; no pixel copy stays beside it.
+TEST(PictureCacheWarm, WarmedPicturesAreUploadedAheadWithARenderer) {
+    WarmFixture f;
+    f.cache.setRenderer(f.renderer.get());
+    f.cache.warm(f.game(), f.files);
+    f.settle();
+    const auto kept = f.cache.load(f.dir / "game/a.png").picture;
+    ASSERT_TRUE(kept && kept->gpu);
+    EXPECT_FALSE(kept->pixels.valid());
+    auto store = f.visit(f.dir / "game");
+    EXPECT_EQ(f.upload(*store, "a"), kept->gpu.get());
+    EXPECT_EQ(f.shownPixel(*store, "a"), kGreenPx);
+    EXPECT_EQ(f.decodes, 4); // a, b and bad ahead; bad again by the store
+}
+
 // A load after a warm-up never waits and keeps one copy, of the file as it is now: a file still
 // queued is read by the load itself (the worker's job is dropped); one decoded but not yet kept
 // is taken from the worker; a file changed after its warm-up (kept or not yet) is read again.
