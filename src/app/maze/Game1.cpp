@@ -265,6 +265,9 @@ void Game1::showTools() {
         trace().write(std::string("maze game: ") + e.what());
     }
     thedragDropController_->showTools(names, thetilesMazeController_->tileWidthHeight);
+    // Shown cards take a finger only while the game takes input: a card dropped during the intro
+    // voices would wait on a target that cannot be tapped yet.
+    thedragDropController_->addEvents(b_enable);
     thedragDropController_->repositionDraggableItems();
     thedragDropController_->animateIn(guarded([this] { animateInDone(); }));
 }
