@@ -69,7 +69,7 @@ public:
     TextRenderer* textRenderer() const { return textRenderer_; }
 
     // One frame of logic; nothing while stopped.
-    void step(double seconds);
+    void step(Duration delta);
 
     // Drawing.
     void buildDrawList(DrawList& list) const;
