@@ -1,6 +1,7 @@
 #pragma once
-// The frame scheduler of the GPU stage: time in seconds that advances only while its stage runs
-// (Stage::step). It drives animatables: texture clips, tweens and delayed or repeating calls.
+// The frame scheduler of the GPU stage: time that advances only while its stage runs
+// (Stage::step), in steps of plat::Duration. It drives animatables: texture clips, tweens and
+// delayed or repeating calls.
 //
 // It is a plat::Scheduler: delays as plat::Duration, ids of the one type plat::TimerId (never 0,
 // never reused). Removing by id or by pointer drops an entry without calling anything. Adding an
