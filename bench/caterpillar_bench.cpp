@@ -124,7 +124,7 @@ struct BenchMaze : mazeGame {
         grid->destroy();
     }
     void frame() {
-        stage->step(1.0 / 60);
+        stage->step(plat::Duration(1.0 / 60));
         cat->renderFrame(0);
     }
 

@@ -129,7 +129,7 @@ void BM_FeedingFrameTenLeavesBoardAndIncidentals(benchmark::State& state) {
     std::size_t n = 0;
     for (auto _ : state) {
         ++n;
-        f.stage->step(1.0 / 60);
+        f.stage->step(plat::Duration(1.0 / 60));
         list.clear();
         f.stage->buildDrawList(list);
     }

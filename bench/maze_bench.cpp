@@ -177,7 +177,7 @@ void BM_MazeScreenFrame(benchmark::State& state) {
     std::size_t n = 0;
     for (auto _ : state) {
         ++n;
-        st.step(1.0 / 60);
+        st.step(plat::Duration(1.0 / 60));
         list.clear();
         st.buildDrawList(list);
     }

@@ -38,7 +38,7 @@ struct RunningEffects {
         for (int f = 0; f < 30; ++f) step();
     }
     void step() {
-        for (auto& s : systems) s->step(1.0 / 60);
+        for (auto& s : systems) s->step(plat::Duration(1.0 / 60));
     }
     std::size_t living() const {
         std::size_t n = 0;

@@ -46,12 +46,12 @@ struct Scene {
 
 void BM_StageFrame2000Images(benchmark::State& state) {
     Scene s(true);
-    s.stage->step(1.0 / 60);
+    s.stage->step(plat::Duration(1.0 / 60));
     s.stage->buildDrawList(s.list); // the draw list takes its size once
     const std::size_t before = bench::allocations();
     std::size_t n = 0;
     for (auto _ : state) {
-        s.stage->step(1.0 / 60);
+        s.stage->step(plat::Duration(1.0 / 60));
         s.stage->buildDrawList(s.list);
         ++n;
     }

@@ -108,7 +108,7 @@ void BM_StageFrameWith2000ImagesAnd5Effects(benchmark::State& state) {
     busy.run();
     plat::stage2d::DrawList list;
     for (auto _ : state) {
-        busy.stage->step(1.0 / 60);
+        busy.stage->step(plat::Duration(1.0 / 60));
         list.clear();
         busy.stage->buildDrawList(list);
     }
@@ -122,7 +122,7 @@ void BM_StageFrameRecorded5Effects(benchmark::State& state) {
     busy.startEffects();
     busy.run();
     const auto frame = [&] {
-        busy.stage->step(1.0 / 60);
+        busy.stage->step(plat::Duration(1.0 / 60));
         renderer->beginRecording();
         busy.stage->draw(*renderer);
         renderer->endRecording({0, 0, 0, 1});

@@ -11,6 +11,8 @@ advance 8000
 tap-name segment4
 until-label game 15000
 maze-until ready 60000
+# its new command's help movie played through, to the last frame, with its voice
+expect-trace help movie QRB_Help_Eat over at frame 120/120
 maze-expect round=1/3 level=4 enable=1 failures=0
 maze-solve
 maze-expect locked

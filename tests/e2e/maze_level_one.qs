@@ -17,6 +17,8 @@ until-label game 15000
 advance 4500
 screenshot maze-intro-help.png
 maze-until ready 40000
+# its new command's help movie played through, to the last frame, with its voice
+expect-trace help movie QRB_Help_Forward over at frame 120/120
 maze-expect round=1/3 level=1 enable=1 failures=0
 maze-expect panel forward(new)
 screenshot maze1-ready.png

@@ -49,14 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)player.getAudioToPlay(e, true);
             for (int t = 0; t < 10; ++t) {
                 rt.advance(50);
-                stageTime.advanceTime(0.05);
+                stageTime.advanceTime(plat::Duration(0.05));
             }
         }
         player.fadeinMusic(events.front());
         player.fadeoutMusic();
         for (int t = 0; t < 40; ++t) {
             rt.advance(100);
-            stageTime.advanceTime(0.1);
+            stageTime.advanceTime(plat::Duration(0.1));
         }
         player.clearaudio("*");
         player.destroy();

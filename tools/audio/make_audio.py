@@ -71,13 +71,17 @@ def read_events(src):
 
 
 def read_voices(src):
+    """File name -> (spoken text, the least length in seconds or 0)."""
     voices = {}
     for n, fields in read_table(os.path.join(src, "voices.txt")):
-        if len(fields) != 2 or not fields[1]:
-            raise SourceError(f"voices.txt:{n}: expected 'file | spoken text'")
+        if len(fields) not in (2, 3) or not fields[1]:
+            raise SourceError(f"voices.txt:{n}: expected 'file | spoken text' or 'file | spoken text | seconds'")
         if fields[0] in voices:
             raise SourceError(f"voices.txt:{n}: '{fields[0]}' twice")
-        voices[fields[0]] = fields[1]
+        least = number(fields[2], f"voices.txt:{n}: the least length") if len(fields) == 3 else 0.0
+        if not 0 <= least <= 60:
+            raise SourceError(f"voices.txt:{n}: the least length must be 0 to 60 seconds")
+        voices[fields[0]] = (fields[1], least)
     return voices
 
 
@@ -185,7 +189,8 @@ def encode_mp3(wav, out):
     os.replace(tmp, out)
 
 
-def build_voice(text, work):
+def build_voice(text, least, work):
+    """The spoken line; silence after it up to LEAST seconds when it is shorter."""
     raw = os.path.join(work, "raw.wav")
     clean = os.path.join(work, "clean.wav")
     # A bright, friendly voice, a little higher and slower than the default.
@@ -194,6 +199,11 @@ def build_voice(text, work):
          "silence", "1", "0.01", "-45d", "reverse", "silence", "1", "0.01", "-45d", "reverse",
          "treble", "+2", "pad", "0.04", "0.12", "gain", "-n", "-1"])
     samples, rate = read_wav(clean)
+    if len(samples) < least * rate:
+        padded = os.path.join(work, "padded.wav")
+        run(["sox", clean, padded, "pad", "0", f"{least - len(samples) / rate:.6f}"])
+        clean = padded
+        samples, rate = read_wav(clean)
     return clean, lip_digits(samples, rate)
 
 
@@ -374,7 +384,7 @@ def build_sound(name, src, out, lips_out, work):
         shutil.rmtree(work)
     os.makedirs(work)
     if name in voices:
-        wav, lips = build_voice(voices[name], work)
+        wav, lips = build_voice(*voices[name], work)
     elif name in recipes:
         kind, clauses, line = recipes[name]
         try:

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
                     if (i->kind() == plat::particles::InitKind::Position)
                         for (auto& z : static_cast<plat::particles::PositionInitializer&>(*i).zones())
                             z.setPosition({x, y});
-            for (double t = 0; t < seconds; t += 1.0 / 60) system.step(1.0 / 60);
+            for (double t = 0; t < seconds; t += 1.0 / 60) system.step(plat::Duration(1.0 / 60));
 
             renderer->beginFrame(plat::Color::rgb(0x7bc043));
             const auto tile = background.find("bgtile");

@@ -120,7 +120,13 @@ void commandhelpContent::scrdocFailed(timelinemc&, const std::string& reason) {
     services_.trace("help movie cannot be shown (" + reason + ")");
 }
 
+std::string commandhelpContent::playhead() const {
+    if (!thismc) return "none";
+    return std::to_string(thismc->currentFrame()) + "/" + std::to_string(thismc->totalFrames());
+}
+
 void commandhelpContent::playAudioEvent(const std::string& event) {
+    voiceEvent_ = event;
     audioXML* player = voices ? voices() : nullptr;
     b_playAudio = true;
     voiceChannel_ = plat::kNoChannel;
@@ -352,7 +358,9 @@ void commandsHelp::helpCompleted() {
     if (b_doNotClose || !b_visible) return;
     if (movieStartMs_ >= 0) {
         const double ms = services_.screens.runtime.clock().nowMs() - movieStartMs_;
-        services_.trace("help movie over after " + std::to_string(static_cast<long>(ms)) + " ms");
+        const std::string movie = child_ && !child_->voiceEvent().empty() ? " " + child_->voiceEvent() : "";
+        services_.trace("help movie" + movie + " over at frame " + (child_ ? child_->playhead() : std::string("none")) +
+                        " after " + std::to_string(static_cast<long>(ms)) + " ms");
         movieStartMs_ = -1;
     }
     if (exit_) exit_->addTheEvents(false);

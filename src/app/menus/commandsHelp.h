@@ -84,6 +84,9 @@ public:
     bool b_playAudio = false;
     bool b_playAnimation = false;
     bool loaded() const { return loaded_; }
+    // The voice event the movie asked for ("" before it has) and where its playhead is ("12/120").
+    const std::string& voiceEvent() const { return voiceEvent_; }
+    std::string playhead() const;
 
 private:
     menuServices& services_;
@@ -93,6 +96,7 @@ private:
     std::function<void()> loadedCb_;
     plat::TimerId completeTimer_ = plat::kNoTimer;
     plat::ChannelId voiceChannel_ = plat::kNoChannel;
+    std::string voiceEvent_;
     bool loaded_ = false;
     plat::Lifetime life_;
 };

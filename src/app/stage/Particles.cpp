@@ -112,7 +112,7 @@ void Particles::pauseResumeAnimation(bool b_pause) { paused_ = b_pause; }
 
 void Particles::frame(double seconds) {
     if (phase_ != Phase::playing || paused_) return;
-    if (system_) system_->step(seconds);
+    if (system_) system_->step(plat::Duration(seconds));
     const bool empty =
         !system_ || (system_->livingCount() == 0 && (system_->emittedCount() > 0 || !system_->canEmit()));
     if (endAllowed_ && empty) finish();

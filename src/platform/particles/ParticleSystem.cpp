@@ -15,7 +15,8 @@ ParticleSystem::ParticleSystem(const Project& project, std::uint64_t seed) : ran
     for (const auto& e : project.emitters) emitters_.emplace_back(e);
 }
 
-void ParticleSystem::step(double seconds) {
+void ParticleSystem::step(Duration delta) {
+    const double seconds = delta.count();
     if (!std::isfinite(seconds) || seconds < 0) return;
     if (seconds == 0) {
         if (stepped_) return;

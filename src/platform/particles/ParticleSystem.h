@@ -11,6 +11,7 @@
 #include "platform/particles/Emitter.h"
 #include "platform/particles/Project.h"
 #include "platform/runtime/Random.h"
+#include "platform/runtime/Time.h"
 
 namespace plat::particles {
 
@@ -20,9 +21,9 @@ public:
     ParticleSystem(const ParticleSystem&) = delete;
     ParticleSystem& operator=(const ParticleSystem&) = delete;
 
-    // Steps the simulation by `seconds` (ignored when not a positive finite number, except that
-    // the very first step may be 0 to make the first particles).
-    void step(double seconds);
+    // Steps the simulation by `delta` (ignored when not a positive finite span, except that the
+    // very first step may be 0 to make the first particles).
+    void step(Duration delta);
 
     std::size_t livingCount() const;
     std::vector<Emitter>& emitters() { return emitters_; }

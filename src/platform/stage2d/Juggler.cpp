@@ -6,7 +6,8 @@
 
 namespace plat::stage2d {
 
-void DelayedCall::advanceTime(double seconds) {
+void DelayedCall::advanceTime(Duration step) {
+    const double seconds = step.count();
     if (complete_) return;
     if (delay_ <= 0) { // at most one call per advance
         if (repeatCount_ == 1) complete_ = true;
@@ -90,14 +91,15 @@ bool Juggler::finishNow(TimerId id) {
     return true;
 }
 
-void Juggler::advanceTime(double seconds) {
+void Juggler::advanceTime(Duration step) {
+    double seconds = step.count();
     if (!(seconds >= 0) || !std::isfinite(seconds)) seconds = 0; // NaN would stall every call for good
     elapsed_ += seconds;
     const LifeToken alive = schedulerToken();
     entries_.forEach([&](Entry& e) {
         // Held here: the call may remove its own entry, or drop the animatable's last owner.
         const std::shared_ptr<Animatable> a = e.anim;
-        a->advanceTime(seconds);
+        a->advanceTime(Duration(seconds));
         if (!alive) return; // the scheduler went with the call: the walk stops too
         if (a->isComplete() && entries_.contains(e) && e.anim == a) entries_.remove(e);
     });

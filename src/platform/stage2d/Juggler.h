@@ -1,6 +1,7 @@
 #pragma once
-// The frame scheduler of the GPU stage: time in seconds that advances only while its stage runs
-// (Stage::step). It drives animatables: texture clips, tweens and delayed or repeating calls.
+// The frame scheduler of the GPU stage: time that advances only while its stage runs
+// (Stage::step), in steps of plat::Duration. It drives animatables: texture clips, tweens and
+// delayed or repeating calls.
 //
 // It is a plat::Scheduler: delays as plat::Duration, ids of the one type plat::TimerId (never 0,
 // never reused). Removing by id or by pointer drops an entry without calling anything. Adding an
@@ -28,7 +29,7 @@ class Tween;
 class Animatable {
 public:
     virtual ~Animatable() = default;
-    virtual void advanceTime(double seconds) = 0;
+    virtual void advanceTime(Duration step) = 0;
     // True once it has nothing more to do; the scheduler then drops it.
     virtual bool isComplete() const { return false; }
 };
@@ -38,14 +39,14 @@ public:
 // less calls at most once per advance.
 class DelayedCall : public Animatable {
 public:
-    DelayedCall(std::function<void()> fn, double delay, int repeatCount = 1)
-        : fn_(std::move(fn)), delay_(delay), repeatCount_(repeatCount) {}
-    void advanceTime(double seconds) override;
+    DelayedCall(std::function<void()> fn, Duration delay, int repeatCount = 1)
+        : fn_(std::move(fn)), delay_(delay.count()), repeatCount_(repeatCount) {}
+    void advanceTime(Duration step) override;
     bool isComplete() const override { return complete_; }
     // Calls it now (once) and ends it.
     void complete();
-    double currentTime() const { return current_; }
-    double delay() const { return delay_; }
+    Duration currentTime() const { return Duration(current_); }
+    Duration delay() const { return Duration(delay_); }
 
 private:
     std::function<void()> fn_;
@@ -77,14 +78,13 @@ public:
     // fn(args...) after `delay`; the arguments are copied now.
     template <class F, class... A>
     TimerId delayedCall(F&& fn, Duration delay, A&&... args) {
-        return add(
-            std::make_shared<DelayedCall>(bindCall(std::forward<F>(fn), std::forward<A>(args)...), delay.count(), 1));
+        return add(std::make_shared<DelayedCall>(bindCall(std::forward<F>(fn), std::forward<A>(args)...), delay, 1));
     }
     // fn(args...) every `interval`, repeatCount times (0: until removed).
     template <class F, class... A>
     TimerId repeatCall(F&& fn, Duration interval, int repeatCount, A&&... args) {
-        return add(std::make_shared<DelayedCall>(bindCall(std::forward<F>(fn), std::forward<A>(args)...),
-                                                 interval.count(), repeatCount));
+        return add(std::make_shared<DelayedCall>(bindCall(std::forward<F>(fn), std::forward<A>(args)...), interval,
+                                                 repeatCount));
     }
 
     // Scheduler (stage time)
@@ -103,8 +103,8 @@ public:
     // delayed call is made once; either is then dropped. False when there is no such entry.
     bool finishNow(TimerId id);
 
-    void advanceTime(double seconds);
-    double elapsedTime() const { return elapsed_; }
+    void advanceTime(Duration step);
+    Duration elapsedTime() const { return Duration(elapsed_); }
 
 private:
     template <class F, class... A>

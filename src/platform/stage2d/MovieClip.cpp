@@ -40,7 +40,8 @@ void MovieClip::setFrameTexture(int frame, TextureRef t) {
     if (frame == current_) setTexture(frames_[std::size_t(frame)]);
 }
 
-void MovieClip::advanceTime(double seconds) {
+void MovieClip::advanceTime(Duration step) {
+    const double seconds = step.count();
     if (!playing_ || seconds <= 0 || disposed() || (ended_ && (!loop_ || frames_.empty()))) return;
     if (frames_.empty()) {
         // Nothing to show (its pictures could not be found): the clip is over at once, so that

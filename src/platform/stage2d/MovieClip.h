@@ -46,7 +46,7 @@ public:
     const std::vector<TextureRef>& frames() const { return frames_; }
     void setFrameTexture(int frame, TextureRef t);
 
-    void advanceTime(double seconds) override;
+    void advanceTime(Duration step) override;
     const char* typeName() const override { return "MovieClip"; }
     void dumpDetails(std::ostream& out) const override;
 

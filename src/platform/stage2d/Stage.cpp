@@ -20,7 +20,7 @@ void Stage::install(LayerStack* layers) {
     layers_ = layers;
     if (layers_) layers_->add(this, layer_z::kGpuStage);
     runtime_.pointers().addLayer(this, layer_z::kGpuStage);
-    runtime_.frames().stage.add(this, [this] { step(runtime_.frames().deltaMs() / 1000.0); });
+    runtime_.frames().stage.add(this, [this] { step(Milliseconds(runtime_.frames().deltaMs())); });
     runtime_.app().graphicsReset.add(this, [this] { simulateContextLoss(); });
     installed_ = true;
 }
@@ -77,7 +77,8 @@ void Stage::cancelTouches() {
     }
 }
 
-void Stage::step(double seconds) {
+void Stage::step(Duration delta) {
+    double seconds = delta.count();
     if (!started_ || disposed()) return;
     if (!(seconds >= 0) || !std::isfinite(seconds)) seconds = 0; // a bad clock reading passes no time
     ++framesThisSecond_;
@@ -87,7 +88,7 @@ void Stage::step(double seconds) {
         framesThisSecond_ = 0;
         secondAcc_ = std::max(0.0, secondAcc_ - 1.0);
     }
-    juggler_.advanceTime(seconds);
+    juggler_.advanceTime(Duration(seconds));
     if (!started_ || disposed()) return;
     // The list's storage is kept from frame to frame (a nested step would start from an empty one).
     std::vector<DisplayObjectPtr> listeners;

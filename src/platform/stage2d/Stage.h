@@ -8,7 +8,7 @@
 // Stopping ends every touch that is down as cancelled (its target hears that end before the
 // stage stops), since its release would arrive while the stage ignores touches: a finger held
 // across a deactivation neither stays bound nor keeps a press lock.
-// step() (called by the frame pump once installed) advances the scheduler by the passed seconds,
+// step() (called by the frame pump once installed) advances the scheduler by the passed span,
 // then sends enterFrame to every object on the stage that listens (collected before sending, so
 // listeners may change the tree; an object removed meanwhile is skipped).
 //
@@ -69,7 +69,7 @@ public:
     TextRenderer* textRenderer() const { return textRenderer_; }
 
     // One frame of logic; nothing while stopped.
-    void step(double seconds);
+    void step(Duration delta);
 
     // Drawing.
     void buildDrawList(DrawList& list) const;

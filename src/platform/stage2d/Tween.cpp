@@ -118,7 +118,8 @@ double Tween::progress() const {
     return transition_(r);
 }
 
-void Tween::advanceTime(double seconds) {
+void Tween::advanceTime(Duration step) {
+    double seconds = step.count();
     // One pass a round: the time left over at the end of a pass goes into the next one, as often
     // as it reaches (a long step over a short repeating tween never deepens the stack).
     for (;;) {

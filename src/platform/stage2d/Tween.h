@@ -59,7 +59,7 @@ public:
 
     std::function<void()> onStart, onUpdate, onRepeat, onComplete;
 
-    void advanceTime(double seconds) override;
+    void advanceTime(Duration step) override;
     bool isComplete() const override { return complete_; }
     // Jumps to the end of the last pass and completes (values, onUpdate, onComplete).
     void finish();

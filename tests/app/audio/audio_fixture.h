@@ -35,7 +35,8 @@ struct StageTime {
     bool running = true;
     void advance(double seconds) {
         if (!running) return;
-        for (double left = seconds; left > 1e-9; left -= 0.01) juggler.advanceTime(std::min(left, 0.01));
+        for (double left = seconds; left > 1e-9; left -= 0.01)
+            juggler.advanceTime(plat::Duration(std::min(left, 0.01)));
     }
     std::size_t pending() const { return juggler.size(); }
 };

@@ -156,8 +156,8 @@ caterPillarController& CaterpillarWorld::makeCaterpillar(int bodyLength, bool in
 void CaterpillarWorld::frames(int n, double frameTime) {
     for (int i = 0; i < n; ++i) {
         rt.advance(frameTime * 1000);
-        juggler.advanceTime(frameTime);
-        stage->step(frameTime);
+        juggler.advanceTime(plat::Duration(frameTime));
+        stage->step(plat::Duration(frameTime));
         const double a = (frameTime > 0.05 || !(frameTime == frameTime)) ? 1.0 / 30 : frameTime - 1.0 / 60;
         if (cat) cat->renderFrame(a);
     }

@@ -231,8 +231,8 @@ struct MazeWorld : mazeGame {
     // Runs the animation clock in 1/60 s frames.
     void run(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) {
-            juggler.advanceTime(1.0 / 60);
-            stage->step(0);
+            juggler.advanceTime(plat::Duration(1.0 / 60));
+            stage->step(plat::Duration(0));
         }
     }
 };

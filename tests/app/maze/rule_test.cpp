@@ -293,10 +293,10 @@ TEST_F(Tiles, TheHintShowsTheFirstOptionsCommandAndPulsesEveryTwoPointFourSecond
     EXPECT_EQ(t.thehintsprite->texture(), w.store.getTexture("tilearrow0002"));
     EXPECT_NEAR(t.thehintsprite->rotation(), norm(3 * pi / 2), 1e-9);
     EXPECT_EQ(t.thehintsprite->alpha(), 0);
-    w.juggler.advanceTime(0.04 * 30 + 0.001);
+    w.juggler.advanceTime(plat::Duration(0.04 * 30 + 0.001));
     EXPECT_GT(t.hintAlpha(), 0.6);
     EXPECT_FALSE(t.pulseRising());
-    w.juggler.advanceTime(0.04 * 30);
+    w.juggler.advanceTime(plat::Duration(0.04 * 30));
     EXPECT_NEAR(t.hintAlpha(), 0, 1e-9);
     EXPECT_TRUE(t.pulseRising());
     // A second hint shows the same picture again; a placed command hides it, a lift shows it.

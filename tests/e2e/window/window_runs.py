@@ -11,8 +11,8 @@ end by itself within a second, through its ordinary exit (the trace's last line 
          written to WORKDIR/alert-DEVICE.png), at tablet, phone and tall-phone size
          (SIGTERM, SIGINT, the window's close button)
   game   phone: the alert answered with Enter, Play, a level chosen, the maze game playing
-         (SIGTERM); on the way its new command's help movie, with no sound device, stays open
-         as long as its voice, not one frame
+         (SIGTERM); on the way its new command's help movie, with no sound device, plays to
+         its last frame and stays open as long as its voice
 
 Every wait is bounded: on the trace (select with a deadline) and on the process (wait with a
 timeout); nothing sleeps.
@@ -290,9 +290,13 @@ def game_playing(display, device, sig):
     run.key("Return")
     run.wait_for(r"^menus: level menu: the entry starts", nudge=lambda: run.tap(*PLAY))
     run.wait_for(r"^level flow: level \d+ starts with the maze game", nudge=lambda: run.tap(*LEVEL_TWO))
-    # The help movie's voice (3.5 s) starts as the movie loads; the movie closes when it ends.
-    over = run.wait_for(r"^menus: help movie over after \d+ ms$")
-    if int(re.search(r"(\d+) ms", over).group(1)) < 2000:
+    # The help movie's voice (6.4 s) starts as the movie loads, with the overlay's 1 s fly-in; the
+    # movie plays its 5 s after the fly-in and the overlay closes when the voice ends.
+    over = run.wait_for(r"^menus: help movie \S+ over at frame \S+ after \d+ ms$")
+    m = re.search(r"at frame (\d+)/(\d+) after (\d+) ms", over)
+    if not m or m.group(1) != m.group(2):
+        fail("%s: without a sound device the help movie stopped before its last frame: %s" % (run.name, over))
+    if int(m.group(3)) < 4900:
         fail("%s: without a sound device the help movie closed early: %s" % (run.name, over))
     run.end_with(sig)
 

@@ -80,12 +80,12 @@ TEST_P(PackagedEffect, ShowsWhileRunningAndEndsWithinItsBoundAfterTheStop) {
     double t = 0;
     double ended = -1;
     std::size_t most = 0;
-    s.step(frame);
+    s.step(plat::Duration(frame));
     t += frame;
     EXPECT_GT(s.livingCount(), 0u) << c.name << " shows nothing on its first frame";
     while (t < c.mustEndBy + 5) {
         if (c.stopAfter > 0 && t >= c.stopAfter && s.canEmit()) s.stopEmission();
-        s.step(frame);
+        s.step(plat::Duration(frame));
         t += frame;
         most = std::max(most, s.livingCount());
         if (s.livingCount() == 0 && (c.stopAfter == 0 || t >= c.stopAfter)) {
@@ -119,7 +119,7 @@ TEST(PackagedEffects, TheLeafShowerCoversTheWholeScreen) {
                 }
     double left = 1e9, right = -1e9, lowest = -1e9;
     for (int f = 0; f < 60 * 5; ++f) {
-        s.step(1.0 / 60);
+        s.step(plat::Duration(1.0 / 60));
         ASSERT_GT(s.livingCount(), 0u) << "frame " << f;
         for (const auto& p : s.emitters()[0].particles()) {
             left = std::min(left, p.x);

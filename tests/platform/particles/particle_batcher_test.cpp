@@ -76,7 +76,7 @@ end
 // particles are drawn in, so overlaps look as when drawn one by one.
 TEST_F(ParticleBatcherTest, RunsOfOneTextureShareABatchInDrawingOrderAndMissingImagesAreSkipped) {
     ParticleSystem system(twoEmitters(), 9);
-    system.step(0);
+    system.step(plat::Duration(0));
     // The expected runs: emitter a (red and red2 are one texture) then b's alternation of blue and red.
     std::vector<const plat::GpuTexture*> runs;
     std::size_t missing = 0, drawn = 0;
@@ -140,7 +140,7 @@ end
 )");
     ASSERT_TRUE(r) << r.error;
     ParticleSystem system(*r.project, 3);
-    system.step(0);
+    system.step(plat::Duration(0));
     ParticleBatcher batcher;
     batcher.build(system, lookup, plat::Affine{});
     const auto batches = batcher.batches();
@@ -169,7 +169,7 @@ end
 )");
     ASSERT_TRUE(r);
     ParticleSystem system(*r.project, 1);
-    system.step(0);
+    system.step(plat::Duration(0));
     ParticleBatcher batcher;
     batcher.build(system, lookup, plat::Affine::scaling(2, 2), plat::Color{0.5f, 1, 1, 0.5f});
     const auto batches = batcher.batches();
@@ -196,7 +196,7 @@ end
 
 TEST_F(ParticleBatcherTest, ADisposedTextureIsNotDrawnAndDoesNotCrash) {
     ParticleSystem system(twoEmitters(), 2);
-    system.step(0);
+    system.step(plat::Duration(0));
     ParticleBatcher batcher;
     batcher.build(system, lookup, plat::Affine{});
     redTex->dispose();

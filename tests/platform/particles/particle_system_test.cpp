@@ -23,12 +23,12 @@ std::string emitterWith(const std::string& clock, const std::string& more = "") 
 }
 
 void run(ParticleSystem& s, double seconds, double frame = 1.0 / 60) {
-    for (double t = 0; t < seconds - 1e-9; t += frame) s.step(frame);
+    for (double t = 0; t < seconds - 1e-9; t += frame) s.step(plat::Duration(frame));
 }
 
 TEST(ParticleClock, SteadyMakesTheFirstParticleAtOnceThenItsRate) {
     ParticleSystem s(project(emitterWith("steady 30")), 1);
-    s.step(0);
+    s.step(plat::Duration(0));
     EXPECT_EQ(s.emittedCount(), 1u);
     run(s, 0.5);
     EXPECT_NEAR(double(s.emittedCount()), 16.0, 1.0);
@@ -36,7 +36,7 @@ TEST(ParticleClock, SteadyMakesTheFirstParticleAtOnceThenItsRate) {
 
 TEST(ParticleClock, ImpulseBurstsAtItsIntervalAndStopsAfterItsTimes) {
     ParticleSystem s(project(emitterWith("impulse 5 every 0.25 times 3")), 1);
-    s.step(1.0 / 60);
+    s.step(plat::Duration(1.0 / 60));
     EXPECT_EQ(s.emittedCount(), 5u);
     run(s, 0.3);
     EXPECT_EQ(s.emittedCount(), 10u);
@@ -85,7 +85,7 @@ TEST(ParticleClock, OneAdvanceMakesABoundedNumberOfBursts) {
 TEST(ParticleClock, RateZeroInTheFileEmitsNothingAndCannotEmit) {
     for (const char* clock : {"steady 0", "impulse 0"}) {
         ParticleSystem s(project(emitterWith(clock)), 1);
-        s.step(0);
+        s.step(plat::Duration(0));
         run(s, 2);
         EXPECT_EQ(s.emittedCount(), 0u) << clock;
         EXPECT_FALSE(s.canEmit()) << clock;
@@ -121,7 +121,7 @@ TEST(ParticleZones, MovedAndTurnedZonesPlaceNewParticles) {
     ASSERT_EQ(pos->zones().size(), 1u);
     pos->zones()[0].setPosition({50, 25});
     pos->zones()[0].setRotation(std::numbers::pi / 2); // the line now points down
-    s.step(0);
+    s.step(plat::Duration(0));
     ASSERT_EQ(s.livingCount(), 50u);
     for (const auto& p : s.emitters()[0].particles()) {
         EXPECT_NEAR(p.x, 50, 1e-9);
@@ -167,9 +167,9 @@ end
 TEST(ParticleRandom, OneSeedGivesTheSameParticlesAnotherSeedOthers) {
     ParticleSystem a(project(kBusy), 42), b(project(kBusy), 42), c(project(kBusy), 43);
     for (int i = 0; i < 90; ++i) {
-        a.step(1.0 / 60);
-        b.step(1.0 / 60);
-        c.step(1.0 / 60);
+        a.step(plat::Duration(1.0 / 60));
+        b.step(plat::Duration(1.0 / 60));
+        c.step(plat::Duration(1.0 / 60));
     }
     const auto& pa = a.emitters()[0].particles();
     const auto& pb = b.emitters()[0].particles();
@@ -191,10 +191,10 @@ TEST(ParticleStepping, OneLongStepMatchesManyShortOnes) {
         emitterWith("impulse 4", "  gravity 0 100\n")
             .replace(std::string("emitter e\n").size(), 0, "  position point at 0 0\n  velocity 10 10 0 0\n");
     ParticleSystem whole(project(body), 1), parts(project(body), 1);
-    whole.step(0);
-    parts.step(0);
-    whole.step(0.5);
-    for (int i = 0; i < 15; ++i) parts.step(1.0 / 30);
+    whole.step(plat::Duration(0));
+    parts.step(plat::Duration(0));
+    whole.step(plat::Duration(0.5));
+    for (int i = 0; i < 15; ++i) parts.step(plat::Duration(1.0 / 30));
     ASSERT_EQ(whole.livingCount(), 4u);
     ASSERT_EQ(parts.livingCount(), 4u);
     const Particle& w = whole.emitters()[0].particles()[0];
@@ -205,12 +205,20 @@ TEST(ParticleStepping, OneLongStepMatchesManyShortOnes) {
     EXPECT_NEAR(whole.time(), 0.5, 1e-12);
 }
 
+// A step is a duration: a bare number of seconds does not compile.
+template <class Step>
+concept SystemStep = requires(ParticleSystem& s, Step d) {
+    s.step(d);
+};
+static_assert(SystemStep<std::chrono::milliseconds> && SystemStep<plat::Duration>);
+static_assert(!SystemStep<int> && !SystemStep<double>);
+
 TEST(ParticleStepping, BadStepsAreIgnored) {
     ParticleSystem s(project(emitterWith("steady 10")), 1);
-    s.step(0.1);
+    s.step(plat::Duration(0.1));
     const auto made = s.emittedCount();
     const double t = s.time();
-    for (double bad : {-1.0, std::nan(""), HUGE_VAL, 0.0}) s.step(bad);
+    for (double bad : {-1.0, std::nan(""), HUGE_VAL, 0.0}) s.step(plat::Duration(bad));
     EXPECT_EQ(s.emittedCount(), made);
     EXPECT_EQ(s.time(), t);
 }
@@ -219,7 +227,7 @@ TEST(ParticleStepping, AVeryLongGapStillEndsEveryParticle) {
     ParticleSystem s(project(emitterWith("steady 1000")), 1);
     run(s, 0.2);
     s.stopEmission();
-    s.step(3600); // an hour in the background, in one frame
+    s.step(plat::Duration(3600)); // an hour in the background, in one frame
     EXPECT_EQ(s.livingCount(), 0u);
 }
 
@@ -242,15 +250,15 @@ TEST(ParticleActions, FadeGrowTintAndKillFollowTheLife) {
 end
 )";
     ParticleSystem s(project(body), 1);
-    s.step(0);
-    s.step(1.0);
+    s.step(plat::Duration(0));
+    s.step(plat::Duration(1.0));
     ASSERT_EQ(s.livingCount(), 1u);
     const Particle& p = s.emitters()[0].particles()[0];
     EXPECT_NEAR(p.alpha, 0.25, 1e-9);
     EXPECT_NEAR(p.scale, 1.5, 1e-9);
     EXPECT_NEAR(p.colour.r, 0.5, 1e-6);
     EXPECT_NEAR(p.x, 100, 1e-9);
-    s.step(0.7); // x passes 160: outside the kill rectangle before its life ends
+    s.step(plat::Duration(0.7)); // x passes 160: outside the kill rectangle before its life ends
     EXPECT_EQ(s.livingCount(), 0u);
 }
 

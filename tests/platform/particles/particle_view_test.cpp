@@ -77,7 +77,7 @@ struct ViewFixture {
         if (!r) return nullptr;
         project = *r.project;
         system = std::make_unique<ParticleSystem>(*project, 5);
-        system->step(0);
+        system->step(plat::Duration(0));
         auto view = std::make_shared<ParticleView>(&store, unitsPerPoint);
         view->setSystem(system.get());
         parent->addChild(view);
@@ -184,7 +184,7 @@ TEST(ParticleView, IsOneDrawItemWhileItHasParticles) {
     EXPECT_EQ(view->batcher().quadCount(), 3u);
     // "white" is a picture of its own; "red" and "blue" follow on one page: two batches.
     EXPECT_EQ(view->batcher().batches().size(), 2u);
-    f.system->step(11); // every particle has died
+    f.system->step(plat::Duration(11)); // every particle has died
     EXPECT_EQ(drawers(), 0u);
     view->setSystem(nullptr);
     EXPECT_EQ(drawers(), 0u);

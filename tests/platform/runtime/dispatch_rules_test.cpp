@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <concepts>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,7 +178,7 @@ struct LoopWorld {
 struct StageWorld {
     std::unique_ptr<plat::stage2d::Juggler> juggler = std::make_unique<plat::stage2d::Juggler>();
     plat::Scheduler& scheduler() { return *juggler; }
-    void pass(std::chrono::milliseconds ms) { juggler->advanceTime(ms.count() / 1000.0); }
+    void pass(std::chrono::milliseconds ms) { juggler->advanceTime(ms); }
     void end() { juggler.reset(); }
 };
 
@@ -255,6 +257,24 @@ concept TweenDelay = requires(plat::stage2d::Tween& t, Delay d) {
 static_assert(TweenLength<std::chrono::milliseconds> && TweenLength<plat::Duration> &&
               TweenDelay<std::chrono::milliseconds> && TweenDelay<plat::Duration>);
 static_assert(!TweenLength<int> && !TweenLength<double> && !TweenDelay<int> && !TweenDelay<double>);
+// A step of stage time is a duration for the scheduler and everything it drives, and so is a
+// delayed call's delay.
+template <class Step>
+concept JugglerStep = requires(plat::stage2d::Juggler& j, Step d) {
+    j.advanceTime(d);
+};
+template <class Step>
+concept AnimatableStep = requires(plat::stage2d::Animatable& a, Step d) {
+    a.advanceTime(d);
+};
+template <class Delay>
+concept DelayedCallDelay = std::constructible_from<plat::stage2d::DelayedCall, std::function<void()>, Delay>;
+template <class T>
+constexpr bool everyStep = JugglerStep<T>&& AnimatableStep<T>&& DelayedCallDelay<T>;
+template <class T>
+constexpr bool noStep = !JugglerStep<T> && !AnimatableStep<T> && !DelayedCallDelay<T>;
+static_assert(everyStep<std::chrono::milliseconds> && everyStep<plat::Duration>);
+static_assert(noStep<int> && noStep<double> && noStep<float>);
 
 // Both schedulers take the one time type, in whatever unit the caller writes it.
 TEST(Schedulers, TakeDurationsOfAnyUnit) {
@@ -276,9 +296,9 @@ TEST(Schedulers, TakeDurationsOfAnyUnit) {
     const plat::TimerId b = j.delayedCall([&] { ++calls; }, 0.25s);
     EXPECT_NE(a, b);
     EXPECT_NE(a, plat::kNoTimer);
-    j.advanceTime(0.2);
+    j.advanceTime(plat::Duration(0.2));
     EXPECT_EQ(calls, 0);
-    j.advanceTime(0.05);
+    j.advanceTime(plat::Duration(0.05));
     EXPECT_EQ(calls, 2);
 }
 

@@ -28,12 +28,12 @@ TEST(DelayedCall, RunsOnceWithItsArgumentsAndCanBeCancelled) {
     const plat::TimerId b = j.delayedCall(fn, 500ms, std::string("b"), 2);
     EXPECT_NE(a, plat::kNoTimer);
     EXPECT_NE(a, b);
-    j.advanceTime(0.3);
+    j.advanceTime(plat::Duration(0.3));
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(j.removeByID(b));
-    j.advanceTime(0.3);
+    j.advanceTime(plat::Duration(0.3));
     EXPECT_EQ(log, (std::vector<std::string>{"a1"}));
-    j.advanceTime(5);
+    j.advanceTime(plat::Duration(5));
     EXPECT_EQ(log.size(), 1u);
     EXPECT_EQ(j.size(), 0u);
     EXPECT_FALSE(j.removeByID(a)); // gone after its call
@@ -43,17 +43,17 @@ TEST(DelayedCall, RepeatingCallsCarryLeftoverTimeAndStopAtTheirCount) {
     Juggler j;
     int calls = 0;
     j.repeatCall([&] { ++calls; }, 100ms, 3);
-    j.advanceTime(0.25); // two intervals in one advance
+    j.advanceTime(plat::Duration(0.25)); // two intervals in one advance
     EXPECT_EQ(calls, 2);
-    j.advanceTime(1.0);
+    j.advanceTime(plat::Duration(1.0));
     EXPECT_EQ(calls, 3);
 
     int forever = 0;
     const plat::TimerId id = j.repeatCall([&] { ++forever; }, 20ms, 0);
-    for (int i = 0; i < 100; ++i) j.advanceTime(0.02);
+    for (int i = 0; i < 100; ++i) j.advanceTime(plat::Duration(0.02));
     EXPECT_NEAR(forever, 100, 1);
     j.removeByID(id);
-    j.advanceTime(1);
+    j.advanceTime(plat::Duration(1));
     EXPECT_NEAR(forever, 100, 1);
 }
 
@@ -63,11 +63,11 @@ TEST(DelayedCall, NotANumberOrEndlessAdvancesPassNoTime) {
     Juggler j;
     int calls = 0;
     j.repeatCall([&] { ++calls; }, 100ms, 0);
-    j.advanceTime(std::numeric_limits<double>::quiet_NaN());
-    j.advanceTime(std::numeric_limits<double>::infinity());
+    j.advanceTime(plat::Duration(std::numeric_limits<double>::quiet_NaN()));
+    j.advanceTime(plat::Duration(std::numeric_limits<double>::infinity()));
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(j.elapsedTime(), 0);
-    j.advanceTime(0.1);
+    EXPECT_EQ(j.elapsedTime(), plat::Duration::zero());
+    j.advanceTime(plat::Duration(0.1));
     EXPECT_EQ(calls, 1);
 }
 
@@ -82,14 +82,14 @@ TEST(DelayedCall, CallbackMayAddAndRemoveEntriesAndDestroyTheScheduler) {
         },
         100ms);
     second = j->delayedCall([&] { ADD_FAILURE() << "removed before its turn"; }, 100ms);
-    j->advanceTime(0.1);
+    j->advanceTime(plat::Duration(0.1));
     EXPECT_EQ(later, 0); // added during the advance: not advanced by it
-    j->advanceTime(0.1);
+    j->advanceTime(plat::Duration(0.1));
     EXPECT_EQ(later, 1);
 
     j->delayedCall([&] { j.reset(); }, 100ms);
     j->delayedCall([&] { ADD_FAILURE() << "ran after destruction"; }, 100ms);
-    j->advanceTime(0.1);
+    j->advanceTime(plat::Duration(0.1));
     EXPECT_EQ(j, nullptr);
 }
 
@@ -99,7 +99,7 @@ TEST(DelayedCall, FinishNowCallsOnceAndDrops) {
     const plat::TimerId id = j.delayedCall([&] { ++calls; }, 10s);
     EXPECT_TRUE(j.finishNow(id));
     EXPECT_EQ(calls, 1);
-    j.advanceTime(20);
+    j.advanceTime(plat::Duration(20));
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(j.finishNow(id));
 }
@@ -149,14 +149,14 @@ TEST(Tween, MovesPropertiesAlongTheCurveAndCompletesOnce) {
     t->animate(*q, TweenProperty::X, 200).animate(*q, TweenProperty::Alpha, 0);
     t->onUpdate = [&] { ++updates; };
     t->onComplete = [&] { ++completes; };
-    j.advanceTime(0.5);
+    j.advanceTime(plat::Duration(0.5));
     EXPECT_NEAR(q->x(), 112.5, 1e-9);
     EXPECT_NEAR(q->alpha(), 0.875, 1e-6);
-    j.advanceTime(0.7);
+    j.advanceTime(plat::Duration(0.7));
     EXPECT_DOUBLE_EQ(q->x(), 200);
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(updates, 2);
-    j.advanceTime(1);
+    j.advanceTime(plat::Duration(1));
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(j.size(), 0u);
 }
@@ -167,9 +167,9 @@ TEST(Tween, AnyNumberAndStartValuesReadAfterTheDelay) {
     auto t = j.tween(&v, 1s);
     t->animate(v, 10).setDelay(500ms);
     v = 4; // changed before the tween starts: it starts from 4
-    j.advanceTime(0.5);
+    j.advanceTime(plat::Duration(0.5));
     EXPECT_DOUBLE_EQ(v, 4);
-    j.advanceTime(0.5);
+    j.advanceTime(plat::Duration(0.5));
     EXPECT_NEAR(v, 7, 1e-9);
 }
 
@@ -180,16 +180,16 @@ TEST(Tween, RemovalStopsWithoutCompletionFinishNowCompletes) {
     auto t = j.tween(q.get(), 1s);
     t->moveTo(*q, 10, 20);
     t->onComplete = [&] { done = true; };
-    j.advanceTime(0.5);
+    j.advanceTime(plat::Duration(0.5));
     j.removeTweens(q.get());
-    j.advanceTime(1);
+    j.advanceTime(plat::Duration(1));
     EXPECT_FALSE(done);
     EXPECT_NEAR(q->x(), 5, 1e-9);
 
     auto t2 = j.tween(q.get(), 1s, tr::easeOutBounce);
     t2->scaleTo(*q, 3);
     t2->onComplete = [&] { done = true; };
-    j.advanceTime(0.1);
+    j.advanceTime(plat::Duration(0.1));
     EXPECT_TRUE(j.finishNow(j.idOf(t2.get())));
     EXPECT_TRUE(done);
     EXPECT_DOUBLE_EQ(q->scaleX(), 3);
@@ -204,7 +204,7 @@ TEST(Tween, ALongStepRunsEveryRepeatOfAShortTween) {
     auto t = j.tween(&v, 1ms);
     t->animate(v, 1).setRepeatCount(0);
     t->onRepeat = [&] { ++repeats; };
-    j.advanceTime(500.0005);
+    j.advanceTime(plat::Duration(500.0005));
     EXPECT_NEAR(repeats, 500000, 1);
     EXPECT_NEAR(v, 0.5, 0.01);
     EXPECT_TRUE(j.contains(t.get()));
@@ -216,8 +216,8 @@ TEST(Tween, FreedTargetIsLeftAlone) {
     auto t = j.tween(q.get(), 1s);
     t->animate(*q, TweenProperty::Rotation, 1.0);
     q.reset();
-    j.advanceTime(0.5); // must not touch freed memory
-    j.advanceTime(1);
+    j.advanceTime(plat::Duration(0.5)); // must not touch freed memory
+    j.advanceTime(plat::Duration(1));
     EXPECT_EQ(j.size(), 0u);
 }
 
@@ -256,33 +256,33 @@ struct ClipFixture {
 TEST(MovieClip, StepsFramesFromZeroAndCompletesOncePerPass) {
     ClipFixture c;
     EXPECT_EQ(c.clip->currentFrame(), 0);
-    c.j.advanceTime(0.1);
+    c.j.advanceTime(plat::Duration(0.1));
     EXPECT_EQ(c.clip->currentFrame(), 1);
     EXPECT_EQ(c.clip->texture(), c.frames[1]);
-    c.j.advanceTime(0.25);
+    c.j.advanceTime(plat::Duration(0.25));
     EXPECT_EQ(c.clip->currentFrame(), 3);
     EXPECT_EQ(c.completions, 0);
-    c.j.advanceTime(0.1); // past the last frame: one pass done, loops to 0
+    c.j.advanceTime(plat::Duration(0.1)); // past the last frame: one pass done, loops to 0
     EXPECT_EQ(c.completions, 1);
     EXPECT_EQ(c.clip->currentFrame(), 0);
-    c.j.advanceTime(0.8); // two more passes in one advance
+    c.j.advanceTime(plat::Duration(0.8)); // two more passes in one advance
     EXPECT_EQ(c.completions, 3);
 }
 
 TEST(MovieClip, NonLoopingStopsOnLastFrameUntilTheFrameIsSetAgain) {
     ClipFixture c;
     c.clip->setLoop(false);
-    c.j.advanceTime(1.0);
+    c.j.advanceTime(plat::Duration(1.0));
     EXPECT_EQ(c.completions, 1);
     EXPECT_EQ(c.clip->currentFrame(), 3);
     EXPECT_TRUE(c.clip->ended());
-    c.j.advanceTime(1.0);
+    c.j.advanceTime(plat::Duration(1.0));
     EXPECT_EQ(c.completions, 1);
     EXPECT_TRUE(c.j.contains(c.clip.get()));
     c.clip->setCurrentFrame(2);
-    c.j.advanceTime(0.1);
+    c.j.advanceTime(plat::Duration(0.1));
     EXPECT_EQ(c.clip->currentFrame(), 3);
-    c.j.advanceTime(0.1);
+    c.j.advanceTime(plat::Duration(0.1));
     EXPECT_EQ(c.completions, 2);
 }
 
@@ -291,51 +291,51 @@ TEST(MovieClip, AClipWithoutFramesCompletesOnItsFirstAdvanceOnce) {
     for (bool loop : {false, true}) {
         ClipFixture c(0);
         c.clip->setLoop(loop);
-        c.j.advanceTime(0.01);
+        c.j.advanceTime(plat::Duration(0.01));
         EXPECT_EQ(c.completions, 1) << loop;
-        c.j.advanceTime(1.0);
+        c.j.advanceTime(plat::Duration(1.0));
         EXPECT_EQ(c.completions, 1) << loop;
         c.clip->setCurrentFrame(0); // played again
-        c.j.advanceTime(0.01);
+        c.j.advanceTime(plat::Duration(0.01));
         EXPECT_EQ(c.completions, 2) << loop;
         c.clip->pause();
         c.clip->setCurrentFrame(0);
-        c.j.advanceTime(0.01);
+        c.j.advanceTime(plat::Duration(0.01));
         EXPECT_EQ(c.completions, 2) << loop;
     }
 }
 
 TEST(MovieClip, FpsChangeWhilePlayingKeepsTheFrameAndItsShare) {
     ClipFixture c;
-    c.j.advanceTime(0.15); // frame 1, half shown at 10 fps
+    c.j.advanceTime(plat::Duration(0.15)); // frame 1, half shown at 10 fps
     EXPECT_EQ(c.clip->currentFrame(), 1);
     c.clip->setFps(20); // the other half now lasts 0.025 s
-    c.j.advanceTime(0.02);
+    c.j.advanceTime(plat::Duration(0.02));
     EXPECT_EQ(c.clip->currentFrame(), 1);
-    c.j.advanceTime(0.01);
+    c.j.advanceTime(plat::Duration(0.01));
     EXPECT_EQ(c.clip->currentFrame(), 2);
 }
 
 TEST(MovieClip, AdvancesOnlyWhileOnTheSchedulerAndPlaying) {
     ClipFixture c;
     c.j.remove(c.clip.get());
-    c.j.advanceTime(1);
+    c.j.advanceTime(plat::Duration(1));
     EXPECT_EQ(c.clip->currentFrame(), 0);
     c.j.add(c.clip);
     c.clip->pause();
-    c.j.advanceTime(1);
+    c.j.advanceTime(plat::Duration(1));
     EXPECT_EQ(c.clip->currentFrame(), 0);
     c.clip->play();
     c.clip->setCurrentFrame(2);
     EXPECT_EQ(c.clip->texture(), c.frames[2]);
-    c.j.advanceTime(0.1);
+    c.j.advanceTime(plat::Duration(0.1));
     EXPECT_EQ(c.clip->currentFrame(), 3);
 }
 
 TEST(MovieClip, CompletionListenerMayStopTheClip) {
     ClipFixture c;
     c.clip->completed.add(&c, [&] { c.clip->stop(); });
-    c.j.advanceTime(2.0);
+    c.j.advanceTime(plat::Duration(2.0));
     EXPECT_EQ(c.completions, 1);
     EXPECT_EQ(c.clip->currentFrame(), 0);
     EXPECT_FALSE(c.clip->isPlaying());
@@ -347,6 +347,14 @@ namespace {
 
 // The stage reaches its enter-frame listeners through the counts every object keeps of the
 // listening objects below it: in tree order, however the tree changes, and none once gone.
+// A frame's step is a duration: a bare number of seconds does not compile.
+template <class Step>
+concept StageStep = requires(plat::stage2d::Stage& s, Step d) {
+    s.step(d);
+};
+static_assert(StageStep<std::chrono::milliseconds> && StageStep<plat::Duration>);
+static_assert(!StageStep<int> && !StageStep<double>);
+
 TEST(EnterFrame, ListenersAreCalledInTreeOrderAsTheTreeChanges) {
     StageFixture f;
     std::vector<std::string> heard;
@@ -365,26 +373,26 @@ TEST(EnterFrame, ListenersAreCalledInTreeOrderAsTheTreeChanges) {
     f.stage->addChild(a);
     f.stage->addChild(b);
     EXPECT_EQ(f.stage->listeningBelow(), 4);
-    f.stage->step(0.016);
+    f.stage->step(plat::Duration(0.016));
     EXPECT_EQ(heard, (std::vector<std::string>{"a1", "a2", "b", "b1"}));
 
     heard.clear();
     b->addChildAt(a2, 0); // moved into b, in front of b1
     a1->enterFrame.removeOwner(nullptr);
     EXPECT_EQ(a->listeningBelow(), 0);
-    f.stage->step(0.016);
+    f.stage->step(plat::Duration(0.016));
     EXPECT_EQ(heard, (std::vector<std::string>{"b", "a2", "b1"}));
 
     heard.clear();
     b1->enterFrame.add(
         nullptr, [&](double) { a2->removeFromParent(); }, 1); // a second listener of b1
-    f.stage->step(0.016);
+    f.stage->step(plat::Duration(0.016));
     EXPECT_EQ(heard, (std::vector<std::string>{"b", "a2", "b1"})) << "collected before any was called";
     EXPECT_EQ(f.stage->listeningBelow(), 2);
     heard.clear();
     b->dispose();
     EXPECT_EQ(f.stage->listeningBelow(), 0);
-    f.stage->step(0.016);
+    f.stage->step(plat::Duration(0.016));
     EXPECT_TRUE(heard.empty());
     a2->enterFrame.clear();
     EXPECT_EQ(a2->listeningBelow(), 0);
