@@ -52,14 +52,14 @@ void tweenhelpdialog::tweenDialog(std::function<void()> done, bool ontoScreen) {
                                 {TweenProperty::ScaleY, homeScaleY},
                                 {TweenProperty::X, homeX},
                                 {TweenProperty::Y, homeY}},
-                               kInSeconds, Ease::BounceOut, [this] { tweenFinish(); });
+                               kInLength, Ease::BounceOut, [this] { tweenFinish(); });
     } else {
         tween_ = tweens_.start(clip,
                                {{TweenProperty::ScaleX, kSmall},
                                 {TweenProperty::ScaleY, kSmall},
                                 {TweenProperty::X, awayX},
                                 {TweenProperty::Y, awayY}},
-                               kOutSeconds, Ease::QuintIn, [this] { tweenFinish(); });
+                               kOutLength, Ease::QuintIn, [this] { tweenFinish(); });
     }
 }
 

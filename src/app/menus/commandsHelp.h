@@ -42,7 +42,8 @@ class commandsHelp;
 // width) and the fly-out (0.5 s, quintic ease-in, back to that point) of the overlay root.
 class tweenhelpdialog {
 public:
-    static constexpr double kInSeconds = 1.0, kOutSeconds = 0.5, kSmall = 0.1;
+    static constexpr plat::Duration kInLength{1.0}, kOutLength{0.5};
+    static constexpr double kSmall = 0.1;
 
     tweenhelpdialog(plat::timeline::Tweener& tweens, std::shared_ptr<plat::timeline::DisplayObject> clip);
     ~tweenhelpdialog();

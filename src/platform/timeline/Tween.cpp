@@ -61,17 +61,17 @@ void Tweener::write(DisplayObject& o, TweenProperty p, double v) {
 }
 
 TweenId Tweener::start(const std::shared_ptr<DisplayObject>& target,
-                       std::initializer_list<std::pair<TweenProperty, double>> to, double seconds, Ease curve,
+                       std::initializer_list<std::pair<TweenProperty, double>> to, Duration length, Ease curve,
                        std::function<void()> onComplete) {
     if (!target || target->destroyed()) return 0;
-    Item& it = items_.add(Item{next_++, target, {}, clock_.nowUs(), seconds, curve, std::move(onComplete)});
+    Item& it = items_.add(Item{next_++, target, {}, clock_.nowUs(), length.count(), curve, std::move(onComplete)});
     for (const auto& [prop, value] : to) it.channels.push_back(Channel{prop, read(*target, prop), value});
     return it.id;
 }
 
-TweenId Tweener::start(const std::shared_ptr<DisplayObject>& target, TweenProperty property, double to, double seconds,
+TweenId Tweener::start(const std::shared_ptr<DisplayObject>& target, TweenProperty property, double to, Duration length,
                        Ease curve, std::function<void()> onComplete) {
-    return start(target, {{property, to}}, seconds, curve, std::move(onComplete));
+    return start(target, {{property, to}}, length, curve, std::move(onComplete));
 }
 
 bool Tweener::stop(TweenId id) {

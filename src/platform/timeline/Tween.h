@@ -1,6 +1,6 @@
 #pragma once
 // Property tweens of display objects: x, y, scaleX, scaleY (or both), rotation and alpha, over a
-// time in seconds on the runtime clock, with an easing curve and an optional completion.
+// length of time on the runtime clock, with an easing curve and an optional completion.
 //
 // Timing: a tween starts at the clock time of start() and is applied by step() (the stage runs
 // it once per frame, after the timelines), so its values follow the clock, not the frame count.
@@ -24,6 +24,7 @@
 #include "platform/display/TweenProperty.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DispatchList.h"
+#include "platform/runtime/Time.h"
 #include "platform/timeline/Easing.h"
 
 namespace plat::timeline {
@@ -39,12 +40,12 @@ public:
     Tweener(const Tweener&) = delete;
     Tweener& operator=(const Tweener&) = delete;
 
-    // Tweens the properties from their current values to `to`. A duration <= 0 completes on the
-    // next step. Returns 0 (and does nothing) for a null target.
+    // Tweens the properties from their current values to `to` over `length`. A length <= 0
+    // completes on the next step. Returns 0 (and does nothing) for a null target.
     TweenId start(const std::shared_ptr<DisplayObject>& target,
-                  std::initializer_list<std::pair<TweenProperty, double>> to, double seconds, Ease curve,
+                  std::initializer_list<std::pair<TweenProperty, double>> to, Duration length, Ease curve,
                   std::function<void()> onComplete = {});
-    TweenId start(const std::shared_ptr<DisplayObject>& target, TweenProperty property, double to, double seconds,
+    TweenId start(const std::shared_ptr<DisplayObject>& target, TweenProperty property, double to, Duration length,
                   Ease curve, std::function<void()> onComplete = {});
 
     // Stops a tween where it stands (no completion). False when it is not running.

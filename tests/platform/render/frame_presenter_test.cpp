@@ -109,7 +109,8 @@ TEST(FramePresenter, AMovingScreenPresentsEachFrameThatChanged) {
         {"a property set once", [](Screen& s) { s.stage.childAt(0)->setAlpha(0.5); }, 1, 1},
         {"a tween",
          [](Screen& s) {
-             s.stage.tweens().start(s.stage.childAt(0), timeline::TweenProperty::X, 100, 0.5, timeline::Ease::Linear);
+             s.stage.tweens().start(s.stage.childAt(0), timeline::TweenProperty::X, 100, plat::Duration(0.5),
+                                    timeline::Ease::Linear);
          },
          5, 6},
         {"a clip that loops through two different frames",
@@ -270,7 +271,7 @@ TEST(FramePresenter, APartMovingUnderAnOpaqueCoverPresentsNothing) {
         }
         s.presentedDuring(300);
         ASSERT_EQ(s.presentedDuring(500), 0u);
-        s.stage.tweens().start(mover, timeline::TweenProperty::X, 60, 1.0, timeline::Ease::Linear);
+        s.stage.tweens().start(mover, timeline::TweenProperty::X, 60, plat::Duration(1.0), timeline::Ease::Linear);
         const std::uint64_t n = s.presentedDuring(1000);
         if (c.presents) EXPECT_GE(n, 5u);
         else EXPECT_EQ(n, 0u);

@@ -154,7 +154,8 @@ TEST(Render, AScaleTweenRasterisesAtItsStartAndWhereItSettlesOnly) {
     f.rt.advance(300, true);
     const std::uint64_t first = f.stage.artCache().rasters();
     EXPECT_EQ(first, 2u) << "one raster per item";
-    f.stage.tweens().start(ell, {{TweenProperty::ScaleX, 3}, {TweenProperty::ScaleY, 3}}, 1.0, Ease::QuadOut);
+    f.stage.tweens().start(ell, {{TweenProperty::ScaleX, 3}, {TweenProperty::ScaleY, 3}}, plat::Duration(1.0),
+                           Ease::QuadOut);
     f.rt.advance(1000, true);
     EXPECT_EQ(f.stage.artCache().rasters(), first) << "none while the scale moves";
     f.rt.advance(300, true);

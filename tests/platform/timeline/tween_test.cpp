@@ -2,7 +2,9 @@
 // target.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <memory>
 
 #include "fixture.h"
 
@@ -18,14 +20,24 @@ struct TweenFixture : StageFixture {
     }
 };
 
+// A tween's length is a duration: a bare number of seconds does not compile.
+template <class Length>
+concept TweenerLength = requires(plat::timeline::Tweener& t, std::shared_ptr<Shape> s, Length d) {
+    t.start(s, plat::TweenProperty::X, 1.0, d, plat::timeline::Ease::Linear);
+    t.start(s, {{plat::TweenProperty::X, 1.0}}, d, plat::timeline::Ease::Linear);
+};
+static_assert(TweenerLength<std::chrono::milliseconds> && TweenerLength<plat::Duration>);
+static_assert(!TweenerLength<int> && !TweenerLength<double>);
+
 TEST(Tween, FollowsTheClockAndCompletesOnce) {
     TweenFixture f;
     int done = 0;
     double atDone = -1;
-    f.stage.tweens().start(f.s, {{TweenProperty::X, 100}, {TweenProperty::Alpha, 0}}, 1.0, Ease::Linear, [&] {
-        ++done;
-        atDone = f.s->x();
-    });
+    f.stage.tweens().start(f.s, {{TweenProperty::X, 100}, {TweenProperty::Alpha, 0}}, plat::Duration(1.0), Ease::Linear,
+                           [&] {
+                               ++done;
+                               atDone = f.s->x();
+                           });
     f.rt.advance(500);
     EXPECT_NEAR(f.s->x(), 50, 10.0001); // within one frame of the half-way point
     EXPECT_EQ(done, 0);
@@ -40,7 +52,7 @@ TEST(Tween, FollowsTheClockAndCompletesOnce) {
 
 TEST(Tween, EasedValuesMidway) {
     TweenFixture f;
-    f.stage.tweens().start(f.s, TweenProperty::ScaleX, 3, 1.0, Ease::BounceOut);
+    f.stage.tweens().start(f.s, TweenProperty::ScaleX, 3, plat::Duration(1.0), Ease::BounceOut);
     f.rt.advance(500); // frames at 0, 100, ..., 500 ms: the one at 500 ms applies t = 0.5
     EXPECT_NEAR(f.s->scaleX(), 1 + 2 * 0.765625, 1e-4);
 }
@@ -48,7 +60,8 @@ TEST(Tween, EasedValuesMidway) {
 TEST(Tween, StopByHandleLeavesTheValueAndSkipsCompletion) {
     TweenFixture f;
     bool completed = false;
-    const TweenId id = f.stage.tweens().start(f.s, TweenProperty::Y, 100, 1.0, Ease::Linear, [&] { completed = true; });
+    const TweenId id = f.stage.tweens().start(f.s, TweenProperty::Y, 100, plat::Duration(1.0), Ease::Linear,
+                                              [&] { completed = true; });
     f.rt.advance(300);
     const double y = f.s->y();
     EXPECT_TRUE(f.stage.tweens().stop(id));
@@ -60,8 +73,8 @@ TEST(Tween, StopByHandleLeavesTheValueAndSkipsCompletion) {
 
 TEST(Tween, OverlappingTweensLastStartedWins) {
     TweenFixture f;
-    f.stage.tweens().start(f.s, TweenProperty::X, 100, 1.0, Ease::Linear);
-    f.stage.tweens().start(f.s, TweenProperty::X, -100, 0.5, Ease::Linear);
+    f.stage.tweens().start(f.s, TweenProperty::X, 100, plat::Duration(1.0), Ease::Linear);
+    f.stage.tweens().start(f.s, TweenProperty::X, -100, plat::Duration(0.5), Ease::Linear);
     f.rt.advance(500);
     EXPECT_EQ(f.s->x(), -100);
     f.rt.advance(600); // the first one still runs and ends at its own target
@@ -71,9 +84,9 @@ TEST(Tween, OverlappingTweensLastStartedWins) {
 TEST(Tween, CompletionMayStartTheNextTween) {
     TweenFixture f;
     std::vector<double> ends;
-    f.stage.tweens().start(f.s, TweenProperty::Rotation, 90, 0.2, Ease::QuintIn, [&] {
+    f.stage.tweens().start(f.s, TweenProperty::Rotation, 90, plat::Duration(0.2), Ease::QuintIn, [&] {
         ends.push_back(f.s->rotation());
-        f.stage.tweens().start(f.s, TweenProperty::Rotation, 0, 0.2, Ease::QuintIn,
+        f.stage.tweens().start(f.s, TweenProperty::Rotation, 0, plat::Duration(0.2), Ease::QuintIn,
                                [&] { ends.push_back(f.s->rotation()); });
     });
     f.rt.advance(1000);
@@ -92,11 +105,11 @@ TEST(Tween, ACompletionMayDeleteItsStage) {
     stage->addChild(a);
     stage->addChild(b);
     std::vector<std::string> log;
-    stage->tweens().start(a, TweenProperty::X, 10, 0.1, Ease::Linear, [&] {
+    stage->tweens().start(a, TweenProperty::X, 10, plat::Duration(0.1), Ease::Linear, [&] {
         log.push_back("a");
         stage.reset();
     });
-    stage->tweens().start(b, TweenProperty::X, 10, 0.1, Ease::Linear, [&] { log.push_back("b"); });
+    stage->tweens().start(b, TweenProperty::X, 10, plat::Duration(0.1), Ease::Linear, [&] { log.push_back("b"); });
     rt.advance(1000);
     EXPECT_EQ(stage, nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"a"}));
@@ -106,8 +119,8 @@ TEST(Tween, DieWithTheirTarget) {
     TweenFixture f;
     bool completed = false;
     auto gone = std::make_shared<Shape>();
-    f.stage.tweens().start(gone, TweenProperty::X, 10, 0.5, Ease::Linear, [&] { completed = true; });
-    f.stage.tweens().start(f.s, TweenProperty::X, 10, 0.5, Ease::Linear, [&] { completed = true; });
+    f.stage.tweens().start(gone, TweenProperty::X, 10, plat::Duration(0.5), Ease::Linear, [&] { completed = true; });
+    f.stage.tweens().start(f.s, TweenProperty::X, 10, plat::Duration(0.5), Ease::Linear, [&] { completed = true; });
     gone.reset();
     f.s->destroy();
     f.rt.advance(1000);
@@ -128,7 +141,7 @@ TEST(Tween, TweenedPropertiesBelongToCode) {
     auto c = f.add("c");
     c->stop();
     auto m = c->childByName("m");
-    f.stage.tweens().start(m, TweenProperty::X, 10, 0.1, Ease::Linear);
+    f.stage.tweens().start(m, TweenProperty::X, 10, plat::Duration(0.1), Ease::Linear);
     f.rt.advance(300);
     c->gotoAndStop(2);
     EXPECT_EQ(m->x(), 10); // tweened: code-set

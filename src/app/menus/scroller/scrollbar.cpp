@@ -34,7 +34,8 @@ void scrollbar::fadeInOut(bool in) {
     auto clip = clip_.lock();
     if (!clip || !visible_) return;
     if (fade_) tweens_.stop(fade_);
-    fade_ = tweens_.start(clip, TweenProperty::Alpha, in ? 1.0 : 0.0, 0.2, Ease::Linear, [this] { fade_ = 0; });
+    fade_ = tweens_.start(clip, TweenProperty::Alpha, in ? 1.0 : 0.0, plat::Duration(0.2), Ease::Linear,
+                          [this] { fade_ = 0; });
 }
 
 void scrollbar::setVisible(bool b) {
