@@ -44,7 +44,9 @@ PictureCache::Result PictureCache::load(const fs::path& file) {
         const std::shared_ptr<Ahead> ahead = a->second;
         ahead_.erase(a);
         if (worker_) worker_->cancel(ahead->job);
-        std::lock_guard lock(ahead->m);
+        std::unique_lock lock(ahead->m);
+        // A decode the worker has begun is waited for rather than done a second time here.
+        ahead->finished.wait(lock, [&] { return ahead->done || !ahead->started; });
         ahead->cancelled = true; // whatever the worker still makes of it is thrown away
         if (ahead->done && ahead->pixels.valid() && ahead->state.sameAs(st))
             return {keep(st, std::move(ahead->pixels)), Failure::None, true};
@@ -97,6 +99,7 @@ void PictureCache::warm(const std::vector<fs::path>& files, FileSystem& worker) 
             {
                 std::lock_guard lock(ahead->m);
                 if (ahead->cancelled) return {};
+                ahead->started = true;
             }
             Pixmap pixels;
             if (std::optional<std::string> data = readFile(path)) {
@@ -104,12 +107,15 @@ void PictureCache::warm(const std::vector<fs::path>& files, FileSystem& worker) 
                 pixels = decoder(*data);
                 Pixmap::releaseThreadState();
             }
+            bool cancelled = false;
             {
                 std::lock_guard lock(ahead->m);
-                if (ahead->cancelled) return {};
-                ahead->pixels = std::move(pixels);
                 ahead->done = true;
+                cancelled = ahead->cancelled;
+                if (!cancelled) ahead->pixels = std::move(pixels);
             }
+            ahead->finished.notify_all();
+            if (cancelled) return {};
             return [this, alive, ahead] {
                 if (alive) finishAhead(ahead);
             };

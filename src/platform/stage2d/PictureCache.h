@@ -19,14 +19,16 @@
 // Decoding ahead: warm(files, worker) reads and decodes, on the file system's worker thread,
 // each file that is neither kept nor already on its way; the picture is kept on the loop thread
 // (the job's completion), exactly as load() would have kept it. A load() of a file still on its
-// way takes the picture when the worker has finished it and the file is unchanged since, and
-// otherwise reads the file itself (what the worker makes of it is then thrown away): one copy is
-// ever kept, and a load never waits. clear() and destroy() cancel what is on its way: nothing of
+// way takes the picture when the worker has finished it and the file is unchanged since; a file
+// the worker is decoding at that moment is waited for (one decode, never two); a file still
+// queued is read by the load itself and the worker's job dropped. What the worker makes of a
+// file changed since is thrown away and the file read again: one copy is ever kept. clear() and destroy() cancel what is on its way: nothing of
 // it is kept and nothing of it runs after. The worker must outlive the cache or its destroy().
 //
 // The program's platform owns one cache (plat::Services::pictures, kDefaultBudgetBytes) and
 // empties it when the system reports low memory; a graphics reset drops the GPU copies.
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -113,7 +115,8 @@ private:
     struct Ahead {
         std::mutex m;
         FileState state; // as found when it was asked for
-        bool cancelled = false, done = false;
+        std::condition_variable finished; // done, told to a load waiting for it
+        bool cancelled = false, started = false, done = false;
         Pixmap pixels;
         FileJobId job = 0;
     };

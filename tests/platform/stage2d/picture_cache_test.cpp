@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <fstream>
 #include <latch>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "fixture.h"
@@ -37,8 +39,9 @@ struct CacheFixture {
     testsupport::ScratchFolder dir;
     std::unique_ptr<plat::Renderer> renderer = plat::Renderer::createHeadless(64, 64);
     std::atomic<int> decodes = 0; // the file worker decodes too
+    std::function<void()> onFirstDecode; // runs in the first decode, on whichever thread does it
     PictureCache cache{PictureCache::kDefaultBudgetBytes, [this](std::string_view bytes) {
-                           ++decodes;
+                           if (++decodes == 1 && onFirstDecode) onFirstDecode();
                            return PictureCache::decodeImage(bytes);
                        }};
 
@@ -325,11 +328,12 @@ TEST(PictureCacheWarm, WarmedPicturesAreUploadedAheadWithARenderer) {
     EXPECT_EQ(f.decodes, 4); // a, b and bad ahead; bad again by the store
 }
 
-// A load after a warm-up never waits and keeps one copy, of the file as it is now: a file still
-// queued is read by the load itself (the worker's job is dropped); one decoded but not yet kept
-// is taken from the worker; a file changed after its warm-up (kept or not yet) is read again.
+// A load after a warm-up keeps one copy, of the file as it is now: a file still queued is read
+// by the load itself (the worker's job is dropped); one the worker is decoding is waited for, not
+// decoded twice; one decoded but not yet kept is taken from the worker; a file changed after its
+// warm-up (kept or not yet) is read again.
 TEST(PictureCacheWarm, ALoadAfterAWarmUpKeepsOneCopyOfTheFileAsItIs) {
-    enum class Worker { Queued, Decoded, Kept };
+    enum class Worker { Queued, Decoding, Decoded, Kept };
     struct Case {
         const char* what;
         Worker worker;
@@ -340,6 +344,7 @@ TEST(PictureCacheWarm, ALoadAfterAWarmUpKeepsOneCopyOfTheFileAsItIs) {
     };
     const std::vector<Case> cases{
         {"queued", Worker::Queued, false, false, 1, kGreenPx},
+        {"being decoded", Worker::Decoding, false, true, 1, kGreenPx},
         {"decoded, not yet kept", Worker::Decoded, false, true, 1, kGreenPx},
         {"kept, then changed", Worker::Kept, true, false, 2, kBluePx},
         {"decoded, then changed", Worker::Decoded, true, false, 2, kBluePx},
@@ -349,7 +354,18 @@ TEST(PictureCacheWarm, ALoadAfterAWarmUpKeepsOneCopyOfTheFileAsItIs) {
         WarmFixture f;
         const fs::path a = f.dir / "game/a.png";
         if (c.worker == Worker::Queued) f.holdWorker();
+        std::latch decoding{1}, proceed{1};
+        std::jthread releaser;
+        if (c.worker == Worker::Decoding)
+            f.onFirstDecode = [&] {
+                decoding.count_down();
+                proceed.wait();
+            };
         f.cache.warm({a}, f.files);
+        if (c.worker == Worker::Decoding) {
+            decoding.wait(); // the worker is in the decode: the load comes meanwhile
+            releaser = std::jthread([&] { proceed.count_down(); });
+        }
         if (c.worker == Worker::Decoded) f.files.waitUntilIdle(); // its completion has not run
         if (c.worker == Worker::Kept) f.settle();
         if (c.changed) writePng(a, 6, 6, kBlue);
