@@ -7,12 +7,15 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
 #include <pugixml.hpp>
 
+#include "platform/net/FakeHttpClient.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Clock.h"
@@ -220,3 +223,68 @@ void BM_WebView_HostilePage(benchmark::State& state) {
     state.counters["peak_rss_mb"] = double(u.ru_maxrss) / 1024;
 }
 BENCHMARK(BM_WebView_HostilePage)->DenseRange(0, 21)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A page at the layout budget whose 16 stylesheets and 64 pictures arrive one a frame: each
+// arrival may lay it out anew, within the load's budget (range 0) and, for comparison, without
+// one (range 1). The figures: the loop time from the hand-over until everything has arrived and
+// the page is laid out (the sum of its steps), and the longest step.
+void BM_WebView_PageOfManyArrivals(benchmark::State& state) {
+    const bool bounded = state.range(0) == 0;
+    state.SetLabel(bounded ? "load budget" : "no load budget");
+    constexpr int kSheets = 16, kPictures = 64;
+    std::string html;
+    for (int i = 0; i < kSheets; ++i) html += "<link rel='stylesheet' href='http://s/s" + std::to_string(i) + ".css'>";
+    for (int i = 0; i < kPictures; ++i) html += "<img src='http://s/p" + std::to_string(i) + ".png'>";
+    html = repeated("word ", 48000 * 5, html);
+    Pixmap picture(40, 30);
+    picture.fill({0.9, 0.7, 0.2, 1});
+    const std::string png = [&] {
+        const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/bench-pic.png";
+        picture.savePng(path);
+        return readFile(path).value_or("");
+    }();
+    double totalMs = 0, worstStepMs = 0;
+    bool shown = false;
+    for (auto _ : state) {
+        VirtualClock clock;
+        Runtime rt{clock, DeviceProfile::defaultProfile()};
+        rt.trace().setEchoToStderr(false);
+        FakeHttpClient http{rt.loop()};
+        http.route("http://s/page.html", FakeReply::body(html));
+        for (int i = 0; i < kSheets; ++i)
+            http.route(
+                "http://s/s" + std::to_string(i) + ".css",
+                FakeReply::body("p { margin: " + std::to_string(i) + "px }", std::chrono::milliseconds(16 * (i + 1))));
+        for (int i = 0; i < kPictures; ++i)
+            http.route("http://s/p" + std::to_string(i) + ".png",
+                       FakeReply::body(png, std::chrono::milliseconds(16 * (kSheets + i + 1))));
+        static FontLibrary fonts{std::string(QUORBIT_BENCH_APP_DIR) + "/assets/fonts", nullptr};
+        static std::unique_ptr<Renderer> renderer = Renderer::createHeadless(1280, 800);
+        WebViewEnv env{rt};
+        env.http = &http;
+        env.fonts = &fonts;
+        env.renderer = renderer.get();
+        env.pixelRatio = 2.5;
+        if (!bounded) env.limits.loadLayoutWork = SIZE_MAX;
+        HtmlWebViewFactory factory(env);
+        std::unique_ptr<WebView> view = factory.create();
+        view->setViewPort(Rect{140, 120, kW, kH});
+        bool done = false;
+        view->complete.add(&done, [&] { done = shown = true; });
+        view->error.add(&done, [&](const std::string&) { done = true; });
+        view->loadUrl("http://s/page.html");
+        totalMs = worstStepMs = 0;
+        for (int step = 0; step < 200 && !done; ++step) {
+            const auto t0 = std::chrono::steady_clock::now();
+            rt.advance(16);
+            static_cast<HtmlWebView*>(view.get())->draw(*renderer);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            totalMs += ms;
+            worstStepMs = std::max(worstStepMs, ms);
+        }
+    }
+    state.counters["shown"] = shown ? 1 : 0;
+    state.counters["loop_time_ms"] = totalMs;
+    state.counters["worst_step_ms"] = worstStepMs;
+}
+BENCHMARK(BM_WebView_PageOfManyArrivals)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);

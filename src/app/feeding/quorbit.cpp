@@ -7,6 +7,7 @@
 #include "app/feeding/makeDecisions.h"
 #include "app/stage/glintResizer.h"
 #include "app/stage/kinoletButton.h"
+#include "platform/runtime/Trace.h"
 #include "platform/stage2d/AssetStore.h"
 
 namespace quorbit {
@@ -99,9 +100,16 @@ void quorbit::playAnimation(int startFrame, int endFrame, std::function<void()> 
 }
 
 void quorbit::endTest() {
+    if (theMCHead->currentFrame() >= iframeEndAnimation) return animationCompleted(false);
     // A sequence shorter than the range (art that lacks frames) ends at its last frame.
-    if (theMCHead->currentFrame() >= iframeEndAnimation || theMCHead->ended() || theMCHead->numFrames() <= 1)
-        animationCompleted(false);
+    if (!theMCHead->ended() && theMCHead->numFrames() > 1) return;
+    if (!shortTraced_) {
+        shortTraced_ = true;
+        thegame2controller.trace().write("feeding game: the caterpillar has " + std::to_string(theMCHead->numFrames()) +
+                                         " frames, too few for frame " + std::to_string(iframeEndAnimation) +
+                                         "; its animations end at the last one");
+    }
+    animationCompleted(false);
 }
 
 void quorbit::animationCompleted(bool interrupt) {

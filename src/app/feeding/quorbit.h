@@ -84,6 +84,7 @@ private:
     void endTest();
     void stillFrames();
     bool destroyed_ = false;
+    bool shortTraced_ = false; // art short of frames was traced
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -5,6 +5,7 @@
 #include "app/feeding/foodItem.h"
 #include "app/feeding/game2Controller.h"
 #include "app/stage/glintResizer.h"
+#include "platform/runtime/Trace.h"
 #include "platform/stage2d/AssetStore.h"
 
 namespace quorbit {
@@ -90,14 +91,21 @@ void treeviewAnimation::playVineAnimation(caterpillarFeeder& feeder, std::functi
 
 void treeviewAnimation::growCheck() {
     const int i = vine1->currentFrame();
+    // A vine with fewer frames than the grow (damaged art) ends at its last frame, and every leaf
+    // still to come shows then: the round could not be played without them.
+    const bool shortVine = i < kGrownFrame && (vine1->ended() || vine1->numFrames() <= 1);
+    if (shortVine && !shortTraced_ && theGame) {
+        shortTraced_ = true;
+        theGame->trace().write("feeding game: the vine has " + std::to_string(vine1->numFrames()) +
+                               " frames, fewer than its growth takes; its leaves show at its last frame");
+    }
     const auto& table = steps();
     for (std::size_t s = 0; s < table.size(); ++s) {
-        if (b_animDone[s] || table[s].frame > i) continue;
+        if (b_animDone[s] || (table[s].frame > i && !shortVine)) continue;
         b_animDone[s] = true;
         for (int place : table[s].places) showPlace(place, true);
     }
-    // A vine with fewer frames than the grow ends at its last frame.
-    if (i >= kGrownFrame || vine1->ended() || vine1->numFrames() <= 1) animationDone();
+    if (i >= kGrownFrame || shortVine) animationDone();
 }
 
 void treeviewAnimation::playVineAnimationReverse(caterpillarFeeder& feeder, std::function<void()> callback) {

@@ -53,6 +53,7 @@ private:
 
     game2Controller* theGame;
     enum class motion { none, growing, retracting } motion_ = motion::none;
+    bool shortTraced_ = false; // a vine short of frames was traced
 };
 
 } // namespace quorbit

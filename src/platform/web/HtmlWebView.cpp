@@ -57,6 +57,8 @@ struct HtmlWebView::Page {
     web::PagePaint paint;
     bool dirty = true; // the layout must be made (anew)
     bool reported = false; // complete was reported
+    std::size_t workSpent = 0; // by the layouts of this load
+    bool relayoutHeld = false; // arrivals wait for the last one
     int laidOutWidth = -1;
     double scrollX = 0, scrollY = 0;
     std::string scrollToFragment; // after the next layout
@@ -154,13 +156,7 @@ void HtmlWebView::navigate(const Entry& entry) {
     page->scrollToFragment = std::string(web::fragmentOf(entry.location));
     Page* raw = page.get();
     page->load = std::make_unique<web::PageLoad>(
-        env_->runtime.loop(), env_->http, &env_->runtime.trace(),
-        [this, raw] {
-            // A stylesheet changes the whole document; a picture its layout. Both: make it anew.
-            raw->dirty = true;
-            scheduleSettle();
-        },
-        env_->limits);
+        env_->runtime.loop(), env_->http, &env_->runtime.trace(), [this, raw] { arrived(*raw); }, env_->limits);
     page->canvas = std::make_unique<web::PageCanvas>(env_->fonts, *page->load, env_->pixelRatio);
     page->canvas->setBaseUrl(entry.location);
     page->canvas->onAnchor = [this](const std::string& url) {
@@ -189,7 +185,7 @@ void HtmlWebView::navigate(const Entry& entry) {
             web::PageScan scan;
             const std::string problem = web::preparePage(raw->html, env_->limits, &scan);
             if (!problem.empty()) return fail("the page could not be shown: " + problem);
-            raw->load->setPageSize(scan.elements, scan.styleRules);
+            raw->load->setPageSize(scan);
             commit(std::move(pending_), fail);
         });
         return;
@@ -270,6 +266,7 @@ std::string HtmlWebView::layout(Page& page) {
     } else {
         page.canvas->setClientSize(cssW, cssH);
         page.canvas->setBaseUrl(page.location);
+        page.workSpent += page.load->layoutWork();
         page.doc = litehtml::document::createFromUTF8(page.html.c_str(), page.canvas.get(), css_.get());
         page.paint = {};
         const web::PageLimits& limits = env_->limits;
@@ -316,6 +313,22 @@ std::string HtmlWebView::layout(Page& page) {
     }
     if (&page == page_.get()) clampScroll();
     return "";
+}
+
+void HtmlWebView::arrived(Page& page) {
+    // A stylesheet changes the whole document; a picture its layout. Both: make it anew, while
+    // the load's layouts stay within their budget; past it, once the last one has arrived.
+    const std::size_t budget = env_->limits.loadLayoutWork;
+    if (!page.load->settled() && page.workSpent + page.load->layoutWork() > budget) {
+        if (!page.relayoutHeld)
+            env_->runtime.trace().write("web view: " + page.location + ": its layouts took " +
+                                        std::to_string(page.workSpent) + " of " + std::to_string(budget) +
+                                        " work; it is laid out again once everything it fetches has arrived");
+        page.relayoutHeld = true;
+        return;
+    }
+    page.dirty = true;
+    scheduleSettle();
 }
 
 void HtmlWebView::scheduleSettle() {

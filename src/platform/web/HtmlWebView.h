@@ -92,6 +92,8 @@ private:
     void follow(const std::string& url);
     // Lays the page out when it must be (anew); "" or why it cannot be shown.
     std::string layout(Page& page);
+    // A stylesheet or picture of `page` arrived or failed.
+    void arrived(Page& page);
     void scheduleSettle();
     void checkComplete();
     void drawContent(Renderer& renderer, Point at, const Rect& area);

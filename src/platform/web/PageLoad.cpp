@@ -22,7 +22,7 @@ std::string problemOf(const std::string& body, const PageLimits& limits, PageSca
     PageScan scan = scanPage(body, limits.elementDepth);
     if (scan.depth > limits.elementDepth)
         return "the page's elements nest deeper than " + std::to_string(limits.elementDepth);
-    if (scan.elements * kElementWork + scan.textBoxes > limits.layoutWork)
+    if (layoutWorkOf(scan) > limits.layoutWork)
         return "the page has more elements and words than one layout may take (" + std::to_string(scan.elements) +
                " elements, " + std::to_string(scan.textBoxes) + " words and spaces; at most " +
                std::to_string(limits.layoutWork) + " with an element counting " + std::to_string(kElementWork) + ")";
@@ -148,7 +148,7 @@ void PageLoad::fetchPage(const std::string& url, std::function<void(std::string)
             onError(problem);
             return;
         }
-        setPageSize(scan.elements, scan.styleRules);
+        setPageSize(scan);
         onPage(std::move(*body));
     });
 }

@@ -52,7 +52,14 @@ struct PageLimits {
     // Style rules times elements: each rule of the page's style elements and stylesheets is
     // matched against every element. A stylesheet that would pass it is left out.
     std::size_t styleMatches = 3000000;
+    // What all layouts of one page load may take together, in the same units as layoutWork: the
+    // page is laid out anew each time one of its stylesheets or pictures arrives. Past it,
+    // arrivals no longer lay it out; it is laid out once more when everything has arrived.
+    std::size_t loadLayoutWork = 300000;
 };
+
+// The work one layout of a scanned page takes (what layoutWork bounds).
+inline std::size_t layoutWorkOf(const PageScan& scan) { return scan.elements * kElementWork + scan.textBoxes; }
 
 // Why a page text is refused ("" when it is fine): too long, not text (NUL bytes), its elements
 // nested deeper than the limit (as the HTML parser builds them: an unclosed tag opens an element
@@ -83,11 +90,14 @@ public:
     // The picture as a texture (made on first use); null while it has not arrived or failed.
     const GpuTexture* pictureTexture(Renderer& renderer, const std::string& url);
 
-    // The page's elements and its own style rules, which every stylesheet's rules add to.
-    void setPageSize(std::size_t elements, std::size_t styleRules) {
-        elements_ = elements;
-        styleRules_ = styleRules;
+    // The page's size as its scan found it: its elements and its own style rules, which every
+    // stylesheet's rules add to, and the work of one layout.
+    void setPageSize(const PageScan& scan) {
+        elements_ = scan.elements;
+        styleRules_ = scan.styleRules;
+        layoutWork_ = layoutWorkOf(scan);
     }
+    std::size_t layoutWork() const { return layoutWork_; }
 
     // No stylesheet or picture is still on its way.
     bool settled() const { return pending_ == 0; }
@@ -119,7 +129,7 @@ private:
     std::map<std::string, Sheet> sheets_;
     std::map<std::string, Picture> pictures_;
     int pending_ = 0;
-    std::size_t elements_ = 0, styleRules_ = 0;
+    std::size_t elements_ = 0, styleRules_ = 0, layoutWork_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

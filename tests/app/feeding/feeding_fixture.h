@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,8 +103,13 @@ inline void addPicture(AssetStore& store, const std::string& name, int w, int h)
     store.addTexture(name, std::make_shared<Texture>(std::make_shared<TextureSource>(plat::Pixmap(w, h), name), 1.0));
 }
 
-// Every texture name of the feeding game with the frame counts its clips play.
-inline void addFeedingTextures(AssetStore& store) {
+// Every texture name of the feeding game with the frame counts its clips play; `damaged` gives
+// sequences fewer frames (an atlas whose frame map lost some), 0 leaving one out.
+inline void addFeedingTextures(AssetStore& store, const std::map<std::string, int>& damaged = {}) {
+    const auto addSequence = [&](AssetStore& s, const std::string& prefix, int n, int w, int h) {
+        const auto d = damaged.find(prefix);
+        fdt::addSequence(s, prefix, d == damaged.end() ? n : d->second, w, h);
+    };
     addPicture(store, "Background", 720, 360);
     addSequence(store, "Palms", 2, 176, 120);
     addPicture(store, "Palmsforegrnd", 176, 120);

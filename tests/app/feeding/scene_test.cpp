@@ -68,6 +68,41 @@ TEST(FeedingScene, WithoutItsPicturesTheLevelGoesOn) {
     EXPECT_TRUE(f.rt.trace().contains("feeding game: no pictures \"L01_QRBBody\""));
 }
 
+// Damaged art (clips whose frame maps lost frames) makes the caterpillar's, the vine's and the
+// incidental animations shorter, never endless: the level is played through to its end.
+TEST(FeedingScene, WithClipsShortOfFramesTheLevelIsPlayedThrough) {
+    struct Case {
+        std::map<std::string, int> damaged;
+        const char* traced; // "" when nothing is
+    } cases[] = {
+        {{{"L02_QRBHead", 1}}, "feeding game: the caterpillar has 1 frames, too few for frame"},
+        {{{"L02_QRBHead", 30}, {"L01_QRBBody", 30}}, "feeding game: the caterpillar has 30 frames, too few for frame"},
+        {{{"L02_Vines", 1}}, "feeding game: the vine has 1 frames, fewer than its growth takes"},
+        {{{"L02_Vines", 5}}, "feeding game: the vine has 5 frames, fewer than its growth takes"},
+        {{{"BeetleWithShadow", 0}, {"Palms", 0}, {"Bush", 0}, {"Mushroom2", 0}}, ""},
+    };
+    for (const auto& [damaged, traced] : cases) {
+        SCOPED_TRACE(damaged.begin()->first + " " + std::to_string(damaged.begin()->second));
+        FeedingFixture f(480, 320, 1);
+        f.store = std::make_shared<AssetStore>(f.rt, 4.0, f.stage->context());
+        addFeedingTextures(*f.store, damaged);
+        f.useAudioList(std::filesystem::path(QUORBIT_TEST_APP_DIR) / "assets/glint/audio/game2/audio.xml");
+        f.play();
+        for (int round = 0; round < 3; ++round) {
+            // The next round's leaves, once its question is open.
+            ASSERT_TRUE(f.runUntil([&] { return f.leavesReady() && !f.acceptable().empty(); }, 30000))
+                << "round " << round + 1;
+            auto right = f.acceptable();
+            f.feedToHead(*right.front());
+            ASSERT_TRUE(f.runUntil([&] { return f.ctl().CURRENTROUND == round + 1; }, 30000)) << "round " << round + 1;
+        }
+        ASSERT_TRUE(f.runUntil([&] { return f.root->flow()->currentPhase() == GameCombined::phase::ending; }, 30000));
+        if (*traced) {
+            EXPECT_TRUE(f.rt.trace().contains(traced));
+        }
+    }
+}
+
 } // namespace
 
 namespace {
